@@ -1,0 +1,486 @@
+// The main window with its windows wired: the Options window, the set editor, the
+// grid popup and the main grid's events, the tree popup, the stock strip's click and
+// double click, and the tree's portfolio, stock and root nodes - each driven
+// through the window's own controls.
+#include "ShellFixture.h"
+
+#include "core/Options.h"
+#include "platform/FlexGridView.h"
+#include "platform/TreeModel.h"
+#include "platform/TreeView.h"
+#include "sheets/MainGridEvents.h"
+#include "shell/frmMain.h"
+#include "stockdata/DetailCard.h"
+#include "stockdata/EditorWindows.h"
+#include "stockdata/MainWindowHooks.h"
+#include "stockdata/Portfolio.h"
+#include "stockdata/PurchasePicker.h"
+#include "stockdata/StockSetEditor.h"
+#include "stockdata/TransactionForm.h"
+#include "tree/NavigationTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records the editing windows instead of showing them; every transaction window
+// is cancelled.
+class RecordedWindows : public EditorWindows
+{
+public:
+    QStringList transactions;  // "TransMode|caption|symbol"
+    QStringList cards;         // the symbol of each card
+    int setEditors = 0;
+
+    void showTransaction(TransactionForm& form) override
+    {
+        transactions << TransMode + QLatin1Char('|') + form.caption + QLatin1Char('|') + TransSymbol;
+        form.cmdCancel_Click();
+    }
+    void showPicker(PurchasePicker& picker) override { picker.cmdCancel_Click(); }
+    void showDetailCard(std::unique_ptr<DetailCard> card) override { cards << card->symbol(); }
+    void showSetEditor() override { ++setEditors; }
+};
+
+PortRec purchase(const QString& symbol, std::int16_t shares, float price, std::int16_t lot)
+{
+    PortRec r;
+    r.Symbol = symbol;
+    r.TransDate = QStringLiteral("01/02/2003");
+    r.Price = price;
+    r.Shares = shares;
+    r.Commission = 5;
+    r.PriceText = QStringLiteral("12");
+    r.Action = QStringLiteral("Buy");
+    r.LotId = lot;
+    return r;
+}
+
+// Answers the next modal window: hands it to `look` and cancels it.
+void answerModal(const std::function<void(QWidget*)>& look)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, look] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w && ++*tries < 300)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!w)
+            return;
+        look(w);
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    });
+    timer->start(10);
+}
+
+class WiringTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        installEditorWindows(&windows);
+        SortAsc = 0;
+        // Set 0 holds S00..S04; S01 was bought once (lot 1) and S03 once (lot 2).
+        writeSet(0, symbols(5));
+        Transactions[1] = purchase(QStringLiteral("S01"), 100, 10, 1);
+        Transactions[2] = purchase(QStringLiteral("S03"), 50, 20, 2);
+        ASSERT_TRUE(SavePortfolio());
+        ASSERT_TRUE(LoadPortfolio());
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        installEditorWindows(nullptr);
+        ShellTest::TearDown();
+    }
+
+    frmMain& loaded()
+    {
+        form = std::make_unique<frmMain>();
+        form->setEndProgram([] {});
+        form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
+        form->Form_Load();
+        form->show();
+        return *form;
+    }
+
+    // Visible items of a popup: their captions, "(off)" after a disabled one.
+    static QStringList shownItems(const std::array<QAction*, 10>& items)
+    {
+        QStringList list;
+        for (QAction* a : items)
+            if (a->isVisible() && !a->isSeparator())
+                list << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+        return list;
+    }
+    static QStringList shownItems(const std::array<QAction*, 12>& items)
+    {
+        QStringList list;
+        for (QAction* a : items)
+            if (a->isVisible() && !a->isSeparator())
+                list << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+        return list;
+    }
+
+    // A point of the main grid's viewport over cell (row, col).
+    QPoint cellPoint(int row, int col) const
+    {
+        QPoint at(-1, -1);
+        for (int y = 0; y < form->FG->viewport()->height() && at.y() < 0; ++y)
+            if (form->FG->rowAtTwips(y * 15.0) == row)
+                at.setY(y + 2);
+        for (int x = 0; x < form->FG->viewport()->width() && at.x() < 0; ++x)
+            if (form->FG->colAtTwips(x * 15.0) == col)
+                at.setX(x + 2);
+        return at;
+    }
+
+    void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held = {})
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+
+    void gridPress(int row, int col, Qt::MouseButton button)
+    {
+        mouse(form->FG->viewport(), QEvent::MouseButtonPress, cellPoint(row, col), button, button);
+    }
+    void gridRelease(int row, int col, Qt::MouseButton button)
+    {
+        mouse(form->FG->viewport(), QEvent::MouseButtonRelease, cellPoint(row, col), button);
+    }
+    void gridClick(int row, int col, Qt::MouseButton button = Qt::LeftButton)
+    {
+        gridPress(row, col, button);
+        gridRelease(row, col, button);
+    }
+
+    int gridRow(int col, const QString& text) const
+    {
+        for (int r = 1; r < form->grid().Rows(); ++r)
+            if (form->grid().TextMatrix(r, col) == text)
+                return r;
+        return -1;
+    }
+
+    void clickNode(const QString& key) { emit form->TreeView1->NodeClick(key); }
+
+    RecordedWindows windows;
+    std::unique_ptr<frmMain> form;
+    QStringList popups;
+};
+
+TEST_F(WiringTest, SettingOpensTheOptionsWindowAtItsPage)
+{
+    frmMain& f = loaded();
+    QVector<int> pages;
+    auto look = [&](QWidget* w) {
+        auto* options = qobject_cast<Options*>(w);
+        pages << (options ? options->model().CurrentPage : -1);
+        EXPECT_EQ(w->parentWidget(), &f);
+        // Centred on the main window, its top 700 twips below the ticker.
+        EXPECT_NEAR(w->x() + w->width() / 2, f.frameGeometry().left() + f.frameGeometry().width() / 2, 1);
+        EXPECT_EQ(w->y(), f.mapToGlobal(QPoint(0, 0)).y() + (f.newsTickerTop() + 700) / 15);
+    };
+
+    setSetting(Settings::FrmNav, QStringLiteral("2"));
+    answerModal(look);
+    f.Picture1_Click(6);  // the "Setting" button: the page shown last
+    answerModal(look);
+    QTest::keyClick(f.FG, Qt::Key_N, Qt::AltModifier);
+    answerModal(look);
+    f.mnuSetting[5]->trigger();  // "Network Setting"
+    EXPECT_EQ(pages, QVector<int>({2, 2, 5}));
+    EXPECT_EQ(setting(Settings::FrmNav), QStringLiteral("5"));
+}
+
+TEST_F(WiringTest, StocksButtonAndGroupsOpenTheSetEditorAndTheSetMenuShowsTheStoredNames)
+{
+    Settings::SaveSettingAt(QString::fromLatin1(Settings::GroupsKey), Settings::GroupValueName(0),
+                            QStringLiteral("Tech"));
+    Settings::SaveSettingAt(QString::fromLatin1(Settings::GroupsKey), Settings::GroupValueName(4),
+                            QStringLiteral("Banks"));
+    frmMain& f = loaded();
+
+    mouse(f.Picture1[4], QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    mouse(f.Picture1[4], QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton);
+    EXPECT_EQ(windows.setEditors, 1);
+    mouse(f.Panel1[1], QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(windows.setEditors, 2);
+
+    const QStringList names = SetNames();
+    ASSERT_EQ(names.size(), int(f.mnuSet.size()));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(f.mnuSet[i]->text(), names[i]) << i;
+    EXPECT_EQ(f.mnuSet[4]->text(), QStringLiteral("Banks"));
+    EXPECT_EQ(f.panelText(1), QStringLiteral("Tech"));
+
+    // The editor's rename reaches the menu through the main window's LoadSets.
+    Settings::SaveSettingAt(QString::fromLatin1(Settings::GroupsKey), Settings::GroupValueName(7),
+                            QStringLiteral("Energy"));
+    mainWindowHooks().LoadSets();
+    EXPECT_EQ(f.mnuSet[7]->text(), QStringLiteral("Energy"));
+    QTest::keyClick(f.FG, Qt::Key_F2);
+    EXPECT_EQ(popups.last(), QStringLiteral("Sets"));
+}
+
+TEST_F(WiringTest, GridPopupInTheHoldingsSellsTheShareOfTheRow)
+{
+    frmMain& f = loaded();
+    clickNode(QStringLiteral("PortDetail"));
+    ASSERT_EQ(CurrentView, QStringLiteral("Port"));
+    int row = -1;
+    for (int r = 1; r < f.grid().Rows() && row < 0; ++r)
+        if (f.grid().TextMatrix(r, 0) == QStringLiteral("S03") && !f.grid().TextMatrix(r, 10).isEmpty())
+            row = r;
+    ASSERT_GT(row, 0);
+
+    // A left click picks the row; the right button offers the holdings' items.
+    gridClick(row, 1);
+    gridClick(row, 3, Qt::RightButton);
+    ASSERT_EQ(popups, QStringList{QStringLiteral("Edit")});
+    EXPECT_EQ(shownItems(f.mnuEdit), QStringList({"Copy", "Select All", "Old Style Background", "Sell Share"}));
+    f.mnuEdit[6]->trigger();
+    EXPECT_EQ(windows.transactions, QStringList{QStringLiteral("Sell|Sell Share|S03")});
+
+    // A total row holds no purchase: "Sell Share" is offered disabled.
+    const int empty = gridRow(0, QStringLiteral("    Total:"));
+    ASSERT_GT(empty, 0);
+    gridClick(empty, 1);
+    gridClick(empty, 1, Qt::RightButton);
+    EXPECT_TRUE(shownItems(f.mnuEdit).contains(QStringLiteral("Sell Share(off)")));
+
+    // A double click on a holding edits its purchase.
+    gridClick(row, 1);
+    mouse(f.FG->viewport(), QEvent::MouseButtonDblClick, cellPoint(row, 1), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(windows.transactions.size(), 2);
+    EXPECT_EQ(windows.transactions[1], QStringLiteral("Edit|Edit Transection|S03"));
+}
+
+TEST_F(WiringTest, GridPopupPerViewAndItsSimpleItems)
+{
+    frmMain& f = loaded();
+    clickNode(QStringLiteral("PortLog"));
+    gridClick(2, 1, Qt::RightButton);
+    EXPECT_EQ(shownItems(f.mnuEdit), QStringList({"Copy", "Select All", "Edit Transection", "Delete Transection"}));
+
+    clickNode(QStringLiteral("All"));
+    ASSERT_EQ(CurrentView, QStringLiteral("Current"));
+    gridClick(2, 1, Qt::RightButton);
+    EXPECT_EQ(shownItems(f.mnuEdit), QStringList({"Copy", "Select All", "Old Style Background", "Delete Share"}));
+    EXPECT_EQ(popups.size(), 2);
+
+    // "Old Style Background" flips the mark the quotes view reads and redraws.
+    f.mnuEdit[4]->trigger();
+    EXPECT_TRUE(OldStyleBackgroundChecked);
+    EXPECT_TRUE(f.mnuEdit[4]->isChecked());
+    // "Select All" and "Copy" work on the main grid.
+    f.mnuEdit[2]->trigger();
+    EXPECT_EQ(f.grid().RowSel(), f.grid().Rows() - 1);
+    f.mnuEdit[0]->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("S02 Corp")));
+
+    // A view without a popup opens none.
+    CurrentView = QStringLiteral("PortSelected");
+    gridClick(2, 1, Qt::RightButton);
+    EXPECT_EQ(popups.size(), 2);
+}
+
+TEST_F(WiringTest, MainGridSortsCopiesAndDragsItsColumns)
+{
+    frmMain& f = loaded();
+    clickNode(QStringLiteral("All"));
+    FlexGrid& g = f.grid();
+    const int company = 1;
+    ASSERT_EQ(g.TextMatrix(0, company), QStringLiteral("Companey"));
+
+    // Double clicks on a column sort by it, up then down.
+    gridClick(3, company);
+    mouse(f.FG->viewport(), QEvent::MouseButtonDblClick, cellPoint(3, company), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(SortAsc, 1);
+    mouse(f.FG->viewport(), QEvent::MouseButtonDblClick, cellPoint(3, company), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(SortAsc, 2);
+    // The hidden row under the header stays in place: the data keep starting at row 2.
+    QStringList companies;
+    for (int r = 1; r < g.Rows(); ++r)
+        companies << g.TextMatrix(r, company);
+    EXPECT_EQ(companies, QStringList({"", "S04 Corp", "S03 Corp", "S02 Corp", "S01 Corp", "S00 Corp"}));
+    EXPECT_EQ(g.RowHeight(1), 0);
+    EXPECT_EQ(g.FixedRows(), 1);
+
+    // Ctrl+C copies the selected cell, Ctrl+A selects the whole grid.
+    gridClick(gridRow(company, QStringLiteral("S04 Corp")), company);
+    f.FG->setFocus();
+    QTest::keyClick(f.FG, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("S04 Corp"));
+    QTest::keyClick(f.FG, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g.RowSel(), g.Rows() - 1);
+    EXPECT_EQ(g.ColSel(), g.Cols() - 1);
+
+    // Dragging the header of column 2 onto column 4: the column moves, the marker
+    // shows while dragging, and the layout is recorded.
+    const QString moved = g.TextMatrix(0, 2);
+    gridPress(0, 2, Qt::LeftButton);
+    g.setRow(0);
+    g.setCol(2);
+    EXPECT_EQ(g.CellForeColor(), 0xFF0000);
+    QPoint at = cellPoint(0, 2);
+    mouse(f.FG->viewport(), QEvent::MouseMove, at + QPoint(5, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(g.dragging());
+    EXPECT_EQ(DragCol, 2);
+    mouse(f.FG->viewport(), QEvent::MouseMove, cellPoint(0, 4), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(f.picSplit->isVisible());
+    gridRelease(0, 4, Qt::LeftButton);
+    EXPECT_FALSE(f.picSplit->isVisible());
+    EXPECT_FALSE(g.dragging());
+    EXPECT_EQ(g.TextMatrix(0, 4), moved);
+    EXPECT_EQ(LayOut[4].Caption, moved);
+    EXPECT_TRUE(QFile::exists(LayoutFilePath()));
+}
+
+TEST_F(WiringTest, TreePopupFollowsTheRememberedNodeAndActsOnTheStock)
+{
+    frmMain& f = loaded();
+    TreeModel* model = f.treeModel();
+    ASSERT_NE(model, nullptr);
+
+    // On the root only "&Collapse All".
+    emit f.TreeView1->MouseDown(2, 0, 300, 300);
+    ASSERT_EQ(popups, QStringList{QStringLiteral("Tree")});
+    EXPECT_EQ(shownItems(f.mnuTree), QStringList{QStringLiteral("&Collapse All")});
+
+    // A real click on a held stock: every item, "&Sell" and "S&plit" enabled.
+    TreeNode* stock = model->Node(QStringLiteral("ID1"));
+    f.TreeView1->expandItem(f.TreeView1->itemOf(stock->Parent()));
+    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {},
+                      f.TreeView1->visualItemRect(f.TreeView1->itemOf(stock)).center());
+    EXPECT_EQ(CurrentSymbol, QStringLiteral("S01"));
+    QTest::mouseClick(f.TreeView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shownItems(f.mnuTree),
+              QStringList({"&Collapse All", "&Buy", "&Sell", "S&plit", "&Delete", "Empty S&tock Cache",
+                           "&Update Selected Stock", "&Properties"}));
+    f.mnuTree[2]->trigger();
+    f.mnuTree[3]->trigger();
+    EXPECT_EQ(windows.transactions,
+              QStringList({"NewStock|Parchase Share|S01", "Sell|Sell Share|S01"}));
+
+    // A stock never bought: "&Sell" and "S&plit" disabled.
+    clickNode(QStringLiteral("ID2"));
+    emit f.TreeView1->MouseDown(2, 0, 300, 300);
+    EXPECT_TRUE(shownItems(f.mnuTree).contains(QStringLiteral("&Sell(off)")));
+    EXPECT_TRUE(shownItems(f.mnuTree).contains(QStringLiteral("S&plit(off)")));
+
+    // "&Properties" opens the card of the stock in the strip; "&Collapse All" closes
+    // every node.
+    f.mnuTree[11]->trigger();
+    EXPECT_EQ(windows.cards, QStringList{QStringLiteral("S02")});
+    f.mnuTree[0]->trigger();
+    EXPECT_FALSE(model->Node(QStringLiteral("All"))->Expanded());
+}
+
+TEST_F(WiringTest, StripClickSelectsTheStockAndItsPicturesOpenTheCardAndThePopup)
+{
+    frmMain& f = loaded();
+    clickNode(QStringLiteral("All"));
+    ASSERT_EQ(f.stripSymbol(3), QStringLiteral("S03"));
+
+    // Click: current everywhere, the label bold blue, the quotes row selected.
+    mouse(f.img[3], QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.strip().items[3].framed);
+    EXPECT_TRUE(f.Shape1->isVisible());
+    mouse(f.img[3], QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    EXPECT_FALSE(f.strip().items[3].framed);
+    EXPECT_FALSE(f.Shape1->isVisible());
+    EXPECT_EQ(CurrentSymbol, QStringLiteral("S03"));
+    EXPECT_EQ(CurrentIndex, 3);
+    EXPECT_TRUE(f.strip().items[3].bold);
+    EXPECT_EQ(f.strip().items[3].foreColor, kHighlightColour);
+    EXPECT_FALSE(f.strip().items[0].bold);
+    EXPECT_TRUE(f.treeModel()->Node(QStringLiteral("ID3"))->Selected());
+    EXPECT_EQ(f.grid().TextMatrix(f.grid().Row(), 1), QStringLiteral("S03 Corp"));
+    EXPECT_EQ(f.grid().ColSel(), 1);
+
+    // The double click after it: a card of that stock (and no second click).
+    mouse(f.img[3], QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    mouse(f.img[3], QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(windows.cards, QStringList{QStringLiteral("S03")});
+
+    // The right button: the stock items without "&Collapse All"; the slot stays unframed.
+    mouse(f.img[1], QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(popups, QStringList{QStringLiteral("Tree")});
+    EXPECT_FALSE(f.mnuTree[0]->isVisible());
+    EXPECT_FALSE(f.strip().items[1].framed);
+    EXPECT_EQ(shownItems(f.mnuTree).size(), 7);
+    EXPECT_TRUE(f.mnuTree[3]->isEnabled());  // S03 is held
+}
+
+TEST_F(WiringTest, NodeClicksOfThePortfolioTheStocksAndTheRoot)
+{
+    frmMain& f = loaded();
+    TreeModel* model = f.treeModel();
+    QString tid;
+    for (int i = 1; i <= model->Count(); ++i)
+        if (model->Nodes(i)->Key().startsWith(QLatin1String("TID")) && model->Nodes(i)->Text() == "S03")
+            tid = model->Nodes(i)->Key();
+    ASSERT_FALSE(tid.isEmpty());
+
+    struct Case
+    {
+        QString key;
+        QString view;
+    };
+    const Case cases[] = {
+        {tid, QStringLiteral("PortSelected")},
+        {QStringLiteral("PortLog"), QStringLiteral("PortLog")},
+        {QStringLiteral("PortDetail"), QStringLiteral("Port")},
+        {QStringLiteral("All"), QStringLiteral("Current")},
+        {QStringLiteral("Market"), QStringLiteral("Current")},  // no arm yet: the view stays
+    };
+    for (const Case& c : cases) {
+        clickNode(c.key);
+        EXPECT_EQ(CurrentView, c.view) << c.key.toStdString();
+        EXPECT_EQ(f.navigationTree()->LastNodeIndex(), model->Node(c.key)->Index()) << c.key.toStdString();
+    }
+    EXPECT_EQ(f.grid().TextMatrix(0, 1), QStringLiteral("Companey"));
+
+    // A stock from another view: the quotes with its row selected, the strip on it.
+    clickNode(QStringLiteral("PortLog"));
+    clickNode(QStringLiteral("ID2"));
+    EXPECT_EQ(CurrentSymbol, QStringLiteral("S02"));
+    EXPECT_EQ(CurrentView, QStringLiteral("Current"));
+    EXPECT_EQ(f.grid().TextMatrix(f.grid().Row(), 1), QStringLiteral("S02 Corp"));
+    EXPECT_EQ(f.stripSymbol(0), QStringLiteral("S02"));
+    EXPECT_TRUE(f.strip().items[0].bold);
+
+    // "Clear All" asks; No keeps the portfolio, Yes empties it.
+    test::dialogs().msgAnswers << Dialogs::vbNo << Dialogs::vbYes;
+    clickNode(QStringLiteral("PortClear"));
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].title, QStringLiteral("Delete Portfolio Information?"));
+    EXPECT_EQ(test::dialogs().shown[0].prompt,
+              QStringLiteral("Do you really want to delete all portfolio information?"));
+    EXPECT_EQ(test::dialogs().shown[0].buttons,
+              Dialogs::vbYesNo + Dialogs::vbExclamation + Dialogs::vbDefaultButton2);
+    EXPECT_EQ(TransCount, 2);
+    clickNode(QStringLiteral("PortClear"));
+    EXPECT_EQ(TransCount, 0);
+    EXPECT_TRUE(Transactions[1].Symbol.isEmpty());
+}
+
+} // namespace
