@@ -1,0 +1,75 @@
+#pragma once
+
+// What the targets of the per-stock sheets share: grids without windows, the
+// input laid down as the stock's cached page, and the contract's state checked
+// after the view: CurrentView names it, ZoomMode is cleared (left alone by a view
+// that is never zoomed), no fill is under way, and the main grid draws and is not
+// locked.
+
+#include "FuzzSupport.h"
+
+#include "platform/FlexGrid.h"
+#include "sheets/ViewRegistry.h"
+#include "sheets/ViewRunner.h"
+#include "stockdata/ProgramState.h"
+#include "stockdata/ViewHost.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace fuzz {
+
+// The main grid, and zoom grids that are simply dropped.
+class PlainHost final : public ViewHost
+{
+public:
+    FlexGrid* mainGrid() override { return &m_main; }
+    FlexGrid* newZoomGrid() override
+    {
+        m_zoom = std::make_unique<FlexGrid>();
+        return m_zoom.get();
+    }
+    void showZoom(FlexGrid*) override {}
+    void discardZoom(FlexGrid*) override {}
+
+private:
+    FlexGrid m_main;
+    std::unique_ptr<FlexGrid> m_zoom;
+};
+
+// One stock, "IBM", selected; the runner over the plain host.
+inline ViewRunner& sheetRunner()
+{
+    static PlainHost host;
+    installViewHost(&host);
+    static ViewRunner runner(host);
+    ResetProgramState();
+    Stocks()[0].Symbol = QStringLiteral("IBM");
+    Stocks()[0].CompanyName = QStringLiteral("Machines");
+    StockCount() = 1;
+    CurrentSymbol() = QStringLiteral("IBM");
+    StdRowHeight() = 300;
+    return runner;
+}
+
+// input as the page of view code for the selected stock, then the view.
+inline void runSheet(ViewRunner& runner, const char* code, const QByteArray& input, bool zoom)
+{
+    const QString name = QLatin1String(code);
+    const ViewRow* row = findView(name);
+    check(row && row->builder, "the view is built");
+    const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet/");
+    QDir().mkpath(folder);
+    writeFile(folder + row->pageFor(QString(), CurrentSymbol()), input);
+    ZoomMode() = zoom;
+    runner.show(name);
+    check(CurrentView() == name, "CurrentView names the view");
+    check(ZoomMode() == (zoom && !row->zoomAware), "ZoomMode is cleared by a zoomed view only");
+    check(!ViewRunner::filling(), "no fill is left under way");
+    FlexGrid& grid = *viewHost().mainGrid();
+    check(grid.Redraw() && !grid.isUpdatesLocked(), "the main grid draws and is not locked");
+    ZoomMode() = false;
+}
+
+} // namespace fuzz
