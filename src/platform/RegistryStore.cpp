@@ -474,6 +474,10 @@ Saved save()
     Saved saved;
     saved.path = c.path;
     const QByteArray out = serialise(c.doc);
+    // A value set to what it already was leaves the file as it is (load() has just
+    // matched the file to these bytes): no rewrite, no wait for the disk.
+    if (!c.unsaved && c.stamp.exists && out == c.bytes)
+        return saved;
     QDir().mkpath(QFileInfo(c.path).absolutePath());
     if (!ReplaceFile(c.path, out, QByteArray(), true, &saved.why)) {
         c.unsaved = true;

@@ -121,10 +121,19 @@ TreeNode* TreeModel::Add(TreeNode* relative, int relationship, const QString& ke
 {
     if (relationship < tvwFirst || relationship > tvwChild)
         throw RuntimeError::make(5);
-    if (!key.isEmpty() && m_byKey.contains(key))
-        throw RuntimeError(ErrKeyNotUnique, QStringLiteral("Key is not unique in collection"));
-    if (image < 0 || selectedImage < 0)
+    // The key's place is found once: taken, or made here and filled below.
+    TreeNode** slot = nullptr;
+    if (!key.isEmpty()) {
+        const qsizetype before = m_byKey.size();
+        slot = &m_byKey[key];
+        if (m_byKey.size() == before)
+            throw RuntimeError(ErrKeyNotUnique, QStringLiteral("Key is not unique in collection"));
+    }
+    if (image < 0 || selectedImage < 0) {
+        if (slot)
+            m_byKey.remove(key);
         throw RuntimeError::make(5);
+    }
 
     // Where the node goes: a parent (nullptr = the roots) and a position.
     TreeNode* parent = nullptr;
@@ -148,15 +157,22 @@ TreeNode* TreeModel::Add(TreeNode* relative, int relationship, const QString& ke
         }
     }
 
-    auto owned = std::unique_ptr<TreeNode>(new TreeNode(this, key, text, image, selectedImage));
-    TreeNode* node = owned.get();
+    TreeNode* node = nullptr;
+    try {
+        auto owned = std::unique_ptr<TreeNode>(new TreeNode(this, key, text, image, selectedImage));
+        node = owned.get();
+        m_nodes.push_back(std::move(owned));
+    } catch (...) {
+        if (slot)
+            m_byKey.remove(key);
+        throw;
+    }
+    if (slot)
+        *slot = node;
     node->m_parent = parent;
-    node->m_index = int(m_nodes.size());
-    m_nodes.push_back(std::move(owned));
+    node->m_index = int(m_nodes.size()) - 1;
     ++m_structureVersion;
     siblings->insert(pos, node);
-    if (!key.isEmpty())
-        m_byKey.insert(key, node);
 
     if (live())
         emit nodeAdded(node);

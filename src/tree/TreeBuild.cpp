@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,87 @@ void setImage(TreeModel& tree, const QString& key, int image)
     buildStep([&] { tree.Node(key)->setImage(image); });
 }
 
+// How a table's rows find their folders without a lookup by key for every row: for
+// each row, the latest earlier row whose key is its parent (-1: none, so the folder
+// is outside the table or the row is a root), and the latest earlier row with its
+// own key (-1: none; a key met twice is looked for in the rows before it too).
+struct RowLinks
+{
+    std::vector<int> parentRow;
+    std::vector<int> sameKeyBefore;
+};
+
+RowLinks linksOf(std::span<const TreeNodeRow> table)
+{
+    RowLinks links;
+    links.parentRow.reserve(table.size());
+    links.sameKeyBefore.reserve(table.size());
+    QHash<QString, int> latest;
+    latest.reserve(qsizetype(table.size()));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TreeNodeRow& d = table[i];
+        links.parentRow.push_back(d.parent.isEmpty() ? -1 : latest.value(d.parent, -1));
+        links.sameKeyBefore.push_back(latest.value(d.key, -1));
+        latest.insert(d.key, int(i));
+    }
+    return links;
+}
+
+// Adds the rows of a table (see AddTreeNodes). A row's folder is the node of the
+// latest earlier row with the parent's key that went in; failing that, a folder
+// outside the table, found once by its whole key.
+void addRows(TreeModel& tree, std::span<const TreeNodeRow> table, const RowLinks& links, const QString& suffix)
+{
+    std::vector<TreeNode*> added(table.size(), nullptr);  // the node each row made; nullptr when none
+    QHash<QString, TreeNode*> outside;                    // folders outside the table, by the table's key
+    const auto picture = [&](TreeNode* node, int image) { buildStep([&] { node->setImage(image); }); };
+
+    const TreeNodeRow* waiting = nullptr;  // a folder whose picture follows its children
+    TreeNode* waitingNode = nullptr;
+    const auto flush = [&] {
+        if (waiting)
+            picture(waitingNode, waiting->image);
+        waiting = nullptr;
+    };
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TreeNodeRow& d = table[i];
+        if (waiting && d.parent != waiting->key)
+            flush();
+        const QString key = d.key + suffix;
+        TreeNode* node = nullptr;
+        TreeNode* folder = nullptr;
+        if (!d.parent.isEmpty()) {
+            for (int j = links.parentRow[i]; j >= 0 && !folder; j = links.sameKeyBefore[std::size_t(j)])
+                folder = added[std::size_t(j)];
+            if (!folder)
+                folder = outside.value(d.parent);
+        }
+        const bool in = buildStep([&] {
+            if (folder)
+                node = tree.Add(folder, TreeModel::tvwChild, key, d.text);
+            else if (d.parent.isEmpty())
+                node = tree.Add(QString(), TreeModel::tvwLast, key, d.text);
+            else if ((node = tree.Add(d.parent + suffix, TreeModel::tvwChild, key, d.text)))
+                outside.insert(d.parent, node->Parent());
+        });
+        if (!in)
+            continue;
+        if (key.isEmpty()) {
+            // A node without a key is found by no key: the picture goes nowhere.
+            setImage(tree, key, d.image);
+            continue;
+        }
+        added[i] = node;
+        if (d.imageAfterChildren) {
+            waiting = &d;
+            waitingNode = node;
+        } else {
+            picture(node, d.image);
+        }
+    }
+    flush();
+}
+
 void addPortfolioSymbols(TreeModel& tree)
 {
     for (QString& s : PortSymbols())
@@ -61,6 +143,8 @@ void addStocks(TreeModel& tree)
 {
     const int n = StockCount();
     const QString all = QLatin1String(TreeTables::AllKey);
+    const std::span<const TreeNodeRow> subtree = TreeTables::StockSubtree();
+    const RowLinks links = linksOf(subtree);
     // StockCount is a count, but the rows up to and including it are visited: a
     // set with a gap still shows its last stock. Never past the last row.
     for (int i = 0; i <= std::min(n, kLastStockRow); ++i) {
@@ -73,7 +157,7 @@ void addStocks(TreeModel& tree)
             if (!addNode(tree, all, key, s))
                 return;
             setImage(tree, key, TreeTables::StockImage);
-            AddTreeNodes(tree, TreeTables::StockSubtree(), row);
+            addRows(tree, subtree, links, row);
         });
     }
 }
@@ -82,51 +166,7 @@ void addStocks(TreeModel& tree)
 
 void AddTreeNodes(TreeModel& tree, std::span<const TreeNodeRow> table, const QString& suffix)
 {
-    // The folders the table's rows have gone under so far, by the table's key: its
-    // own rows, and a folder outside it (the stock's node) once it was found by its
-    // whole key. A key stands for one node, so this finds the folder the whole key
-    // would, without making that key and looking it up for every row.
-    QHash<QString, TreeNode*> folders;
-    folders.reserve(qsizetype(table.size()));
-    const auto picture = [&](TreeNode* node, int image) { buildStep([&] { node->setImage(image); }); };
-
-    const TreeNodeRow* waiting = nullptr;  // a folder whose picture follows its children
-    TreeNode* waitingNode = nullptr;
-    const auto flush = [&] {
-        if (waiting)
-            picture(waitingNode, waiting->image);
-        waiting = nullptr;
-    };
-    for (const TreeNodeRow& d : table) {
-        if (waiting && d.parent != waiting->key)
-            flush();
-        const QString key = d.key + suffix;
-        TreeNode* node = nullptr;
-        TreeNode* folder = d.parent.isEmpty() ? nullptr : folders.value(d.parent);
-        const bool in = buildStep([&] {
-            if (folder)
-                node = tree.Add(folder, TreeModel::tvwChild, key, d.text);
-            else if (d.parent.isEmpty())
-                node = tree.Add(QString(), TreeModel::tvwLast, key, d.text);
-            else if ((node = tree.Add(d.parent + suffix, TreeModel::tvwChild, key, d.text)))
-                folders.insert(d.parent, node->Parent());
-        });
-        if (!in)
-            continue;
-        if (key.isEmpty()) {
-            // A node without a key is found by no key: the picture goes nowhere.
-            setImage(tree, key, d.image);
-            continue;
-        }
-        folders.insert(d.key, node);
-        if (d.imageAfterChildren) {
-            waiting = &d;
-            waitingNode = node;
-        } else {
-            picture(node, d.image);
-        }
-    }
-    flush();
+    addRows(tree, table, linksOf(table), suffix);
 }
 
 void AddTreeNodes(TreeModel& tree, std::span<const TreeNodeDesc> table, const QString& suffix)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
@@ -339,4 +340,36 @@ TEST_F(RegistryStoreTest, ALargeSectionIsReadWhole)
     ASSERT_TRUE(RegistryStore::setValue(QStringLiteral("Big"), QStringLiteral("V19999"), sz("last")));
     file.replace("V19999=sz:139993\n", "V19999=sz:last\n");
     EXPECT_EQ(readRaw(RegistryStore::filePath()), file);
+}
+
+// A value set to what it already holds leaves the file alone: the program sets some
+// values on every start, and a rewrite waits for the disk.
+TEST_F(RegistryStoreTest, ASettingThatChangesNothingWritesNothing)
+{
+    const QString key = QStringLiteral("Software\\Orvane\\Tradewright5");
+    ASSERT_TRUE(RegistryStore::createKey(key));
+    ASSERT_TRUE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("0")));
+    const QByteArray before = readRaw(RegistryStore::filePath());
+    const auto inode = [] {
+        struct stat st{};
+        return ::stat(QFile::encodeName(RegistryStore::filePath()).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("0")));
+    EXPECT_EQ(inode(), first);
+
+    SetWriteFailure(m_dir.path(), ENOSPC);
+    EXPECT_TRUE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("0")));
+    EXPECT_TRUE(RegistryStore::createKey(key));
+    EXPECT_FALSE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("1")));
+    SetWriteFailure(m_dir.path(), 0);
+    test::dialogs().reset();
+    EXPECT_EQ(readRaw(RegistryStore::filePath()), before);
+
+    // Set back to what the file holds after a change it could not take: written,
+    // since the document was left unsaved.
+    EXPECT_TRUE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("0")));
+    EXPECT_EQ(readRaw(RegistryStore::filePath()), before);
+    EXPECT_NE(inode(), first);
 }

@@ -83,10 +83,15 @@ TEST(TreeModel, ErrorsOfTheNodeCollection)
         {"index 0", [&] { t.Nodes(0); }, 35600},
         {"index past the end", [&] { t.Nodes(2); }, 35600},
         {"bad relationship", [&] { t.Add("All", 7, "Y", "y"); }, 5},
+        {"negative picture", [&] { t.Add("All", 4, "Z", "z", -1); }, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.call), c.number) << c.name;
     EXPECT_EQ(t.Count(), 1);
+    // A refused node leaves its key free.
+    for (const char* key : {"X", "Y", "Z"})
+        EXPECT_FALSE(t.contains(key)) << key;
+    EXPECT_EQ(t.Add("All", 4, "Z", "z")->Key(), "Z");
     try {
         t.Add(QString(), 1, "All", "x");
     } catch (const RuntimeError& e) {
