@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,7 +36,7 @@ constexpr int kPictureHeight = 210;
 
 // The splash picture: a night-blue field with a rising price line and the
 // product's name. Drawn here so the window needs no picture file.
-void paintSplashPicture(QPainter& p)
+void paintSplashField(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -68,7 +70,12 @@ void paintSplashPicture(QPainter& p)
     p.fillPath(area, fill);
     p.setPen(QPen(QColor(120, 230, 150), 3));
     p.drawPath(line);
+}
 
+// The product's name over the field.
+void paintSplashTitle(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
     QFont title(QStringLiteral("Sans Serif"));
     title.setPixelSize(46);
     title.setBold(true);
@@ -85,27 +92,77 @@ void paintSplashPicture(QPainter& p)
 }
 
 // Qt's raster engine hands a fill of more than about a hundred spans to a pool of
-// threads, which it starts on first use, one a processor. The splash is the first
-// thing the program paints, and drawn whole its picture would start them all for a
-// few tall lines. Drawn in low bands, each band's fills stay on the GUI thread; the
-// pixels are the same.
+// threads, which it starts on first use, one a processor, and waits for at every such
+// fill. The splash is the first thing the program paints: drawn whole, its field and
+// its progress bar would start them all for a few long lines and tall fills. Drawn in
+// narrow bands, each band's fills stay on the GUI thread; the pixels are the same.
+constexpr int kBand = 16;
+
+// The picture's field in bands 16 rows high; the name goes on once over the whole
+// field, its glyphs blended straight from the glyph cache.
 QPixmap drawSplashPicture()
 {
-    constexpr int kBand = 16;
     QImage picture(kWidth, kPictureHeight, QImage::Format_RGB32);
     QImage band(kWidth, kBand, QImage::Format_RGB32);
     for (int top = 0; top < kPictureHeight; top += kBand) {
         {
             QPainter p(&band);
             p.translate(0, -top);
-            paintSplashPicture(p);
+            paintSplashField(p);
         }
         const int rows = std::min(kBand, kPictureHeight - top);
         for (int y = 0; y < rows; ++y)
             std::memcpy(picture.scanLine(top + y), band.constScanLine(y), size_t(band.bytesPerLine()));
     }
+    {
+        QPainter p(&picture);
+        paintSplashTitle(p);
+    }
     return QPixmap::fromImage(std::move(picture));
 }
+
+// The progress bar drawn by the style in columns 4 bands wide, each on the window's
+// background, and put on the bar as one picture. A screen that scales the window
+// gets the style's own drawing.
+class BandedProgressBar : public QProgressBar
+{
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (devicePixelRatioF() != 1.0) {
+            QProgressBar::paintEvent(event);
+            return;
+        }
+        constexpr int kColumn = 4 * kBand;
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const QSize size = this->size();
+        QImage bar(size, QImage::Format_ARGB32_Premultiplied);
+        QImage column(kColumn, size.height(), QImage::Format_ARGB32_Premultiplied);
+        // The window's background as the window lays it, from its own corner.
+        const QPoint corner = -mapTo(window(), QPoint(0, 0));
+        for (int left = 0; left < size.width(); left += kColumn) {
+            {
+                QPainter p(&column);
+                initPainter(&p);
+                p.translate(-left, 0);
+                p.setBrushOrigin(corner);
+                p.fillRect(QRect(left, 0, kColumn, size.height()), palette().brush(QPalette::Window));
+                p.setBrushOrigin(0, 0);
+                style()->drawControl(QStyle::CE_ProgressBar, &option, &p, this);
+            }
+            const int width = std::min(kColumn, size.width() - left);
+            for (int y = 0; y < size.height(); ++y)
+                std::memcpy(reinterpret_cast<QRgb*>(bar.scanLine(y)) + left, column.constScanLine(y),
+                            size_t(width) * sizeof(QRgb));
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, bar);
+    }
+};
 
 } // namespace
 
@@ -163,7 +220,7 @@ frmSplash::frmSplash(QWidget* owner, bool about)
         layout->addWidget(l);
     }
 
-    pb1 = new QProgressBar(this);
+    pb1 = new BandedProgressBar(this);
     pb1->setObjectName(QStringLiteral("pb1"));
     pb1->setRange(0, 100);
     pb1->setValue(0);

@@ -19,6 +19,9 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using test::save;
@@ -92,6 +95,42 @@ TEST_F(StartWindowsTest, SplashTakesTheProgressUntilItIsUnloaded)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     setSplashProgress(90);  // nothing left to move: no effect, no crash
     closeSplash();
+}
+
+// The splash draws its progress bar in narrow columns; what shows is the style's
+// own bar, value for value.
+TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
+{
+    frmSplash* splash = frmSplash::ShowSplash();
+    auto* plain = new QProgressBar(splash);
+    plain->setRange(0, 100);
+    plain->setTextVisible(false);
+    plain->setGeometry(splash->pb1->geometry());
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        int most = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            }
+        return most;
+    };
+    QImage before;
+    for (int value : {0, 1, 37, 99, 100}) {
+        setSplashProgress(value);
+        plain->setValue(value);
+        const QImage shown = splash->pb1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), drawn.size()) << value;
+        EXPECT_LE(largestDifference(shown, drawn), 2) << value;
+        if (!before.isNull())
+            EXPECT_NE(shown, before) << value;
+        before = shown;
+    }
+    closeSplash();
+    settle();
 }
 
 TEST_F(StartWindowsTest, SplashLinksAndPictureClick)
