@@ -153,9 +153,12 @@ FolderIndex* currentIndex(const QString& key)
 
 // The entry of 'folder' whose name equals 'name' without regard to case; the
 // exact spelling wins when both exist.
-QString matchEntry(const QString& folder, const QString& name, bool knownMissing = false)
+// folderFound, when given, tells whether the folder could be looked into.
+QString matchEntry(const QString& folder, const QString& name, bool knownMissing = false, bool* folderFound = nullptr)
 {
     const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (folderFound)
+        *folderFound = false;
     if (!knownMissing && QFileInfo::exists(dir + u'/' + name))
         return name;
     FolderIndexes& all = folderIndexes();
@@ -163,6 +166,8 @@ QString matchEntry(const QString& folder, const QString& name, bool knownMissing
     FolderIndex* index = currentIndex(folderKey(folder));
     if (!index)
         return QString();
+    if (folderFound)
+        *folderFound = true;
     const QString lower = name.toLower();
     auto it = index->spellings.constFind(lower);
     if (it != index->spellings.constEnd() && !it->isEmpty() && !QFileInfo::exists(dir + u'/' + it->first())) {
@@ -272,9 +277,11 @@ QString ResolvePath(const QString& path)
     if (slash > 0 && !p.contains(QLatin1String("//"))) {
         const QString folder = p.left(slash);
         const QString name = p.mid(slash + 1);
-        if (!name.isEmpty() && name != u"." && name != u".." && QFileInfo(folder).isDir()) {
-            const QString found = matchEntry(folder, name, true);
-            return found.isEmpty() ? p : folder + u'/' + found;
+        if (!name.isEmpty() && name != u"." && name != u"..") {
+            bool folderFound = false;  // the index's own look at the folder says whether it is one
+            const QString found = matchEntry(folder, name, true, &folderFound);
+            if (folderFound)
+                return found.isEmpty() ? p : folder + u'/' + found;
         }
     }
 
@@ -459,6 +466,7 @@ struct FileReplacer::Private {
     QByteArray temp;            // the file being written: a new temporary file or the scratch
     bool scratch = false;       // temp is the folder's scratch (claimed), to trade places with target
     off_t scratchSize = 0;      // what the scratch held before: cut to the new length at the end
+    bool targetMissing = false; // the scratch's look found no entry of the target's name
     bool opened = false;
     bool finished = false;
     QString failure;
@@ -478,7 +486,11 @@ struct FileReplacer::Private {
     {
         struct stat old {};
         // Only a lone regular file trades places (a link keeps its meaning through a new file).
-        if (::lstat(target.constData(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1)
+        if (::lstat(target.constData(), &old) != 0) {
+            targetMissing = errno == ENOENT;
+            return false;
+        }
+        if (!S_ISREG(old.st_mode) || old.st_nlink != 1)
             return false;
         const QByteArray scratchPath = QFile::encodeName(QFileInfo(path).absolutePath() + u'/' + kPageScratch);
         if (!claimScratch(scratchPath))
@@ -508,12 +520,12 @@ struct FileReplacer::Private {
     void openTemp()
     {
         const QFileInfo info(path);
-        if (info.isDir()) {
+        struct stat old {};
+        const bool exists = !targetMissing && ::stat(target.constData(), &old) == 0;
+        if (exists && S_ISDIR(old.st_mode)) {
             fail(QStringLiteral("%1 is a folder").arg(path));
             return;
         }
-        struct stat old {};
-        const bool exists = ::stat(target.constData(), &old) == 0;
         const QString prefix = info.absolutePath() + u'/' + u'.' + info.fileName();
         change.emplace(path);  // before the temporary file changes the folder
         for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
