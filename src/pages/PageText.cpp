@@ -452,7 +452,7 @@ bool isHexDigit(QChar c)
 
 // Whether text holds an entity at i (where an "&" stands): "&name;", "&#123;"
 // or "&#x1F;".
-bool entityAt(const QString& text, qsizetype i)
+bool entityAt(QStringView text, qsizetype i)
 {
     qsizetype j = i + 1;
     const qsizetype n = text.size();
@@ -473,11 +473,25 @@ bool entityAt(const QString& text, qsizetype i)
     return j < n && text.at(j) == QLatin1Char(';');
 }
 
-QString escape(const QString& text, bool quotes)
+// The first character of text that escaping changes; text.size() when none.
+qsizetype firstToEscape(QStringView text, bool quotes)
 {
-    QString out;
-    qsizetype copied = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || (quotes && c == QLatin1Char('"'))
+            || (c == QLatin1Char('&') && !entityAt(text, i)))
+            return i;
+    }
+    return text.size();
+}
+
+// Appends text to out escaped, from its first character to escape on (the text
+// before it goes out as it is).
+void escapeInto(QString& out, QStringView text, qsizetype from, bool quotes)
+{
+    out.append(text.first(from));
+    qsizetype copied = from;
+    for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text.at(i);
         QLatin1StringView entity;
         if (c == QLatin1Char('<'))
@@ -490,15 +504,21 @@ QString escape(const QString& text, bool quotes)
             entity = QLatin1StringView("&quot;");
         else
             continue;
-        if (out.isEmpty())
-            out.reserve(text.size() + 16);
-        out.append(QStringView(text).mid(copied, i - copied));
+        out.append(text.mid(copied, i - copied));
         out.append(entity);
         copied = i + 1;
     }
-    if (copied == 0)
+    out.append(text.mid(copied));
+}
+
+QString escape(const QString& text, bool quotes)
+{
+    const qsizetype from = firstToEscape(text, quotes);
+    if (from == text.size())
         return text;
-    out.append(QStringView(text).mid(copied));
+    QString out;
+    out.reserve(text.size() + 16);
+    escapeInto(out, text, from, quotes);
     return out;
 }
 
@@ -512,4 +532,14 @@ QString EscapeHtmlText(const QString& text)
 QString EscapeHtmlAttribute(const QString& text)
 {
     return escape(text, true);
+}
+
+void AppendEscapedHtmlText(QString& out, QStringView text)
+{
+    escapeInto(out, text, firstToEscape(text, false), false);
+}
+
+void AppendEscapedHtmlAttribute(QString& out, QStringView text)
+{
+    escapeInto(out, text, firstToEscape(text, true), true);
 }

@@ -60,13 +60,26 @@ QString fromCp1252(const QByteArray& bytes)
 
 QByteArray toCp1252(const QString& text)
 {
-    // Plain ASCII, the usual case of a page the program writes, is the same in both.
-    if (QtPrivate::isAscii(QStringView(text)))
-        return text.toLatin1();
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    // Plain ASCII, the usual case of a page the program writes, is the same in both:
+    // it is narrowed a block at a time in the one pass that checks it, and from the
+    // first block that holds anything else on, each character is looked up.
+    const qsizetype n = text.size();
+    QByteArray bytes(n, Qt::Uninitialized);
     char* out = bytes.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        out[i] = byteFor(in[i].unicode());
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    constexpr qsizetype kBlock = 64;
+    for (qsizetype block = 0; block < n; block += kBlock) {
+        const qsizetype end = std::min(n, block + kBlock);
+        char16_t any = 0;
+        for (qsizetype i = block; i < end; ++i) {
+            any |= in[i];
+            out[i] = static_cast<char>(in[i]);
+        }
+        if (any >= 0x80) {
+            for (qsizetype i = block; i < n; ++i)
+                out[i] = byteFor(in[i]);
+            break;
+        }
+    }
     return bytes;
 }

@@ -91,11 +91,37 @@ EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char
 
 QString optionSymbol(const QString& name)
 {
+    return optionSymbol(QStringView(name)).toString();
+}
+
+QStringView optionSymbol(QStringView name)
+{
     const qsizetype open = name.indexOf(QLatin1Char('('));
     if (open < 0)
-        return QString();
+        return QStringView();
     const qsizetype close = name.indexOf(QLatin1Char(')'), open);
-    return rt::Trim(close < 0 ? QString() : name.mid(open + 1, close - open - 1));
+    return close < 0 ? QStringView() : rt::TrimView(name.mid(open + 1, close - open - 1));
+}
+
+void appendOptionCells(QString& out, const OptionLine& line, int nameField, const QString& address,
+                       QLatin1StringView linkOpen, QLatin1StringView nameClose, QLatin1StringView valueOpen,
+                       QString& link)
+{
+    const QStringView name = line.fieldView(nameField);
+    link.truncate(0);  // the room stays
+    link += address;
+    link += optionSymbol(name);
+    out += linkOpen;
+    AppendEscapedHtmlAttribute(out, link);
+    out += QLatin1String("\">");
+    AppendEscapedHtmlText(out, name);
+    out += nameClose;
+    out += QLatin1String("\r\n");
+    for (int k = nameField + 1; k <= nameField + 6 && k <= line.fields(); ++k) {
+        out += valueOpen;
+        AppendEscapedHtmlText(out, line.fieldView(k));
+        out += QLatin1String("</Font></td>\r\n");
+    }
 }
 
 QString filingCell(const QString& cell)

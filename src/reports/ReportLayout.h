@@ -33,6 +33,7 @@ EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char
 
 // The option code in a name's parentheses, blanks trimmed; "" without them.
 QString optionSymbol(const QString& name);
+QStringView optionSymbol(QStringView name);
 
 // A filing cell: a quoted address becomes an anchor around the rest of the cell;
 // the address and the text are escaped.
@@ -50,11 +51,12 @@ public:
                 m_commas.append(i);
     }
     int fields() const { return static_cast<int>(m_commas.size()); }
-    QString field(int k) const
+    QStringView fieldView(int k) const
     {
         const qsizetype from = k == 1 ? 0 : m_commas[k - 2] + 1;
-        return m_line.mid(from, m_commas[k - 1] - from).toString();
+        return m_line.mid(from, m_commas[k - 1] - from);
     }
+    QString field(int k) const { return fieldView(k).toString(); }
 
 private:
     QStringView m_line;
@@ -81,6 +83,15 @@ void forEachOptionLine(QStringView data, Fn&& fn)
         start = end;
     }
 }
+
+// A strike line's cells in a page the program writes: linkOpen, the escaped address
+// of the option's quote page (address and the name's option code), "\">", the
+// escaped name, nameClose and a line break; then the fields after the name, up to
+// six, each as addCell(valueOpen, escaped field, "</Font></td>") writes it. link is
+// room kept from line to line.
+void appendOptionCells(QString& out, const OptionLine& line, int nameField, const QString& address,
+                       QLatin1StringView linkOpen, QLatin1StringView nameClose, QLatin1StringView valueOpen,
+                       QString& link);
 
 // Makes room in text for chars characters in one block. A block of several
 // megabytes is asked to be backed by large memory pages: the allocator maps such a

@@ -54,6 +54,7 @@ QString anyTagCase(const QString& source, const Frame& frame)
 template <typename CellFn, typename RowFn>
 void walkTable(const QString& table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd)
 {
+    QString cleaned;  // each cell is cleaned into the same room
     ForEachUntilOpen(
         table, "<tr", "</tr>",
         [&](QStringView row) {
@@ -62,7 +63,9 @@ void walkTable(const QString& table, TagSearch& tags, CellFn&& onCell, RowFn&& o
             ForEachUntilOpen(
                 row, "<td", "</td>",
                 [&](QStringView cell) {
-                    onCell(CleanedCell(cell), slot);
+                    cleaned.truncate(0);
+                    AppendCleanedCell(cleaned, cell);
+                    onCell(std::as_const(cleaned), slot);
                     return ++slot <= row.size();
                 },
                 tags.cs);
@@ -217,21 +220,16 @@ QString buildOptions(const QString& source, const Frame& frame, bool calls)
 
     const int first = calls ? 1 : 8;    // the field that holds the name
     const int needed = calls ? 2 : 8;   // commas a line needs before it shows anything
+    const QLatin1StringView linkOpen(calls ? "<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\""
+                                           : "<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"");
+    const QLatin1StringView nameClose(calls ? "</a></FONT></td>" : "</a></Font></td>");
+    QString link;
     forEachOptionLine(data, [&](const OptionLine& line) {
         // The calls' name goes out with the field after it, the puts' once its own
         // field is closed.
-        if (line.fields() >= needed) {
-            const QString name = line.field(first);
-            rows.html += (calls ? QStringLiteral("<Td Align=\"Left\" Width=\"25%\">")
-                                : QStringLiteral("<Td Align=\"Left\" Width=\"12%\">"))
-                         + QStringLiteral("<Font color=#484848 size=-1><a href=\"")
-                         + EscapeHtmlAttribute(address + optionSymbol(name)) + QStringLiteral("\">")
-                         + EscapeHtmlText(name)
-                         + (calls ? QStringLiteral("</a></FONT></td>\r\n") : QStringLiteral("</a></Font></td>\r\n"));
-            for (int k = first + 1; k <= first + 6 && k <= line.fields(); ++k)
-                addCell(rows.html, "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>",
-                                      EscapeHtmlText(line.field(k)), "</Font></td>");
-        }
+        if (line.fields() >= needed)
+            appendOptionCells(rows.html, line, first, address, linkOpen, nameClose,
+                              QLatin1StringView("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"), link);
         rows.endRow();
     });
     return rows.finish(frame.footer);

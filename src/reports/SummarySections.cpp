@@ -573,15 +573,11 @@ QString buildOptions(const QString& text, const OptionSide& side)
     RowPage rows{header};
     const QString address = Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER="));
     reports::reserveLarge(rows.html, rows.html.size() + reports::optionLayoutSize(data, 130 + address.size(), 90));
+    QString link;
     reports::forEachOptionLine(data, [&](const reports::OptionLine& line) {
-        if (line.fields() >= side.nameField) {
-            const QString name = line.field(side.nameField);
-            rows.html += QLatin1String(side.linkOpen)
-                         + EscapeHtmlAttribute(address + reports::optionSymbol(name)) + QLatin1String("\">");
-            addCell(rows.html, "", EscapeHtmlText(name), side.linkClose);
-            for (int k = side.nameField + 1; k <= side.nameField + 6 && k <= line.fields(); ++k)
-                addCell(rows.html, side.valueOpen, EscapeHtmlText(line.field(k)), "</Font></td>");
-        }
+        if (line.fields() >= side.nameField)
+            reports::appendOptionCells(rows.html, line, side.nameField, address, QLatin1StringView(side.linkOpen),
+                                       QLatin1StringView(side.linkClose), QLatin1StringView(side.valueOpen), link);
         rows.endRow();
     });
     return rows.finish(QString());
