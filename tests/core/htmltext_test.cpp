@@ -23,5 +23,16 @@ TEST(HtmlText, EscapesMarkupButKeepsEntities)
     for (const Case& c : cases) {
         EXPECT_EQ(EscapeHtmlText(QString::fromUtf8(c.in)), QString::fromUtf8(c.text)) << c.in;
         EXPECT_EQ(EscapeHtmlAttribute(QString::fromUtf8(c.in)), QString::fromUtf8(c.attribute)) << c.in;
+        // The same put at the end of a page, from a piece of a longer text: what
+        // follows the piece ("amp;") does not make its last "&" an entity.
+        const QString in = QString::fromUtf8(c.in);
+        const QString longer = QStringLiteral("<") + in + QStringLiteral("amp;");
+        const QStringView piece = QStringView(longer).mid(1, in.size());
+        QString page = QStringLiteral("<td>");
+        AppendEscapedHtmlText(page, piece);
+        EXPECT_EQ(page, QStringLiteral("<td>") + QString::fromUtf8(c.text)) << c.in;
+        page = QStringLiteral("<a href=\"");
+        AppendEscapedHtmlAttribute(page, piece);
+        EXPECT_EQ(page, QStringLiteral("<a href=\"") + QString::fromUtf8(c.attribute)) << c.in;
     }
 }
