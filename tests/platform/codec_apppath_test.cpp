@@ -41,6 +41,15 @@ TEST(Codec, CodePageCharacters)
     }
     // Characters the code page cannot hold become '?'.
     EXPECT_EQ(toCp1252(QString::fromUtf8("a\u4e2db\u0080")), QByteArray("a?b?"));
+    // A long plain text whose first other character comes late: the plain part
+    // before it and the rest after it.
+    for (const qsizetype at : {63, 64, 65, 130, 199}) {
+        QString text(200, u'x');
+        text[at] = QChar(0x20AC);
+        QByteArray bytes(200, 'x');
+        bytes[at] = char(0x80);
+        EXPECT_EQ(toCp1252(text), bytes) << at;
+    }
 }
 
 class AppPathTest : public ::testing::Test
