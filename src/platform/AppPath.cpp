@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -793,12 +794,30 @@ bool IsSaveTempName(const QString& fileName)
 
 int RemoveSaveTemps(const QString& folder)
 {
-    const QDir dir(ResolvePath(folder));
-    const QStringList candidates =
-        dir.entryList({u'*' + kSaveTempMark + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    // One plain listing of the folder (every start looks into each cache folder): only a
+    // name that holds the mark is decoded, and only such a name's entry is asked what it
+    // is. Whatever is not a folder (a link is followed) goes, as any file of the name.
+    const QByteArray dir = QFile::encodeName(ResolvePath(folder)) + '/';
+    QList<QByteArray> candidates;
+    if (DIR* listing = ::opendir(dir.constData())) {
+        const QByteArray mark = QByteArray(kSaveTempMark.data(), kSaveTempMark.size());
+        while (const dirent* entry = ::readdir(listing)) {
+            if (!std::strstr(entry->d_name, mark.constData())
+                || !IsSaveTempName(QFile::decodeName(entry->d_name)))
+                continue;
+            const QByteArray path = dir + entry->d_name;
+            struct stat st {};
+            if (entry->d_type == DT_DIR
+                || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::stat(path.constData(), &st) == 0
+                    && S_ISDIR(st.st_mode)))
+                continue;
+            candidates.append(path);
+        }
+        ::closedir(listing);
+    }
     int removed = 0;
-    for (const QString& name : candidates) {
-        if (IsSaveTempName(name) && QFile::remove(dir.filePath(name)))
+    for (const QByteArray& path : candidates) {
+        if (::unlink(path.constData()) == 0)
             ++removed;
     }
     return removed;

@@ -250,13 +250,19 @@ TEST_F(AppPathTest, OnlyTheTemporariesOfOurSavesAreRemoved)
         file.write("left over");
         ours += c.ours ? 1 : 0;
     }
-    // A folder of such a name is not a save's temporary file.
+    // A folder of such a name is not a save's temporary file, nor a link to one; a
+    // link that leads nowhere is.
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral(".y.tw-save-abcdef")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/.y.tw-save-abcdef"), folder + QStringLiteral("/.z.tw-save-abcdef")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/nowhere"), folder + QStringLiteral("/.w.tw-save-abcdef")));
+    ++ours;
 
     EXPECT_EQ(RemoveSaveTemps(folder), ours);
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(folder + u'/' + QLatin1String(c.name)), !c.ours) << c.name;
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/.y.tw-save-abcdef")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/.z.tw-save-abcdef")).isSymLink());
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/.w.tw-save-abcdef")).isSymLink());
     EXPECT_EQ(RemoveSaveTemps(folder), 0);
 }
 
