@@ -1,12 +1,100 @@
 #include "platform/Allocator.h"
 
+// A header of the C library first: it is what tells the GNU C library by name.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23   // Linux 5.14
+#endif
+
+namespace {
+
+// Start-up on a full set (201 stocks, a tree of about 16,000 nodes, the grids) fills a little
+// under 8 MB of fresh heap; a smaller set fills less, and a page faulted in here but never used
+// costs about a sixth of what its fault would have.
+constexpr std::size_t kStartHeapBytes = std::size_t(8) << 20;
+// Below the allocator's 128 KB threshold for taking a block straight from the system,
+// so every block comes from the heap.
+constexpr std::size_t kBlockBytes = 112 * 1024;
+constexpr std::size_t kBlocks = kStartHeapBytes / kBlockBytes;
+
+std::uintptr_t pageSize()
+{
+    const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? std::uintptr_t(size) : 4096;
+}
+
+// Faults in the whole pages inside [from, to) in one call.
+void populate(std::uintptr_t from, std::uintptr_t to)
+{
+    const std::uintptr_t page = pageSize();
+    from = (from + page - 1) & ~(page - 1);
+    to &= ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);   // a kernel without it: no harm
+}
+
+// The heap start-up is about to fill is taken now and faulted in with one call, instead of one
+// page fault per fresh page as it is first written (about 1,900 of them; on a virtual machine
+// each costs several microseconds). No allocator setting is changed for it: a setting for the
+// heap's top or its trimming would also fix the threshold above which blocks come straight
+// from the system, which otherwise rises to the size of the large blocks the program frees.
+void prefillHeap()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::array<void*, kBlocks> blocks{};
+    for (void*& block : blocks)
+        block = malloc(kBlockBytes);
+    std::sort(blocks.begin(), blocks.end(), std::less<void*>());   // by address; any that failed first
+
+    // Blocks that follow one another in the heap (as a rule, all of them) are faulted in by one
+    // call for the run; only a chunk's few bytes of bookkeeping lie between them.
+    std::uintptr_t runFrom = 0;
+    std::uintptr_t runTo = 0;
+    for (void* block : blocks) {
+        if (!block)
+            continue;
+        const auto from = reinterpret_cast<std::uintptr_t>(block);
+        if (runTo != 0 && from >= runTo && from - runTo <= 64) {
+            runTo = from + kBlockBytes;
+            continue;
+        }
+        populate(runFrom, runTo);
+        runFrom = from;
+        runTo = from + kBlockBytes;
+    }
+    populate(runFrom, runTo);
+
+    // The highest block, cut down in place to a few bytes and kept, stands between the others
+    // and the top of the heap: freed, they stay in the heap as free room the allocator cuts
+    // later requests from, instead of becoming a top it hands back to the system.
+    [[maybe_unused]] static void* volatile kept = nullptr;
+    kept = realloc(blocks.back(), 16);
+    for (std::size_t i = 0; i + 1 < kBlocks; ++i)
+        free(blocks[i]);
+}
+
+} // namespace
 #endif
 
 void TuneAllocator()
 {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
+    prefillHeap();
 #endif
 }

@@ -5,6 +5,11 @@
 // frees hundreds of thousands of cell texts together when its grid is refilled;
 // parked, they are all walked and merged again on the next large request, and that
 // walk grew faster than the page (a 3 MB movers page took twice the time per byte
-// of a 300 KB one). Called once, first thing in main(). Elsewhere than the GNU C
-// library it does nothing.
+// of a 300 KB one).
+//
+// It also faults in, with one call to the system, the 8 MB of heap that start-up is
+// about to fill (a full set's tree and grids), instead of a page fault per fresh page;
+// the room stays in the heap as one free run that later requests are cut from.
+// Called once, first thing in main(); a second call changes nothing. Elsewhere than
+// the GNU C library it does nothing.
 void TuneAllocator();
