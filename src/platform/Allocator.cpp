@@ -3,22 +3,40 @@
 // A header of the C library first: it is what tells the GNU C library by name.
 #include <cstdlib>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
+#include <cstdint>
+
+#if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
+
+#if defined(__GLIBC__)
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23   // Linux 5.14
 #endif
+#endif
 
 namespace {
+
+#if defined(__linux__)
+// Gives the advice for the whole pages of `page` bytes that lie inside [from, to); a system
+// that does not know the advice leaves the memory as it is.
+void adviseWholePages(std::uintptr_t from, std::uintptr_t to, std::uintptr_t page, int advice)
+{
+    from = (from + page - 1) & ~(page - 1);
+    to &= ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+#endif
+
+#if defined(__GLIBC__)
 
 // Start-up on a full set (201 stocks, a tree of about 16,000 nodes, the grids) fills a little
 // under 8 MB of fresh heap; a smaller set fills less, and a page faulted in here but never used
@@ -38,11 +56,7 @@ std::uintptr_t pageSize()
 // Faults in the whole pages inside [from, to) in one call.
 void populate(std::uintptr_t from, std::uintptr_t to)
 {
-    const std::uintptr_t page = pageSize();
-    from = (from + page - 1) & ~(page - 1);
-    to &= ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);   // a kernel without it: no harm
+    adviseWholePages(from, to, pageSize(), MADV_POPULATE_WRITE);
 }
 
 // The heap start-up is about to fill is taken now and faulted in with one call, instead of one
@@ -88,13 +102,22 @@ void prefillHeap()
         free(blocks[i]);
 }
 
-} // namespace
 #endif
+
+} // namespace
 
 void TuneAllocator()
 {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
     prefillHeap();
+#endif
+}
+
+void AdviseLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    adviseWholePages(from, from + bytes, std::uintptr_t(2) << 20, MADV_HUGEPAGE);
 #endif
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Small blocks freed by the program are merged with their free neighbours at once
 // instead of being parked in the C library's per-size "fast" lists. A large view
 // frees hundreds of thousands of cell texts together when its grid is refilled;
@@ -13,3 +15,7 @@
 // Called once, first thing in main(); a second call changes nothing. Elsewhere than
 // the GNU C library it does nothing.
 void TuneAllocator();
+
+// A hint that a large block (a report laid out in memory) be backed by the system's 2 MB
+// pages, for its whole large pages; where there are none the block stays as it is.
+void AdviseLargePages(const void* data, std::size_t bytes);

@@ -1,45 +1,25 @@
 #include "reports/ReportLayout.h"
 
 #include "pages/PageText.h"
+#include "platform/Allocator.h"
 #include "platform/Codec.h"
 #include "platform/Runtime.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace reports {
-
-namespace {
-
-// Only a hint: where the system has no large pages the block stays as it is.
-void adviseLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-}
-
-} // namespace
 
 void reserveLarge(QString& text, qsizetype chars)
 {
     text.reserve(chars);
-    adviseLargePages(text.constData(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+    AdviseLargePages(text.constData(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
 }
 
 void reserveLarge(QByteArray& bytes, qsizetype size)
 {
     bytes.reserve(size);
-    adviseLargePages(bytes.constData(), static_cast<std::size_t>(bytes.capacity()));
+    AdviseLargePages(bytes.constData(), static_cast<std::size_t>(bytes.capacity()));
 }
 
 void appendCp1252(QByteArray& bytes, QStringView text)
