@@ -1,6 +1,7 @@
 #include "platform/TreeModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // ---- TreeNode ----------------------------------------------------------------
 
@@ -95,6 +96,23 @@ QString TreeNode::FullPath() const
     return m_parent ? m_parent->FullPath() + QLatin1Char('\\') + m_text : m_text;
 }
 
+size_t qHash(const TreeKey& key, size_t seed) noexcept
+{
+    // FNV-1a over the UTF-16 units, then a 64-bit finaliser so that the low bits the
+    // map picks its bucket by depend on every unit.
+    std::uint64_t h = 14695981039346656037ULL ^ seed;
+    for (const QChar c : key.text) {
+        h ^= c.unicode();
+        h *= 1099511628211ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
 // ---- TreeModel ---------------------------------------------------------------
 
 TreeModel::TreeModel(QObject* parent)
@@ -125,13 +143,13 @@ TreeNode* TreeModel::Add(TreeNode* relative, int relationship, const QString& ke
     TreeNode** slot = nullptr;
     if (!key.isEmpty()) {
         const qsizetype before = m_byKey.size();
-        slot = &m_byKey[key];
+        slot = &m_byKey[TreeKey{key}];
         if (m_byKey.size() == before)
             throw RuntimeError(ErrKeyNotUnique, QStringLiteral("Key is not unique in collection"));
     }
     if (image < 0 || selectedImage < 0) {
         if (slot)
-            m_byKey.remove(key);
+            m_byKey.remove(TreeKey{key});
         throw RuntimeError::make(5);
     }
 
@@ -164,7 +182,7 @@ TreeNode* TreeModel::Add(TreeNode* relative, int relationship, const QString& ke
         m_nodes.push_back(std::move(owned));
     } catch (...) {
         if (slot)
-            m_byKey.remove(key);
+            m_byKey.remove(TreeKey{key});
         throw;
     }
     if (slot)
@@ -229,7 +247,7 @@ void TreeModel::Remove(TreeNode* node)
     sibs.removeOne(node);
     for (TreeNode* n : gone) {
         if (!n->m_key.isEmpty())
-            m_byKey.remove(n->m_key);
+            m_byKey.remove(TreeKey{n->m_key});
         if (m_selected == n)
             m_selected = nullptr;
     }

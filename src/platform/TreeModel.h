@@ -13,6 +13,17 @@
 
 class TreeModel;
 
+// A node's key in the tree's key map, hashed by the map's own function: Qt's string
+// hash costs over 100 ns a key here once other code has run between two calls (its
+// AES steps pay for the vector state the C library's copies leave behind), a plain
+// FNV-1a about 5 ns, and a full tree holds over 16,000 keys.
+struct TreeKey
+{
+    QString text;
+    friend bool operator==(const TreeKey& a, const TreeKey& b) noexcept { return a.text == b.text; }
+};
+size_t qHash(const TreeKey& key, size_t seed) noexcept;
+
 // One node of the navigation tree. Nodes live in their TreeModel; a pointer
 // stays valid until the node is removed or the model is cleared.
 class TreeNode
@@ -109,8 +120,8 @@ public:
     // Lookup: by key (35601 when missing), by 1-based index (35600 when out of range).
     TreeNode* Node(const QString& key) const;
     TreeNode* Nodes(int index) const;
-    TreeNode* find(const QString& key) const { return m_byKey.value(key, nullptr); }
-    bool contains(const QString& key) const { return m_byKey.contains(key); }
+    TreeNode* find(const QString& key) const { return m_byKey.value(TreeKey{key}, nullptr); }
+    bool contains(const QString& key) const { return m_byKey.contains(TreeKey{key}); }
     const QVector<TreeNode*>& roots() const { return m_roots; }
     // Every node in the order of adding.
     QVector<TreeNode*> allNodes() const;
@@ -170,7 +181,7 @@ private:
 
     std::vector<std::unique_ptr<TreeNode>> m_nodes;   // in the order of adding
     quint64 m_structureVersion = 0;
-    QHash<QString, TreeNode*> m_byKey;
+    QHash<TreeKey, TreeNode*> m_byKey;
     QVector<TreeNode*> m_roots;
     TreeNode* m_selected = nullptr;
     bool m_redraw = true;

@@ -52,13 +52,13 @@ RowLinks linksOf(std::span<const TreeNodeRow> table)
     RowLinks links;
     links.parentRow.reserve(table.size());
     links.sameKeyBefore.reserve(table.size());
-    QHash<QString, int> latest;
+    QHash<TreeKey, int> latest;
     latest.reserve(qsizetype(table.size()));
     for (std::size_t i = 0; i < table.size(); ++i) {
         const TreeNodeRow& d = table[i];
-        links.parentRow.push_back(d.parent.isEmpty() ? -1 : latest.value(d.parent, -1));
-        links.sameKeyBefore.push_back(latest.value(d.key, -1));
-        latest.insert(d.key, int(i));
+        links.parentRow.push_back(d.parent.isEmpty() ? -1 : latest.value(TreeKey{d.parent}, -1));
+        links.sameKeyBefore.push_back(latest.value(TreeKey{d.key}, -1));
+        latest.insert(TreeKey{d.key}, int(i));
     }
     return links;
 }
@@ -69,7 +69,7 @@ RowLinks linksOf(std::span<const TreeNodeRow> table)
 void addRows(TreeModel& tree, std::span<const TreeNodeRow> table, const RowLinks& links, const QString& suffix)
 {
     std::vector<TreeNode*> added(table.size(), nullptr);  // the node each row made; nullptr when none
-    QHash<QString, TreeNode*> outside;                    // folders outside the table, by the table's key
+    QHash<TreeKey, TreeNode*> outside;                    // folders outside the table, by the table's key
     const auto picture = [&](TreeNode* node, int image) { buildStep([&] { node->setImage(image); }); };
 
     const TreeNodeRow* waiting = nullptr;  // a folder whose picture follows its children
@@ -90,7 +90,7 @@ void addRows(TreeModel& tree, std::span<const TreeNodeRow> table, const RowLinks
             for (int j = links.parentRow[i]; j >= 0 && !folder; j = links.sameKeyBefore[std::size_t(j)])
                 folder = added[std::size_t(j)];
             if (!folder)
-                folder = outside.value(d.parent);
+                folder = outside.value(TreeKey{d.parent});
         }
         const bool in = buildStep([&] {
             if (folder)
@@ -98,7 +98,7 @@ void addRows(TreeModel& tree, std::span<const TreeNodeRow> table, const RowLinks
             else if (d.parent.isEmpty())
                 node = tree.Add(QString(), TreeModel::tvwLast, key, d.text);
             else if ((node = tree.Add(d.parent + suffix, TreeModel::tvwChild, key, d.text)))
-                outside.insert(d.parent, node->Parent());
+                outside.insert(TreeKey{d.parent}, node->Parent());
         });
         if (!in)
             continue;
