@@ -81,58 +81,73 @@ void scanOptionRows(const OptionsMember& member, const QString& page, Sink&& sin
     const qsizetype puts = page.indexOf(QLatin1String("Puts"));
     const qsizetype open = page.indexOf(QLatin1String("Int"), puts < 0 ? 0 : puts + 1);
     const QStringView body = QStringView(page).mid(open < 0 ? 0 : open + 1);
-    const QLatin1String crlf("\r\n");
+    const char16_t* const text = body.utf16();
+    const qsizetype size = body.size();
+    // The CR LF at or after from; -1 when there is none.
+    const auto crlfFrom = [&](qsizetype from) -> qsizetype {
+        for (;;) {
+            const qsizetype cr = body.indexOf(QLatin1Char('\r'), from);
+            if (cr < 0 || cr + 1 >= size)
+                return -1;
+            if (text[cr + 1] == u'\n')
+                return cr;
+            from = cr + 1;
+        }
+    };
+    const bool chain = member.rule == OptionRowRule::Chain;
 
     QString row;
-    qsizetype at = body.indexOf(crlf);
+    qsizetype at = crlfFrom(0);
     while (at >= 0) {
-        const qsizetype next = body.indexOf(crlf, at + 1);
+        // The line runs from its leading CR LF up to the next.
+        const qsizetype next = crlfFrom(at + 2);
         if (next < 0)
             break;
-        // The line, its leading CR LF included.
-        const QStringView line = body.mid(at, next - at);
+        const qsizetype first = at + 2;  // the line's first field
         at = next;
 
-        qsizetype cut = -1;
+        // One pass writes the row into its room (kept from line to line): commas
+        // become tabs, and on the chain an option's parenthesised ticker goes on a
+        // second line of its cell. A line with fewer commas than the cut makes no row.
+        row.resize(2 + 3 * (next - first));
+        char16_t* const out = reinterpret_cast<char16_t*>(row.data());
+        char16_t* o = out;
         int commas = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] == QLatin1Char(',') && ++commas == member.cutComma) {
-                cut = i;
-                break;
-            }
-        }
-        if (cut < 0)
-            continue;
-
-        row.truncate(0);  // keeps its room for the next line
-        switch (member.rule) {
-        case OptionRowRule::PutSide:
-            row.append(line.mid(cut + 1));
-            row.replace(QLatin1Char(','), QLatin1Char('\t'));
-            break;
-        case OptionRowRule::CallSide:
-        case OptionRowRule::Chain: {
+        bool cut = false;
+        if (member.rule == OptionRowRule::PutSide) {
+            qsizetype i = first;
+            for (; i < next; ++i)
+                if (text[i] == u',' && ++commas == member.cutComma)
+                    break;
+            if (i == next)
+                continue;
+            for (++i; i < next; ++i)
+                *o++ = text[i] == u',' ? u'\t' : text[i];
+        } else {
             // The leading CR LF shows as one blank before the first field.
-            if (member.rule == OptionRowRule::Chain)
-                row.append(QLatin1Char('\t'));
-            row.append(QLatin1Char(' '));
-            // The fields, commas made tabs; the chain puts an option's parenthesised
-            // ticker on a second line of its cell. One pass, a piece at a time.
-            const QStringView fields = line.mid(2, cut + 1 - 2);
-            const bool chain = member.rule == OptionRowRule::Chain;
-            qsizetype from = 0;
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                const QChar c = fields[i];
-                if (c != QLatin1Char(',') && !(chain && c == QLatin1Char('(')))
-                    continue;
-                row.append(fields.mid(from, i - from));
-                row.append(c == QLatin1Char(',') ? QStringView(u"\t") : QStringView(u"\r\n("));
-                from = i + 1;
+            if (chain)
+                *o++ = u'\t';
+            *o++ = u' ';
+            for (qsizetype i = first; i < next; ++i) {
+                const char16_t c = text[i];
+                if (c == u',') {
+                    *o++ = u'\t';
+                    if (++commas == member.cutComma) {
+                        cut = true;
+                        break;
+                    }
+                } else if (chain && c == u'(') {
+                    *o++ = u'\r';
+                    *o++ = u'\n';
+                    *o++ = u'(';
+                } else {
+                    *o++ = c;
+                }
             }
-            row.append(fields.mid(from));
-            break;
+            if (!cut)
+                continue;
         }
-        }
+        row.truncate(o - out);
         sink(row);
     }
 }
@@ -163,6 +178,10 @@ namespace {
 
 void paintLoading(const OptionsMember& member, const ViewContext& ctx, FlexGrid& grid)
 {
+    // A copy that still shares a long grid's cells is cut to its three rows before it
+    // is cleared, so it copies three rows' cells instead of emptying all of them.
+    if (grid.Rows() > 3 && grid.FixedRows() <= 3)
+        grid.setRows(3);
     grid.Clear();
     grid.setRows(3);
     grid.setCols(int(member.headings.size()));
@@ -213,12 +232,13 @@ void BuildOptionsSheet(const ViewContext& ctx, FlexGrid& grid)
         }
         if (member.rule != OptionRowRule::Chain)
             grid.setCol(0);
-        grid.setRedraw(true);
 
-        // The hidden row 2 counts among the link rows.
+        // The hidden row 2 counts among the link rows. Marked before the grid
+        // redraws, so the marks reach a view as part of the one refresh.
         for (int col : member.linkCols)
             MarkRows(grid, 2, grid.Rows() - 1, col);
         grid.setTextMatrix(1, member.titleCol, ctx.symbol + QLatin1Char(' ') + member.word);
+        grid.setRedraw(true);
     } catch (const ViewError&) {
         throw;
     } catch (const RuntimeError& e) {

@@ -156,6 +156,12 @@ TEST_F(OptionsSheetsTest, LinesAreShownByTheirCommaCount)
         {"blank lines and notes are skipped", optionsReply({"", "a note, with one comma", kLine14}), {calls14}, {puts14}, {chain14}},
         {"text after the last CR LF is never a row", optionsReply({kLine14}, kLine14.toLatin1()), {calls14}, {puts14}, {chain14}},
         {"fields beyond the columns are dropped", optionsReply({kLine14 + "x15,x16,"}), {calls14}, {puts14}, {chain14}},
+        // Only CR LF ends a line: a CR alone, or the first of two, is text of its field.
+        {"a CR without LF stays in its field", optionsReply({"c\r1" + kLine14.mid(2).replace("p8", "p\r8")}),
+         {QStringList{" c\r1"} + calls14.mid(1)}, {QStringList{"p\r8"} + puts14.mid(1)},
+         {QStringList{"", " c\r1"} + calls14.mid(1) + QStringList{"p\r8"} + puts14.mid(1)}},
+        {"a CR before the CR LF ends the last field", optionsReply({kLine14 + "x\r"}), {calls14},
+         {puts14}, {chain14}},
         {"empty fields stay empty", optionsReply({",,,,,,,,,,,,,,"}), {{" ", "", "", "", "", "", ""}}, {{"", "", "", "", "", "", ""}},
          {QStringList{"", " "} + QStringList(13, QString())}},
         // Without "Puts" the body starts after the first "Int"; without "Int" it is the whole text.
