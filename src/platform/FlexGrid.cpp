@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -31,7 +32,46 @@ FlexGrid::FlexGrid(QObject* parent)
     m_colAlignments.fill(flexAlignGeneral, m_cols);
 }
 
-FlexGrid::~FlexGrid() = default;
+namespace {
+
+// Lets go of cells this grid alone holds. The texts of a row added whole share
+// one block (see fillRow), and letting go of each is a locked count down on the
+// block, 15 of them for a row of 15 cells: a run of cells on one block gives back
+// all but one of its references in one step, and the last cell lets go as usual,
+// freeing the block.
+void releaseCells(QVector<flexgrid::Cell>& cells)
+{
+    if (cells.isDetached()) {
+        flexgrid::Cell* c = cells.data();
+        const qsizetype n = cells.size();
+        for (qsizetype i = 0; i < n;) {
+            QString::DataPointer& first = c[i].text.data_ptr();
+            qsizetype j = i + 1;
+            if (first.d) {
+                while (j < n && c[j].text.data_ptr().d == first.d)
+                    ++j;
+            }
+            if (j - i > 1) {
+                first.d->ref_.fetchAndSubRelaxed(int(j - i - 1));  // the first cell's own stays
+                for (qsizetype k = i + 1; k < j; ++k) {
+                    QString::DataPointer& text = c[k].text.data_ptr();
+                    text.d = nullptr;
+                    text.ptr = nullptr;
+                    text.size = 0;
+                }
+            }
+            i = j;
+        }
+    }
+    cells = QVector<flexgrid::Cell>();
+}
+
+} // namespace
+
+FlexGrid::~FlexGrid()
+{
+    releaseCells(m_cells);
+}
 
 void FlexGrid::checkRow(int row) const
 {
@@ -190,6 +230,68 @@ void FlexGrid::setTextArray(int index, const QString& text)
     setTextMatrix(index / m_cols, index % m_cols, text);
 }
 
+namespace {
+
+// Puts the items of text between its tabs into the cols cells of a new row, as
+// split() would give them: surplus items dropped, missing ones left null, an empty
+// item empty. A row costs one allocation instead of one per item: its items are
+// copied once into one block, each ended by a null where its tab stood, and every
+// cell's text is a view of its stretch of the block that shares the block (a text
+// may start inside its block; it counts a reference to the block like any copy).
+// So each text ends in a null as its own would, a copy taken of it keeps the block,
+// and a text changed while others still share the block is copied first; freeing
+// a row is one free instead of one per cell.
+void fillRow(flexgrid::Cell* cells, int cols, const QString& text)
+{
+    const qsizetype firstTab = text.indexOf(QLatin1Char('\t'));
+    if (firstTab < 0) {
+        cells[0].text = text;
+        return;
+    }
+    // One pass copies the text into the block, a null for each tab, and notes where
+    // each item ends, as far as there are columns for them.
+    const qsizetype size = text.size();
+    QString block(size, Qt::Uninitialized);
+    char16_t* const bytes = reinterpret_cast<char16_t*>(block.data());
+    const char16_t* const from = reinterpret_cast<const char16_t*>(text.constData());
+    std::copy_n(from, firstTab, bytes);
+    bytes[firstTab] = u'\0';
+    QVarLengthArray<qsizetype, 32> ends;
+    ends.append(firstTab);
+    for (qsizetype i = firstTab + 1; i < size && ends.size() < cols; ++i) {
+        const char16_t c = from[i];
+        if (c == u'\t') {
+            ends.append(i);
+            bytes[i] = u'\0';
+        } else {
+            bytes[i] = c;
+        }
+    }
+    if (ends.size() < cols)
+        ends.append(size);
+    // The block is still this function's alone: its count of references is set once
+    // for all its texts, instead of counted up text by text.
+    QString::DataPointer& owner = block.data_ptr();
+    int texts = 0;
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        texts += end > start;
+        start = end + 1;
+    }
+    owner.d->ref_.storeRelaxed(1 + texts);
+    start = 0;
+    for (qsizetype c = 0; c < ends.size(); ++c) {
+        const qsizetype end = ends[c];
+        if (start == end)
+            cells[c].text = text.sliced(start, 0);  // empty, not null
+        else
+            cells[c].text = QString(QString::DataPointer(owner.d, owner.ptr + start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 void FlexGrid::AddItem(const QString& text, int position)
 {
     const int rows = Rows();
@@ -206,19 +308,8 @@ void FlexGrid::AddItem(const QString& text, int position)
         m_cells.insert(at(row, 0), m_cols, Cell());
     }
     // The items between the tabs, as split() gives them, straight into the cells.
-    if (m_cols > 0) {
-        Cell* cells = m_cells.data() + at(row, 0);
-        qsizetype start = 0;
-        for (int c = 0; c < m_cols; ++c) {
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
-            if (tab < 0) {
-                cells[c].text = start == 0 ? text : text.sliced(start);
-                break;
-            }
-            cells[c].text = text.sliced(start, tab - start);
-            start = tab + 1;
-        }
-    }
+    if (m_cols > 0)
+        fillRow(m_cells.data() + at(row, 0), m_cols, text);
     if (live(DirtyStructure))
         endInsertRows();
 }
@@ -261,6 +352,7 @@ void FlexGrid::assignFrom(const FlexGrid& other)
     const bool signal = live(Dirty(DirtyStructure | DirtySizes | DirtyAppearance | DirtyCursor | DirtyScroll));
     if (signal)
         beginResetModel();
+    releaseCells(m_cells);
     m_cells = other.m_cells;
     m_rowInfo = other.m_rowInfo;
     m_formats = other.m_formats;

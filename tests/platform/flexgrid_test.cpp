@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -168,6 +169,60 @@ TEST(FlexGrid, AddItemSplitsAtTabs)
         EXPECT_EQ(got, k.cells) << k.text.toStdString();
         EXPECT_EQ(g.RowHeight(2), FlexGrid::DefaultRowHeight);
     }
+}
+
+// The items of a row added whole share one block of text: each reads as a text of
+// its own (ended by a null, empty items empty and missing ones null), a copy taken
+// outlives the cells beside it and the grid, and a change to one never reaches
+// another, whether the others still share the block or are gone.
+TEST(FlexGrid, ItemsOfAnAddedRowBehaveAsTextsOfTheirOwn)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setCols(5);
+    grid->AddItem(QStringLiteral("alpha\t\tgamma\tdelta"));
+    ASSERT_EQ(grid->Rows(), 3);
+    const QStringList expected = {"alpha", "", "gamma", "delta", ""};
+    for (int c = 0; c < 5; ++c) {
+        const QString text = grid->TextMatrix(2, c);
+        EXPECT_EQ(text, expected[c]) << c;
+        EXPECT_EQ(text.utf16()[text.size()], 0) << c;   // ends as every text does
+    }
+    EXPECT_FALSE(grid->TextMatrix(2, 1).isNull());   // an empty item
+    EXPECT_TRUE(grid->TextMatrix(2, 4).isNull());    // no item at all
+
+    // A change to a copy, to a cell, or to the last text left on the block
+    // touches nothing else.
+    QString alpha = grid->TextMatrix(2, 0);
+    alpha.append(QStringLiteral("-beta"));
+    EXPECT_EQ(alpha, "alpha-beta");
+    EXPECT_EQ(grid->TextMatrix(2, 0), "alpha");
+    QString gamma = grid->TextMatrix(2, 2);
+    grid->setTextMatrix(2, 2, QStringLiteral("G"));
+    EXPECT_EQ(grid->TextMatrix(2, 3), "delta");
+    const QString delta = grid->TextMatrix(2, 3);
+    grid->setTextMatrix(2, 0, QString());
+    grid->setTextMatrix(2, 3, QString());
+    gamma.append(QStringLiteral("!!!!!!"));   // now alone on its block
+    EXPECT_EQ(gamma, "gamma!!!!!!");
+    EXPECT_EQ(delta, "delta");
+
+    // Copies outlive the grid, and a grid taking over another's rows lets go of its own.
+    grid->AddItem(QStringLiteral("one\ttwo\tthree\tfour\tfive"));
+    grid->AddItem(QStringLiteral("six\tseven\teight"));
+    const QString three = grid->TextMatrix(3, 2);
+    const QString seven = grid->TextMatrix(4, 1);
+    FlexGrid other;
+    other.setCols(2);
+    other.AddItem(QStringLiteral("x\ty"));
+    other.assignFrom(*grid);
+    EXPECT_EQ(other.TextMatrix(3, 4), "five");
+    grid->assignFrom(FlexGrid());
+    EXPECT_EQ(other.TextMatrix(4, 2), "eight");
+    grid.reset();
+    other.assignFrom(FlexGrid());
+    EXPECT_EQ(three, "three");
+    EXPECT_EQ(seven, "seven");
+    EXPECT_EQ(delta, "delta");
 }
 
 TEST(FlexGrid, TextArrayAddressesRowTimesColsPlusCol)
