@@ -4,10 +4,12 @@
 #include "platform/InputCodes.h"
 
 #include <QApplication>
+#include <QBitArray>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -79,7 +81,14 @@ public:
             fg = pal.color(QPalette::HighlightedText);
         }
 
-        p->save();
+        // A cell changes only the painter's clip, pen and font, and puts back just
+        // those: a whole save and restore of the painter cost more than the cell's
+        // fills. A painter that came clipped keeps the whole save.
+        const bool entryClipped = p->hasClipping();
+        if (entryClipped)
+            p->save();
+        const QPen entryPen = p->pen();
+        const QFont entryFont = p->font();
         p->setClipRect(r);
         p->fillRect(r, bg);
 
@@ -93,9 +102,17 @@ public:
         }
 
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
-            p->setFont(cellFont.font);
+        const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
+        // Blanks alone leave no pixel unless a line is drawn under, over or through
+        // them: such a text is not laid out at all (a column of them is common).
+        const bool blanks = !cellFont.font.underline() && !cellFont.font.strikeOut() && !cellFont.font.overline()
+                            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+        if (!blanks) {
+            // The painter starts each cell in the view's own font, the font of most
+            // cells: set again, it would be resolved into a fresh copy that looks its
+            // glyph engine up anew at every text drawn.
+            if (!(p->font() == cellFont.font))
+                p->setFont(cellFont.font);
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
             const int lineSpacing = cellFont.lineSpacing;
             const auto lines = FlexGridView::layoutCellText(text, content, align, lineSpacing);
@@ -146,7 +163,14 @@ public:
             p->setPen(pen);
             p->drawRect(r.adjusted(0, 0, -1, -1));
         }
-        p->restore();
+        if (entryClipped) {
+            p->restore();
+        } else {
+            p->setClipping(false);
+            p->setPen(entryPen);
+            if (!(p->font() == entryFont))
+                p->setFont(entryFont);
+        }
     }
 
 private:
@@ -242,6 +266,80 @@ void FlexGridView::paintPicture(QPainter* p, const QRect& rect, const QString& n
     p->restore();
 }
 
+// ---- CellTableView -------------------------------------------------------------
+
+void CellTableView::paintEvent(QPaintEvent* event)
+{
+    QHeaderView* const across = horizontalHeader();
+    QHeaderView* const down = verticalHeader();
+    QAbstractItemDelegate* const delegate = itemDelegate();
+    if (showGrid() || alternatingRowColors() || isRightToLeft() || !model()) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    if (across->count() == 0 || down->count() == 0 || !delegate)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+
+    const int lastX = across->length() - across->offset() - 1;
+    const int lastY = down->length() - down->offset() - 1;
+    const int firstRow = std::max(down->visualIndexAt(0), 0);
+    int lastRow = down->visualIndexAt(down->height());
+    if (lastRow == -1)
+        lastRow = model()->rowCount(rootIndex()) - 1;
+    int firstCol = across->visualIndexAt(0);
+    int lastCol = across->visualIndexAt(across->width());
+    if (firstCol == -1)
+        firstCol = 0;
+    if (lastCol == -1)
+        lastCol = across->count() - 1;
+    const int cols = lastCol - firstCol + 1;
+    // A cell in two of the region's rectangles is painted once.
+    QBitArray drawn(std::max(0, (lastRow - firstRow + 1) * cols));
+
+    for (QRect dirty : event->region()) {
+        dirty.setBottom(std::min(dirty.bottom(), lastY));
+        dirty.setRight(std::min(dirty.right(), lastX));
+        if (!dirty.isValid())
+            continue;
+        int left = across->visualIndexAt(dirty.left());
+        int right = across->visualIndexAt(dirty.right());
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = across->count() - 1;
+        int bottom = down->visualIndexAt(dirty.bottom());
+        if (bottom == -1)
+            bottom = down->count() - 1;
+        const int top = down->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom)
+            continue;
+        for (int visualRow = top; visualRow <= bottom; ++visualRow) {
+            const int row = down->logicalIndex(visualRow);
+            if (down->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row);
+            const int h = rowHeight(row);
+            for (int visualCol = left; visualCol <= right; ++visualCol) {
+                const int bit = (visualRow - firstRow) * cols + visualCol - firstCol;
+                if (bit < 0 || bit >= drawn.size() || drawn.testBit(bit))
+                    continue;
+                drawn.setBit(bit);
+                const int col = across->logicalIndex(visualCol);
+                if (across->isSectionHidden(col))
+                    continue;
+                const QModelIndex index = model()->index(row, col, rootIndex());
+                if (!index.isValid())
+                    continue;
+                option.rect = QRect(columnViewportPosition(col), y, columnWidth(col), h);
+                delegate->paint(&painter, option, index);
+            }
+        }
+    }
+}
+
 // ---- FlexGridView -------------------------------------------------------------
 
 static void configure(QTableView* v)
@@ -271,11 +369,11 @@ static void configure(QTableView* v)
 }
 
 FlexGridView::FlexGridView(QWidget* parent)
-    : QTableView(parent)
+    : CellTableView(parent)
     , m_delegate(new FlexGridDelegate(this))
-    , m_top(new QTableView(this))
-    , m_left(new QTableView(this))
-    , m_corner(new QTableView(this))
+    , m_top(new CellTableView(this))
+    , m_left(new CellTableView(this))
+    , m_corner(new CellTableView(this))
     , m_mouseIcon(Qt::PointingHandCursor)
 {
     configure(this);
@@ -407,6 +505,12 @@ void FlexGridView::applyAllSizes()
     if (!m_grid)
         return;
     applySizes(0, m_grid->Rows() - 1, 0, m_grid->Cols() - 1);
+    // The view's scroll ranges and the scroll bars' coming or going are settled
+    // now, not on later turns of the event loop: otherwise a new grid is painted
+    // once at the old geometry and again, whole, when its scroll bar comes or goes.
+    doItemsLayout();
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
     layoutFrozen();
     applyTopRow();
     applyLeftCol();

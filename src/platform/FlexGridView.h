@@ -23,7 +23,23 @@ class QPainter;
 // press also makes that cell current (Row = RowSel, Col = ColSel), a move with
 // the left button held stretches RowSel/ColSel. X and Y are twips from the
 // control's top-left corner; Button and Shift use the classic masks.
-class FlexGridView : public QTableView
+// A table view that paints its cells as QTableView does (the dirty rows and
+// columns, each cell once, hidden sections skipped) but hands each cell straight to
+// its delegate: the grid's delegate fills every cell whole and reads nothing of the
+// item option but the cell's place and the font, so the style's row panel under
+// each cell (several colours worked out per cell) and the per-cell option are left
+// out. A grid with lines, alternating rows or laid out right to left is painted by
+// QTableView itself.
+class CellTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class FlexGridView : public CellTableView
 {
     Q_OBJECT
 

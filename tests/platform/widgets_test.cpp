@@ -20,6 +20,15 @@ QIcon square(const QColor& colour)
     return QIcon(p);
 }
 
+// Shows view at the size given with grid attached; true once it is on screen.
+bool showWithGrid(FlexGridView& view, FlexGrid& grid, int width, int height)
+{
+    view.resize(width, height);
+    view.setGrid(&grid);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 } // namespace
 
 // One window of each kind, filled the way the views fill them, shown offscreen.
@@ -205,10 +214,7 @@ TEST(Widgets, GridSizesReachEveryBandInOnePass)
 {
     FlexGrid shown;
     FlexGridView view;
-    view.resize(500, 300);
-    view.setGrid(&shown);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(showWithGrid(view, shown, 500, 300));
 
     auto heightOf = [](int r) { return r % 5 == 0 ? 0 : r % 3 == 0 ? 480 : 240; };
     FlexGrid filled;
@@ -249,6 +255,70 @@ TEST(Widgets, GridSizesReachEveryBandInOnePass)
     // TopRow scrolls past the hidden rows.
     shown.setTopRow(2000);
     EXPECT_EQ(view.rowAtTwips(24 * 15 + 1), 2000 + (heightOf(2000) == 0 ? 1 : 0));
+}
+
+// A grid handed to a shown view has its scroll bars settled at once: the view is
+// painted once at its new geometry, not once before and again when a bar comes or goes.
+TEST(Widgets, AGridTakesItsScrollBarsBeforeItIsPainted)
+{
+    FlexGrid shown;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, shown, 400, 300));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.verticalScrollBar()->isVisible());
+
+    FlexGrid tall;
+    tall.setCols(3);
+    for (int r = 0; r < 200; ++r)
+        tall.AddItem(QStringLiteral("a\tb\tc"));
+    shown.assignFrom(tall);
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+
+    shown.assignFrom(FlexGrid());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
+// Each cell is drawn in the painter's state as the cell before it found it: a bold,
+// underlined, coloured cell leaves nothing behind for the plain cell after it. A
+// text of blanks draws nothing, unless it is underlined.
+TEST(Widgets, CellsDrawTheSameWhateverCameBefore)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setFixedRows(0);
+    grid.setFixedCols(0);
+    for (int c = 0; c < 4; ++c)
+        grid.setColWidth(c, 60 * 15);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setTextMatrix(r, c, QStringLiteral("Ab j"));
+    grid.setRow(0);
+    grid.setCol(0);
+    grid.setCellFontBold(true);
+    grid.setCellFontUnderline(true);
+    grid.setCellForeColor(0xFF0000);
+    grid.setCellTextStyle(FlexGrid::flexTextRaisedLight);
+    grid.setTextMatrix(2, 0, QStringLiteral("   "));
+    grid.setTextMatrix(2, 1, QStringLiteral("   "));
+    grid.setRow(2);
+    grid.setCol(0);
+    grid.setCellFontUnderline(true);
+    grid.setRow(0);
+    grid.setCol(3);   // the current cell, out of the way
+
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 300, 120));
+    QCoreApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto cell = [&](int r, int c) { return shot.copy(view.visualRect(grid.index(r, c))); };
+
+    EXPECT_NE(cell(0, 0), cell(1, 0));   // the formats show
+    EXPECT_EQ(cell(0, 1), cell(1, 1));   // and stay in their cell
+    EXPECT_EQ(cell(0, 2), cell(1, 2));
+    EXPECT_EQ(cell(2, 1), cell(2, 2));   // blanks: as an empty cell
+    EXPECT_NE(cell(2, 0), cell(2, 2));   // underlined blanks: a line
 }
 
 // A cell's line breaks: the text keeps its CR LF (copy and export give it back),
