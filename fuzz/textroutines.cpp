@@ -110,6 +110,11 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
     fuzz::check(!cleaned.contains(u'<') && !cleaned.contains(u'>'), "a cleaned cell holds no tag");
     QString linkCell = page;
     CleanCell(linkCell, a, b, true);
+    // The one-pass cell cleaner gives what the replacements, the tag strip and the
+    // trim give one after the other.
+    QString sequential = page;
+    fuzz::check(CleanedCell(page, a) == rt::Trim(CleanCell(sequential, a, true, false)),
+                "CleanedCell is CleanCell's steps and a trim in one pass");
 
     QString replaced = page;
     ReplaceWords(replaced, words.split(u' '));

@@ -253,9 +253,9 @@ QList<QStringView> cellsToNextCell(QStringView row)
 {
     QList<QStringView> cells;
     const QLatin1String td("<td");
-    qsizetype open = row.indexOf(td);
+    qsizetype open = IndexOfText(row, td);
     while (open >= 0) {
-        const qsizetype next = row.indexOf(td, open + 1);
+        const qsizetype next = IndexOfText(row, td, open + 1);
         if (next < 0)
             break;
         cells << row.mid(open, next - open);

@@ -371,17 +371,28 @@ namespace {
 // One pass, as StripTags after every "&amp;" made "&" and then a trim of spaces would
 // give it: each "&amp;" (left to right, in or out of a tag, which it never opens or
 // closes) is "&", then the text outside the tags (none before the first ">"), then
-// the blanks at both ends go.
+// the blanks at both ends go. With breaks, each "<br>" was first made CR LF: it
+// opens and closes no tag then, and its CR LF is kept where it stands outside one
+// (neither it nor "&amp;" can make or spoil a match of the other).
 // Writes the cleaned piece at out, which has room for cell.size() characters;
 // returns its length.
-qsizetype cleanInto(QStringView cell, QChar* const begin)
+qsizetype cleanInto(QStringView cell, QChar* const begin, bool breaks = false)
 {
     const QLatin1String amp("&amp;");
+    const QLatin1String br("<br>");
     QChar* out = begin;
     bool outside = false;
     for (qsizetype i = 0, n = cell.size(); i < n; ++i) {
         const QChar c = cell[i];
         if (c == u'<') {
+            if (breaks && cell.sliced(i).startsWith(br)) {
+                if (outside) {
+                    *out++ = u'\r';
+                    *out++ = u'\n';
+                }
+                i += br.size() - 1;
+                continue;
+            }
             outside = false;
         } else if (c == u'>') {
             outside = true;
@@ -403,10 +414,10 @@ qsizetype cleanInto(QStringView cell, QChar* const begin)
     return end - first;
 }
 
-QString cleanedPiece(QStringView cell)
+QString cleanedPiece(QStringView cell, bool breaks = false)
 {
     QString text(cell.size(), Qt::Uninitialized);
-    text.truncate(cleanInto(cell, text.data()));
+    text.truncate(cleanInto(cell, text.data(), breaks));
     return text;
 }
 
@@ -414,11 +425,7 @@ QString cleanedPiece(QStringView cell)
 
 QString CleanedCell(QStringView cell, bool breaks)
 {
-    if (!breaks)
-        return cleanedPiece(cell);
-    QString withBreaks = cell.toString();
-    ReplaceAll(withBreaks, QLatin1String("<br>"), QLatin1String("\r\n"));
-    return cleanedPiece(withBreaks);
+    return cleanedPiece(cell, breaks);
 }
 
 qsizetype AppendCleanedCell(QString& line, QStringView cell)

@@ -58,7 +58,8 @@ TEST(PageTextTest, FindTextOnAViewSeesOnlyTheView)
 }
 
 // A cell piece as the walkers hand it (the text after "<td"): cleaned in one pass,
-// it reads as the cell routine of the views and a trim give it.
+// it reads as the cell routine of the views and a trim give it, with or without its
+// "<br>" made line breaks.
 TEST(PageTextTest, CleanedReadsAsTheViewsCellRoutineThenATrim)
 {
     const char* const pieces[] = {
@@ -74,13 +75,21 @@ TEST(PageTextTest, CleanedReadsAsTheViewsCellRoutineThenATrim)
         "",
         ">a<br>b&amp;<i>c</i>&amp;",
         "> caf\xe9 &amp; cr\xe8me ",
+        "> <br> x <br>",
+        "<a <br> href>inside a tag",
+        "<br>before the first bracket",
+        ">x&amp;<br>y<BR>z<br",
+        ">&amp<br>;<b<br>r>",
     };
-    for (const char* piece : pieces) {
-        const QString cell = QString::fromLatin1(piece);
-        QString viewCell = cell;
-        const QString expected = rt::Trim(CleanCell(viewCell, false, true, false));
-        EXPECT_EQ(CleanedCell(cell), expected) << piece;
+    for (const bool breaks : {false, true}) {
+        for (const char* piece : pieces) {
+            const QString cell = QString::fromLatin1(piece);
+            QString viewCell = cell;
+            const QString expected = rt::Trim(CleanCell(viewCell, breaks, true, false));
+            EXPECT_EQ(CleanedCell(cell, breaks), expected) << piece << (breaks ? " with breaks" : "");
+        }
     }
+    EXPECT_EQ(CleanedCell(QStringLiteral(">x&amp;<br>y<BR>z"), true), QStringLiteral("x&\r\nyz"));
 }
 
 } // namespace
