@@ -38,11 +38,6 @@ void markLink(FlexGrid& grid, int row, int col)
     grid.setCellFontUnderline(true);
 }
 
-QString cleanedFiling(QString cell)
-{
-    return CleanCell(cell, false, true, false).trimmed();
-}
-
 } // namespace
 
 void RewriteFilingAnchors(QString& text)
@@ -71,7 +66,7 @@ void BuildInsiderTrades(const ViewContext& ctx, FlexGrid& grid)
         int k = 0;
         for (QStringView cell : CellViews(row)) {
             // A ninth cell lies outside the grid: the view fails there.
-            grid.setTextMatrix(r, k, cleanedFiling(cell.toString()));
+            grid.setTextMatrix(r, k, CleanedCell(cell).trimmed());
             if (k == 2)
                 markLink(grid, r, 2);
             ++k;
@@ -129,7 +124,7 @@ void BuildQuarterlyReports(const ViewContext& ctx, FlexGrid& grid)
     for (QStringView row : RowViews(rows)) {
         int k = 0;
         for (QStringView cell : CellViews(row)) {
-            QString value = cleanedFiling(cell.toString());
+            QString value = CleanedCell(cell).trimmed();
             if (value.isEmpty())
                 continue;
             const qsizetype quote = value.indexOf(QLatin1Char('"'));

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kProfileText = 0x404040;  // dark grey
 
-QString cleanedProfile(QString cell)
-{
-    return CleanCell(cell, false, true, false).trimmed();
-}
-
 } // namespace
 
 QString CutProfile(const QString& page, bool* found)
@@ -55,7 +50,7 @@ void BuildProfile(const ViewContext& ctx, FlexGrid& grid)
     grid.setBackColor(kWhite);
     grid.setGridLines(0);
 
-    text = cleanedProfile(text);
+    text = CleanedCell(text).trimmed();
     if (!text.isEmpty())
         grid.setTextMatrix(1, 1, text);
     grid.setRowHeight(0, ctx.stdRowHeight);
@@ -105,7 +100,7 @@ void BuildShortInterest(const ViewContext& ctx, FlexGrid& grid)
     for (QStringView row : RowViews(table)) {
         QString line;
         for (QStringView cell : CellViews(row)) {
-            line += cleanedProfile(cell.toString());
+            line += CleanedCell(cell).trimmed();
             line += QLatin1Char('\t');
         }
         grid.AddItem(line);

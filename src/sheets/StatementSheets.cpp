@@ -73,8 +73,7 @@ void placeCells(FlexGrid& g, const QString& table, const Statement& member, int 
     for (QStringView pageRow : RowViews(table)) {
         int j = 0;
         for (QStringView cellText : CellViews(pageRow)) {
-            QString cell = cellText.toString();
-            const QString text = rt::Trim(CleanCell(cell, false, true, false));
+            const QString text = CleanedCell(cellText);
             if (r == 1) {
                 r = 2;
                 g.setTextMatrix(1, k, member.subtitle);
