@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Runtime.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace market;
@@ -64,6 +65,31 @@ void finishList(FlexGrid& grid, const ViewContext& ctx, const QString& caption, 
         PutArrow(grid, r, grid.TextMatrix(r, f.arrowCol));
 }
 
+// Appends the cell to line as CleanedCell gives it with each "&nbsp;" then made a
+// blank, trimmed of the blanks at its ends, in place (no text of its own made);
+// returns the length it had before the trim.
+qsizetype appendListCell(QString& line, QStringView cell)
+{
+    const qsizetype at = line.size();
+    AppendCleanedCell(line, cell);
+    QChar* const d = line.data();
+    const qsizetype n = line.size();
+    const QLatin1String nbsp("&nbsp;");
+    qsizetype w = at;
+    for (qsizetype r = at; r < n;) {
+        if (d[r] == u'&' && QStringView(d + r, n - r).startsWith(nbsp)) {
+            d[w++] = u' ';
+            r += nbsp.size();
+        } else {
+            d[w++] = d[r++];
+        }
+    }
+    const QStringView kept = rt::TrimView(QStringView(d + at, w - at));
+    std::copy(kept.begin(), kept.end(), d + at);
+    line.truncate(at + kept.size());
+    return w - at;
+}
+
 void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
 {
     QString text = ctx.readPage();
@@ -87,13 +113,10 @@ void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
     ForEachUntilOpen(table, QLatin1String("<tr"), QLatin1String("</tr>"), [&](QStringView row) {
         QString line;
         ForEachElement(row, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
-            QString value = CleanedCell(cell);
-            ReplaceAll(value, QLatin1String("&nbsp;"), QLatin1String(" "));
-            value = rt::Trim(value);
-            if (!value.isEmpty()) {
-                line += value;
+            const qsizetype at = line.size();
+            appendListCell(line, cell);
+            if (line.size() > at)
                 line += QLatin1Char('\t');
-            }
             return true;
         });
         grid.AddItem(line);
@@ -127,12 +150,8 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
         QString line;
         ForEachUntilOpen(row, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
             // A cell of "&nbsp;" alone is not empty: it keeps its column as an empty field.
-            QString value = CleanedCell(cell);
-            ReplaceAll(value, QLatin1String("&nbsp;"), QLatin1String(" "));
-            if (!value.isEmpty()) {
-                line += rt::Trim(value);
+            if (appendListCell(line, cell) > 0)
                 line += QLatin1Char('\t');
-            }
             return true;
         });
         grid.AddItem(line);
