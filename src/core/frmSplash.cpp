@@ -123,7 +123,11 @@ QPixmap drawSplashPicture()
 
 // The progress bar drawn by the style in columns 4 bands wide, each on the window's
 // background, and put on the bar as one picture. A screen that scales the window
-// gets the style's own drawing.
+// gets the style's own drawing. The picture is kept: when only the value changed
+// since, only the columns about the chunk's old and new ends are drawn again (the
+// chunk's fill is the same in every column it covers; its ends have rounded corners
+// and an outline), so each step of the start-up's progress costs a column or two
+// instead of the whole bar.
 class BandedProgressBar : public QProgressBar
 {
 public:
@@ -140,11 +144,26 @@ protected:
         QStyleOptionProgressBar option;
         initStyleOption(&option);
         const QSize size = this->size();
-        QImage bar(size, QImage::Format_ARGB32_Premultiplied);
-        QImage column(kColumn, size.height(), QImage::Format_ARGB32_Premultiplied);
         // The window's background as the window lays it, from its own corner.
         const QPoint corner = -mapTo(window(), QPoint(0, 0));
+        const Look look{size,           corner,         option.state,   option.minimum,      option.maximum,
+                        palette().cacheKey(), style(), option.textVisible, option.invertedAppearance, isRightToLeft()};
+        // The columns that reach into [from, to) are drawn.
+        int from = 0;
+        int to = size.width();
+        if (look == m_look && !m_bar.isNull() && option.maximum > option.minimum && !option.textVisible &&
+            !option.invertedAppearance && !isRightToLeft()) {
+            const int was = chunkEnd(m_value, option, size.width());
+            const int now = chunkEnd(option.progress, option, size.width());
+            from = std::min(was, now) - kColumn;
+            to = std::max(was, now) + kColumn;
+        } else {
+            m_bar = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        }
+        QImage column(kColumn, size.height(), QImage::Format_ARGB32_Premultiplied);
         for (int left = 0; left < size.width(); left += kColumn) {
+            if (left + kColumn <= from || left >= to)
+                continue;
             {
                 QPainter p(&column);
                 initPainter(&p);
@@ -156,12 +175,43 @@ protected:
             }
             const int width = std::min(kColumn, size.width() - left);
             for (int y = 0; y < size.height(); ++y)
-                std::memcpy(reinterpret_cast<QRgb*>(bar.scanLine(y)) + left, column.constScanLine(y),
+                std::memcpy(reinterpret_cast<QRgb*>(m_bar.scanLine(y)) + left, column.constScanLine(y),
                             size_t(width) * sizeof(QRgb));
         }
+        m_look = look;
+        m_value = option.progress;
         QPainter p(this);
-        p.drawImage(0, 0, bar);
+        p.drawImage(0, 0, m_bar);
     }
+
+private:
+    // What the style draws from besides the value.
+    struct Look
+    {
+        QSize size;
+        QPoint corner;
+        QStyle::State state;
+        int minimum = 0;
+        int maximum = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        bool textVisible = false;
+        bool inverted = false;
+        bool rightToLeft = false;
+        bool operator==(const Look&) const = default;
+    };
+
+    // Where the chunk of a value ends, in pixels from the bar's left.
+    static int chunkEnd(int value, const QStyleOptionProgressBar& option, int width)
+    {
+        const qint64 range = qint64(option.maximum) - option.minimum;
+        const qint64 done = std::clamp<qint64>(qint64(value) - option.minimum, 0, range);
+        return int(done * width / range);
+    }
+
+    QImage m_bar;  // the bar as last drawn
+    Look m_look;
+    int m_value = 0;
 };
 
 } // namespace

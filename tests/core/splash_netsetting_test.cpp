@@ -97,8 +97,9 @@ TEST_F(StartWindowsTest, SplashTakesTheProgressUntilItIsUnloaded)
     closeSplash();
 }
 
-// The splash draws its progress bar in narrow columns; what shows is the style's
-// own bar, value for value.
+// The splash draws its progress bar in narrow columns, and after a step only those
+// about the chunk's ends; what shows is the style's own bar, value for value, and
+// the bar drawn step by step is the bar drawn whole.
 TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
 {
     frmSplash* splash = frmSplash::ShowSplash();
@@ -128,6 +129,11 @@ TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
         if (!before.isNull())
             EXPECT_NE(shown, before) << value;
         before = shown;
+        // Drawn whole: a change of state draws every column again.
+        splash->pb1->setEnabled(false);
+        splash->pb1->grab();
+        splash->pb1->setEnabled(true);
+        EXPECT_EQ(splash->pb1->grab().toImage().convertToFormat(QImage::Format_RGB32), shown) << value;
     }
     closeSplash();
     settle();
