@@ -132,18 +132,16 @@ private:
 };
 
 // The rows of a section: "<tr" up to its "</tr>"; a row without its "</tr>" ends
-// the section when wholeRowsOnly, else it is error 5.
-QStringList sectionRows(const QString& text, bool wholeRowsOnly)
+// the section.
+QList<QStringView> wholeRows(QStringView text)
 {
-    if (!wholeRowsOnly)
-        return ScanRows(text);
-    QStringList rows;
+    QList<QStringView> rows;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype open = text.indexOf(QLatin1String("<tr"), from);
+        const qsizetype open = IndexOfText(text, QLatin1String("<tr"), from);
         if (open < 0)
             break;
-        const qsizetype close = text.indexOf(QLatin1String("</tr>"), open);
+        const qsizetype close = IndexOfText(text, QLatin1String("</tr>"), open);
         if (close < 0)
             break;
         rows << text.mid(open, close - open);
@@ -227,7 +225,7 @@ void fillLatest(const ViewContext& ctx, FlexGrid& grid)
             BoldCell(grid, placer.row(), 2, false);
             WhiteCell(grid, placer.row(), 0);
         }
-        placeRows(placer, sectionRows(sections[s], true), false, isLink);
+        placeRows(placer, wholeRows(sections[s]), false, isLink);
     }
 
     SetColAlign(grid, repeated({4, 1, 1}, 4, 10));
