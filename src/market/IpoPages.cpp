@@ -111,10 +111,24 @@ public:
         ++m_col;
     }
 
+    // The cell cleaned (CleanedCell) into the row's texts, which the row's cells
+    // take together at its end; a cell beyond the grid's columns is the grid's
+    // range error there.
+    void add(QStringView cell, bool link)
+    {
+        AppendCleanedCell(m_texts.block(), cell);
+        m_texts.endText();
+        if (link && m_col < m_grid.Cols())
+            MarkRows(m_grid, m_row, m_row, m_col);
+        ++m_col;
+    }
+
     // Rule A: the row the next source row fills gets the double height; rule B:
     // the row just filled does.
     void endRow(bool heightAfterRow)
     {
+        if (m_texts.count() > 0)
+            m_grid.setRowTexts(m_row, m_col - m_texts.count(), m_texts);
         if (heightAfterRow)
             m_grid.setRowHeight(m_row, 2 * m_std);
         ++m_row;
@@ -129,6 +143,7 @@ private:
     int m_row;
     int m_col = 0;
     int m_std;
+    FlexGrid::RowTexts m_texts;
 };
 
 // The rows of a section: "<tr" up to its "</tr>"; a row without its "</tr>" ends
@@ -155,7 +170,7 @@ void placeRows(CellPlacer& placer, const Rows& rows, bool heightAfterRow, IsLink
 {
     for (const auto& row : rows) {
         for (QStringView cell : CellViews(row))
-            placer.put(CleanedCell(cell), isLink(placer.col()));
+            placer.add(cell, isLink(placer.col()));
         placer.endRow(heightAfterRow);
     }
 }

@@ -232,15 +232,46 @@ void FlexGrid::setTextArray(int index, const QString& text)
 
 namespace {
 
+// Hands texts out of one block to cells, text k to cells[k]: the block holds the
+// texts one after another, text k ending at ends[k] where a null stands (the first
+// starting at 0, each other one after the null before it). Every non-empty text is a
+// view of its stretch of the block that shares the block (a text may start inside its
+// block; it counts a reference to the block like any copy). So each text ends in a
+// null as its own would, a copy taken of it keeps the block, and a text changed
+// while others still share the block is copied first; freeing a row is one free
+// instead of one per cell. An empty text is empty, not null.
+void shareBlock(flexgrid::Cell* cells, QString& block, const qsizetype* ends, qsizetype count)
+{
+    int texts = 0;
+    qsizetype start = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        texts += ends[k] > start;
+        start = ends[k] + 1;
+    }
+    if (texts > 0)
+        block.detach();
+    QString::DataPointer& owner = block.data_ptr();
+    // The block is the caller's alone now: its count of references is set once for
+    // all its texts, instead of counted up text by text; the caller's own goes with
+    // the block below.
+    if (texts > 0)
+        owner.d->ref_.storeRelaxed(1 + texts);
+    start = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype end = ends[k];
+        if (start == end)
+            cells[k].text = QStringLiteral("");  // empty, not null
+        else
+            cells[k].text = QString(QString::DataPointer(owner.d, owner.ptr + start, end - start));
+        start = end + 1;
+    }
+    block = QString();
+}
+
 // Puts the items of text between its tabs into the cols cells of a new row, as
 // split() would give them: surplus items dropped, missing ones left null, an empty
-// item empty. A row costs one allocation instead of one per item: its items are
-// copied once into one block, each ended by a null where its tab stood, and every
-// cell's text is a view of its stretch of the block that shares the block (a text
-// may start inside its block; it counts a reference to the block like any copy).
-// So each text ends in a null as its own would, a copy taken of it keeps the block,
-// and a text changed while others still share the block is copied first; freeing
-// a row is one free instead of one per cell.
+// item empty. The row is copied once into one block with a null where each tab
+// stood, and the cells share it (shareBlock).
 void fillRow(flexgrid::Cell* cells, int cols, const QString& text)
 {
     const qsizetype firstTab = text.indexOf(QLatin1Char('\t'));
@@ -269,28 +300,33 @@ void fillRow(flexgrid::Cell* cells, int cols, const QString& text)
     }
     if (ends.size() < cols)
         ends.append(size);
-    // The block is still this function's alone: its count of references is set once
-    // for all its texts, instead of counted up text by text.
-    QString::DataPointer& owner = block.data_ptr();
-    int texts = 0;
-    qsizetype start = 0;
-    for (const qsizetype end : ends) {
-        texts += end > start;
-        start = end + 1;
-    }
-    owner.d->ref_.storeRelaxed(1 + texts);
-    start = 0;
-    for (qsizetype c = 0; c < ends.size(); ++c) {
-        const qsizetype end = ends[c];
-        if (start == end)
-            cells[c].text = text.sliced(start, 0);  // empty, not null
-        else
-            cells[c].text = QString(QString::DataPointer(owner.d, owner.ptr + start, end - start));
-        start = end + 1;
-    }
+    shareBlock(cells, block, ends.constData(), ends.size());
 }
 
 } // namespace
+
+void FlexGrid::RowTexts::endText()
+{
+    m_ends.append(m_block.size());
+    m_block.append(QChar(u'\0'));
+}
+
+void FlexGrid::setRowTexts(int row, int firstCol, RowTexts& texts)
+{
+    checkRow(row);
+    const qsizetype count = texts.m_ends.size();
+    const qsizetype fits = std::clamp<qsizetype>(qsizetype(m_cols) - firstCol, 0, count);
+    if (fits > 0) {
+        checkCell(row, firstCol);
+        shareBlock(&cell(row, firstCol), texts.m_block, texts.m_ends.constData(), fits);
+        for (qsizetype k = 0; k < fits; ++k)
+            cellChanged(row, firstCol + int(k));
+    }
+    texts.m_block = QString();
+    texts.m_ends.clear();
+    if (fits < count)
+        checkCell(row, firstCol + int(fits));  // the column past the last: its range error
+}
 
 void FlexGrid::AddItem(const QString& text, int position)
 {

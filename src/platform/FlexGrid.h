@@ -143,6 +143,26 @@ public:
     // Text of the current cell.
     QString Text() const { return TextMatrix(m_row, m_col); }
     void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
+    // The texts of cells side by side in a row, written one after another into one
+    // block that the cells then share, as the items of a row AddItem adds do: the
+    // row costs one allocation instead of one a cell. Write a text at the end of
+    // block() and call endText(); setRowTexts hands the texts to the cells and
+    // starts an empty block.
+    class RowTexts
+    {
+    public:
+        QString& block() { return m_block; }
+        void endText();
+        int count() const { return int(m_ends.size()); }
+
+    private:
+        friend class FlexGrid;
+        QString m_block;
+        QVector<qsizetype> m_ends;  // where each text ends: a null stands there
+    };
+    // Cell (row, firstCol + k) takes text k, as setTextMatrix would one after another
+    // (a text beyond the last column is its range error, the ones before it set).
+    void setRowTexts(int row, int firstCol, RowTexts& texts);
     // Appends one row: text split at Tab, item k into column k, surplus items
     // dropped, missing ones "". AddItem("") appends an empty row. With index >= 0
     // the row is inserted there instead (FixedRows..Rows).

@@ -126,8 +126,9 @@ TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
         const QImage drawn = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), drawn.size()) << value;
         EXPECT_LE(largestDifference(shown, drawn), 2) << value;
-        if (!before.isNull())
+        if (!before.isNull()) {
             EXPECT_NE(shown, before) << value;
+        }
         before = shown;
         // Drawn whole: a change of state draws every column again.
         splash->pb1->setEnabled(false);

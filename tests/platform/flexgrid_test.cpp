@@ -225,6 +225,43 @@ TEST(FlexGrid, ItemsOfAnAddedRowBehaveAsTextsOfTheirOwn)
     EXPECT_EQ(delta, "delta");
 }
 
+// A row's texts written side by side into one block go to the cells from the column
+// given, each a text of its own (empty ones empty, every one ended by a null); a
+// text past the last column is the range error, the ones before it set.
+TEST(FlexGrid, RowTextsGoToTheCellsSideBySide)
+{
+    FlexGrid grid;
+    grid.setRows(2);
+    grid.setCols(4);
+    FlexGrid::RowTexts texts;
+    for (const char* text : {"ab", "", "c d"}) {
+        texts.block() += QLatin1String(text);
+        texts.endText();
+    }
+    grid.setRowTexts(1, 1, texts);
+    EXPECT_EQ(texts.count(), 0);
+    EXPECT_TRUE(grid.TextMatrix(1, 0).isNull());
+    const QStringList expected = {"ab", "", "c d"};
+    for (int c = 1; c < 4; ++c) {
+        const QString text = grid.TextMatrix(1, c);
+        EXPECT_EQ(text, expected[c - 1]) << c;
+        EXPECT_FALSE(text.isNull()) << c;
+        EXPECT_EQ(text.utf16()[text.size()], 0) << c;
+    }
+    QString ab = grid.TextMatrix(1, 1);
+    ab += QLatin1String("!");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "ab");
+    EXPECT_EQ(grid.TextMatrix(1, 2), "");
+
+    for (const char* text : {"x", "y"}) {
+        texts.block() += QLatin1String(text);
+        texts.endText();
+    }
+    EXPECT_THROW(grid.setRowTexts(0, 3, texts), GridRangeError);
+    EXPECT_EQ(grid.TextMatrix(0, 3), "x");
+    EXPECT_EQ(texts.count(), 0);
+}
+
 TEST(FlexGrid, TextArrayAddressesRowTimesColsPlusCol)
 {
     FlexGrid g;
