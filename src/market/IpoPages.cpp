@@ -329,17 +329,17 @@ void fillNews(const ViewContext& ctx, FlexGrid& grid)
 
     PrepareGrid(grid, 2, 5);
     const QLatin1String li("<li>");
-    qsizetype open = list.indexOf(li);
+    qsizetype open = IndexOfText(list, li);
     while (open >= 0) {
-        qsizetype next = list.indexOf(li, open + 1);
+        qsizetype next = IndexOfText(list, li, open + 1);
         qsizetype stop = next;
         if (next < 0) {
             // The last headline ends at the list's close, or with the list.
-            stop = list.indexOf(QLatin1String("</ul>"), open);
+            stop = IndexOfText(list, QLatin1String("</ul>"), open);
             if (stop < 0)
                 stop = list.size();
         }
-        const QString item = list.mid(open, stop - open);
+        const QStringView item = QStringView(list).sliced(open, stop - open);
         const QString link = HeadlineLink(item);
         const QString cleaned = CleanedCell(item);
         // Headline, source and time (the cleaned item's first three parts between
@@ -377,17 +377,17 @@ void fillNews(const ViewContext& ctx, FlexGrid& grid)
 
 } // namespace
 
-QString HeadlineLink(const QString& item)
+QString HeadlineLink(QStringView item)
 {
     const QLatin1String href("<a href=");
-    const qsizetype at = item.indexOf(href);
+    const qsizetype at = IndexOfText(item, href);
     if (at < 0)
         return QString();
     const qsizetype from = at + href.size();
     const qsizetype tagEnd = item.indexOf(QLatin1Char('>'), from);
     if (tagEnd < 0)
         return QString();
-    QString address;
+    QStringView address;
     const QChar first = from < item.size() ? item.at(from) : QChar();
     if (first == u'"' || first == u'\'') {
         const qsizetype close = item.indexOf(first, from + 1);
@@ -399,8 +399,8 @@ QString HeadlineLink(const QString& item)
             address.truncate(blank);
     }
     if (address.startsWith(QLatin1Char('/')))
-        address.remove(0, 1);
-    return address;
+        address = address.sliced(1);
+    return address.toString();
 }
 
 void BuildIpoPage(const ViewContext& ctx, FlexGrid& grid)

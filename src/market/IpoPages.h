@@ -19,4 +19,4 @@ void BuildIpoPage(const ViewContext& ctx, FlexGrid& grid);
 // to its closing quote when quoted, else up to the tag's end or a blank; one
 // leading "/" is dropped (the address is kept relative to the site's root). ""
 // when the item has no link.
-QString HeadlineLink(const QString& item);
+QString HeadlineLink(QStringView item);
