@@ -252,8 +252,8 @@ void shareBlock(flexgrid::Cell* cells, QString& block, const qsizetype* ends, qs
         block.detach();
     QString::DataPointer& owner = block.data_ptr();
     // The block is the caller's alone now: its count of references is set once for
-    // all its texts, instead of counted up text by text; the caller's own goes with
-    // the block below.
+    // all its texts, instead of counted up text by text; the caller's own goes when
+    // the caller lets go of the block.
     if (texts > 0)
         owner.d->ref_.storeRelaxed(1 + texts);
     start = 0;
@@ -265,7 +265,6 @@ void shareBlock(flexgrid::Cell* cells, QString& block, const qsizetype* ends, qs
             cells[k].text = QString(QString::DataPointer(owner.d, owner.ptr + start, end - start));
         start = end + 1;
     }
-    block = QString();
 }
 
 // Puts the items of text between its tabs into the cols cells of a new row, as
