@@ -51,17 +51,22 @@ void fillWorld(const ViewContext& ctx, FlexGrid& grid)
     grid.setRowHeight(0, ctx.stdRowHeight);
     titleRow(ctx, grid, 1, QLatin1String(titles[0]));
     int row = 2;
+    FlexGrid::RowTexts texts;
     for (size_t k = 0; k < regions.size(); ++k) {
         if (k > 0)
             titleRow(ctx, grid, row - 1, QLatin1String(titles[k]));
         // Each row and cell is handed on as it is found, not listed first: a page of
-        // many megabytes is not copied once more.
+        // many megabytes is not copied once more. A row's cells, from column 1 on, are
+        // cleaned side by side into one block that they then share; a cell past the
+        // last column is the grid's range error.
         ForEachUntilOpen(regions[k], QLatin1String("<tr"), QLatin1String("</tr>"), [&](QStringView line) {
-            int col = 1;
             ForEachUntilOpen(line, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
-                grid.setTextMatrix(row, col++, CleanedCell(cell));
+                AppendCleanedCell(texts.block(), cell);
+                texts.endText();
                 return true;
             });
+            if (texts.count() > 0)
+                grid.setRowTexts(row, 1, texts);
             ++row;
             grid.AddItem(QString());
             return true;
