@@ -831,6 +831,36 @@ void FlexGrid::setCellFormat(int row, int col, const CellFormat& format)
     cellChanged(row, col);
 }
 
+void FlexGrid::editFormats(int firstRow, int lastRow, int col, std::initializer_list<FormatEdit> edits)
+{
+    if (firstRow > lastRow)
+        return;
+    checkCell(firstRow, col);
+    checkCell(lastRow, col);
+    // The formats met so far and what the edits made of them; a column holds few.
+    constexpr qsizetype kRemembered = 16;
+    QVarLengthArray<std::pair<int, int>, kRemembered> made;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        int& id = cell(r, col).format;
+        const auto known = std::find_if(made.cbegin(), made.cend(), [&](const auto& m) { return m.first == id; });
+        if (known != made.cend()) {
+            id = known->second;
+        } else {
+            int now = id;
+            for (const FormatEdit edit : edits) {
+                CellFormat format = m_formats.at(now);
+                edit(format);
+                now = formatIndex(format);
+            }
+            if (made.size() < kRemembered)
+                made.append({id, now});
+            id = now;
+        }
+        cellChanged(r, col);
+    }
+    setRow(lastRow);
+}
+
 int FlexGrid::effectiveAlignment(int row, int col) const
 {
     checkCell(row, col);

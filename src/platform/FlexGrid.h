@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 // The grid every view draws into: a table of texts with per-cell formats, row
 // heights and column widths in twips, column alignments and a current cell.
 // The views fill it through the members below (the grid's own property names: getter
@@ -295,6 +297,14 @@ public:
     // Formats of any cell (bounds-checked), for the widget and for tests.
     CellFormat cellFormat(int row, int col) const;
     void setCellFormat(int row, int col, const CellFormat& format);
+    // The cells of column col from firstRow to lastRow each take what the edits, one
+    // after another, make of their format, just as setRow(row) and then one setCellX
+    // call an edit would for each row in turn (each step's format counts among the
+    // grid's formats as it would there); then the current cell is (lastRow, col). A
+    // format met again is not worked out again. Rows or column out of range: the
+    // range error, nothing changed; firstRow past lastRow changes nothing.
+    using FormatEdit = void (*)(CellFormat&);
+    void editFormats(int firstRow, int lastRow, int col, std::initializer_list<FormatEdit> edits);
     // The alignment a cell is drawn with: its own, else its column's.
     int effectiveAlignment(int row, int col) const;
 

@@ -125,6 +125,50 @@ TEST(Utilities, MarkRowsUnderlinesInBlue)
         EXPECT_TRUE(h.cellFormat(r, 1).isDefault()) << r;
 }
 
+// While a view is filled (redraw off) the column is marked in one pass; it must
+// leave every cell's format and the current cell as the row-by-row steps do with
+// redraw on, also for ranges that run off the grid.
+TEST(Utilities, MarkRowsWhileAViewIsFilledMarksAsRowByRow)
+{
+    struct Case {
+        int first, last, col;
+    };
+    for (const Case c : {Case{1, 6, 1}, Case{0, 6, 2}, Case{3, 9, 1}, Case{-1, 2, 1}, Case{4, 2, 1}, Case{1, 5, 7}}) {
+        FlexGrid source;
+        source.setRows(7);
+        source.setCols(3);
+        source.setRow(2);
+        source.setCol(2);
+        const auto format = [&](int row, auto edit) {
+            FlexGrid::CellFormat f = source.cellFormat(row, c.col >= 0 && c.col < 3 ? c.col : 1);
+            edit(f);
+            source.setCellFormat(row, c.col >= 0 && c.col < 3 ? c.col : 1, f);
+        };
+        format(1, [](FlexGrid::CellFormat& f) { f.bold = true; });
+        format(2, [](FlexGrid::CellFormat& f) { f.underline = true; f.foreColor = 0x00FF00; });
+        format(4, [](FlexGrid::CellFormat& f) { f.bold = true; });  // met again
+        format(5, [](FlexGrid::CellFormat& f) { f.picture = FlexGrid::PictureUp; });
+        format(6, [](FlexGrid::CellFormat& f) { f.underline = true; f.foreColor = 0xFF0000; });
+
+        FlexGrid stepwise;
+        stepwise.assignFrom(source);
+        MarkRows(stepwise, c.first, c.last, c.col);
+        FlexGrid filling;
+        filling.assignFrom(source);
+        filling.setRedraw(false);
+        MarkRows(filling, c.first, c.last, c.col);
+        filling.setRedraw(true);
+
+        const QString name = QStringLiteral("%1..%2 in %3").arg(c.first).arg(c.last).arg(c.col);
+        EXPECT_EQ(filling.Row(), stepwise.Row()) << name.toStdString();
+        EXPECT_EQ(filling.Col(), stepwise.Col()) << name.toStdString();
+        for (int r = 0; r < 7; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(filling.cellFormat(r, k) == stepwise.cellFormat(r, k))
+                    << name.toStdString() << " cell " << r << "," << k;
+    }
+}
+
 TEST(Utilities, SetCellFillsAndStylesOneCell)
 {
     FlexGrid g;

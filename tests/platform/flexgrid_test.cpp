@@ -66,6 +66,8 @@ TEST(FlexGrid, EveryOutOfRangeIndexRaisesGridRangeError)
         {"ColPos", [](FlexGrid& g) { g.ColPos(4); }},
         {"ColPosition target", [](FlexGrid& g) { g.setColPosition(0, 4); }},
         {"cellFormat", [](FlexGrid& g) { g.cellFormat(0, 9); }},
+        {"editFormats last row", [](FlexGrid& g) { g.editFormats(1, 3, 0, {}); }},
+        {"editFormats column", [](FlexGrid& g) { g.editFormats(0, 1, 4, {}); }},
         {"Rows below FixedRows", [](FlexGrid& g) { g.setRows(0); }},
         {"Cols below FixedCols", [](FlexGrid& g) { g.setCols(0); }},
         {"Rows far too many", [](FlexGrid& g) { g.setRows(FlexGrid::MaxRows + 1); }},
