@@ -115,6 +115,9 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
     QString sequential = page;
     fuzz::check(CleanedCell(page, a) == rt::Trim(CleanCell(sequential, a, true, false)),
                 "CleanedCell is CleanCell's steps and a trim in one pass");
+    QString line = words;
+    AppendTrimmedCell(line, page);
+    fuzz::check(line == words + CleanedCell(page).trimmed(), "AppendTrimmedCell appends the trimmed cleaned cell");
 
     QString replaced = page;
     ReplaceWords(replaced, words.split(u' '));

@@ -437,6 +437,22 @@ qsizetype AppendCleanedCell(QString& line, QStringView cell)
     return length;
 }
 
+qsizetype AppendTrimmedCell(QString& line, QStringView cell)
+{
+    const qsizetype at = line.size();
+    AppendCleanedCell(line, cell);
+    qsizetype end = line.size();
+    while (end > at && line.at(end - 1).isSpace())
+        --end;
+    qsizetype first = at;
+    while (first < end && line.at(first).isSpace())
+        ++first;
+    line.truncate(end);
+    if (first > at)
+        line.remove(at, first - at);
+    return line.size() - at;
+}
+
 // ---- writing pages ----------------------------------------------------------------
 
 namespace {

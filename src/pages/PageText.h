@@ -99,6 +99,9 @@ QString StripTags(QStringView piece);
 QString CleanedCell(QStringView cell, bool breaks = false);
 // CleanedCell(cell) put at the end of line (no text of its own made); its length.
 qsizetype AppendCleanedCell(QString& line, QStringView cell);
+// CleanedCell(cell).trimmed() (white space of every kind off both ends) put at the end
+// of line the same way; its length.
+qsizetype AppendTrimmedCell(QString& line, QStringView cell);
 
 // ---- writing pages ----------------------------------------------------------------
 

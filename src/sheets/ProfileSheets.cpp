@@ -97,10 +97,11 @@ void BuildShortInterest(const ViewContext& ctx, FlexGrid& grid)
     grid.setCols(4);
     grid.setBackColor(kWhite);
     grid.setGridLines(1);
+    QString line;  // each row is written into the same room; AddItem keeps a copy
     for (QStringView row : RowViews(table)) {
-        QString line;
+        line.truncate(0);
         for (QStringView cell : CellViews(row)) {
-            line += CleanedCell(cell).trimmed();
+            AppendTrimmedCell(line, cell);
             line += QLatin1Char('\t');
         }
         grid.AddItem(line);

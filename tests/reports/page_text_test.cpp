@@ -80,6 +80,8 @@ TEST(PageTextTest, CleanedReadsAsTheViewsCellRoutineThenATrim)
         "<br>before the first bracket",
         ">x&amp;<br>y<BR>z<br",
         ">&amp<br>;<b<br>r>",
+        ">\t x \r\n",
+        ">\xa0 y<b>\xa0</b>",
     };
     for (const bool breaks : {false, true}) {
         for (const char* piece : pieces) {
@@ -88,6 +90,14 @@ TEST(PageTextTest, CleanedReadsAsTheViewsCellRoutineThenATrim)
             const QString expected = rt::Trim(CleanCell(viewCell, breaks, true, false));
             EXPECT_EQ(CleanedCell(cell, breaks), expected) << piece << (breaks ? " with breaks" : "");
         }
+    }
+    // Put after what a line holds already, and trimmed of white space of every kind.
+    for (const char* piece : pieces) {
+        const QString cell = QString::fromLatin1(piece);
+        QString line = QStringLiteral(" a\t");
+        const qsizetype length = AppendTrimmedCell(line, cell);
+        EXPECT_EQ(line, QStringLiteral(" a\t") + CleanedCell(cell).trimmed()) << piece;
+        EXPECT_EQ(length, line.size() - 3) << piece;
     }
     EXPECT_EQ(CleanedCell(QStringLiteral(">x&amp;<br>y<BR>z"), true), QStringLiteral("x&\r\nyz"));
 }
