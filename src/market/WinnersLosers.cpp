@@ -72,17 +72,22 @@ void fillWinners(const ViewContext& ctx, FlexGrid& grid)
     PrepareGrid(grid, 6, 9, kWhite, 1);
     grid.setRowHeight(0, ctx.stdRowHeight);
     int row = 3;
+    FlexGrid::RowTexts texts;  // a row's cells, cleaned side by side into the block they share
     for (size_t k = 0; k < sections.size(); ++k) {
         band(grid, row - 1, sections[k].heading);
         for (QString line : ScanUntilOpen(sections[k].body, QStringLiteral("<tr"), QStringLiteral("</tr>"))) {
             ReplaceAll(line, QLatin1String("&nbsp;"), QLatin1String());
             int col = 0;
             for (QStringView cell : CellViews(line)) {
-                grid.setTextMatrix(row, col, CleanedCell(cell));
+                AppendCleanedCell(texts.block(), cell);
+                texts.endText();
                 if (col == 1)
                     MarkLink(grid, row, col);
                 ++col;
             }
+            // A cell past the last column is the grid's range error.
+            if (texts.count() > 0)
+                grid.setRowTexts(row, 0, texts);
             ++row;
             grid.AddItem(QString());
         }
