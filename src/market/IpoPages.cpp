@@ -103,24 +103,17 @@ public:
     int row() const { return m_row; }
     int col() const { return m_col; }
 
-    void put(const QString& text, bool link)
+    // The cell cleaned (CleanedCell, with its "<br>" as line breaks when breaks) into
+    // the row's texts, which the row's cells take together at its end; a cell beyond
+    // the grid's columns is the grid's range error there. The cleaned text's length.
+    qsizetype add(QStringView cell, bool link, bool breaks = false)
     {
-        m_grid.setTextMatrix(m_row, m_col, text);
-        if (link)
-            MarkRows(m_grid, m_row, m_row, m_col);
-        ++m_col;
-    }
-
-    // The cell cleaned (CleanedCell) into the row's texts, which the row's cells
-    // take together at its end; a cell beyond the grid's columns is the grid's
-    // range error there.
-    void add(QStringView cell, bool link)
-    {
-        AppendCleanedCell(m_texts.block(), cell);
+        const qsizetype length = AppendCleanedCell(m_texts.block(), cell, breaks);
         m_texts.endText();
         if (link && m_col < m_grid.Cols())
             MarkRows(m_grid, m_row, m_row, m_col);
         ++m_col;
+        return length;
     }
 
     // Rule A: the row the next source row fills gets the double height; rule B:
@@ -287,12 +280,13 @@ void fillWithdrawals(const ViewContext& ctx, FlexGrid& grid)
     CellPlacer placer(grid, 2, ctx.stdRowHeight);
     for (QStringView row : RowViews(table)) {
         for (QStringView cell : cellsToNextCell(row)) {
-            const QString text = CleanedCell(cell, true);
             const int col = placer.col();
-            placer.put(text, false);
+            const qsizetype length = placer.add(cell, false, true);
             if (col == 2) {
-                // A two-character symbol is a placeholder: no profile to open.
-                if (text.size() != 2)
+                // A two-character symbol is a placeholder: no profile to open. A
+                // seventh cell of the row, written at the row's end, takes the place
+                // of "Profile" as it would one cell after another.
+                if (length != 2)
                     grid.setTextMatrix(placer.row(), 6, QStringLiteral("Profile"));
                 MarkRows(grid, placer.row(), placer.row(), 6);
             }

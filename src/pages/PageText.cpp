@@ -428,11 +428,11 @@ QString CleanedCell(QStringView cell, bool breaks)
     return cleanedPiece(cell, breaks);
 }
 
-qsizetype AppendCleanedCell(QString& line, QStringView cell)
+qsizetype AppendCleanedCell(QString& line, QStringView cell, bool breaks)
 {
     const qsizetype at = line.size();
     line.resize(at + cell.size());
-    const qsizetype length = cleanInto(cell, line.data() + at);
+    const qsizetype length = cleanInto(cell, line.data() + at, breaks);
     line.truncate(at + length);
     return length;
 }
