@@ -441,16 +441,11 @@ qsizetype AppendTrimmedCell(QString& line, QStringView cell)
 {
     const qsizetype at = line.size();
     AppendCleanedCell(line, cell);
-    qsizetype end = line.size();
-    while (end > at && line.at(end - 1).isSpace())
-        --end;
-    qsizetype first = at;
-    while (first < end && line.at(first).isSpace())
-        ++first;
-    line.truncate(end);
-    if (first > at)
-        line.remove(at, first - at);
-    return line.size() - at;
+    // Trimmed as QString::trimmed does, then moved back to where the cell began.
+    const QStringView kept = QStringView(line).sliced(at).trimmed();
+    std::copy(kept.begin(), kept.end(), line.data() + at);
+    line.truncate(at + kept.size());
+    return kept.size();
 }
 
 // ---- writing pages ----------------------------------------------------------------
