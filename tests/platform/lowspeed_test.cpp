@@ -1,0 +1,104 @@
+#include "platform/LowSpeed.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A transfer as (time in ms, bytes) steps, judged at the end.
+struct Piece
+{
+    qint64 atMs;
+    qint64 bytes;
+};
+
+struct SpeedCase
+{
+    const char* name;
+    std::vector<Piece> pieces;
+    qint64 judgedAtMs;
+    bool tooSlow;
+};
+
+} // namespace
+
+TEST(LowSpeedRule, JudgesTheLastWindowOnly)
+{
+    // 1 KB/s over 60 s: 61,440 bytes a window at least.
+    std::vector<Piece> steady;  // 200 KB/s for 25 s: a 5 MB page
+    for (qint64 t = 0; t <= 25000; t += 100)
+        steady.push_back({t, 20 * 1024});
+    std::vector<Piece> trickle;  // a byte every 3 s
+    for (qint64 t = 0; t <= 300000; t += 3000)
+        trickle.push_back({t, 1});
+    std::vector<Piece> burstThenSilence = {{5000, 10 * 1024 * 1024}, {6000, 1}};
+    std::vector<Piece> slowAfterFast = {{0, 10 * 1024 * 1024}};
+    for (qint64 t = 1000; t <= 200000; t += 1000)
+        slowAfterFast.push_back({t, 100});
+    std::vector<Piece> justEnough;  // 1,100 bytes a second
+    for (qint64 t = 0; t <= 600000; t += 1000)
+        justEnough.push_back({t, 1100});
+
+    const SpeedCase cases[] = {
+        {"nothing yet, window not passed", {}, 59000, false},
+        {"nothing for a whole window", {}, 60000, true},
+        {"steady 200 KB/s, long done", steady, 60000, false},
+        {"steady 200 KB/s, judged while running", steady, 20000, false},
+        {"a byte every 3 s", trickle, 300000, true},
+        {"a burst long ago, then almost nothing", burstThenSilence, 120000, true},
+        {"a burst in this window", burstThenSilence, 60000, false},
+        {"a fast start no longer counts", slowAfterFast, 200000, true},
+        {"just above the rate for ten minutes", justEnough, 600000, false},
+    };
+    for (const SpeedCase& c : cases) {
+        LowSpeedRule rule({1024, 60000});
+        rule.start(0);
+        for (const Piece& p : c.pieces)
+            if (p.atMs <= c.judgedAtMs)
+                rule.received(p.bytes, p.atMs);
+        EXPECT_EQ(rule.tooSlow(c.judgedAtMs), c.tooSlow) << c.name;
+    }
+}
+
+TEST(LowSpeedRule, MessageNamesTheRateAndTheLimit)
+{
+    LowSpeedRule rule({1024, 60000});
+    rule.start(5000);
+    for (qint64 t = 5000; t < 65000; t += 1000)
+        rule.received(12, t);
+    ASSERT_TRUE(rule.tooSlow(65000));
+    EXPECT_EQ(rule.message(65000),
+              QStringLiteral("The transfer was stopped: it averaged 12 bytes a second over the last 60 seconds "
+                             "(at least 1024 are needed)."));
+    rule.start(70000);  // a new transfer forgets the old one
+    EXPECT_EQ(rule.bytesInWindow(70000), 0);
+    EXPECT_FALSE(rule.tooSlow(100000));
+}
+
+TEST(LowSpeedWatch, FiresOnceForATrickleAndNeverWhenStopped)
+{
+    LowSpeedWatch watch({1000, 400});
+    int fired = 0;
+    QObject::connect(&watch, &LowSpeedWatch::tooSlow, [&] { ++fired; });
+    QEventLoop loop;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] { watch.received(1); });
+    QObject::connect(&watch, &LowSpeedWatch::tooSlow, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a wait that cannot hang the suite
+    watch.start();
+    trickle.start(50);
+    loop.exec();
+    trickle.stop();
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(watch.isActive());
+    EXPECT_TRUE(watch.message().startsWith(QStringLiteral("The transfer was stopped: it averaged ")));
+
+    watch.start();
+    watch.stop();
+    QEventLoop pause;
+    QTimer::singleShot(600, &pause, &QEventLoop::quit);
+    pause.exec();
+    EXPECT_EQ(fired, 1);
+}
