@@ -1,0 +1,37 @@
+#include "QtPrint.h"
+
+#include "platform/ServerText.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShownServerText, KeepsWordsAndReplacesWhatCannotBeShown)
+{
+    struct Row
+    {
+        const char* name;
+        QString from;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"plain reply", QStringLiteral("550 No such user"), QStringLiteral("550 No such user")},
+        {"line breaks of any kind", QStringLiteral("451-one\r\n451 two\rthree\n"),
+         QStringLiteral("451-one\n451 two\nthree")},
+        {"tab and trailing blanks", QStringLiteral("421\tbusy  \r\n"), QStringLiteral("421 busy")},
+        {"controls and nul", QString::fromLatin1("2\x00" "5\x1b[0m0\x7f", 9), QStringLiteral("2?5?[0m0?")},
+        {"code-page bytes that are no character", QString::fromLatin1("a\x81" "b\x9d"), QStringLiteral("a?b?")},
+        {"accents stay", QStringLiteral("Zürich €"), QStringLiteral("Zürich €")},
+        {"unpaired surrogate", QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("?x")},
+        {"pair outside the BMP", QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ShownServerText(r.from), r.shown) << r.name;
+}
+
+TEST(ShownServerText, CutsALongTextToAReadableLength)
+{
+    const QString garbage(100000, QLatin1Char('x'));
+    const QString shown = ShownServerText(garbage, 300);
+    EXPECT_EQ(shown.size(), 303);
+    EXPECT_TRUE(shown.endsWith(QLatin1String("xxx...")));
+    EXPECT_EQ(ShownServerText(QString(300, QLatin1Char('y')), 300), QString(300, QLatin1Char('y')));
+}
