@@ -115,9 +115,11 @@ QByteArray rawGet(quint16 port, const QByteArray& path, int timeoutMs)
     return QByteArray();
 }
 
-bool dechunk(const QByteArray& chunkedBody, QByteArray* body, int* chunks)
+bool dechunk(const QByteArray& chunkedBody, QByteArray* body, int* chunks, QByteArray* trailers)
 {
     body->clear();
+    if (trailers)
+        trailers->clear();
     *chunks = 0;
     qsizetype at = 0;
     for (;;) {
@@ -128,8 +130,18 @@ bool dechunk(const QByteArray& chunkedBody, QByteArray* body, int* chunks)
         const qint64 size = chunkedBody.mid(at, lineEnd - at).split(';').first().trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0 || lineEnd + 2 + size + 2 > chunkedBody.size())
             break;
-        if (size == 0)
-            return chunkedBody.mid(lineEnd + 2) == "\r\n";  // no trailers
+        if (size == 0) {
+            // Trailer lines, then a blank line that ends the reply.
+            const qsizetype end = chunkedBody.indexOf("\r\n\r\n", lineEnd);
+            if (chunkedBody.mid(lineEnd, 4) == "\r\n\r\n")
+                return lineEnd + 4 == chunkedBody.size();
+            if (end >= 0 && end + 4 == chunkedBody.size()) {
+                if (trailers)
+                    *trailers = chunkedBody.mid(lineEnd + 2, end - lineEnd - 2);
+                return true;
+            }
+            break;
+        }
         ++*chunks;
         body->append(chunkedBody.mid(lineEnd + 2, size));
         if (chunkedBody.mid(lineEnd + 2 + size, 2) != "\r\n")
@@ -193,6 +205,18 @@ bool WebServer::start()
     }
     QDir().mkpath(m_dir.filePath(QStringLiteral("temp")));
 
+    // A port found free can be taken by another test before the server binds it: the
+    // start is tried again on other ports.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (launch(confName, conf))
+            return true;
+        m_process.stop();
+    }
+    return false;
+}
+
+bool WebServer::launch(const QString& confName, const QString& conf)
+{
     QList<quint16*> ports{&m_port};
     if (m_kind == WebServerKind::Nginx)
         ports << &m_chunkedPort << &m_proxyPort;

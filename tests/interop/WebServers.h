@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <ostream>
 
 // The web servers of the interop tests and the pages they serve.
 namespace interop {
@@ -38,9 +39,10 @@ QByteArray headOfSocketFile(const QByteArray& file);
 // A raw HTTP/1.1 GET of path over a plain socket (Host, Connection: close), as curl
 // would send it: the whole reply as it came, or "" after timeoutMs.
 QByteArray rawGet(quint16 port, const QByteArray& path, int timeoutMs = 10000);
-// The body of a chunked reply's body part with the framing taken off; false (and
-// chunks -1) when it is not in chunk form.
-bool dechunk(const QByteArray& chunkedBody, QByteArray* body, int* chunks);
+// The body of a chunked reply's body part with the framing taken off, and its
+// trailer lines (CR LF between them); false (and chunks -1) when it is not in chunk
+// form.
+bool dechunk(const QByteArray& chunkedBody, QByteArray* body, int* chunks, QByteArray* trailers = nullptr);
 
 // The web servers from the unpacked packages.
 enum class WebServerKind { Nginx, Lighttpd, Apache };
@@ -86,6 +88,10 @@ public:
     QString error() const { return m_error; }
 
 private:
+    // Starts the server on new free ports with the configuration template conf,
+    // written as confName (the pages and folders are in place).
+    bool launch(const QString& confName, const QString& conf);
+
     WebServerKind m_kind;
     QTemporaryDir m_dir;
     ServerProcess m_process;
@@ -94,5 +100,11 @@ private:
     quint16 m_proxyPort = 0;
     QString m_error;
 };
+
+// The kind by its name in a test's parameter.
+inline void PrintTo(WebServerKind kind, std::ostream* os)
+{
+    *os << WebServer::name(kind);
+}
 
 } // namespace interop

@@ -1,7 +1,8 @@
-// The program's web clients against nginx from Debian's packages: both transports,
-// the version check and a whole update run, with pages that carry a length, pages
-// that come chunked or end at the close, redirects, error pages and a forward proxy.
-// Every page must arrive byte for byte as the server has it on disk.
+// The program's web clients against real web servers from Debian's packages (nginx,
+// lighttpd and Apache): both transports and the version check with pages that carry a
+// length, redirects and error pages on each; with nginx also pages that come chunked
+// or end at the close, a forward proxy and a whole update run. Every page must arrive
+// byte for byte as the server has it on disk.
 #include "FixtureFiles.h"
 #include "InteropServer.h"
 #include "UpdateRunFixture.h"
@@ -169,8 +170,9 @@ TEST_P(EveryWebServer, EveryPageArrivesByteForByteOverBothTransports)
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
 
-// What the fetch control reads from the second server really is chunked, in many
-// chunks, as a plain HTTP/1.1 client sees it; the origin gives a length.
+// What the fetch control reads from the streaming proxy really is chunked, in many
+// chunks and with a trailer, as a plain HTTP/1.1 client sees it; the origin gives a
+// length.
 TEST_F(NginxWeb, TheStreamingProxyAnswersInChunksAndTheOriginWithALength)
 {
     const QByteArray origin = interop::rawGet(web->port(), "/mb1.bin");
@@ -185,9 +187,11 @@ TEST_F(NginxWeb, TheStreamingProxyAnswersInChunksAndTheOriginWithALength)
     EXPECT_TRUE(head.contains("\r\nTransfer-Encoding: chunked")) << head.toStdString();
     EXPECT_FALSE(head.contains("Content-Length")) << head.toStdString();
     QByteArray body;
+    QByteArray trailers;
     int chunks = 0;
-    ASSERT_TRUE(interop::dechunk(reply.mid(headEnd + 4), &body, &chunks));
+    ASSERT_TRUE(interop::dechunk(reply.mid(headEnd + 4), &body, &chunks, &trailers));
     EXPECT_GT(chunks, 10);
+    EXPECT_EQ(trailers, "X-Served-By: the streaming proxy");
     EXPECT_TRUE(sameBytes(body, standardPage("/mb1.bin")));
 }
 
