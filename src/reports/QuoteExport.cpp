@@ -336,13 +336,10 @@ QString TradeDate(const QString& lastTradeTime, const QDate& today, const QDate&
 
 QString DelimitedField(const QString& text, QChar separator)
 {
-    QString out = disarmed(text);
-    if (out.contains(separator) || out.contains(kQ) || out.contains(QLatin1Char('\r')) ||
-        out.contains(QLatin1Char('\n'))) {
-        out.replace(kQ, QStringLiteral("\"\""));
-        out = quoted(out);
-    }
-    return out;
+    if (text.contains(separator) || text.contains(kQ) || text.contains(QLatin1Char('\r')) ||
+        text.contains(QLatin1Char('\n')))
+        return quotedField(text);
+    return disarmed(text);
 }
 
 std::optional<QString> ExportText(int slot, std::span<const StockRec> records, int count, const QDate& today)
