@@ -394,33 +394,87 @@ bool MakeDir(const QString& path)
 
 namespace {
 
-// The folders' scratch files a FileReplacer is writing now.
-struct ScratchClaims {
-    QMutex mutex;
-    QSet<QByteArray> taken;
+// A set shared by the writers of every thread.
+template <typename Key>
+class SharedSet
+{
+public:
+    // False when key was in it already.
+    bool insert(const Key& key)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_keys.contains(key))
+            return false;
+        m_keys.insert(key);
+        return true;
+    }
+    void remove(const Key& key)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_keys.remove(key);
+    }
+    bool contains(const Key& key)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_keys.contains(key);
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<Key> m_keys;
 };
 
-ScratchClaims& scratchClaims()
+// The folders' scratch files a FileReplacer is writing now.
+SharedSet<QByteArray>& scratchClaims()
 {
-    static ScratchClaims claims;
+    static SharedSet<QByteArray> claims;
     return claims;
 }
 
 bool claimScratch(const QByteArray& scratch)
 {
-    ScratchClaims& claims = scratchClaims();
-    const QMutexLocker lock(&claims.mutex);
-    if (claims.taken.contains(scratch))
-        return false;
-    claims.taken.insert(scratch);
-    return true;
+    return scratchClaims().insert(scratch);
 }
 
 void releaseScratch(const QByteArray& scratch)
 {
-    ScratchClaims& claims = scratchClaims();
-    const QMutexLocker lock(&claims.mutex);
-    claims.taken.remove(scratch);
+    scratchClaims().remove(scratch);
+}
+
+// The files FileReplacers are writing now (new temporaries and claimed scratches), by
+// device and inode: the clean-up of interrupted writes passes them by.
+using FileId = QPair<quint64, quint64>;
+
+SharedSet<FileId>& liveFiles()
+{
+    static SharedSet<FileId> files;
+    return files;
+}
+
+FileId fileId(const struct stat& st)
+{
+    return FileId(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+std::optional<FileId> noteLive(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    liveFiles().insert(fileId(st));
+    return fileId(st);
+}
+
+void forgetLive(std::optional<FileId>& id)
+{
+    if (id)
+        liveFiles().remove(*id);
+    id.reset();
+}
+
+bool isLive(const struct stat& st)
+{
+    return liveFiles().contains(fileId(st));
 }
 
 QString errorText(int error)
@@ -428,34 +482,64 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error ? error : EIO));
 }
 
-struct WriteFailure {
+// What a test makes of the writes into one folder: the error they fail with, or how
+// far they get before they are cut off as by a kill. `off` while lifted.
+struct FolderRule {
     QMutex mutex;
     QString folder;  // with a trailing '/'
-    int error = 0;
+    qint64 value;
+    const qint64 off;
 };
 
-WriteFailure& writeFailure()
+FolderRule& writeFailure()
 {
-    static WriteFailure failure;
-    return failure;
+    static FolderRule rule{{}, {}, 0, 0};
+    return rule;
+}
+
+FolderRule& writeInterruption()
+{
+    static FolderRule rule{{}, {}, -1, -1};
+    return rule;
+}
+
+// The rule's value for a write into path; `off` outside its folder.
+qint64 ruleFor(FolderRule& rule, const QString& path)
+{
+    const QMutexLocker lock(&rule.mutex);
+    return rule.value != rule.off && QFileInfo(path).absoluteFilePath().startsWith(rule.folder) ? rule.value
+                                                                                                : rule.off;
+}
+
+void setRule(FolderRule& rule, const QString& folder, qint64 value)
+{
+    const QMutexLocker lock(&rule.mutex);
+    rule.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
+    rule.value = value < 0 ? rule.off : value;
 }
 
 // The error a write into path is made to fail with; 0 for none.
 int injectedWriteError(const QString& path)
 {
-    WriteFailure& f = writeFailure();
-    const QMutexLocker lock(&f.mutex);
-    return f.error != 0 && QFileInfo(path).absoluteFilePath().startsWith(f.folder) ? f.error : 0;
+    return int(ruleFor(writeFailure(), path));
+}
+
+// How many bytes a write into path gets before it is cut off as by a kill; -1: all.
+qint64 injectedInterruption(const QString& path)
+{
+    return ruleFor(writeInterruption(), path);
 }
 
 } // namespace
 
 void SetWriteFailure(const QString& folder, int error)
 {
-    WriteFailure& f = writeFailure();
-    const QMutexLocker lock(&f.mutex);
-    f.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
-    f.error = error;
+    setRule(writeFailure(), folder, error);
+}
+
+void SetWriteInterruption(const QString& folder, qint64 bytes)
+{
+    setRule(writeInterruption(), folder, bytes);
 }
 
 struct FileReplacer::Private {
@@ -473,6 +557,7 @@ struct FileReplacer::Private {
     QString failure;
     qint64 size = 0;
     std::optional<IndexedChange> change;  // made before the folder changes
+    std::optional<FileId> live;           // temp, while it is being written
 
     bool fail(const QString& text)
     {
@@ -556,10 +641,24 @@ struct FileReplacer::Private {
             fail(errorText(error));
             return;
         }
-        if (kind == Kind::Page && openScratch())
-            return;
-        if (failure.isEmpty() && fd < 0)
+        if (!(kind == Kind::Page && openScratch()) && failure.isEmpty() && fd < 0)
             openTemp();
+        if (fd >= 0)
+            live = noteLive(fd);
+    }
+
+    // What a kill does to a write under way: the file being written stays on disk as
+    // far as it got, and nothing of this writer removes it any more.
+    void cutOff()
+    {
+        ::close(fd);
+        fd = -1;
+        forgetLive(live);
+        if (scratch)
+            releaseScratch(temp);
+        scratch = false;
+        temp.clear();
+        fail(QStringLiteral("the write into %1 was cut off").arg(path));
     }
 
     // Closes and removes the file being written; the target stays as it is.
@@ -568,6 +667,7 @@ struct FileReplacer::Private {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
+        forgetLive(live);
         if (!temp.isEmpty())
             ::unlink(temp.constData());
         if (scratch)
@@ -617,6 +717,16 @@ bool FileReplacer::write(QByteArrayView bytes, QByteArrayView more)
         d->open();
     if (!d->failure.isEmpty())
         return false;
+    if (const qint64 allowed = injectedInterruption(d->path); allowed >= 0) {
+        const qint64 room = std::max<qint64>(0, allowed - d->size);
+        if (bytes.size() + more.size() > room) {
+            const QByteArray whole = bytes.toByteArray() + more.toByteArray();
+            if (room > 0 && ::write(d->fd, whole.constData(), std::size_t(room)) == ssize_t(room))
+                d->size += room;
+            d->cutOff();
+            return false;
+        }
+    }
     iovec parts[2] = {{const_cast<char*>(bytes.data()), std::size_t(bytes.size())},
                       {const_cast<char*>(more.data()), std::size_t(more.size())}};
     iovec* part = parts;
@@ -694,6 +804,7 @@ bool FileReplacer::commit(QString* why)
         d->fail(errorText(errno));
         return failed();
     }
+    forgetLive(d->live);
     if (d->scratch)
         releaseScratch(d->temp);
     d->change->done(true);
@@ -810,6 +921,11 @@ int RemoveSaveTemps(const QString& folder)
             if (entry->d_type == DT_DIR
                 || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::stat(path.constData(), &st) == 0
                     && S_ISDIR(st.st_mode)))
+                continue;
+            // A write of this program that is filling it now (a fetch streams its
+            // page while the event loop runs) keeps it.
+            struct stat own {};
+            if (::lstat(path.constData(), &own) == 0 && isLive(own))
                 continue;
             candidates.append(path);
         }

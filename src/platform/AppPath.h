@@ -103,6 +103,12 @@ private:
 // inside folder fails its first write with the system's text for error (an errno
 // value such as ENOSPC or EROFS) and leaves the old file. Error 0 lifts it.
 void SetWriteFailure(const QString& folder, int error);
+// Makes writes stop as a kill stops them: while set (bytes >= 0), every FileReplacer
+// whose file lies inside folder writes at most bytes bytes, then fails, and its
+// temporary file stays on disk as far as it got, as the process's end would leave it
+// (nothing of the program removes it but the clean-up of interrupted writes). A
+// negative count lifts it.
+void SetWriteInterruption(const QString& folder, qint64 bytes);
 
 // The first lines of every message about a file that could not be written: the file,
 // then why.
@@ -117,7 +123,7 @@ bool ReportSave(const QString& path, bool written, const QString& why);
 
 // Whether a bare file name is one of ReplaceFile's temporary files.
 bool IsSaveTempName(const QString& fileName);
-// Removes ReplaceFile's temporary files directly inside folder (not below it). Only
-// safe when no save can be running: at start, once this copy holds the instance lock.
-// Returns how many were removed.
+// Removes ReplaceFile's temporary files directly inside folder (not below it), but
+// not one that a FileReplacer of this program is writing now. Another copy of the
+// program cannot be writing (the instance lock). Returns how many were removed.
 int RemoveSaveTemps(const QString& folder);

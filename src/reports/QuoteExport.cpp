@@ -12,16 +12,19 @@
 #include "platform/Sites.h"
 #include "reports/Reports.h"
 #include "stockdata/ProgramState.h"
+#include "stockdata/Stocks.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <vector>
 
 namespace QuoteExport {
 
@@ -152,6 +155,35 @@ QString quoted(const QString& text)
     return kQ + text + kQ;
 }
 
+// A price of the slots that write it bare among blanks or commas (3, 4, 5): FormatP
+// passes a text through when it ends in a digit, so a value from a page such as
+// "=1+1" or "1,=1+1" would stand there as a cell of its own. A price that is no number
+// as the quote texts write it is written as FormatP writes any other one ("N/A"): 0.
+QString barePrice(const QString& text, bool four)
+{
+    const QString p = price(text, four);
+    QStringView digits(p);
+    if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
+        digits = digits.mid(1);
+    return p.isEmpty() || isQuoteNumber(digits) ? p : QStringLiteral("0");
+}
+
+// A text a spreadsheet would run as a formula gets an apostrophe before it, so it
+// shows as the text it is.
+QString disarmed(const QString& text)
+{
+    return looksLikeFormula(text) ? QLatin1Char('\'') + text : text;
+}
+
+// A field that always stands in double quotes (the two quote-service slots): judged
+// whole like every delimited field, its own quotes doubled so it cannot close them.
+QString quotedField(const QString& text)
+{
+    QString out = disarmed(text);
+    out.replace(kQ, QStringLiteral("\"\""));
+    return quoted(out);
+}
+
 QString xmlText(QString text)
 {
     // XML 1.0 has no place for the control characters but TAB, LF and CR.
@@ -189,7 +221,7 @@ QString xmlRecord(const StockRec& r)
     return out;
 }
 
-QString row(int slot, const StockRec& r, const QDate& today)
+QString row(int slot, const StockRec& r, const QDate& today, const QDate& quoteDay)
 {
     switch (slot) {
     case 0:
@@ -198,30 +230,35 @@ QString row(int slot, const StockRec& r, const QDate& today)
     case 1:
         return delimitedRow(r, QLatin1Char(',')) + rt::CrLf;
     case 2:
-        return quoted(r.Symbol) + QLatin1Char(',') + quoted(price(r.LastPrice, true)) + QLatin1Char(',') +
-               quoted(TradeDate(r.LastTradeTime, today)) + rt::CrLf;
+        return quotedField(r.Symbol) + QLatin1Char(',') + quotedField(price(r.LastPrice, true)) + QLatin1Char(',') +
+               quotedField(TradeDate(r.LastTradeTime, today, quoteDay)) + rt::CrLf;
     case 3:
-        return QStringList{r.Symbol, hundreds(r.Volume), price(r.DayHigh, true), price(r.DayLow, true),
-                           price(r.LastPrice, true), price(r.Change, true), TradeDate(r.LastTradeTime, today)}
+        return QStringList{r.Symbol,
+                           hundreds(r.Volume),
+                           barePrice(r.DayHigh, true),
+                           barePrice(r.DayLow, true),
+                           barePrice(r.LastPrice, true),
+                           barePrice(r.Change, true),
+                           TradeDate(r.LastTradeTime, today, quoteDay)}
                    .join(QLatin1Char(' ')) +
                rt::CrLf;
     case 4:
         return QStringList{r.Symbol,
                            QStringLiteral("d"),
-                           TradeDate(r.LastTradeTime, today),
-                           price(r.OpenPrice, true),
-                           price(r.DayHigh, true),
-                           price(r.DayLow, true),
-                           price(r.LastPrice, true),
+                           TradeDate(r.LastTradeTime, today, quoteDay),
+                           barePrice(r.OpenPrice, true),
+                           barePrice(r.DayHigh, true),
+                           barePrice(r.DayLow, true),
+                           barePrice(r.LastPrice, true),
                            hundreds(r.Volume),
                            QStringLiteral("0")}
                    .join(QLatin1Char(',')) +
                rt::CrLf;
     case 5:
-        return r.Symbol + QString(8, QLatin1Char(' ')) + price(r.LastPrice, false) + rt::CrLf;
+        return r.Symbol + QString(8, QLatin1Char(' ')) + barePrice(r.LastPrice, false) + rt::CrLf;
     case 6:
-        return quoted(r.Symbol) + QLatin1Char(',') + quoted(TradeDate(r.LastTradeTime, today)) + QLatin1Char(',') +
-               quoted(price(r.LastPrice, false)) + rt::CrLf;
+        return quotedField(r.Symbol) + QLatin1Char(',') + quotedField(TradeDate(r.LastTradeTime, today, quoteDay)) +
+               QLatin1Char(',') + quotedField(price(r.LastPrice, false)) + rt::CrLf;
     case 7:
         return delimitedRow(r, QLatin1Char(',')) + QLatin1Char('\r');
     case XmlSlot:
@@ -229,6 +266,21 @@ QString row(int slot, const StockRec& r, const QDate& today)
     default:
         return QString();
     }
+}
+
+// The day each stock of the current set was priced: noted when its quote page was
+// read, else the date of the set file, which every price update writes.
+std::vector<QDate> quoteDays()
+{
+    const QDate fileDay = StoredFile(SetFilePath(CurrentSet())).lastModified().date();
+    std::vector<QDate> days(Stocks().size(), fileDay);
+    const auto& noted = programState().QuoteDays;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const auto at = noted.find({CurrentSet(), Stocks()[i].Symbol});
+        if (at != noted.end())
+            days[i] = at->second;
+    }
+    return days;
 }
 
 } // namespace
@@ -239,32 +291,64 @@ const SlotInfo& slotInfo(int slot)
     return slot >= 0 && slot < SlotCount ? kSlots[std::size_t(slot)] : none;
 }
 
-QString TradeDate(const QString& lastTradeTime, const QDate& today)
+QString TradeDate(const QString& lastTradeTime, const QDate& today, const QDate& quoteDay)
 {
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    QString month = lastTradeTime.left(3);
-    for (int m = 0; m < 12; ++m)
-        if (month == QLatin1String(kMonths[m]))
-            month = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
-    const QString year = QStringLiteral("%1").arg(today.year() % 100, 2, 10, QLatin1Char('0'));
-    return month + QLatin1Char('/') + lastTradeTime.mid(4, 2) + QLatin1Char('/') + year;
+    // "Mar 05" (a trade of an earlier day, as the quote page writes it; "Mar 05 4:01PM"
+    // too): the month's name with its case, a blank, the day. The year is today's.
+    static const QRegularExpression monthDay(QStringLiteral("^([A-Z][a-z]{2}) ([0-9]{1,2})(?: .*)?$"));
+    // "3/8/2002": the quote service's date of the last trade, with its own year.
+    static const QRegularExpression numeric(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})$"));
+    // "4:01PM", "11:42 am", "16:01:07": a trade of the day the quote was fetched.
+    static const QRegularExpression timeOnly(
+        QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?(?: ?([AaPp][Mm]))?$"));
+    const QString text = rt::Trim(lastTradeTime);
+    const auto mmddyy = [](int month, int day, int year) {
+        return QStringLiteral("%1/%2/%3")
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(year % 100, 2, 10, QLatin1Char('0'));
+    };
+    if (const QRegularExpressionMatch m = monthDay.match(text); m.hasMatch()) {
+        const int day = m.captured(2).toInt();
+        for (int month = 1; month <= 12; ++month)
+            if (m.captured(1) == QLatin1String(kMonths[month - 1]) && day >= 1 && day <= 31)
+                return mmddyy(month, day, today.year());
+        return QString();
+    }
+    if (const QRegularExpressionMatch m = numeric.match(text); m.hasMatch()) {
+        const int year = m.captured(3).toInt();
+        const QDate date(m.captured(3).size() == 2 ? 2000 + year : year, m.captured(1).toInt(), m.captured(2).toInt());
+        return date.isValid() ? mmddyy(date.month(), date.day(), date.year()) : QString();
+    }
+    if (const QRegularExpressionMatch m = timeOnly.match(text); m.hasMatch()) {
+        const int hour = m.captured(1).toInt();
+        const bool twelveHour = !m.captured(4).isEmpty();
+        if ((twelveHour ? hour < 1 || hour > 12 : hour > 23) || m.captured(2).toInt() > 59 ||
+            m.captured(3).toInt() > 59)
+            return QString();
+        const QDate day = quoteDay.isValid() ? quoteDay : today;
+        return mmddyy(day.month(), day.day(), day.year());
+    }
+    return QString();
 }
 
 QString DelimitedField(const QString& text, QChar separator)
 {
-    QString out = text;
-    if (looksLikeFormula(out))
-        out.prepend(QLatin1Char('\''));
-    if (out.contains(separator) || out.contains(kQ) || out.contains(QLatin1Char('\r')) ||
-        out.contains(QLatin1Char('\n'))) {
-        out.replace(kQ, QStringLiteral("\"\""));
-        out = quoted(out);
-    }
-    return out;
+    if (text.contains(separator) || text.contains(kQ) || text.contains(QLatin1Char('\r')) ||
+        text.contains(QLatin1Char('\n')))
+        return quotedField(text);
+    return disarmed(text);
 }
 
 std::optional<QString> ExportText(int slot, std::span<const StockRec> records, int count, const QDate& today)
+{
+    return ExportText(slot, records, count, today, {});
+}
+
+std::optional<QString> ExportText(int slot, std::span<const StockRec> records, int count, const QDate& today,
+                                  std::span<const QDate> quoteDays)
 {
     if (slot < 0 || slot >= SlotCount)
         return QString();
@@ -283,7 +367,8 @@ std::optional<QString> ExportText(int slot, std::span<const StockRec> records, i
             // free row.
             if (slot != 5 && r.Symbol.isEmpty())
                 break;
-            text += row(slot, r, today);
+            const QDate quoteDay = std::size_t(i) < quoteDays.size() ? quoteDays[std::size_t(i)] : QDate();
+            text += row(slot, r, today, quoteDay);
         }
     } catch (const std::exception& e) {
         qCInfo(lcExport) << "slot" << slot << "cannot be written:" << e.what();
@@ -297,8 +382,9 @@ std::optional<QString> ExportText(int slot, std::span<const StockRec> records, i
 void Export(int slot)
 {
     BusyPointer busy(slot == XmlSlot);
+    const std::vector<QDate> days = quoteDays();
     const std::optional<QString> text =
-        ExportText(slot, std::span<const StockRec>(Stocks()), StockCount(), Clock::Now().date());
+        ExportText(slot, std::span<const StockRec>(Stocks()), StockCount(), Clock::Now().date(), days);
     busy.release();
     if (!text)
         return;
@@ -331,13 +417,10 @@ void Export(int slot)
 
 int RemoveInterruptedExports(const QString& folder)
 {
-    // The program folder's own saves and page fetches leave theirs there, and those
-    // are cleared at start, when none can be running.
-    const QString home = QDir::cleanPath(AppPath());
-    const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (dir == home || dir.startsWith(home + QLatin1Char('/')))
-        return 0;
-    return RemoveSaveTemps(dir);
+    // The program folder too: the Save-As dialog opens there, so an "exports" folder
+    // below it is a natural place. Only names of the temporaries' own pattern go, and
+    // not the one a fetch is filling while this export waits for the event loop.
+    return RemoveSaveTemps(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 } // namespace QuoteExport

@@ -36,9 +36,17 @@ const SlotInfo& slotInfo(int slot);
 // written in the slot (a volume that is no number in slots 3 and 4). A slot outside
 // 0-15 gives an empty text.
 std::optional<QString> ExportText(int slot, std::span<const StockRec> records, int count, const QDate& today);
+// The same with the day each record's quote was fetched (quoteDays[i] for record i;
+// a day not given, or not valid, is today).
+std::optional<QString> ExportText(int slot, std::span<const StockRec> records, int count, const QDate& today,
+                                  std::span<const QDate> quoteDays);
 
-// The trade date MM/DD/YY of a "Mon dd ..." time text.
-QString TradeDate(const QString& lastTradeTime, const QDate& today);
+// The trade date MM/DD/YY of a last-trade text: "Mon dd ..." as the quote page writes
+// an earlier day (the month's name with its case; the year is today's), "m/d/yyyy" as
+// the quote service writes it (its own year), or a time alone ("4:01PM"), which is a
+// trade of the day the quote was fetched: quoteDay, or today when that is not known.
+// Any other text gives an empty date.
+QString TradeDate(const QString& lastTradeTime, const QDate& today, const QDate& quoteDay = QDate());
 
 // A field of the tab, comma, spreadsheet and clipboard slots: a text a
 // spreadsheet would run as a formula ("=", "@", TAB or CR first, or "+" or "-"
@@ -50,12 +58,14 @@ QString DelimitedField(const QString& text, QChar separator);
 // The export of the current set (Stocks, StockCount) in slot: the clipboard for
 // slot 14, else the Save-As dialog and one write at the chosen path. Cancel writes
 // and shows nothing; a target that cannot be written gets a message. The temporary
-// files an earlier export into that folder left when it was cut short go first.
+// files an earlier export into that folder left when it was cut short go first. A
+// time alone in a stock's last-trade text is dated by the day its quote page was
+// read (ProgramState::QuoteDays), else by the set file's date.
 void Export(int slot);
 
 // Removes the temporary files of interrupted writes (".<name>.tw-save-XXXXXX")
-// directly inside folder, unless it is the program folder or below it (the
-// program's own saves and fetches work there). Returns how many went.
+// directly inside folder, wherever it is, the program folder included; a temporary
+// that a write of this program is filling now stays. Returns how many went.
 int RemoveInterruptedExports(const QString& folder);
 
 } // namespace QuoteExport

@@ -4,6 +4,7 @@
 #include "pages/PageCatalogue.h"
 #include "pages/PageText.h"
 #include "platform/AppPath.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Runtime.h"
 #include "stockdata/ProgramState.h"
@@ -12,6 +13,9 @@
 #include <QScopeGuard>
 #include <QLoggingCategory>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -87,6 +91,54 @@ void storeIfAny(QString& field, const QString& value)
         field = value;
 }
 
+// The quote service's "no such quote": a symbol it does not know comes back with
+// "N/A" for its date (and a last price of 0.00).
+bool isNoQuote(const QStringList& fields)
+{
+    const QLatin1String na("N/A");
+    return (fields.size() >= 2 && fields.at(1) == na) || (fields.size() >= 3 && fields.at(2) == na);
+}
+
+// The percentage the quote page shows beside the change: the change over the price
+// before it (last - change), signed, two decimals, "+1.07%". Empty when either text is
+// no number or there was no price before.
+QString percentChange(const QString& change, const QString& last)
+{
+    try {
+        if (!rt::IsNumeric(change) || !rt::IsNumeric(last))
+            return QString();
+        const double delta = rt::CDbl(change);
+        const double before = rt::CDbl(last) - delta;
+        if (before == 0 || !std::isfinite(delta) || !std::isfinite(before))
+            return QString();
+        const double percent = delta / before * 100.0;
+        if (!std::isfinite(percent))
+            return QString();
+        const QString digits = rt::Format(std::abs(percent), QStringLiteral("0.00"));
+        if (digits == QLatin1String("0.00"))
+            return QStringLiteral("0.00%");
+        return (percent < 0 ? u'-' : u'+') + digits + u'%';
+    } catch (...) {
+        return QString();
+    }
+}
+
+// A volume of plain digits grouped by thousands as the quote page writes it
+// ("4567800" -> "4,567,800"); anything else as it stands.
+QString groupedVolume(const QString& volume)
+{
+    if (volume.isEmpty() || !std::all_of(volume.cbegin(), volume.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        return volume;
+    QString out;
+    const qsizetype n = volume.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += volume.at(i);
+    }
+    return out;
+}
+
 } // namespace
 
 QString QuotesCsvPath()
@@ -119,6 +171,10 @@ void LoadQuotesCsv()
                 // volume, field 9, is the last one used: it runs to the next comma
                 // or the end of the line.
                 const QStringList fields = leadingFields(line, 9);
+                // A symbol the service has no quote for keeps what it showed, as a
+                // stock whose quote page could not be fetched does.
+                if (isNoQuote(fields))
+                    continue;
                 auto put = [&](int n, QString& target) {
                     if (n <= fields.size())
                         target = fields.at(n - 1);
@@ -126,11 +182,18 @@ void LoadQuotesCsv()
                 StockRec& rec = Stocks()[k];
                 put(2, rec.LastPrice);
                 put(3, rec.LastTradeTime);
-                put(5, rec.PctChange);
+                // Field 5 is the change in price; the quote page shows the percentage
+                // beside it, worked out here from the change and the last price.
+                if (5 <= fields.size()) {
+                    rec.Change = fields.at(4);
+                    rec.PctChange = percentChange(rec.Change, rec.LastPrice);
+                }
                 put(6, rec.OpenPrice);
                 put(7, rec.DayHigh);
                 put(8, rec.DayLow);
-                put(9, rec.Volume);
+                // The service sends the volume as bare digits, the quote page grouped.
+                if (9 <= fields.size())
+                    rec.Volume = groupedVolume(fields.at(8));
             }
         }
     } catch (...) {
@@ -194,7 +257,13 @@ QString ParseQuote(int row)
         // "Last Trade" shows the time, a middle dot and the price.
         int dot = 0;
         if (span(p, QStringLiteral("Last"), QStringLiteral("&#183;"), s, e)) {
-            storeIfAny(rec.LastTradeTime, cleanedValue(page, s, e));
+            const QString time = cleanedValue(page, s, e);
+            if (!time.isEmpty()) {
+                rec.LastTradeTime = time;
+                // A trade of the day shows its time alone: the page was fetched just now,
+                // so today is the day of that time.
+                programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();
+            }
             dot = e;
         }
         if (dot > 0 && span(dot, QStringLiteral("&#183;"), QStringLiteral("</td>"), s, e))

@@ -18,10 +18,14 @@ QString QuotePagePath();
 // Reads the quotes file into Stocks: line k feeds row k (by position, not by the
 // symbol in the line), at most 201 lines, up to the end of the file or the first
 // empty line. Fields are comma-separated, double quotes removed, trimmed:
-// 2 LastPrice, 3 LastTradeTime (the date), 5 PctChange (the service's change),
-// 6 OpenPrice, 7 DayHigh, 8 DayLow, 9 Volume; 1 (symbol) and 4 (time) are not
-// kept. A field the line does not reach (no comma before it) leaves its text as
-// it was; an empty field is stored empty.
+// 2 LastPrice, 3 LastTradeTime (the date), 5 Change (the change in price), 6
+// OpenPrice, 7 DayHigh, 8 DayLow, 9 Volume; 1 (symbol) and 4 (time) are not kept.
+// The texts read as the quote page gives them: PctChange is worked out from the
+// change and the last price (change / (last - change) x 100, "+1.07%"; empty when
+// it cannot be), and a volume of bare digits is grouped ("4,567,800"). A field the
+// line does not reach (no comma before it) leaves its text as it was; an empty
+// field is stored empty. A line the service answered "N/A" (date or last price)
+// leaves its row as it was.
 void LoadQuotesCsv();
 
 // Reads the quote page into Stocks[row] and returns the company name found ("" when

@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "stockdata/Records.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 // The state the program shares between its parts: one object, reached through
 // programState() or the accessor of each item (Stocks(), CurrentSymbol(), ...). Plain
@@ -28,6 +30,10 @@ struct ProgramState
     // Tables of other sets whose writes failed, by set: they wait for a write that
     // succeeds and are the set's table when it becomes current again.
     std::map<int, std::shared_ptr<std::array<StockRec, kStockRows>>> UnsavedSets;
+    // The day a stock's quote page was fetched, by set and symbol: the page gives only
+    // the time of a trade made that day. Kept in memory only (the set file keeps its
+    // bytes); a stock without one was priced before the set was read.
+    std::map<std::pair<int, QString>, QDate> QuoteDays;
 
     // The US index table, one row per index of the US view's fixed list.
     std::array<USRec, kUSRows> USIndexes;

@@ -2,17 +2,21 @@
 // byte; the row-ending rules (CR only, the final CR LF of the file), the stop at a
 // free row, the clipboard, Cancel, a target that cannot be written, the XML read
 // back by a parser, and the delimited fields a spreadsheet would misread.
+#include "FixtureFiles.h"
 #include "TestDoubles.h"
 
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "reports/QuoteExport.h"
+#include "sheets/QuoteParsers.h"
 #include "stockdata/ProgramState.h"
+#include "stockdata/Stocks.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -146,11 +150,83 @@ TEST(QuoteExportText, FreeRowMidSetEndsTheRowsExceptForQuoteLink)
 
 TEST(QuoteExportText, TradeDates)
 {
-    EXPECT_EQ(TradeDate("Feb 28 4:00PM", kToday), "02/28/26");
-    EXPECT_EQ(TradeDate("Dec 01", QDate(2031, 1, 2)), "12/01/31");
-    EXPECT_EQ(TradeDate("MAR 05", kToday), "MAR/05/26");  // the month names match with their case
-    EXPECT_EQ(TradeDate("Xyz 07 ...", kToday), "Xyz/07/26");
-    EXPECT_EQ(TradeDate("", kToday), "//26");
+    const QDate fetched(2026, 12, 9);  // the day the quote page was read
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        QDate today;
+        QString want;
+    };
+    const Case cases[] = {
+        {"month and day, then a time", "Feb 28 4:00PM", kToday, "02/28/26"},
+        {"month and day: today's year", "Dec 01", QDate(2031, 1, 2), "12/01/31"},
+        {"a one-digit day", "Mar 5", kToday, "03/05/26"},
+        // The quote page shows the time alone for a trade of the day it was read.
+        {"time, afternoon", "4:01PM", kToday, "12/09/26"},
+        {"time, morning", "11:42AM", kToday, "12/09/26"},
+        {"time, small letters and a blank", "4:01 pm", kToday, "12/09/26"},
+        {"time of a 24-hour clock with seconds", "16:01:07", kToday, "12/09/26"},
+        {"time with blanks around it", " 9:30AM ", kToday, "12/09/26"},
+        // The quote service's own date of the last trade, with its year.
+        {"service date", "3/8/2002", kToday, "03/08/02"},
+        {"service date, two-digit year", "12/31/25", kToday, "12/31/25"},
+        // Neither a date nor a time: no date rather than a garbled one.
+        {"month name in capitals", "MAR 05", kToday, ""},
+        {"no month name", "Xyz 07 ...", kToday, ""},
+        {"empty", "", kToday, ""},
+        {"not available", "N/A", kToday, ""},
+        {"no such hour", "13:05PM", kToday, ""},
+        {"no such minute", "4:61PM", kToday, ""},
+        {"no such day", "2/30/2026", kToday, ""},
+        {"no such day after a month name", "Mar 32", kToday, ""},
+        {"a time run on", "4:01PMX", kToday, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TradeDate(QString::fromLatin1(c.text), c.today, fetched), c.want) << c.name;
+    // Without the day of the quote, a time alone is a trade of today.
+    EXPECT_EQ(TradeDate("4:01PM", kToday), "12/10/26");
+}
+
+// Every slot that writes a trade date, with a last-trade field that holds a time
+// alone, a date of the quote service's, and one that is neither.
+TEST(QuoteExportText, DatesFromTimeOnlyFieldsInEveryDatedSlot)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lastTrade;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"afternoon time", "4:01PM", "12/09/26"},
+        {"morning time", "11:42AM", "12/09/26"},
+        {"service date", "3/8/2002", "03/08/02"},
+        {"neither", "N/A", ""},
+    };
+    struct Slot
+    {
+        int slot;
+        const char* row;  // %1: the date
+    };
+    const Slot dated[] = {
+        {2, "\"IBM\",\"105.2500\",\"%1\"\r\n"},
+        {3, "IBM 12346 106 104.7500 105.2500 +0.48 %1\r\n"},
+        {4, "IBM,d,%1,104.8750,106,104.7500,105.2500,12346,0\r\n"},
+        {6, "\"IBM\",\"%1\",\"105.25\"\r\n"},
+    };
+    const QDate fetched(2026, 12, 9);
+    for (const Case& c : cases) {
+        StockRec r = ibm();
+        r.LastTradeTime = QString::fromLatin1(c.lastTrade);
+        const std::vector<StockRec> one{r};
+        const std::vector<QDate> days{fetched};
+        for (const Slot& s : dated) {
+            const auto t = ExportText(s.slot, one, 1, kToday, days);
+            ASSERT_TRUE(t.has_value()) << c.name << " slot " << s.slot;
+            EXPECT_EQ(*t, QString::fromLatin1(s.row).arg(QLatin1String(c.date))) << c.name << " slot " << s.slot;
+        }
+    }
 }
 
 TEST(QuoteExportText, VolumeThatIsNoNumberWritesNothingInTheChartingSlots)
@@ -406,7 +482,10 @@ TEST_F(QuoteExportSink, TheNextExportIntoAFolderRemovesInterruptedTemporaries)
     EXPECT_EQ(test::dialogs().shown.size(), 1);  // the Save-As box only
 }
 
-TEST(QuoteExportFolders, TheProgramFolderKeepsItsTemporariesForTheStart)
+// The program folder is no exception: an export there (the Save-As dialog opens in
+// it) clears what interrupted writes left, but never the temporary that a write of
+// the program is filling at that moment.
+TEST(QuoteExportFolders, TheProgramFolderIsClearedButNotOfAWriteUnderWay)
 {
     QTemporaryDir home;
     const QString before = AppPath();
@@ -416,9 +495,19 @@ TEST(QuoteExportFolders, TheProgramFolderKeepsItsTemporariesForTheStart)
         QFile f(home.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(RemoveInterruptedExports(home.path()), 0);
-    EXPECT_EQ(RemoveInterruptedExports(home.filePath("Cache/Quotes")), 0);
-    EXPECT_TRUE(QFile::exists(home.filePath(".Set1.dat.tw-save-a8Kq2z")));
+    FileReplacer fetching(home.filePath("Cache/Quotes/ibm.Sh"));
+    ASSERT_TRUE(fetching.write("the first half of a page"));
+    EXPECT_EQ(RemoveInterruptedExports(home.path()), 1);
+    EXPECT_EQ(RemoveInterruptedExports(home.filePath("Cache/Quotes")), 1);
+    EXPECT_FALSE(QFile::exists(home.filePath(".Set1.dat.tw-save-a8Kq2z")));
+    const QStringList left = QDir(home.filePath("Cache/Quotes")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(".ibm.Sh.tw-save-")) << left[0].toStdString();
+    ASSERT_TRUE(fetching.write(" and the rest"));
+    ASSERT_TRUE(fetching.commit());
+    QFile page(home.filePath("Cache/Quotes/ibm.Sh"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(page.readAll(), QByteArray("the first half of a page and the rest"));
     SetAppPath(before);
 }
 
@@ -427,6 +516,231 @@ TEST_F(QuoteExportSink, ChartingSlotWithBadVolumeShowsNoDialog)
     Stocks()[0].Volume = "N/A";
     Export(4);
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
+}
+
+// ---- a poisoned quote page ----------------------------------------------------
+
+// The cells of one line as a spreadsheet splits it at sep: a field in double quotes
+// runs to the quote that closes it ("" stands for one quote inside it).
+QStringList cellsOf(const QString& line, QChar sep)
+{
+    QStringList cells;
+    QString cell;
+    bool inQuotes = false;
+    bool quotedCell = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (inQuotes) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                inQuotes = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"' && cell.isEmpty() && !quotedCell) {
+            inQuotes = quotedCell = true;
+        } else if (c == sep) {
+            cells << cell;
+            cell.clear();
+            quotedCell = false;
+        } else {
+            cell += c;
+        }
+    }
+    cells << cell;
+    return cells;
+}
+
+// What a spreadsheet would run: "=", "@", TAB or CR first, or a sign first that is
+// not the sign of a number.
+bool armed(const QString& cell)
+{
+    if (cell.isEmpty())
+        return false;
+    if (cell[0] == u'=' || cell[0] == u'@' || cell[0] == u'\t' || cell[0] == u'\r')
+        return true;
+    if (cell[0] != u'+' && cell[0] != u'-')
+        return false;
+    for (qsizetype i = 1; i < cell.size(); ++i)
+        if (!QStringLiteral("0123456789.,/ %").contains(cell[i]))
+            return true;
+    return false;
+}
+
+class PoisonedQuotePage : public QuoteExportSink
+{
+protected:
+    // The quote page of the tests with a value in place of every figure the parser
+    // cuts up to the end of its cell (the volume stays a number, so the charting
+    // slots write their rows).
+    StockRec parsed(const QString& value)
+    {
+        QByteArray page = test::fixture("sheets/quote_page.htm");
+        const QByteArray v = value.toLatin1();
+        for (const char* figure : {">84.50<", "\t83.25", "84.45<sup>x</sup> 100", "84.55", "83.40",
+                                   "4.35", "19.43", "145.6B", "0.60", "0.71"})
+            page.replace(figure, figure[0] == '>' ? '>' + v + '<' : v);
+        QFile f(AppPath() + "/Cache/DataSheet/Yahooquote.Sh");
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(page);
+        f.close();
+        StockRec r;
+        r.Symbol = "IBM";
+        Stocks()[0] = r;
+        ParseQuote(0);
+        return Stocks()[0];
+    }
+    void SetUp() override
+    {
+        QuoteExportSink::SetUp();
+        m_before = AppPath();
+        SetAppPath(home.path());
+        QDir().mkpath(home.filePath("Cache/DataSheet"));
+    }
+    void TearDown() override
+    {
+        SetAppPath(m_before);
+        QuoteExportSink::TearDown();
+    }
+    QTemporaryDir home;
+    QString m_before;
+};
+
+TEST_F(PoisonedQuotePage, NoSlotHandsASpreadsheetAFormula)
+{
+    const char* values[] = {
+        "=1+1", "=cmd|' -c calc'!A0", "@SUM(1)+1", "-1+cmd|' /C calc'!A0", "+1+cmd|' /C calc'!A0",
+        // A value that would close its quotes and start a cell of its own.
+        "1\",\"=1+1", "1\"\"=1+1",
+    };
+    // The separator each text slot's cells are split at; XML is read by a parser.
+    const QChar separators[SlotCount] = {u'\t', u',', u',', u' ', u',', u' ', u',', u',',
+                                         u',', u',', u',', u',', u',', u',', u'\t', u'\0'};
+    for (const char* value : values) {
+        const StockRec r = parsed(QString::fromLatin1(value));
+        ASSERT_EQ(r.LastPrice, QString::fromLatin1(value)) << value;  // the page did reach the record
+        ASSERT_EQ(r.OpenPrice, QString::fromLatin1(value)) << value;
+        const std::vector<StockRec> one{r};
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            const std::optional<QString> t = ExportText(slot, one, 1, kToday);
+            ASSERT_TRUE(t.has_value()) << value << " slot " << slot;
+            if (slot == XmlSlot) {
+                QXmlStreamReader xml(*t);
+                while (!xml.atEnd())
+                    xml.readNext();
+                EXPECT_FALSE(xml.hasError()) << value;
+                continue;
+            }
+            const QStringList lines = t->split(QRegularExpression(QStringLiteral("\r\n|\r")), Qt::SkipEmptyParts);
+            for (const QString& line : lines) {
+                // The blank-separated slots may put several blanks between fields.
+                const QStringList cells = separators[slot] == u' '
+                                              ? line.split(u' ', Qt::SkipEmptyParts)
+                                              : cellsOf(line, separators[slot]);
+                for (const QString& cell : cells)
+                    EXPECT_FALSE(armed(cell)) << value << " slot " << slot << ": " << cell.toStdString();
+                // The quoted slots keep their three cells, and a value that would
+                // have closed its quotes stays whole inside them.
+                if (slot == 2 || slot == 6) {
+                    EXPECT_EQ(cells.size(), 3) << value << " slot " << slot;
+                    if (QString::fromLatin1(value).startsWith(u'1')) {
+                        EXPECT_EQ(cells.value(slot == 2 ? 1 : 2), QString::fromLatin1(value)) << value;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---- the day of a quote -------------------------------------------------------
+
+// The quote page shows a time alone for a trade of the day it was read: the export
+// dates it by that day, which the parser notes, not by the day of the export. A
+// stock read from the set file takes the file's date (every price update writes it).
+TEST_F(PoisonedQuotePage, ATimeAloneIsDatedByTheDayTheQuotePageWasRead)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 7), QTime(11, 45)));
+    const StockRec r = parsed(QStringLiteral("84.50"));
+    ASSERT_EQ(r.LastTradeTime, "11:42AM");
+    StockRec other = ibm();
+    other.Symbol = "MSFT";
+    other.LastTradeTime = "4:00PM";
+    Stocks()[1] = other;
+    StockCount() = 2;
+    QFile set(SetFilePath(CurrentSet()));
+    ASSERT_TRUE(set.open(QIODevice::WriteOnly));
+    set.write("the set as the last price update wrote it");
+    ASSERT_TRUE(set.flush());
+    ASSERT_TRUE(set.setFileTime(QDateTime(QDate(2026, 12, 4), QTime(16, 30)), QFileDevice::FileModificationTime));
+    set.close();
+
+    Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    for (int slot : {2, 6}) {
+        const QString path = dir.filePath(QStringLiteral("dated%1.txt").arg(slot));
+        test::dialogs().saveAnswers << path;
+        Export(slot);
+        const QByteArray bytes = read(path);
+        EXPECT_TRUE(bytes.contains("\"IBM\",") && bytes.contains("\"12/07/26\"")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("\"MSFT\",") && bytes.contains("\"12/04/26\"")) << bytes.toStdString();
+    }
+}
+
+// ---- exports cut short --------------------------------------------------------
+
+// Exports killed half-way into a folder below the program folder leave their
+// temporaries there; the next export into that folder removes every one of them, and
+// nothing else: not the user's files, not a look-alike, not a write under way.
+TEST_F(QuoteExportSink, ExportsKilledMidWriteAreClearedByTheNextExport)
+{
+    QTemporaryDir home;
+    const QString before = AppPath();
+    SetAppPath(home.path());
+    for (const QString& folder : {home.filePath("exports"), dir.filePath("outside")}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QStringList users{"keep.txt", ".keep.tw-save-", ".keep.tw-save-abc", "x.tw-save-abcdef",
+                                ".notes.tw-save-abcdefg"};
+        for (const QString& name : users) {
+            QFile f(folder + u'/' + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        FileReplacer underWay(folder + QStringLiteral("/page.htm"));
+        ASSERT_TRUE(underWay.write("half"));
+
+        SetWriteInterruption(folder, 5);
+        for (int slot : {0, 2, 6, 6, XmlSlot}) {
+            test::dialogs().saveAnswers << folder + QStringLiteral("/quotes%1.csv").arg(slot);
+            Export(slot);
+        }
+        SetWriteInterruption(folder, -1);
+        QStringList temps = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        temps = temps.filter(QRegularExpression(QStringLiteral("^\\.quotes[0-9]+\\.csv\\.tw-save-[A-Za-z0-9]{6}$")));
+        // Each export clears what the one before it left: only the last kill's file is
+        // there, 5 bytes long (without the clean-up below the program folder they
+        // piled up, one per kill).
+        EXPECT_EQ(temps.size(), 1) << folder.toStdString();
+        for (const QString& t : temps)
+            EXPECT_EQ(QFileInfo(folder + u'/' + t).size(), 5) << t.toStdString();
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/quotes2.csv")));
+
+        test::dialogs().saveAnswers << folder + QStringLiteral("/quotes2.csv");
+        Export(2);
+        QStringList want = users;
+        want << "quotes2.csv";
+        QStringList have = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QStringList live = have.filter(QStringLiteral(".page.htm.tw-save-"));
+        EXPECT_EQ(live.size(), 1) << folder.toStdString();  // the write under way keeps its file
+        for (const QString& l : live)
+            have.removeAll(l);
+        want.sort();
+        have.sort();
+        EXPECT_EQ(have, want) << folder.toStdString();
+        EXPECT_EQ(read(folder + QStringLiteral("/quotes2.csv")), QByteArray("\"IBM\",\"105.2500\",\"03/05/26\"\r\n\r\n"));
+        ASSERT_TRUE(underWay.commit());
+    }
+    SetAppPath(before);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(FastPricesTest, FramesItselfLikeARunAndParsesTheQuotes)
     EXPECT_EQ(duringFetch, QStringList({"Stop", "Stop", "B4", "0", "1"}));
     EXPECT_EQ(Stocks()[0].LastPrice, "84.50");
     EXPECT_EQ(Stocks()[1].LastPrice, "61.20");
-    EXPECT_EQ(Stocks()[1].Volume, "30123400");
+    EXPECT_EQ(Stocks()[1].Volume, "30,123,400");
     EXPECT_TRUE(QFile::exists(AppPath() + "/Set0.dat"));
     const QString orig = port.state.OrigCaption;
     EXPECT_TRUE(port.titles.contains(orig + "    Getting fast stocks prices"));

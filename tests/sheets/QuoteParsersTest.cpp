@@ -56,28 +56,29 @@ TEST_F(QuoteParsers, QuotesFileFillsRowsByPositionUpToTheFirstEmptyLine)
 
     LoadQuotesCsv();
 
-    struct Expect { int row; QString last, date, change, open, high, low, volume; };
+    struct Expect { int row; QString last, date, change, percent, open, high, low, volume; };
     const Expect table[] = {
-        {0, "84.50", "3/8/2002", "+1.25", "83.40", "85.00", "83.10", "4567800"},
-        {1, "61.20", "3/8/2002", "-0.35", "61.50", "62.00", "60.90", "30123400"},
-        // No quote from the service: its texts replace the old ones, an empty
-        // volume included.
-        {2, "0.00", "N/A", "N/A", "N/A", "N/A", "N/A", ""},
+        // The change is the change in price; the percentage is worked out from it
+        // and the last price, and the volume grouped, as the quote page shows them.
+        {0, "84.50", "3/8/2002", "+1.25", "+1.50%", "83.40", "85.00", "83.10", "4,567,800"},
+        {1, "61.20", "3/8/2002", "-0.35", "-0.57%", "61.50", "62.00", "60.90", "30,123,400"},
     };
     for (const Expect& e : table) {
         const StockRec& r = Stocks()[e.row];
         EXPECT_EQ(r.LastPrice, e.last) << e.row;
         EXPECT_EQ(r.LastTradeTime, e.date) << e.row;
-        EXPECT_EQ(r.PctChange, e.change) << e.row;
+        EXPECT_EQ(r.Change, e.change) << e.row;
+        EXPECT_EQ(r.PctChange, e.percent) << e.row;
         EXPECT_EQ(r.OpenPrice, e.open) << e.row;
         EXPECT_EQ(r.DayHigh, e.high) << e.row;
         EXPECT_EQ(r.DayLow, e.low) << e.row;
         EXPECT_EQ(r.Volume, e.volume) << e.row;
         // Fields the quotes file does not carry stay as they were.
-        EXPECT_EQ(r.Change, "old") << e.row;
         EXPECT_EQ(r.CompanyName, "old") << e.row;
         EXPECT_EQ(r.Bid, "old") << e.row;
     }
+    // No quote from the service ("N/A"): the row keeps what it had.
+    EXPECT_EQ(Stocks()[2], stale());
     EXPECT_EQ(Stocks()[1].Symbol, "NOT-MSFT");
     // The empty line ends the reading: rows 3 and 4 are untouched.
     EXPECT_EQ(Stocks()[3], stale());
@@ -108,6 +109,79 @@ TEST_F(QuoteParsers, QuotesLineShapes)
         EXPECT_EQ(Stocks()[0].LastPrice, c.price) << c.name;
         EXPECT_EQ(Stocks()[0].Volume, c.volume) << c.name;
         EXPECT_EQ(Stocks()[0].DayHigh, c.high) << c.name;
+    }
+}
+
+// The fast price update's reply as the quotes grid then shows it: the "% Change" the
+// full update would show, the volume grouped, and a symbol the service answered
+// "N/A" with its last price, change and alert mark as they were.
+TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
+{
+    // The set as the full update left it the day before.
+    auto before = [](const char* symbol, const char* last, const char* change, const char* percent) {
+        StockRec r = withSymbol(QLatin1String(symbol));
+        r.CompanyName = QLatin1String(symbol) + QStringLiteral(" Corp");
+        r.LastPrice = QLatin1String(last);
+        r.Change = QLatin1String(change);
+        r.PctChange = QLatin1String(percent);
+        r.Volume = QStringLiteral("1,000,000");
+        r.LastTradeTime = QStringLiteral("4:01PM");
+        return r;
+    };
+    Stocks()[0] = before("IBM", "117.15", "-0.20", "-0.17%");
+    Stocks()[1] = before("XYZ", "27.90", "+0.45", "+1.64%");
+    Stocks()[1].TargetLow = 30;  // below its low alert: the "LOW" mark
+    Stocks()[2] = before("MSFT", "62.90", "+0.10", "+0.16%");
+    Stocks()[2].TargetHigh = 62;
+    Stocks()[3] = before("AOL", "27.45", "-0.05", "-0.18%");
+    StockCount() = 4;
+    writeFile(kCsv, fixture("quotes_csv_na.txt"));
+
+    LoadQuotesCsv();
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = StockCount();
+    FlexGrid grid;
+    BuildCurrentQuotes(ctx, grid);
+
+    struct Row { const char* name; QString last, change, percent, volume, picture; };
+    const Row rows[] = {
+        {"rising", "118.40", "+1.25", "+1.07%", "5,412,300", "UP"},
+        {"no quote from the service", "27.90", "+0.45", "+1.64%", "1,000,000", "LOW"},
+        {"falling, above the high alert", "62.35", "-0.55", "-0.87%", "31,284,500", "HIGH"},
+        {"unchanged, a small volume", "27.90", "0.00", "0.00%", "876", ""},
+    };
+    ASSERT_EQ(grid.Rows(), 2 + int(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row& e = rows[i];
+        const int r = 2 + i;
+        EXPECT_EQ(grid.TextMatrix(r, 2), e.last) << e.name;     // "Last Sale"
+        EXPECT_EQ(grid.TextMatrix(r, 3), e.change) << e.name;   // "Change"
+        EXPECT_EQ(grid.TextMatrix(r, 4), e.percent) << e.name;  // "% Change"
+        EXPECT_EQ(grid.TextMatrix(r, 5), e.volume) << e.name;   // "Volume"
+        EXPECT_EQ(grid.cellFormat(r, 0).picture, e.picture) << e.name;
+    }
+    EXPECT_EQ(Stocks()[1].LastTradeTime, "4:01PM");
+    EXPECT_EQ(Stocks()[2].LastTradeTime, "12/10/2026");
+}
+
+TEST_F(QuoteParsers, PercentChangeWhereItCannotBeWorkedOut)
+{
+    struct Case { const char* name; QByteArray line; QString change, percent; };
+    const Case cases[] = {
+        {"no price before", "\"A\",1.00,\"d\",\"t\",+1.00,1,1,1,5\r\n", "+1.00", ""},
+        {"change not a number", "\"A\",1.00,\"d\",\"t\",abc,1,1,1,5\r\n", "abc", ""},
+        {"empty change", "\"A\",1.00,\"d\",\"t\",,1,1,1,5\r\n", "", ""},
+        {"a tiny fall rounds to nothing", "\"A\",100000,\"d\",\"t\",-0.001,1,1,1,5\r\n", "-0.001", "0.00%"},
+        {"large price", "\"A\",1010.00,\"d\",\"t\",+10.00,1,1,1,5\r\n", "+10.00", "+1.00%"},
+    };
+    for (const Case& c : cases) {
+        Stocks()[0] = stale();
+        StockCount() = 1;
+        writeFile(kCsv, c.line);
+        LoadQuotesCsv();
+        EXPECT_EQ(Stocks()[0].Change, c.change) << c.name;
+        EXPECT_EQ(Stocks()[0].PctChange, c.percent) << c.name;
     }
 }
 
