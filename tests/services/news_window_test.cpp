@@ -47,12 +47,25 @@ protected:
         return names;
     }
 
-    // A window connected to the scripted server.
+    // The scripted server answers "MODE READER" with 201 and every other line from its
+    // script.
+    void answerModeReader()
+    {
+        auto script = server.answer;
+        server.answer = [script](const QString& line) -> Pieces {
+            if (line == "MODE READER")
+                return {"201 reader mode, no posting\r\n"};
+            return script ? script(line) : Pieces{};
+        };
+    }
+
+    // A window connected to the scripted server, ready for commands.
     void connectTo(News& w)
     {
+        answerModeReader();
         w.session().NewsServer = server.address();
         w.cmdConnect_Click();
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().NewsConnected; }));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
     }
 
     ScriptedLineServer server;
@@ -131,6 +144,7 @@ TEST_F(NewsWindowTest, SaveDuringTheServerListWritesNothing)
     server.answer = [](const QString& line) {
         return line == "LIST" ? Pieces{"215 list\r\nnew.group 1 1 y\r\n"} : Pieces{};  // the list never ends
     };
+    answerModeReader();
     Settings::SaveSetting("NewsServer", server.address());
     News w;
     w.cmdConnect_Click();
@@ -171,8 +185,7 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     };
     Settings::SaveSetting("NewsServer", server.address());
     News w;
-    w.cmdConnect_Click();
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().NewsConnected; }));
+    connectTo(w);
     w.List1->setCurrentRow(0);
     w.List1_DblClick();
     EXPECT_EQ(w.tab(), 1);
@@ -185,7 +198,8 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
     EXPECT_EQ(w.Text2->toPlainText(), "line for 8");
 
-    // Double-clicks sort ascending, then descending.
+    // Clicks on a column's header sort ascending, then descending; the article whose
+    // body is shown stays the selected one, and the hidden row stays under the header.
     const auto subjects = [&w] {
         QStringList list;
         for (int r = 1; r < w.FG().Rows(); ++r)
@@ -193,14 +207,57 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
                 list << w.FG().TextMatrix(r, 1);
         return list;
     };
+    const auto clickHeader = [&w](int col) {
+        w.FG().setRow(0);
+        w.FG().setCol(col);
+        w.FG_Click();
+    };
     SortAsc() = 0;
-    w.FG().setCol(1);
-    w.FG_DblClick();
+    clickHeader(1);
     EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericAscending);
     EXPECT_EQ(subjects(), (QStringList{"Topic 7", "Topic 8"}));
-    w.FG_DblClick();
+    EXPECT_EQ(w.FG().TextMatrix(w.FG().Row(), 5), "8");
+    clickHeader(1);
     EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericDescending);
     EXPECT_EQ(subjects(), (QStringList{"Topic 8", "Topic 7"}));
+    EXPECT_EQ(w.FG().Row(), 2);
+    EXPECT_EQ(w.FG().TextMatrix(2, 5), "8");
+    EXPECT_EQ(w.FG().RowHeight(1), 0);
+    EXPECT_TRUE(w.FG().TextMatrix(1, 5).isEmpty());
+    EXPECT_EQ(server.lines.count("BODY 8"), 1);  // a header click fetches nothing
+}
+
+// A double-click on an article (a click, then the double-click) shows its body and
+// leaves the list as it is: the highlighted row stays the article shown.
+TEST_F(NewsWindowTest, DoubleClickKeepsTheOrderAndTheSelectedArticle)
+{
+    server.answer = [](const QString& line) -> Pieces {
+        if (line.startsWith("BODY "))
+            return {"222 body\r\ntext of " + line.mid(5).toLatin1() + "\r\n.\r\n"};
+        return {};
+    };
+    News w;
+    connectTo(w);
+    for (const char* cells : {"\tZeta\tMon\tAnn\t3\t12", "\tAlpha\tTue\tBob\t5\t10", "\tMu\tWed\tCy\t1\t11"})
+        w.FG().AddItem(QString::fromLatin1(cells));
+    const auto column = [&w](int col) {
+        QStringList list;
+        for (int r = 2; r < w.FG().Rows(); ++r)
+            list << w.FG().TextMatrix(r, col);
+        return list;
+    };
+    const QStringList before = column(5);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        w.FG().setRow(3);
+        w.FG().setCol(1);
+        w.FG_Click();
+        w.FG_DblClick();
+        EXPECT_EQ(column(5), before);
+        EXPECT_EQ(w.FG().Row(), 3);
+        EXPECT_EQ(w.FG().TextMatrix(w.FG().Row(), 5), "10");
+    }
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.Text2->toPlainText() == "text of 10"; }));
 }
 
 TEST_F(NewsWindowTest, AddGroupAppendsANonEmptyAnswer)
@@ -233,8 +290,8 @@ TEST_F(NewsWindowTest, ListGroupOpensTheSelectedGroupOnlyWhenConnected)
     w.FG().AddItem("\tkept\t\t\t\t9");  // List Group does not reset the grid
     w.cmdListGroup_Click();
     EXPECT_EQ(w.tab(), 1);
-    ASSERT_TRUE(server.waitForLines(1));
-    EXPECT_EQ(server.lines, QStringList{"GROUP misc.misc"});
+    ASSERT_TRUE(server.waitForLines(2));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP misc.misc"}));
     EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), "kept");
 }
 
@@ -260,7 +317,7 @@ TEST_F(NewsWindowTest, TheArticleListIsShownBesideTheGridAndAClickFetchesTheBody
     w.List2->setCurrentRow(1);
     w.List2_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
-    EXPECT_EQ(server.lines, QStringList{"BODY 3001"});
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "BODY 3001"}));
     EXPECT_EQ(w.Text2->toPlainText(), "text of 3001");
 }
 

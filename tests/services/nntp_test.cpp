@@ -16,6 +16,17 @@ namespace {
 using test::ScriptedLineServer;
 using Pieces = ScriptedLineServer::Pieces;
 
+// The server answers "MODE READER" with 201 and every other line from its script.
+void answerModeReader(ScriptedLineServer& server)
+{
+    auto script = server.answer;
+    server.answer = [script](const QString& line) -> Pieces {
+        if (line == "MODE READER")
+            return {"201 reader mode, no posting\r\n"};
+        return script ? script(line) : Pieces{};
+    };
+}
+
 struct Seen
 {
     QStringList groups, articles, statuses, bodies;
@@ -39,10 +50,13 @@ protected:
         QObject::connect(&session, &NntpSession::beep, [this] { ++seen.beeps; });
     }
 
+    // Connects, the scripted server answering MODE READER as a reader server does, and
+    // waits until the session takes commands.
     void connectNow()
     {
+        answerModeReader(server);
         ASSERT_TRUE(session.Connect());
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([this] { return session.NewsConnected; }));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([this] { return session.isReady(); }));
     }
 
     ScriptedLineServer server;
@@ -122,8 +136,8 @@ TEST_F(NntpTest, TheWalkListsEveryArticleOnceAndEndsAtTheLastNext)
     ASSERT_TRUE(session.Group("alt.test"));
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return next == 3; }));
     ScriptedLineServer::waitUntil([] { return false; }, 150);  // nothing more is sent
-    EXPECT_EQ(server.lines,
-              (QStringList{"GROUP alt.test", "STAT 3000", "HEAD", "NEXT", "HEAD", "NEXT", "HEAD", "NEXT"}));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP alt.test", "STAT 3000", "HEAD", "NEXT", "HEAD",
+                                         "NEXT", "HEAD", "NEXT"}));
     EXPECT_TRUE(seen.statuses.contains("Downloading Header Number 3000 to 4519"));
     EXPECT_EQ(session.GroupCount, "1520");
     EXPECT_EQ(seen.articles, (QStringList{"3000 - Subject: Hello number 0", "3001 - Subject: Hello number 1",
@@ -140,7 +154,7 @@ TEST_F(NntpTest, ARefusedGroupSendsNothingFurther)
     connectNow();
     session.Group("no.such");
     ScriptedLineServer::waitUntil([] { return false; }, 150);
-    EXPECT_EQ(server.lines, QStringList{"GROUP no.such"});
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP no.such"}));
     EXPECT_TRUE(seen.articles.isEmpty());
 }
 
@@ -164,9 +178,9 @@ TEST_F(NntpTest, NoCommandCarriesALineBreakOfItsArgument)
     session.Group("alt.test\r\nPOST");
     session.Body("12\nQUIT");
     session.Body(QStringLiteral("13") + QChar(0) + QStringLiteral("QUIT"));
-    ASSERT_TRUE(server.waitForLines(3));
+    ASSERT_TRUE(server.waitForLines(4));
     ScriptedLineServer::waitUntil([] { return false; }, 100);
-    EXPECT_EQ(server.lines, (QStringList{"GROUP alt.test", "BODY 12", "BODY 13"}));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP alt.test", "BODY 12", "BODY 13"}));
     EXPECT_FALSE(server.received.contains('\0'));
 }
 
@@ -245,8 +259,8 @@ TEST_F(NntpTest, DisconnectSendsQuitAndCloses)
     session.Disconnect();
     EXPECT_FALSE(session.NewsConnected);
     EXPECT_FALSE(session.List());
-    ASSERT_TRUE(server.waitForLines(1));
-    EXPECT_EQ(server.lines, QStringList{"QUIT"});
+    ASSERT_TRUE(server.waitForLines(2));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "QUIT"}));
     EXPECT_TRUE(ScriptedLineServer::waitUntil([this] { return session.Winsock1().State() == Socket::sckClosed; }));
 }
 
