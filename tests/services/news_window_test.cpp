@@ -193,6 +193,8 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     EXPECT_EQ(w.FG().TextMatrix(2, 1), "Topic 7");
     EXPECT_EQ(w.FG().TextMatrix(3, 5), "8");
     EXPECT_EQ(w.List2->count(), 2);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking(); }));
+    EXPECT_EQ(w.StatusBar1->text(), "Downloaded Header Number 7 to 8: 2 articles");
     w.FG().setRow(3);
     w.FG_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
@@ -356,6 +358,10 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
          "An article is longer than 8 MB"},
         {"article line", "BODY 7", "222 7 <a@b> body\r\nfirst\r\n", [&] { return filler; },
          "A line from the news server is longer than 64 KB"},
+        // Names just under the line cap: the list ends at its cap in bytes.
+        {"long names", "LIST", "215 list\r\n",
+         [&] { return "alt." + QByteArray(64996, 'n') + " 1 1 y\r\n"; },
+         "The group list holds more than 64 MB of names"},
         // Last: the measure reads low after a bigger peak of the process.
         {"list", "LIST", "215 list\r\n",
          [&] {
@@ -403,6 +409,9 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
         if (name == "list") {
             EXPECT_EQ(w.List1->count() - groupsBefore, NntpSession::MaxGroups);
             EXPECT_EQ(w.List1->item(w.List1->count() - 1)->text(), "alt.g999999");
+        } else if (name == "long names") {
+            EXPECT_EQ(w.List1->count() - groupsBefore, NntpSession::MaxGroupListBytes / 65000);
+            EXPECT_EQ(w.List1->item(w.List1->count() - 1)->text().size(), 65000);
         } else if (name == "list line") {
             EXPECT_EQ(groups(w).mid(groupsBefore), QStringList{"alt.one"});
         } else if (name == "header") {
@@ -414,6 +423,103 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
             EXPECT_LE(body.size(), NntpSession::MaxArticleBytes);
         } else {
             EXPECT_EQ(w.Text2->toPlainText(), "first");
+        }
+    }
+}
+
+// Misbehaving servers of other kinds: each ends with a status text in the window, the
+// window idle (the reader connected when the server still talks), memory small.
+TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
+{
+    const QByteArray filler = "X-Filler: " + QByteArray(60000, 'f') + "\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray greeting;
+        std::function<Pieces(const QString&, int&)> answer;  // line, the server's current article
+        int pauseMs;
+        QString status;  // the status text, or its start when it ends with "..."
+        bool connected;
+        int rows;
+    } peers[] = {
+        {"transit mode", "200 tw.test.invalid InterNetNews server INN 2.7.1 ready (transit mode)\r\n",
+         [](const QString& line, int&) -> Pieces {
+             return {line == "MODE READER" ? "500 What?\r\n" : "401 MODE-READER\r\n"};
+         },
+         15, "401 MODE-READER", true, 0},
+        {"busy", "400 load at 31, try later\r\n", [](const QString&, int&) { return Pieces{}; }, 15,
+         "400 load at 31, try later. Disconnected From @", false, 0},
+        {"login", "200 news ready\r\n",
+         [](const QString& line, int&) -> Pieces {
+             return {line == "MODE READER" ? "200 reader\r\n" : "480 Authentication required for command\r\n"};
+         },
+         15,
+         "480 Authentication required for command (the news server wants a login, and this reader does not log in)",
+         true, 0},
+        {"endless next", "200 news ready\r\n",
+         [&filler](const QString& line, int& current) -> Pieces {
+             if (line == "MODE READER")
+                 return {"200 reader\r\n"};
+             if (line == "GROUP alt.test")
+                 return {"211 3 1 3 alt.test\r\n"};
+             if (line == "STAT 1" || line == "NEXT")
+                 return {"223 " + QByteArray::number(current = line == "NEXT" ? current + 1 : 1) + " <x> ok\r\n"};
+             if (line == "HEAD")
+                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: Again\r\n" + filler +
+                         filler + ".\r\n"};
+             return {};
+         },
+         15, "Downloaded Header Number 1 to 3: 3 articles", true, 3},
+        {"trickle", "200 news ready\r\n",
+         [](const QString& line, int&) -> Pieces {
+             if (line == "MODE READER")
+                 return {"200 reader\r\n"};
+             if (line == "GROUP alt.test")
+                 return {"211 3 1 3 alt.test\r\n"};
+             Pieces bytes;
+             for (const char c : QByteArray("223 1 <x> ok\r\n").repeated(100))
+                 bytes << QByteArray(1, c);
+             return line == "STAT 1" ? bytes : Pieces{};
+         },
+         200, "The transfer was stopped: it averaged ...", false, 0},
+    };
+    for (const auto& peer : peers) {
+        SCOPED_TRACE(peer.name);
+        ScriptedLineServer news;
+        news.greeting = {peer.greeting};
+        news.pauseMs = peer.pauseMs;
+        int current = 0;
+        news.answer = [&](const QString& line) { return peer.answer(line, current); };
+        WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
+        News w;
+        w.session().setLowSpeedLimit({10, 1000});
+        w.session().NewsServer = news.address();
+        const test::PeakMemory memory;
+        int changes = 0;
+        QObject::connect(&w.session(), &NntpSession::connectedChanged, [&] { ++changes; });
+        w.cmdConnect_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return changes > 0; }));
+        if (w.session().NewsConnected) {  // a server that turns the reader away has closed already
+            w.List1->setCurrentRow(0);
+            w.List1_DblClick();
+        }
+        const QString status = QString(peer.status).replace("@", news.address());
+        const bool prefix = status.endsWith("...");
+        ASSERT_TRUE(ScriptedLineServer::waitUntil(
+            [&] {
+                const QString shown = w.StatusBar1->text();
+                return prefix ? shown.startsWith(status.chopped(3)) : shown == status;
+            },
+            10000))
+            << w.StatusBar1->text().toStdString();
+        ScriptedLineServer::waitUntil([] { return false; }, 200);  // nothing more changes
+        EXPECT_TRUE(prefix || w.StatusBar1->text() == status) << w.StatusBar1->text().toStdString();
+        EXPECT_EQ(w.session().isReady(), peer.connected);
+        EXPECT_EQ(w.cmdConnect->isEnabled(), !peer.connected);
+        EXPECT_FALSE(w.session().walking());
+        EXPECT_EQ(w.FG().Rows() - 2, peer.rows);
+        if (kPlainMemory) {
+            EXPECT_LT(memory.growthKiB(), 300 * 1024);
         }
     }
 }
