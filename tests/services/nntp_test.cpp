@@ -36,6 +36,34 @@ struct Seen
     int beeps = 0;
 };
 
+// Everything the session announces goes into seen.
+void record(NntpSession& session, Seen& seen)
+{
+    QObject::connect(&session, &NntpSession::groupsAdded, [&seen](const QStringList& g) { seen.groups << g; });
+    QObject::connect(&session, &NntpSession::articleAdded, [&seen](const QString& a) { seen.articles << a; });
+    QObject::connect(&session, &NntpSession::articlesCleared, [&seen] { seen.articles.clear(); });
+    QObject::connect(&session, &NntpSession::statusChanged, [&seen](const QString& s) { seen.statuses << s; });
+    QObject::connect(&session, &NntpSession::bodyChanged, [&seen](const QString& b) { seen.bodies << b; });
+    QObject::connect(&session, &NntpSession::headerRow, [&seen](const QStringList& r) { seen.rows << r; });
+    QObject::connect(&session, &NntpSession::beep, [&seen] { ++seen.beeps; });
+}
+
+// A session of its own, all it announces recorded, for the tables whose rows each talk
+// to a peer of their own.
+struct Recorded
+{
+    NntpSession s;
+    Seen seen;
+
+    Recorded() { record(s, seen); }
+    // Connects and waits until the session takes commands.
+    bool connectTo(const ScriptedLineServer& peer)
+    {
+        s.NewsServer = peer.address();
+        return s.Connect() && ScriptedLineServer::waitUntil([this] { return s.isReady(); });
+    }
+};
+
 class NntpTest : public ::testing::Test
 {
 protected:
@@ -43,13 +71,7 @@ protected:
     {
         server.greeting = {"200 scripted news ready\r\n"};
         session.NewsServer = server.address();
-        QObject::connect(&session, &NntpSession::groupsAdded, [this](const QStringList& g) { seen.groups << g; });
-        QObject::connect(&session, &NntpSession::articleAdded, [this](const QString& a) { seen.articles << a; });
-        QObject::connect(&session, &NntpSession::articlesCleared, [this] { seen.articles.clear(); });
-        QObject::connect(&session, &NntpSession::statusChanged, [this](const QString& s) { seen.statuses << s; });
-        QObject::connect(&session, &NntpSession::bodyChanged, [this](const QString& b) { seen.bodies << b; });
-        QObject::connect(&session, &NntpSession::headerRow, [this](const QStringList& r) { seen.rows << r; });
-        QObject::connect(&session, &NntpSession::beep, [this] { ++seen.beeps; });
+        record(session, seen);
     }
 
     // Connects, the scripted server answering MODE READER as a reader server does, and
@@ -362,13 +384,10 @@ TEST_F(NntpTest, ARefusedCommandShowsTheServersReplyAndLeavesTheReaderIdle)
                     return {reply};
             return line == "MODE READER" ? Pieces{"201 reader\r\n"} : Pieces{"500 What?\r\n"};
         };
-        NntpSession s;
-        QStringList statuses, bodies;
-        QObject::connect(&s, &NntpSession::statusChanged, [&](const QString& t) { statuses << t; });
-        QObject::connect(&s, &NntpSession::bodyChanged, [&](const QString& b) { bodies << b; });
-        s.NewsServer = peer.address();
-        ASSERT_TRUE(s.Connect());
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return s.isReady(); }));
+        Recorded r;
+        ASSERT_TRUE(r.connectTo(peer));
+        NntpSession& s = r.s;
+        const QStringList& statuses = r.seen.statuses;
         const QString command = QString::fromLatin1(c.command);
         if (command == "LIST")
             s.List();
@@ -384,7 +403,7 @@ TEST_F(NntpTest, ARefusedCommandShowsTheServersReplyAndLeavesTheReaderIdle)
         EXPECT_FALSE(s.walking());
         EXPECT_TRUE(s.isReady());
         if (command.startsWith("BODY ")) {
-            EXPECT_EQ(bodies, QStringList{c.status});
+            EXPECT_EQ(r.seen.bodies, QStringList{c.status});
         }
     }
 }
@@ -410,17 +429,16 @@ TEST_F(NntpTest, AGreetingThatTurnsTheReaderAwayIsShownAndEndsTheSession)
         peer.answer = [&c](const QString& line) {
             return line == "MODE READER" ? Pieces{c.modeReply} : Pieces{"500 What?\r\n"};
         };
-        NntpSession s;
-        QStringList statuses;
+        Recorded r;
+        NntpSession& s = r.s;
         QList<bool> connected;
-        QObject::connect(&s, &NntpSession::statusChanged, [&](const QString& t) { statuses << t; });
         QObject::connect(&s, &NntpSession::connectedChanged, [&](bool up) { connected << up; });
         s.NewsServer = peer.address();
         ASSERT_TRUE(s.Connect());
         ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !connected.isEmpty(); }));
         s.List();  // waits for the reader mode, and never goes out
         ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !s.NewsConnected; }));
-        EXPECT_EQ(statuses.last(), QString::fromLatin1(c.status) + ". Disconnected From " + peer.address());
+        EXPECT_EQ(r.seen.statuses.last(), QString::fromLatin1(c.status) + ". Disconnected From " + peer.address());
         EXPECT_EQ(connected, (QList<bool>{true, false}));
         EXPECT_FALSE(peer.lines.contains("LIST"));
         EXPECT_EQ(s.Winsock1().State(), Socket::sckClosed);
@@ -500,18 +518,15 @@ TEST_F(NntpTest, AnEndlessNextEndsAtTheGroupsLastNumber)
                 return {innHeader(current, "Endless", filler)};
             return {"500 What?\r\n"};
         };
-        NntpSession s;
-        QStringList statuses;
-        int rows = 0;
-        QObject::connect(&s, &NntpSession::statusChanged, [&](const QString& t) { statuses << t; });
-        QObject::connect(&s, &NntpSession::headerRow, [&](const QStringList&) { ++rows; });
-        s.NewsServer = peer.address();
-        ASSERT_TRUE(s.Connect());
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return s.isReady(); }));
+        Recorded r;
+        ASSERT_TRUE(r.connectTo(peer));
+        NntpSession& s = r.s;
+        const QStringList& statuses = r.seen.statuses;
+        const auto rows = [&r] { return r.seen.rows.size(); };
         s.Group("tw.test");
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !s.walking() && rows > 0; }, 5000));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !s.walking() && rows() > 0; }, 5000));
         ScriptedLineServer::waitUntil([] { return false; }, 150);  // nothing more is sent
-        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(statuses.last(), "Downloaded Header Number 1 to 3: " + QString::number(c.rows) +
                                        (c.rows == 1 ? " article" : " articles"));
         EXPECT_EQ(peer.lines.mid(1), c.lines);
@@ -578,17 +593,14 @@ TEST_F(NntpTest, NoWalkStatusOutlivesTheWalk)
                 return {"421 No next article to retrieve\r\n"};
             return {};  // the walk waits
         };
-        NntpSession s;
-        QStringList statuses;
-        int rows = 0;
-        QObject::connect(&s, &NntpSession::statusChanged, [&](const QString& t) { statuses << t; });
-        QObject::connect(&s, &NntpSession::headerRow, [&](const QStringList&) { ++rows; });
-        s.NewsServer = peer.address();
-        ASSERT_TRUE(s.Connect());
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return s.isReady(); }));
+        Recorded r;
+        ASSERT_TRUE(r.connectTo(peer));
+        NntpSession& s = r.s;
+        const QStringList& statuses = r.seen.statuses;
+        const auto rows = [&r] { return r.seen.rows.size(); };
         s.Group("tw.test");
         if (c.end) {
-            ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return rows == 1; }));
+            ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return rows() == 1; }));
             c.end(s, peer);
         }
         ASSERT_TRUE(ScriptedLineServer::waitUntil([&] {
@@ -674,15 +686,12 @@ TEST_F(NntpTest, ASlowReplyEndsWithAStatusText)
                 bytes << QByteArray(1, "alt.trickle 1 1 y\r\n"[i % 19]);
             return line == "LIST" ? bytes : Pieces{};
         };
-        NntpSession s;
-        QStringList statuses, groups;
-        QObject::connect(&s, &NntpSession::statusChanged, [&](const QString& t) { statuses << t; });
-        QObject::connect(&s, &NntpSession::groupsAdded, [&](const QStringList& g) { groups << g; });
+        Recorded r;
+        NntpSession& s = r.s;
+        const QStringList& statuses = r.seen.statuses;
         s.setLowSpeedLimit(c.lowSpeed);
         s.setCommandLimitMs(c.commandMs);
-        s.NewsServer = peer.address();
-        ASSERT_TRUE(s.Connect());
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return s.isReady(); }));
+        ASSERT_TRUE(r.connectTo(peer));
         s.List();
         ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !s.NewsConnected; }, 15000));
         EXPECT_TRUE(statuses.last().startsWith(c.status)) << statuses.last().toStdString();
