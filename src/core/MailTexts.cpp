@@ -51,4 +51,22 @@ QString MailServerDefault()
     return ExampleServer();
 }
 
+QString MissingSenderMessage(const QString& consequence)
+{
+    return QStringLiteral("Your own e-mail address is not set, and a mail cannot go out without its sender.") +
+           QStringLiteral("\r\n") +
+           QStringLiteral("Enter it in the Options window, \"Network Setting\", box \"Email:\" (the setting Email).") +
+           QStringLiteral("\r\n") + consequence;
+}
+
+QString EmptyFieldsTitle()
+{
+    return QStringLiteral("Please fill empty fileds");
+}
+
+QString MissingSenderTitle()
+{
+    return QStringLiteral("Missing e-mail address");
+}
+
 } // namespace MailTexts

@@ -21,5 +21,12 @@ QString ExampleAddress();
 QString MailServerPrompt();
 QString MailServerTitle();
 QString MailServerDefault();
+// What the error-log mail and the queued feedback say when the user's own address
+// (the setting Email, set in the Options window) is not stored: nothing can go out
+// without a sender. consequence is the sentence that ends the message.
+QString MissingSenderMessage(const QString& consequence);
+QString MissingSenderTitle();
+// The title of the messages that ask for a box left empty.
+QString EmptyFieldsTitle();
 
 } // namespace MailTexts
