@@ -64,17 +64,22 @@ QString HeaderFieldProblem(const OutgoingMail& mail)
     return QString();
 }
 
-SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail)
+SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::function<void()>& failed)
 {
     const QString problem = HeaderFieldProblem(mail);
     if (!problem.isEmpty()) {
+        if (failed)
+            failed();
         Dialogs::MsgBox(problem, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Mail Not Sent"));
         return SmtpResult{false, problem, QString()};
     }
     const SmtpResult result = sender.SendEmail(mail.Server, mail.From, mail.FromEmail, mail.ToName, mail.ToEmail,
                                                mail.Subject, mail.Body);
-    if (!result.ok)
+    if (!result.ok) {
+        if (failed)
+            failed();
         Dialogs::MsgBox(result.error, Dialogs::vbOKOnly + Dialogs::vbInformation);
+    }
     return result;
 }
 
@@ -160,10 +165,9 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
     const QString log = chkError ? ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt")) : QString();
     const OutgoingMail mail{txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject,
                             txtBody + rt::CrLf + log};
-    if (!DeliverMail(m_sender, mail).ok) {
-        setStatus(QStringLiteral("Mail Not Sent"));
+    // A failure's message comes after the status stops saying the mail is under way.
+    if (!DeliverMail(m_sender, mail, [this] { setStatus(QStringLiteral("Mail Not Sent")); }).ok)
         return SendOutcome::Failed;
-    }
     setStatus(QStringLiteral("Mail Sent"));
     return SendOutcome::Sent;
 }
@@ -210,9 +214,12 @@ bool SendErrorLog(MainWindowPort& main)
     SmtpSender sender;
     const OutgoingMail mail{server, email, email, QStringLiteral("Orvane"), MailTexts::SupportAddress(),
                             QStringLiteral("Tradewright User Error Log"), log};
-    const bool sent = DeliverMail(sender, mail).ok;
+    // A failure says "Error Log Not Sent" before its message shows.
+    const bool sent =
+        DeliverMail(sender, mail, [&main] { main.setStatusText(QStringLiteral("Error Log Not Sent")); }).ok;
     DoEvents();
-    main.setStatusText(sent ? QStringLiteral("Error Log Sent") : QStringLiteral("Error Log Not Sent"));
+    if (sent)
+        main.setStatusText(QStringLiteral("Error Log Sent"));
     DoEvents();
     return sent;
 }

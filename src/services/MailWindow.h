@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class MainWindowPort;
 
 
@@ -32,8 +34,9 @@ QString HeaderFieldProblem(const OutgoingMail& mail);
 // address that cannot be written is refused before anything is sent, and a failed
 // dialogue shows the client's own words (the server's made fit to show, and a
 // sentence when the server wants what the program does not do). The result says
-// whether the server took the message.
-SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail);
+// whether the server took the message. failed, when given, runs before the message
+// is shown, so that a status text saying the mail is under way is replaced first.
+SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::function<void()>& failed = {});
 
 // The mail window's work without its widgets: the texts of its boxes, the prepared
 // messages of the Email menu and Send. The window copies its boxes in before Send

@@ -410,21 +410,39 @@ TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNot
         {"binary garbage", "greeting", QByteArray("\x1b]0;owned\x07\x00\x9d\r\n", 14),
          "SMTP service error, impromper response code. Code should have been: 220 Code recieved: ?]0;owned???"},
     };
+    // What the status bar says while the message is up: no longer that the mail is
+    // under way.
+    struct StatusAtBox : test::ScriptedDialogs
+    {
+        QLabel* panel = nullptr;
+        QStringList statuses;
+        int msgBox(const QString& prompt, int buttons, const QString& title) override
+        {
+            statuses << (panel ? panel->text() : QString());
+            return ScriptedDialogs::msgBox(prompt, buttons, title);
+        }
+    } boxes;
+    Dialogs::install(&boxes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::dialogs().reset();
+        boxes.reset();
+        boxes.statuses.clear();
         ScriptedSmtpServer server;
         server.replies[QString::fromLatin1(c.step)] = {c.reply};
         frmEmail window;
+        boxes.panel = window.StatusPanel;
         fillWindow(window, server.address());
 
         window.cmdSend_Click();
 
-        ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt.toStdString(), c.prompt.toStdString());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].prompt.toStdString(), c.prompt.toStdString());
+        EXPECT_EQ(boxes.statuses, QStringList{"Mail Not Sent"});
         EXPECT_EQ(window.StatusPanel->text(), "Mail Not Sent");
         EXPECT_TRUE(window.isVisible());
+        boxes.panel = nullptr;
     }
+    Dialogs::install(&test::dialogs());
 }
 
 // ---- the error-log mail ---------------------------------------------------------------
