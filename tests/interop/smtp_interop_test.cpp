@@ -30,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +55,7 @@ struct FakeUsers
     QString groupName;
 };
 
-FakeUsers fakeUsers(const QString& dir, const QStringList& names)
+FakeUsers fakeUsers(const QString& dir, const QStringList& names, const QHash<QString, uint>& ownIds = {})
 {
     const bool root = geteuid() == 0;
     const uint uid = root ? 65534 : uint(getuid());
@@ -65,8 +68,9 @@ FakeUsers fakeUsers(const QString& dir, const QStringList& names)
     QString groupText = QStringLiteral("root:x:0:\n");
     const QStringList all = QStringList(names) << users.user;
     for (const QString& name : all) {
-        passwdText += QStringLiteral("%1:x:%2:%3:%1:/nonexistent:/usr/sbin/nologin\n").arg(name).arg(uid).arg(gid);
-        groupText += QStringLiteral("%1:x:%2:\n").arg(name).arg(gid);
+        const uint id = ownIds.value(name, uid);
+        passwdText += QStringLiteral("%1:x:%2:%3:%1:/nonexistent:/usr/sbin/nologin\n").arg(name).arg(id).arg(ownIds.value(name, gid));
+        groupText += QStringLiteral("%1:x:%2:\n").arg(name).arg(ownIds.value(name, gid));
     }
     if (users.groupName != users.user)
         groupText += QStringLiteral("%1:x:%2:\n").arg(users.groupName).arg(gid);
@@ -121,6 +125,19 @@ protected:
                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::ExeOther);
         return true;
+    }
+    // For a server that delivers by itself: the maildir's messages once there are
+    // count of them, or after ten seconds; log tells what the server did.
+    static QList<QByteArray> awaitMaildir(const QString& maildir, int count, const std::function<QByteArray()>& log)
+    {
+        const QDeadlineTimer limit(10000);
+        QList<QByteArray> messages = maildirMessages(maildir);
+        while (messages.size() < count && !limit.hasExpired()) {
+            QThread::msleep(50);
+            messages = maildirMessages(maildir);
+        }
+        EXPECT_EQ(messages.size(), count) << log().toStdString();
+        return messages;
     }
     QString open(const QString& name)
     {
@@ -231,21 +248,98 @@ public:
         return QString();
     }
 
-    QList<QByteArray> delivered(int count) override
-    {
-        const QDeadlineTimer limit(10000);
-        QList<QByteArray> messages = maildirMessages(m_maildir);
-        while (messages.size() < count && !limit.hasExpired()) {
-            QThread::msleep(50);
-            messages = maildirMessages(m_maildir);
-        }
-        EXPECT_EQ(messages.size(), count) << output().toStdString();
-        return messages;
+    QList<QByteArray> delivered(int count) override {
+        return awaitMaildir(m_maildir, count, [this] { return output(); });
     }
 
     QByteArray lineEnd() const override { return "\n"; }
 
 private:
+    QString m_maildir;
+};
+
+// Postfix with strict envelopes. Its master runs in the foreground as the test's own
+// child, so stopping it stops every Postfix process. The master needs root, and the
+// mail owner and the postdrop group IDs of their own (not those of "nobody"): 65533
+// and 65532, which name no user or group on the machine.
+class PostfixServer : public RealServer
+{
+public:
+    static bool possible() { return geteuid() == 0; }
+
+    QString start() override
+    {
+        if (!makeFolder())
+            return QStringLiteral("no temporary folder");
+        QDir().mkpath(m_dir.filePath(QStringLiteral("queue")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("doc")));
+        const QString data = open(QStringLiteral("data"));
+        if (::chown(QFile::encodeName(data).constData(), kOwner, kOwner) != 0)
+            return QStringLiteral("cannot hand the data folder to the mail owner");
+        m_maildir = open(QStringLiteral("maildir"));
+        const FakeUsers users = fakeUsers(m_dir.path(), {QStringLiteral("postfix"), QStringLiteral("postdrop")},
+                                          {{QStringLiteral("postfix"), kOwner}, {QStringLiteral("postdrop"), kDrop}});
+        m_port = interop::freePort();
+        const QHash<QString, QString> values{{QStringLiteral("ROOT"), interop::root()},
+                                             {QStringLiteral("DIR"), m_dir.path()},
+                                             {QStringLiteral("PORT"), QString::number(m_port)},
+                                             {QStringLiteral("UID"), QStringLiteral("65534")},
+                                             {QStringLiteral("GID"), QStringLiteral("65534")}};
+        // Postfix's own libraries sit in a folder of their own.
+        QHash<QString, QString> env = nssWrapper(users);
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                   QStringList{interop::inRoot(QStringLiteral("usr/lib/postfix")),
+                               interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu")),
+                               interop::inRoot(QStringLiteral("lib/x86_64-linux-gnu")), interop::inRoot(QStringLiteral("usr/lib"))}
+                       .join(QLatin1Char(':')));
+        const QString conf = m_dir.filePath(QStringLiteral("conf"));
+        interop::writeConfig(conf, QStringLiteral("main.cf"), confTemplate(QStringLiteral("postfix/main.cf")), values);
+        interop::writeConfig(conf, QStringLiteral("master.cf"), confTemplate(QStringLiteral("postfix/master.cf")), values);
+
+        // The queue as Postfix's own set-up makes it (its postfix-files list), made here
+        // directly: "postfix check" would take seconds of shell scripts to do the same.
+        const struct
+        {
+            const char* name;
+            uint owner;
+            uint group;
+            int mode;
+        } queue[] = {
+            {"active", kOwner, 0, 0700},   {"bounce", kOwner, 0, 0700},   {"corrupt", kOwner, 0, 0700},
+            {"defer", kOwner, 0, 0700},    {"deferred", kOwner, 0, 0700}, {"flush", kOwner, 0, 0700},
+            {"hold", kOwner, 0, 0700},     {"incoming", kOwner, 0, 0700}, {"private", kOwner, 0, 0700},
+            {"saved", kOwner, 0, 0700},    {"trace", kOwner, 0, 0700},    {"maildrop", kOwner, kDrop, 0730},
+            {"public", kOwner, kDrop, 0710}, {"pid", 0, 0, 0755},
+        };
+        for (const auto& q : queue) {
+            const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("queue/") + QLatin1String(q.name)));
+            if (::mkdir(path.constData(), mode_t(q.mode)) != 0 || ::chown(path.constData(), q.owner, q.group) != 0 ||
+                ::chmod(path.constData(), mode_t(q.mode)) != 0)
+                return QStringLiteral("cannot make the queue folder ") + QLatin1String(q.name);
+        }
+        if (!m_process.start(QStringLiteral("usr/lib/postfix/sbin/master"), {QStringLiteral("-c"), conf, QStringLiteral("-d")},
+                             env))
+            return m_process.error();
+        if (!m_process.waitForPort(m_port))
+            return QStringLiteral("Postfix did not listen: ") + QString::fromLocal8Bit(m_process.output()) + log();
+        return QString();
+    }
+
+    QList<QByteArray> delivered(int count) override {
+        return awaitMaildir(m_maildir, count, [this] { return log().toLocal8Bit(); });
+    }
+
+    QByteArray lineEnd() const override { return "\n"; }
+
+    QString log() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("maillog")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+private:
+    static constexpr uint kOwner = 65533;  // postfix
+    static constexpr uint kDrop = 65532;   // postdrop
     QString m_maildir;
 };
 
@@ -419,6 +513,23 @@ TEST_F(SmtpInterop, OpenSmtpdKeepsTheProgramsMailAsTyped)
     TW_NEED_NAMESPACE();
     OpenSmtpdServer smtpd;
     sendAndRead(smtpd);
+}
+
+#define TW_NEED_ROOT(what)                                                                                   \
+    do {                                                                                                     \
+        if (geteuid() != 0) {                                                                                \
+            if (interop::required())                                                                         \
+                FAIL() << what << " runs only as root";                                                      \
+            GTEST_SKIP() << what << " runs only as root";                                                    \
+        }                                                                                                    \
+    } while (false)
+
+TEST_F(SmtpInterop, PostfixWithStrictEnvelopesKeepsTheProgramsMailAsTyped)
+{
+    TW_NEED_SERVER("usr/lib/postfix/sbin/master");
+    TW_NEED_ROOT("Postfix");
+    PostfixServer postfix;
+    sendAndRead(postfix);
 }
 
 TEST_F(SmtpInterop, OpenSmtpdTakesTheMailWindowsMail)
