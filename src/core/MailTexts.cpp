@@ -1,6 +1,7 @@
 #include "core/MailTexts.h"
 
 #include "core/frmSplashInfo.h"
+#include "platform/Codec.h"
 #include "platform/Sites.h"
 
 namespace MailTexts {
@@ -67,6 +68,26 @@ QString EmptyFieldsTitle()
 QString MissingSenderTitle()
 {
     return QStringLiteral("Missing e-mail address");
+}
+
+namespace {
+
+const QString kUtf8Mark = QStringLiteral("utf-8:");
+
+} // namespace
+
+QString ForSetting(const QString& text)
+{
+    if (fromCp1252(toCp1252(text)) == text && !text.startsWith(kUtf8Mark))
+        return text;
+    return kUtf8Mark + fromCp1252(text.toUtf8());
+}
+
+QString FromSetting(const QString& stored)
+{
+    if (!stored.startsWith(kUtf8Mark))
+        return stored;
+    return QString::fromUtf8(toCp1252(stored.mid(kUtf8Mark.size())));
 }
 
 } // namespace MailTexts

@@ -29,4 +29,11 @@ QString MissingSenderTitle();
 // The title of the messages that ask for a box left empty.
 QString EmptyFieldsTitle();
 
+// The queued feedback as the settings store can hold it, and back. The store keeps
+// Windows-1252 text; a text that fits it is stored as it stands, any other (a
+// comment in letters the code page lacks) as "utf-8:" and its UTF-8 bytes, so that
+// nothing the user typed is lost on its way to the mail.
+QString ForSetting(const QString& text);
+QString FromSetting(const QString& stored);
+
 } // namespace MailTexts

@@ -175,7 +175,7 @@ void UpdateRun::runItem(int item)
 
 void UpdateRun::sendQueuedFeedback()
 {
-    const QString text = Settings::GetSetting(QString::fromLatin1(Settings::Q_Message));
+    const QString text = MailTexts::FromSetting(Settings::GetSetting(QString::fromLatin1(Settings::Q_Message)));
     if (text.size() <= 2)
         return;
     m_port.setStatusText(QStringLiteral("Sending Email.."));

@@ -2,6 +2,9 @@
 // 127.0.0.1 (Debian's aiosmtpd), kept when a server refuses it or no server is known.
 #include "UpdateRunFixture.h"
 
+#include "../services/MailDecode.h"
+
+#include "core/MailTexts.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -120,6 +123,22 @@ TEST_F(FeedbackTest, QueuedFeedbackReachesTheMailServerAndLeavesTheQueue)
     EXPECT_TRUE(port.statusTexts.contains("Mail Sent"));
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
     EXPECT_TRUE(itemsRan());
+}
+
+TEST_F(FeedbackTest, AFeedbackBeyondTheCodePageArrivesAsTyped)
+{
+    MailSink sink;
+    ASSERT_TRUE(sink.start()) << sink.errors().toStdString();
+    Settings::SaveSetting(QString::fromLatin1(Settings::EmailServer), sink.server());
+    const QString typed = QStringLiteral("Comments: Gr\u00fc\u00dfe \u2713 \u682a\u4fa1\r\n.\r\nend");
+    Settings::SaveSetting(QString::fromLatin1(Settings::Q_Message), MailTexts::ForSetting(typed));
+
+    run->StartUpdate();
+
+    const maildecode::Mail mail = maildecode::parse(sink.file("1.eml"));
+    EXPECT_EQ(mail.field("Content-Transfer-Encoding"), "quoted-printable");
+    EXPECT_EQ(maildecode::bodyText(mail), QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + "\n");
+    EXPECT_EQ(queued(), "");
 }
 
 TEST_F(FeedbackTest, ARefusedMailStaysQueuedAndTheItemsStillRun)
