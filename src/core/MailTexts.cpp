@@ -56,7 +56,7 @@ QString MissingSenderMessage(const QString& consequence)
 {
     return QStringLiteral("Your own e-mail address is not set, and a mail cannot go out without its sender.") +
            QStringLiteral("\r\n") +
-           QStringLiteral("Enter it in the Options window, \"Network Setting\", box \"Email:\" (the setting Email).") +
+           QStringLiteral("Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).") +
            QStringLiteral("\r\n") + consequence;
 }
 

@@ -192,10 +192,10 @@ void UpdateRun::sendQueuedFeedback()
     }
     const QString email = Settings::GetSetting(QString::fromLatin1(Settings::Email)).trimmed();
     if (email.size() < 2) {
+        m_port.setStatusText(QStringLiteral("Mail Not Sent"));  // no longer "Sending Email.." behind the message
         Dialogs::MsgBox(MailTexts::MissingSenderMessage(
                             QStringLiteral("Your feedback stays queued and goes out with a later update.")),
                         Dialogs::vbOKOnly + Dialogs::vbExclamation, MailTexts::MissingSenderTitle());
-        m_port.setStatusText(QStringLiteral("Mail Not Sent"));
         return;  // the text stays queued for the next run
     }
 

@@ -201,7 +201,7 @@ TEST_F(FeedbackTest, WithoutTheUsersAddressTheSettingIsNamedAndTheTextStaysQueue
     EXPECT_EQ(test::dialogs().shown[0].title, "Missing e-mail address");
     EXPECT_EQ(test::dialogs().shown[0].prompt,
               "Your own e-mail address is not set, and a mail cannot go out without its sender.\r\n"
-              "Enter it in the Options window, \"Network Setting\", box \"Email:\" (the setting Email).\r\n"
+              "Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).\r\n"
               "Your feedback stays queued and goes out with a later update.");
     EXPECT_EQ(server.connections, 0);
     EXPECT_EQ(queued(), kQueued);

@@ -485,7 +485,7 @@ TEST_F(MailTest, TheErrorLogMailWithoutTheUsersAddressNamesTheSettingAndSendsNot
         EXPECT_EQ(test::dialogs().shown[0].title, "Missing e-mail address");
         EXPECT_EQ(test::dialogs().shown[0].prompt,
                   "Your own e-mail address is not set, and a mail cannot go out without its sender.\r\n"
-                  "Enter it in the Options window, \"Network Setting\", box \"Email:\" (the setting Email).\r\n"
+                  "Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).\r\n"
                   "The error log was not sent.");
         EXPECT_EQ(main.texts, (QStringList{"Sending Error Log..", "Error Log Not Sent"}));
     }
