@@ -153,7 +153,7 @@ TEST_F(DetailCardTest, TypedAlertsAreNamedOnceAndKeptUntilTheyRead)
         EXPECT_EQ(card.cmdOK_Click(), c.okStores);
         EXPECT_EQ(card.closed(), c.okStores);
         if (!c.okStores) {
-            EXPECT_EQ(shownBoxes().last(),
+            EXPECT_EQ(lastShownBox(),
                       "msg|Numbers only|" + NotANumberText(c.box == 0 ? "Low Price Alert" : "High Price Alert", last));
             EXPECT_EQ(card.focusBox(), c.box);
             EXPECT_FLOAT_EQ(setFile(0)[0].TargetLow, 10);

@@ -152,6 +152,8 @@ TEST_F(EditingWindows, TheWindowsKeepWhatWasTypedAndNameWhatDoesNotRead)
     EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "7..")});
     card->txtTarget(1)->setFocus();
     card->findChild<QPushButton*>("cmdOK")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(card.isNull());
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->txtTarget(0)->text(), "7..");
     EXPECT_TRUE(card->txtTarget(0)->hasFocus());

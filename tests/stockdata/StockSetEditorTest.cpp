@@ -185,7 +185,7 @@ TEST_F(SetEditorTest, AlertPricesBelongToTheSelectedSymbol)
     EXPECT_EQ(editor.alert(0), "3");
     EXPECT_EQ(editor.alert(1), "4");
     editor.setAlert(0, "abc");
-    EXPECT_EQ(shownBoxes().last(), "msg|Numbers only|" + NotANumberText("Low Price Alert", "abc"));
+    EXPECT_EQ(lastShownBox(), "msg|Numbers only|" + NotANumberText("Low Price Alert", "abc"));
     EXPECT_EQ(editor.alert(0), "abc");
     EXPECT_EQ(editor.focusAlert(), 0);
     editor.setAlert(0, "12.5");
@@ -217,7 +217,7 @@ TEST_F(SetEditorTest, AnAlertThatDoesNotReadStopsApplyAndOk)
     editor.lblAction_Click(0);
     for (const char* key : {"4", "4.", "4.5", "4.5."})
         editor.setAlert(1, key);
-    EXPECT_EQ(shownBoxes().last(), named);
+    EXPECT_EQ(lastShownBox(), named);
     EXPECT_EQ(editor.alert(1), "4.5.");
     EXPECT_EQ(editor.focusAlert(), 1);
 
@@ -239,7 +239,7 @@ TEST_F(SetEditorTest, AnAlertThatDoesNotReadStopsApplyAndOk)
         test::dialogs().reset();
         editor.clearFocusRequest();
         step.press();
-        EXPECT_EQ(shownBoxes().last(), named);
+        EXPECT_EQ(lastShownBox(), named);
         EXPECT_EQ(editor.alert(1), "4.5.");
         EXPECT_EQ(editor.focusAlert(), 1);
         EXPECT_TRUE(editor.applyEnabled());
