@@ -391,9 +391,13 @@ void frmMain::showCurrentSet(int Index)
     ClearStockBar();
     LoadPrices();
     ShowRec();
-    Panel1[1]->setText(mnuSet[Index]->text());
+    Panel1[1]->setText(mnuSet[Index]->data().toString());
     initTree();
     redrawShownQuotes();
+    // The ticker shows the new set, or nothing, never the last set's words.
+    m_ticker.setSwitched(mnuTicker[1]->isChecked()   ? TickerFeeds::Feed::SelectedPrices
+                         : mnuTicker[4]->isChecked() ? TickerFeeds::Feed::AllPrices
+                                                     : TickerFeeds::Feed::SelectedHeadlines);
 }
 
 void frmMain::showEditedSet()
