@@ -330,3 +330,130 @@ TEST(UrlFetch, DeletedWhileWaitingReturnsEmpty)
     EXPECT_TRUE(fetch->OpenURL(server.url("/hang")).isEmpty());
     EXPECT_TRUE(fetch.isNull());
 }
+
+TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
+{
+    // A length the reader cannot trust gives no page (a close would otherwise pass
+    // for its end), nor does a body compressed without being asked for; interim
+    // replies before the reply are passed over, and bytes past a length are not the
+    // page's.
+    using Server = test::LoopbackHttpServer;
+    Server server;
+    const QByteArray body = "<html>" + QByteArray(3000, 'x') + "</html>";
+    const QByteArray stub = "<html>cut short</html>\n";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray reply;
+        Outcome outcome;
+        QByteArray body;
+        const char* why;  // in lastErrorText()
+    } cases[] = {
+        {"length 1e5", ok + "Content-Length: 1e5\r\n\r\n" + stub, Outcome::Malformed, {},
+         "The reply's Content-Length is not one plain number (1e5)"},
+        {"length as a list", ok + "Content-Length: 100000, 100000\r\n\r\n" + stub, Outcome::Malformed, {},
+         "(100000, 100000)"},
+        {"length of 23 digits", ok + "Content-Length: 10000000000000000000000\r\n\r\n" + stub, Outcome::Malformed, {},
+         "not one plain number"},
+        {"two lengths that differ", ok + "Content-Length: 23\r\nContent-Length: 100000\r\n\r\n" + stub,
+         Outcome::Malformed, {}, "The reply has two different Content-Lengths (23 and 100000)"},
+        {"gzip not asked for", ok + "Content-Encoding: gzip\r\nContent-Length: 23\r\n\r\n" + stub, Outcome::Encoded, {},
+         "The reply's body is compressed (gzip), which was not asked for"},
+        {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
+         Outcome::Encoded, {}, "(gzip)"},
+        {"two lengths that agree", ok + "Content-Length: 3013\r\nContent-Length: 3013\r\n\r\n" + body, Outcome::Ok,
+         body, ""},
+        {"identity encoding", ok + "Content-Encoding: identity\r\n\r\n" + body, Outcome::Ok, body, ""},
+        {"100 Continue first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3013\r\n\r\n" + body,
+         Outcome::Ok, body, ""},
+        {"two interim replies", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n" + ok +
+                                    "\r\n" + body,
+         Outcome::Ok, body, ""},
+        {"bytes past the length", ok + "Content-Length: 3013\r\n\r\n" + body + "<script>extra</script>", Outcome::Ok,
+         body, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setRawReply("/page", c.reply);
+        DirectFetch fetch;
+        bool pieceTaken = false;
+        QByteArray taken;
+        const bool whole = fetch.OpenURLInto(server.url("/page"), [&](QByteArrayView b) {
+            pieceTaken = true;
+            taken += b;
+            return true;
+        });
+        EXPECT_EQ(whole, c.outcome == Outcome::Ok);
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
+        EXPECT_EQ(fetch.lastHttpStatus(), 200);
+        EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
+        if (c.outcome == Outcome::Ok) {
+            EXPECT_EQ(taken, c.body);
+        } else {
+            EXPECT_FALSE(pieceTaken);  // not a byte of it reached the page
+            EXPECT_TRUE(fetch.lastErrorText().contains(QLatin1String(c.why))) << fetch.lastErrorText().toStdString();
+        }
+    }
+}
+
+TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
+{
+    // The request time-out counts silence: a page that keeps coming for three times
+    // as long is fetched whole. The low-speed rule ends a page that comes too slowly.
+    test::LoopbackHttpServer server;
+    QByteArray page;
+    while (page.size() < 60 * 1024)
+        page += "<tr><td>row " + QByteArray::number(page.size()) + "</td></tr>\n";
+    server.setSlow("/steady", test::LoopbackHttpServer::httpReply(page), 1024, 50);  // about 3 s
+    server.setSlow("/trickle", test::LoopbackHttpServer::httpReply(page), 1, 100);
+    {
+        DirectFetch fetch;
+        fetch.setRequestTimeout(1);
+        fetch.setLowSpeedLimit({1000, 500});
+        EXPECT_EQ(fetch.OpenURL(server.url("/steady")), page);
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
+    }
+    {
+        DirectFetch fetch;
+        EXPECT_EQ(fetch.lowSpeedLimit().bytesPerSecond, 1024);
+        EXPECT_EQ(fetch.lowSpeedLimit().windowMs, 60000);
+        fetch.setLowSpeedLimit({1000, 500});
+        EXPECT_TRUE(fetch.OpenURL(server.url("/trickle")).isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::TooSlow);
+        EXPECT_TRUE(fetch.lastErrorText().startsWith("The transfer was stopped: it averaged "))
+            << fetch.lastErrorText().toStdString();
+        EXPECT_TRUE(fetch.lastErrorText().endsWith("(at least 1000 are needed)."));
+        EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckTimedout));
+        EXPECT_EQ(fetch.states.last(), UrlFetch::icError);
+    }
+}
+
+TEST(UrlFetch, AFailedRedirectNamesItsTargetAndARedirectCanBeRefused)
+{
+    using Server = test::LoopbackHttpServer;
+    Server server;
+    const quint16 closed = Server::unusedPort();
+    const QString target = "http://127.0.0.1:" + QString::number(closed) + "/page";
+    server.setRawReply("/away", Server::redirectReply(target.toLatin1()));
+    server.setReply("/page", "the page");
+    server.setRawReply("/home", Server::redirectReply("/page"));
+
+    DirectFetch fetch;
+    EXPECT_TRUE(fetch.OpenURL(server.url("/away")).isEmpty());
+    EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckConnectionRefused));
+    EXPECT_EQ(fetch.lastUrl().toString(), target);
+    EXPECT_EQ(fetch.lastRedirectCount(), 1);
+
+    QList<QUrl> asked;
+    fetch.setRedirectCheck([&](const QUrl& to) {
+        asked << to;
+        return to.port() != closed;
+    });
+    EXPECT_TRUE(fetch.OpenURL(server.url("/away")).isEmpty());
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::Error);
+    EXPECT_EQ(fetch.lastHostErrorNumber(), 0);  // the refused target was never asked
+    EXPECT_EQ(fetch.lastErrorText(), "The redirect to " + target + " was not followed");
+    EXPECT_EQ(fetch.OpenURL(server.url("/home")), QByteArray("the page"));
+    EXPECT_EQ(asked, (QList<QUrl>{QUrl(target), QUrl(server.url("/page"))}));
+}
