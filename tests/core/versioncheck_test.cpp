@@ -165,18 +165,6 @@ TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPlainMemory = false;  // the sanitizer's own bookkeeping is counted too
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPlainMemory = false;
-#else
-constexpr bool kPlainMemory = true;
-#endif
-#else
-constexpr bool kPlainMemory = true;
-#endif
-
 TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
 {
     // A peer that answers the request with a reply that never ends, as fast as it is
@@ -195,7 +183,7 @@ TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
     check.setTimeoutMs(20000);
     const test::PeakMemory memory;
     EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
-    if (kPlainMemory) {
+    if (test::kPlainMemory) {
         EXPECT_LT(memory.growthKiB(), 64 * 1024);
     }
     EXPECT_LT(peer.poured, qint64(64) << 20);

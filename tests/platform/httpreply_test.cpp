@@ -1,4 +1,6 @@
 // The one rule both transports keep for "is this reply a whole page".
+#include "UnreadableReplies.h"
+
 #include "platform/HttpReply.h"
 
 #include <gtest/gtest.h>
@@ -122,10 +124,10 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
     // of a reply read to its end) and what reached the body, however the bytes
     // arrived. A fault in the head is found before any body byte is handed on.
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
-    const QByteArray stub = "<html>cut short</html>\n";
+    const QByteArray stub = test::replyStub();
     const QByteArray cont = "HTTP/1.1 100 Continue\r\n\r\n";
     const QByteArray hints = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n";
-    const struct
+    struct Case
     {
         const char* what;
         QByteArray raw;
@@ -133,21 +135,17 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
         QByteArray body;
         qint64 start;
         qint64 end;  // -1: the whole input
-        const char* problem;
-    } cases[] = {
-        {"length 1e5", ok + "Content-Length: 1e5\r\n\r\n" + stub, Fault::Malformed, "", 0, -1,
-         "The reply's Content-Length is not one plain number (1e5)"},
-        {"length as a list", ok + "Content-Length: 100000, 100000\r\n\r\n" + stub, Fault::Malformed, "", 0, -1,
-         "The reply's Content-Length is not one plain number (100000, 100000)"},
-        {"length of 23 digits", ok + "Content-Length: 12345678901234567890123\r\n\r\n" + stub, Fault::Malformed, "", 0,
-         -1, "The reply's Content-Length is not one plain number (12345678901234567890123)"},
+        QString problem;
+    };
+    QList<Case> cases;
+    for (const test::UnreadableReply& r : test::unreadableReplies())
+        cases << Case{r.name, r.raw, r.fault, "", 0, -1, r.why};
+    cases << QList<Case>{
         {"length of 19 digits", ok + "Content-Length: 1234567890123456789\r\n\r\n" + stub, Fault::Malformed, "", 0, -1,
          "not one plain number"},
         {"signed length", ok + "Content-Length: +23\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "(+23)"},
         {"negative length", ok + "Content-Length: -1\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "(-1)"},
         {"empty length", ok + "Content-Length:\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "()"},
-        {"two lengths that differ", ok + "Content-Length: 23\r\nContent-Length: 24\r\n\r\n" + stub, Fault::Malformed,
-         "", 0, -1, "The reply has two different Content-Lengths (23 and 24)"},
         {"bad length beside chunks", ok + "Transfer-Encoding: chunked\r\nContent-Length: x\r\n\r\n0\r\n\r\n",
          Fault::Malformed, "", 0, -1, "(x)"},
         {"bad length on an error page", "HTTP/1.1 404 Not Found\r\nContent-Length: 1e5\r\n\r\n" + stub,
@@ -155,8 +153,6 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
         {"two lengths that agree", ok + "Content-Length: 23\r\ncontent-length:  23 \r\n\r\n" + stub, Fault::None, stub,
          0, -1, ""},
         {"length with leading zeros", ok + "Content-Length: 0023\r\n\r\n" + stub, Fault::None, stub, 0, -1, ""},
-        {"gzip not asked for", ok + "Content-Encoding: gzip\r\nContent-Length: 23\r\n\r\n" + stub, Fault::Encoded, "", 0,
-         -1, "The reply's body is compressed (gzip), which was not asked for"},
         {"two codings", ok + "Content-Encoding: identity, deflate\r\nContent-Encoding: br\r\n\r\n" + stub,
          Fault::Encoded, "", 0, -1, "(deflate, br)"},
         {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
@@ -175,7 +171,7 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
         {"bytes past the length", ok + "Content-Length: 23\r\n\r\n" + stub + "<script>more</script>", Fault::None, stub, 0,
          ok.size() + 22 + 23, ""},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
             HttpReply::Reader reader;
@@ -193,7 +189,7 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
                 EXPECT_EQ(reader.replyStart(), c.start) << piece;
                 EXPECT_EQ(reader.replyEnd(), c.end < 0 ? c.raw.size() : c.end) << piece;
             }
-            EXPECT_TRUE(reader.headProblem().contains(QLatin1String(c.problem))) << reader.headProblem().toStdString();
+            EXPECT_TRUE(reader.headProblem().contains(c.problem)) << reader.headProblem().toStdString();
             EXPECT_EQ(reader.headProblem().isEmpty(), c.fault != Fault::Malformed && c.fault != Fault::Encoded);
         }
         EXPECT_EQ(HttpReply::JudgeRaw(c.raw), c.fault);

@@ -1,6 +1,7 @@
 // The URL-fetch transport against a server on 127.0.0.1: body only, the state
 // events, failures that give an empty result, time-out, cancel, size cap, proxy.
 #include "LoopbackHttpServer.h"
+#include "UnreadableReplies.h"
 
 #include "platform/Socket.h"
 #include "platform/UrlFetch.h"
@@ -340,26 +341,21 @@ TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
     using Server = test::LoopbackHttpServer;
     Server server;
     const QByteArray body = "<html>" + QByteArray(3000, 'x') + "</html>";
-    const QByteArray stub = "<html>cut short</html>\n";
+    const QByteArray stub = test::replyStub();
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
-    const struct
+    struct Case
     {
         const char* what;
         QByteArray reply;
         Outcome outcome;
         QByteArray body;
-        const char* why;  // in lastErrorText()
-    } cases[] = {
-        {"length 1e5", ok + "Content-Length: 1e5\r\n\r\n" + stub, Outcome::Malformed, {},
-         "The reply's Content-Length is not one plain number (1e5)"},
-        {"length as a list", ok + "Content-Length: 100000, 100000\r\n\r\n" + stub, Outcome::Malformed, {},
-         "(100000, 100000)"},
-        {"length of 23 digits", ok + "Content-Length: 10000000000000000000000\r\n\r\n" + stub, Outcome::Malformed, {},
-         "not one plain number"},
-        {"two lengths that differ", ok + "Content-Length: 23\r\nContent-Length: 100000\r\n\r\n" + stub,
-         Outcome::Malformed, {}, "The reply has two different Content-Lengths (23 and 100000)"},
-        {"gzip not asked for", ok + "Content-Encoding: gzip\r\nContent-Length: 23\r\n\r\n" + stub, Outcome::Encoded, {},
-         "The reply's body is compressed (gzip), which was not asked for"},
+        QString why;  // in lastErrorText()
+    };
+    QList<Case> cases;
+    for (const test::UnreadableReply& r : test::unreadableReplies())
+        cases << Case{r.name, r.raw, r.fault == HttpReply::Fault::Encoded ? Outcome::Encoded : Outcome::Malformed, {},
+                      r.why};
+    cases << QList<Case>{
         {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
          Outcome::Encoded, {}, "(gzip)"},
         {"two lengths that agree", ok + "Content-Length: 3013\r\nContent-Length: 3013\r\n\r\n" + body, Outcome::Ok,
@@ -373,7 +369,7 @@ TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
         {"bytes past the length", ok + "Content-Length: 3013\r\n\r\n" + body + "<script>extra</script>", Outcome::Ok,
          body, ""},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.setRawReply("/page", c.reply);
         DirectFetch fetch;
@@ -392,7 +388,7 @@ TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
             EXPECT_EQ(taken, c.body);
         } else {
             EXPECT_FALSE(pieceTaken);  // not a byte of it reached the page
-            EXPECT_TRUE(fetch.lastErrorText().contains(QLatin1String(c.why))) << fetch.lastErrorText().toStdString();
+            EXPECT_TRUE(fetch.lastErrorText().contains(c.why)) << fetch.lastErrorText().toStdString();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "ConnectProxy.h"
 #include "RetrievalFixture.h"
 #include "TestCertificates.h"
+#include "UnreadableReplies.h"
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
@@ -41,59 +42,36 @@ protected:
 
 TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAreLoggedAndToldOnce)
 {
-    // Each server's reply: a stub the close ends, under a length that cannot be taken.
-    const QByteArray stub = "<html>cut short</html>\n";
-    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
-    const struct
-    {
-        const char* what;
-        QByteArray reply;
-        SocketOutcome socket;
-        UrlFetch::Outcome fetch;
-        const char* why;
-    } cases[] = {
-        {"length 1e5", ok + "Content-Length: 1e5\r\n\r\n" + stub, SocketOutcome::Malformed, UrlFetch::Outcome::Malformed,
-         "The reply's Content-Length is not one plain number (1e5)"},
-        {"length as a list", ok + "Content-Length: 100000, 100000\r\n\r\n" + stub, SocketOutcome::Malformed,
-         UrlFetch::Outcome::Malformed, "The reply's Content-Length is not one plain number (100000, 100000)"},
-        {"length of 23 digits", ok + "Content-Length: 10000000000000000000000\r\n\r\n" + stub, SocketOutcome::Malformed,
-         UrlFetch::Outcome::Malformed, "The reply's Content-Length is not one plain number (10000000000000000000000)"},
-        {"two lengths that differ", ok + "Content-Length: 100000\r\nContent-Length: 23\r\n\r\n" + stub,
-         SocketOutcome::Malformed, UrlFetch::Outcome::Malformed,
-         "The reply has two different Content-Lengths (100000 and 23)"},
-        {"gzip not asked for", ok + "Content-Encoding: gzip\r\nContent-Length: 23\r\n\r\n" + stub,
-         SocketOutcome::Encoded, UrlFetch::Outcome::Encoded,
-         "The reply's body is compressed (gzip), which was not asked for"},
-    };
     setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT")});
     const QByteArray old = page(3000);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const test::UnreadableReply& c : test::unreadableReplies()) {
+        SCOPED_TRACE(c.name);
+        const bool encoded = c.fault == HttpReply::Fault::Encoded;
         test::dialogs().reset();
         server->clearRecords();
         clearLog();
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             writeCache(name, old);
-        server->setRawReply(kSocketPage, c.reply);
-        server->setRawReply(QStringLiteral("/t/i/IBM.html"), c.reply);
-        server->setRawReply(QStringLiteral("/t/m/MSFT.html"), c.reply);
+        server->setRawReply(kSocketPage, c.raw);
+        server->setRawReply(QStringLiteral("/t/i/IBM.html"), c.raw);
+        server->setRawReply(QStringLiteral("/t/m/MSFT.html"), c.raw);
 
         downloaders->UpdateOptions();  // one pass: both stocks asked, one box
-        EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
+        EXPECT_EQ(transports->lastSocketOutcome(), encoded ? SocketOutcome::Encoded : SocketOutcome::Malformed);
         downloaders->UpdateIT();       // another pass
-        EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
+        EXPECT_EQ(transports->Inet1.lastOutcome(), encoded ? UrlFetch::Outcome::Encoded : UrlFetch::Outcome::Malformed);
 
         EXPECT_EQ(server->requests().size(), 4);  // every stock was asked on both paths
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             EXPECT_EQ(readCache(name), old) << name.toStdString();
-        const QString box = QStringLiteral("Error ") + QLatin1String(c.why) + QStringLiteral(" (") + hostPort() +
+        const QString box = QStringLiteral("Error ") + c.why + QStringLiteral(" (") + hostPort() +
                             QStringLiteral("; the page from before stays)");
         EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT", "/t/i/IBM.html",
                                     "/t/m/MSFT.html"})
             EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
-                                         QStringLiteral(": ") + QLatin1String(c.why)))
+                                         QStringLiteral(": ") + c.why))
                 << path.toStdString() << "\n" << written.toStdString();
         EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 2);
         EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 2);

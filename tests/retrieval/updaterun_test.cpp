@@ -6,6 +6,7 @@
 #include "UpdateRunFixture.h"
 
 #include "USIndexPage.h"
+#include "UnreadableReplies.h"
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
@@ -568,32 +569,13 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
     ASSERT_GT(before.size(), 100);
     ASSERT_EQ(before.value(QStringLiteral("IBM_op.Sh")), good.reply + "\r\n");
 
-    const QByteArray stub = "<html>cut short</html>\n";
-    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
-    const struct
-    {
-        const char* what;
-        QByteArray reply;
-        const char* why;
-    } cases[] = {
-        {"length 1e5", ok + "Content-Length: 1e5\r\n\r\n" + stub,
-         "The reply's Content-Length is not one plain number (1e5)"},
-        {"length as a list", ok + "Content-Length: 100000, 100000\r\n\r\n" + stub,
-         "The reply's Content-Length is not one plain number (100000, 100000)"},
-        {"length of 23 digits", ok + "Content-Length: 12345678901234567890123\r\n\r\n" + stub,
-         "The reply's Content-Length is not one plain number (12345678901234567890123)"},
-        {"two lengths that differ", ok + "Content-Length: 100000\r\nContent-Length: 23\r\n\r\n" + stub,
-         "The reply has two different Content-Lengths (100000 and 23)"},
-        {"gzip not asked for", ok + "Content-Encoding: gzip\r\nContent-Length: 23\r\n\r\n" + stub,
-         "The reply's body is compressed (gzip), which was not asked for"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const test::UnreadableReply& c : test::unreadableReplies()) {
+        SCOPED_TRACE(c.name);
         test::dialogs().reset();
         server->clearRecords();
         RemoveFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
         test::LoopbackHttpServer::Route bad;
-        bad.reply = c.reply;
+        bad.reply = c.raw;
         server->setDefaultRoute(bad);
 
         run->StartUpdate();
@@ -610,9 +592,9 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         // Every page was asked for and refused: a log line each, one box for the server.
         const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
         EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
-        EXPECT_EQ(log.count(QStringLiteral(": ") + QLatin1String(c.why)), server->requests().size());
+        EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error ") + QLatin1String(c.why) +
+        EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error ") + c.why +
                                                       QStringLiteral(" (127.0.0.1:") + QString::number(server->port()) +
                                                       QStringLiteral("; the page from before stays)"));
         EXPECT_TRUE(frame.isIdle());
