@@ -433,8 +433,8 @@ void Transports::replyRefused(const QString& host, int port, const QString& addr
 {
     LogError(QStringLiteral("Not kept: ") + address + QStringLiteral(": ") + why, 0.0f, QStringLiteral("Tradewright"),
              tag, false);
-    tellOnce(host, port, QStringLiteral("Error ") + why + QStringLiteral(" (") + hostPort(host, port) +
-                             QStringLiteral("; the page from before stays)"));
+    tellOnce(host, port, QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
+                             QStringLiteral(" - the pages from before stay"));
 }
 
 bool Transports::tellOnce(const QString& host, int port, const QString& prompt)

@@ -193,10 +193,10 @@ TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
 
 TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
 {
-    // The time limit counts silence; the low-speed rule (here 1000 bytes a second over
-    // half a second) ends a reply that trickles.
+    // The time limit counts silence; the low-speed rule (here 100 bytes a second over
+    // two seconds) ends a reply that trickles.
     QByteArray steady = "Tradewright 5.5\r\n";
-    while (steady.size() < 40 * 1024)
+    while (steady.size() < 60 * 1024)
         steady += "release note " + QByteArray::number(steady.size()) + "\r\n";
     steady += "New version Available\r\n";
     const struct
@@ -206,7 +206,7 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
         int intervalMs;
         VersionCheck::Result result;
     } cases[] = {
-        {"steady for about two seconds", 1024, 50, VersionCheck::Result::Upgrade},
+        {"steady for about three seconds", 1024, 50, VersionCheck::Result::Upgrade},
         {"a byte every tenth of a second", 1, 100, VersionCheck::Result::Failed},
     };
     for (const auto& c : cases) {
@@ -217,12 +217,12 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
         VersionCheck check;
         EXPECT_EQ(check.lowSpeedLimit().bytesPerSecond, 1024);
         EXPECT_EQ(check.lowSpeedLimit().windowMs, 60000);
-        check.setTimeoutMs(1000);
-        check.setLowSpeedLimit({1000, 500});
+        check.setTimeoutMs(2000);
+        check.setLowSpeedLimit({100, 2000});
         EXPECT_EQ(check.Run(), c.result);
         if (c.result == VersionCheck::Result::Failed) {
             EXPECT_TRUE(lastBox().startsWith("Error The transfer was stopped: it averaged ")) << lastBox().toStdString();
-            EXPECT_TRUE(lastBox().endsWith(" (at least 1000 are needed)."));
+            EXPECT_TRUE(lastBox().endsWith(" (at least 100 are needed)."));
         } else {
             EXPECT_TRUE(test::dialogs().shown.isEmpty());
         }

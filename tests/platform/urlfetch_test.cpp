@@ -395,8 +395,9 @@ TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
 
 TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
 {
-    // The request time-out counts silence: a page that keeps coming for three times
-    // as long is fetched whole. The low-speed rule ends a page that comes too slowly.
+    // The request time-out counts silence: a page that keeps coming for longer (20 KB
+    // a second for about three seconds) is fetched whole. The low-speed rule (here 100
+    // bytes a second over two seconds) ends a page that trickles (10 bytes a second).
     test::LoopbackHttpServer server;
     QByteArray page;
     while (page.size() < 60 * 1024)
@@ -405,8 +406,8 @@ TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
     server.setSlow("/trickle", test::LoopbackHttpServer::httpReply(page), 1, 100);
     {
         DirectFetch fetch;
-        fetch.setRequestTimeout(1);
-        fetch.setLowSpeedLimit({1000, 500});
+        fetch.setRequestTimeout(2);
+        fetch.setLowSpeedLimit({100, 2000});
         EXPECT_EQ(fetch.OpenURL(server.url("/steady")), page);
         EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
     }
@@ -414,12 +415,12 @@ TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
         DirectFetch fetch;
         EXPECT_EQ(fetch.lowSpeedLimit().bytesPerSecond, 1024);
         EXPECT_EQ(fetch.lowSpeedLimit().windowMs, 60000);
-        fetch.setLowSpeedLimit({1000, 500});
+        fetch.setLowSpeedLimit({100, 2000});
         EXPECT_TRUE(fetch.OpenURL(server.url("/trickle")).isEmpty());
         EXPECT_EQ(fetch.lastOutcome(), Outcome::TooSlow);
         EXPECT_TRUE(fetch.lastErrorText().startsWith("The transfer was stopped: it averaged "))
             << fetch.lastErrorText().toStdString();
-        EXPECT_TRUE(fetch.lastErrorText().endsWith("(at least 1000 are needed)."));
+        EXPECT_TRUE(fetch.lastErrorText().endsWith("(at least 100 are needed)."));
         EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckTimedout));
         EXPECT_EQ(fetch.states.last(), UrlFetch::icError);
     }

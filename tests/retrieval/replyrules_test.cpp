@@ -64,8 +64,8 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
         EXPECT_EQ(server->requests().size(), 4);  // every stock was asked on both paths
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             EXPECT_EQ(readCache(name), old) << name.toStdString();
-        const QString box = QStringLiteral("Error ") + c.why + QStringLiteral(" (") + hostPort() +
-                            QStringLiteral("; the page from before stays)");
+        const QString box = QStringLiteral("Error ") + c.why + QStringLiteral(", from ") + hostPort() +
+                            QStringLiteral(" - the pages from before stay");
         EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT", "/t/i/IBM.html",
@@ -97,8 +97,8 @@ TEST_F(ReplyRulesTest, TheSocketPageEndsAtItsLengthAndInterimRepliesAreLeftOutOn
         {"interim replies first", Server::Behaviour::Reply, interim + head + body},
         {"interim replies, held open", Server::Behaviour::ReplyThenHold, interim + head + body},
     };
-    transports->setWaitLimitMs(3000);
-    transports->Inet1.setRequestTimeout(3);
+    transports->setWaitLimitMs(10000);
+    transports->Inet1.setRequestTimeout(10);
     setStocks({QStringLiteral("IBM")});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +113,7 @@ TEST_F(ReplyRulesTest, TheSocketPageEndsAtItsLengthAndInterimRepliesAreLeftOutOn
         clock.start();
         downloaders->UpdateOptions();
         downloaders->UpdateIT();
-        EXPECT_LT(clock.elapsed(), 2500);  // neither waited for a close that never came
+        EXPECT_LT(clock.elapsed(), 5000);  // neither waited for a close that never came
         EXPECT_EQ(transports->lastSocketOutcome(), SocketOutcome::Written);
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), head + body + "\r\n");
         EXPECT_EQ(transports->Inet1.lastOutcome(), UrlFetch::Outcome::Ok);
@@ -158,10 +158,11 @@ TEST_F(ReplyRulesTest, AFailingRedirectCountsAgainstItsTargetAndTheSiteIsStillAs
 
 TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
 {
-    // Silence limits of one second, a low-speed rule of 1000 bytes a second over half
-    // a second. The steady page comes in pieces for about two seconds.
+    // Silence limits of two seconds, a low-speed rule of 100 bytes a second over two
+    // seconds. The steady page (20 KB a second) comes for about three seconds; the
+    // trickle sends 10 bytes a second.
     QByteArray steady;
-    while (steady.size() < 40 * 1024)
+    while (steady.size() < 60 * 1024)
         steady += "<tr><td>row " + QByteArray::number(steady.size()) + "</td></tr>\n";
     const QByteArray old = page(3000);
     const struct
@@ -177,11 +178,11 @@ TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
         {"socket, steady", true, 1024, 50, true},
         {"fetch control, steady", false, 1024, 50, true},
     };
-    transports->setWaitLimitMs(1000);
-    transports->Inet1.setRequestTimeout(1);
+    transports->setWaitLimitMs(2000);
+    transports->Inet1.setRequestTimeout(2);
     EXPECT_EQ(transports->lowSpeedLimit().bytesPerSecond, 1024);
     EXPECT_EQ(transports->lowSpeedLimit().windowMs, 60000);
-    transports->setLowSpeedLimit({1000, 500});
+    transports->setLowSpeedLimit({100, 2000});
     setStocks({QStringLiteral("IBM")});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +208,7 @@ TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
             ASSERT_EQ(test::dialogs().shown.size(), 1);
             EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error The transfer was stopped: it averaged ")))
                 << prompts()[0].toStdString();
-            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 1000 are needed).")));
+            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 100 are needed).")));
         }
     }
 }

@@ -595,8 +595,9 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error ") + c.why +
-                                                      QStringLiteral(" (127.0.0.1:") + QString::number(server->port()) +
-                                                      QStringLiteral("; the page from before stays)"));
+                                                      QStringLiteral(", from 127.0.0.1:") +
+                                                      QString::number(server->port()) +
+                                                      QStringLiteral(" - the pages from before stay"));
         EXPECT_TRUE(frame.isIdle());
     }
 }
