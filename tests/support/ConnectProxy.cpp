@@ -15,7 +15,16 @@ ConnectProxy::ConnectProxy(QObject* parent) : QObject(parent), m_server(new QTcp
     m_server->listen(QHostAddress::LocalHost, 0);
 }
 
-ConnectProxy::~ConnectProxy() = default;
+ConnectProxy::~ConnectProxy()
+{
+    // The tunnels' sockets go without a word to each other: a socket being destroyed
+    // must not hear from its partner.
+    const auto sockets = findChildren<QTcpSocket*>();
+    for (QTcpSocket* s : sockets)
+        s->disconnect();
+    for (QTcpSocket* s : sockets)
+        s->abort();
+}
 
 quint16 ConnectProxy::port() const
 {
