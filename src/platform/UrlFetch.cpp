@@ -437,13 +437,15 @@ void UrlFetch::onSocketError(int error)
         return;
     }
     if (error == QAbstractSocket::SslHandshakeFailedError || !m_tlsErrors.isEmpty()) {
-        // The certificate did not verify: refused like a host that is not there, and
-        // the user is told why.
+        // The certificate did not verify (or the handshake failed): refused like a host
+        // that is not there, and the user is told why.
         m_hostErrorNumber = Socket::sckUnknownError;
-        const QString why = m_tlsErrors.isEmpty() ? m_socket->errorString() : m_tlsErrors;
-        finish(Outcome::Insecure, QStringLiteral("The certificate of ") + m_url.host() + u':' +
-                                      QString::number(m_url.port(defaultPort(m_url))) +
-                                      QStringLiteral(" was refused: ") + why);
+        const QString server = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
+        finish(Outcome::Insecure, m_tlsErrors.isEmpty()
+                                      ? QStringLiteral("The secure connection to ") + server +
+                                            QStringLiteral(" failed: ") + m_socket->errorString()
+                                      : QStringLiteral("The certificate of ") + server +
+                                            QStringLiteral(" was refused: ") + m_tlsErrors);
         return;
     }
     if (!m_headSeen) {

@@ -77,7 +77,7 @@ public:
         Malformed,     // a Content-Length that is not one plain number, or two that differ
         Encoded,       // a page sent compressed, which is never asked for
         TooSlow,       // the low-speed rule ended a trickling transfer
-        Insecure,      // https: the server's certificate did not verify
+        Insecure,      // https: the server's certificate did not verify, or the handshake failed
     };
 
     static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;

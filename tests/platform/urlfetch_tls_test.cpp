@@ -4,6 +4,7 @@
 // and say why; the same through a proxy's CONNECT tunnel.
 #include "ConnectProxy.h"
 #include "LoopbackHttpServer.h"
+#include "ScriptedLineServer.h"
 #include "TestCertificates.h"
 
 #include "platform/UrlFetch.h"
@@ -90,6 +91,27 @@ TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
             EXPECT_TRUE(proxy.requestLines.isEmpty());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UrlFetchTls, AServerThatDoesNotSpeakTlsIsRefusedWithTheReason)
+{
+    // A server that greets in the clear, as some do on the wrong port.
+    test::ScriptedLineServer plain;
+    plain.greeting = {"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"};
+    UrlFetch fetch;
+    fetch.setAccessType(UrlFetch::icDirect);
+    fetch.setRequestTimeout(10);
+    const QString address = "https://127.0.0.1:" + QString::number(plain.port()) + "/q";
+    EXPECT_TRUE(fetch.OpenURL(address).isEmpty());
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::Insecure);
+    EXPECT_NE(fetch.lastHostErrorNumber(), 0);
+    EXPECT_TRUE(fetch.lastErrorText().startsWith("The secure connection to 127.0.0.1:" + QString::number(plain.port()) +
+                                                 " failed: "))
+        << fetch.lastErrorText().toStdString();
 }
 
 } // namespace
