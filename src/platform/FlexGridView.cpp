@@ -76,7 +76,8 @@ public:
         const int r0 = std::min(g->Row(), g->RowSel()), r1 = std::max(g->Row(), g->RowSel());
         const int c0 = std::min(g->Col(), g->ColSel()), c1 = std::max(g->Col(), g->ColSel());
         const bool current = row == g->Row() && col == g->Col();
-        if (!fixed && !current && row >= r0 && row <= r1 && col >= c0 && col <= c1) {
+        const bool highlighted = !fixed && !current && row >= r0 && row <= r1 && col >= c0 && col <= c1;
+        if (highlighted) {
             bg = pal.color(QPalette::Highlight);
             fg = pal.color(QPalette::HighlightedText);
         }
@@ -92,16 +93,15 @@ public:
         p->setClipRect(r);
         p->fillRect(r, bg);
 
-        QRect content = r.adjusted(FlexGrid::CellTextMargin, 0, -FlexGrid::CellTextMargin, 0);
-        if (!fmt.picture.isEmpty()) {
-            const int side = std::min({16, r.height() - 2, r.width() - 2});
-            if (side > 2) {
-                const QRect pic = alignedRect(r, side, side, fmt.pictureAlignment);
-                FlexGridView::paintPicture(p, pic, fmt.picture, fmt.pictureAlignment);
-            }
-        }
-
         const QString text = index.data(Qt::DisplayRole).toString();
+        const FlexGridView::CellRooms rooms =
+            FlexGridView::cellRooms(r, !fmt.picture.isEmpty(), fmt.pictureAlignment, !text.isEmpty());
+        const QRect& content = rooms.text;
+        if (!rooms.picture.isEmpty())
+            FlexGridView::paintPicture(p, rooms.picture, fmt.picture, fmt.pictureAlignment);
+        if (text.isEmpty() && fmt.picture.isEmpty() && !fixed)
+            paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
+
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
         // them: such a text is not laid out at all (a column of them is common).
@@ -180,7 +180,37 @@ private:
     {
         QFont font;
         int lineSpacing = 0;
+        int widestChar = 0;
     };
+
+    // The part of a longer text left of the empty cell `r` that runs on into it, in
+    // that text's font and colour (highlightFg, when valid, in a selected cell).
+    void paintSpill(QPainter* p, const FlexGrid& g, int row, int col, const QRect& r, const QColor& highlightFg,
+                    const QFont& base) const
+    {
+        const int from = FlexGridView::spillingCell(g, row, col);
+        if (from < 0)
+            return;
+        int left = r.left();
+        for (int c = from; c < col; ++c)
+            left -= px(g.ColWidth(c));
+        const QString text = g.TextMatrix(row, from);
+        const FlexGrid::CellFormat source = g.cellFormat(row, from);
+        const CellFont& cellFont = fontFor(base, source.bold, source.underline);
+        const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
+        // A text that surely fits its own cell is not measured.
+        if (text.size() * cellFont.widestChar <= own
+            || QFontMetrics(cellFont.font).horizontalAdvance(text) <= own)
+            return;
+        const QRect room(left + FlexGrid::CellTextMargin, r.top(), r.right() - left - 2 * FlexGrid::CellTextMargin,
+                         r.height());
+        const auto align = Qt::Alignment(g.data(g.index(row, from), Qt::TextAlignmentRole).toInt());
+        if (!(p->font() == cellFont.font))
+            p->setFont(cellFont.font);
+        p->setPen(highlightFg.isValid() ? highlightFg
+                                        : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
+        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine, text);
+    }
     const CellFont& fontFor(const QFont& base, bool bold, bool underline) const
     {
         if (!m_fontsMade || !(base == m_baseFont)) {
@@ -189,7 +219,8 @@ private:
                 QFont f = base;
                 f.setBold(i & 1);
                 f.setUnderline(i & 2);
-                m_fonts[i] = {f, QFontMetrics(f).lineSpacing()};
+                const QFontMetrics metrics(f);
+                m_fonts[i] = {f, metrics.lineSpacing(), metrics.maxWidth()};
             }
             m_fontsMade = true;
         }
@@ -201,6 +232,44 @@ private:
     mutable QFont m_baseFont;
     mutable CellFont m_fonts[4];
 };
+
+FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture, int pictureAlignment, bool text)
+{
+    CellRooms rooms;
+    rooms.text = cell.adjusted(FlexGrid::CellTextMargin, 0, -FlexGrid::CellTextMargin, 0);
+    const int side = std::min({FlexGrid::PictureSide, cell.height() - 2, cell.width() - 2});
+    if (!picture || side <= 2)
+        return rooms;
+    if (!text) {
+        rooms.picture = alignedRect(cell, side, side, pictureAlignment);
+        return rooms;
+    }
+    // At the left edge, at the picture's own vertical alignment.
+    const int vertical = pictureAlignment == FlexGrid::flexAlignGeneral ? FlexGrid::flexAlignLeftCenter
+                                                                       : pictureAlignment % 3;
+    rooms.picture = alignedRect(cell, side, side, vertical);
+    rooms.text.setLeft(cell.left() + FlexGrid::PictureRoom + FlexGrid::CellTextMargin);
+    return rooms;
+}
+
+int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
+{
+    if (row < grid.FixedRows() || col <= grid.FixedCols() || row >= grid.Rows() || col >= grid.Cols()
+        || !grid.TextMatrix(row, col).isEmpty() || !grid.cellFormat(row, col).picture.isEmpty())
+        return -1;
+    for (int c = col - 1; c >= grid.FixedCols(); --c) {
+        if (!grid.cellFormat(row, c).picture.isEmpty())
+            return -1;
+        const QString text = grid.TextMatrix(row, c);
+        if (text.isEmpty())
+            continue;
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return -1;
+        const auto align = Qt::Alignment(grid.data(grid.index(row, c), Qt::TextAlignmentRole).toInt());
+        return (align & Qt::AlignLeft) ? c : -1;
+    }
+    return -1;
+}
 
 QList<FlexGridView::CellLine> FlexGridView::layoutCellText(const QString& displayText, const QRect& content,
                                                            Qt::Alignment alignment, int lineHeight)
