@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -154,7 +155,8 @@ public:
             bottom(dark);
         } else if (g->GridLines() != 0) {
             const QColor line(0xC0, 0xC0, 0xC0);
-            right(line);
+            if (!runsOnPastRight(*g, row, col, text, r, option.font))
+                right(line);
             bottom(line);
         }
         if (current && !fixed && m_view->hasFocus()) {
@@ -183,6 +185,32 @@ private:
         int widestChar = 0;
     };
 
+    // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
+    static int leftOf(const FlexGrid& g, int from, int col, const QRect& r)
+    {
+        int left = r.left();
+        for (int c = from; c < col; ++c)
+            left -= px(g.ColWidth(c));
+        return left;
+    }
+
+    // Where the text of cell (row, from) ends (viewport x) when its cell's left edge is
+    // left; nothing when it fits its own cell. A text that surely fits (its length
+    // times the font's widest character) is not measured.
+    std::optional<int> runOnEnd(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    {
+        const QString text = g.TextMatrix(row, from);
+        const FlexGrid::CellFormat source = g.cellFormat(row, from);
+        const CellFont& cellFont = fontFor(base, source.bold, source.underline);
+        const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
+        if (text.size() * cellFont.widestChar <= own)
+            return std::nullopt;
+        const int advance = QFontMetrics(cellFont.font).horizontalAdvance(text);
+        if (advance <= own)
+            return std::nullopt;
+        return left + FlexGrid::CellTextMargin + advance;
+    }
+
     // The part of a longer text left of the empty cell `r` that runs on into it, in
     // that text's font and colour (highlightFg, when valid, in a selected cell).
     void paintSpill(QPainter* p, const FlexGrid& g, int row, int col, const QRect& r, const QColor& highlightFg,
@@ -191,17 +219,11 @@ private:
         const int from = FlexGridView::spillingCell(g, row, col);
         if (from < 0)
             return;
-        int left = r.left();
-        for (int c = from; c < col; ++c)
-            left -= px(g.ColWidth(c));
-        const QString text = g.TextMatrix(row, from);
+        const int left = leftOf(g, from, col, r);
+        if (!runOnEnd(g, row, from, left, base))
+            return;
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
-        const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
-        // A text that surely fits its own cell is not measured.
-        if (text.size() * cellFont.widestChar <= own
-            || QFontMetrics(cellFont.font).horizontalAdvance(text) <= own)
-            return;
         const QRect room(left + FlexGrid::CellTextMargin, r.top(), r.right() - left - 2 * FlexGrid::CellTextMargin,
                          r.height());
         const auto align = Qt::Alignment(g.data(g.index(row, from), Qt::TextAlignmentRole).toInt());
@@ -209,8 +231,24 @@ private:
             p->setFont(cellFont.font);
         p->setPen(highlightFg.isValid() ? highlightFg
                                         : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
-        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine, text);
+        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine,
+                    g.TextMatrix(row, from));
     }
+
+    // A text running on past this cell's right edge leaves the edge's grid line out:
+    // the cells it runs over read as one strip.
+    bool runsOnPastRight(const FlexGrid& g, int row, int col, const QString& text, const QRect& r,
+                         const QFont& base) const
+    {
+        if (col + 1 >= g.Cols())
+            return false;
+        const int from = text.isEmpty() ? FlexGridView::spillingCell(g, row, col) : col;
+        if (from < 0 || FlexGridView::spillingCell(g, row, col + 1) != from)
+            return false;
+        const std::optional<int> end = runOnEnd(g, row, from, leftOf(g, from, col, r), base);
+        return end && *end > r.right();
+    }
+
     const CellFont& fontFor(const QFont& base, bool bold, bool underline) const
     {
         if (!m_fontsMade || !(base == m_baseFont)) {

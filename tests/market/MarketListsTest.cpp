@@ -303,6 +303,13 @@ TEST_F(MoversTest, TheTitleRunsOnOverTheEmptyCellsBesideIt)
         for (int x = next.left(); x <= next.right(); ++x)
             dark += qGray(shot.pixel(x, y)) < 100;
     EXPECT_GT(dark, 0);
+    // Nor is the grid line between the title's cell and the next drawn across it.
+    const QRect title = view.visualRect(g.index(1, 1));
+    const QRgb line = qRgb(0xC0, 0xC0, 0xC0);
+    int lined = 0;
+    for (int y = title.top(); y < title.bottom(); ++y)
+        lined += shot.pixel(title.right(), y) == line;
+    EXPECT_EQ(lined, 0);
     view.setGrid(nullptr);
 }
 
