@@ -102,6 +102,10 @@ public:
             FlexGridView::paintPicture(p, rooms.picture, fmt.picture, fmt.pictureAlignment);
         if (text.isEmpty() && fmt.picture.isEmpty() && !fixed)
             paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
+        // A text that runs on over the cells right of it is drawn up to the cell's edge
+        // (the painter's clip), not only within its margins, so it continues unbroken.
+        const bool runsOn = !fixed && runsOnPastRight(*g, row, col, text, r, option.font);
+        const int clipping = runsOn ? int(Qt::TextDontClip) : 0;
 
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
@@ -126,7 +130,7 @@ public:
                 for (const FlexGridView::CellLine& line : lines) {
                     const QRect at = line.rect.translated(dx, dy);
                     if (at.bottom() >= top && at.top() <= bottom)
-                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine, line.text);
+                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping, line.text);
                 }
             };
             if (fmt.textStyle == FlexGrid::flexTextRaisedLight || fmt.textStyle == FlexGrid::flexTextRaised) {
@@ -155,7 +159,7 @@ public:
             bottom(dark);
         } else if (g->GridLines() != 0) {
             const QColor line(0xC0, 0xC0, 0xC0);
-            if (!runsOnPastRight(*g, row, col, text, r, option.font))
+            if (!runsOn)
                 right(line);
             bottom(line);
         }
@@ -231,7 +235,7 @@ private:
             p->setFont(cellFont.font);
         p->setPen(highlightFg.isValid() ? highlightFg
                                         : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
-        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine,
+        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine | Qt::TextDontClip,
                     g.TextMatrix(row, from));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/FlexGridView.h"
 #include "tree/NodeDispatcher.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <map>
