@@ -95,11 +95,49 @@ protected:
     std::vector<Placed> placed;
 };
 
+// The parent run: this program once more for each screen, each on an offscreen screen
+// of that size, running this same test as the run of that screen.
+void runOnEachScreen()
+{
+    for (const ScreenSize& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                  "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                       .arg(s.width)
+                       .arg(s.height)
+                       .toUtf8());
+        file.close();
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QString::fromLatin1(kScreenVariable), QString::fromLatin1(s.name));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=EveryWindowOnScreen.*"), QStringLiteral("--gtest_color=no")});
+        ASSERT_TRUE(run.waitForStarted(10000));
+        const bool ended = run.waitForFinished(90000);
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        if (!ended)
+            run.kill();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+}
+
 TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
 {
     const QByteArray screenName = qgetenv(kScreenVariable);
-    if (screenName.isEmpty())
-        GTEST_SKIP() << "runs in a program of its own with the screen set up";
+    if (screenName.isEmpty()) {
+        runOnEachScreen();
+        return;
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect area = screen->availableGeometry();
@@ -201,44 +239,6 @@ TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
         EXPECT_TRUE(area.contains(p.frame)) << p.frame.x() << "," << p.frame.y() << " " << p.frame.width() << "x"
                                             << p.frame.height();
         EXPECT_NE(p.frame.topLeft(), area.topLeft());
-    }
-}
-
-// The parent run: this program once more for each screen, each on an offscreen screen
-// of that size.
-TEST(EveryWindowPlacement, OnA1440x900AndA1024x768Screen)
-{
-    if (!qEnvironmentVariableIsEmpty(kScreenVariable))
-        GTEST_SKIP() << "the run of one screen";
-    for (const ScreenSize& s : kScreens) {
-        SCOPED_TRACE(s.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString config = dir.filePath(QStringLiteral("screen.json"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                                  "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                       .arg(s.width)
-                       .arg(s.height)
-                       .toUtf8());
-        file.close();
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-        env.insert(QString::fromLatin1(kScreenVariable), QString::fromLatin1(s.name));
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=EveryWindowOnScreen.*"), QStringLiteral("--gtest_color=no")});
-        ASSERT_TRUE(run.waitForStarted(10000));
-        const bool ended = run.waitForFinished(90000);
-        const QString output = QString::fromLocal8Bit(run.readAll());
-        if (!ended)
-            run.kill();
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
     }
 }
 
