@@ -367,7 +367,13 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
         ReplaceAll(page, {{"Tr", "tr"}});
     ReplaceAll(page, {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 
-    EstimatePieces pieces = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>");
+    // The rewrites above leave "<TABLE>" as it was: the pieces are looked for in the
+    // page's case first, then in any case, as the other reports' tables are.
+    EstimatePieces pieces = InAnyTagCase([&](TagSearch& tags) {
+        EstimatePieces found = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>", tags.cs);
+        tags.found = !found.heading.isEmpty() && !found.values.isEmpty() && (!e.sectionTable || !found.labels.isEmpty());
+        return found;
+    });
     QString& headingPiece = pieces.heading;
     const QString& labelTable = pieces.labels;
     QString& valuePiece = pieces.values;
