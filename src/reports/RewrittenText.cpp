@@ -202,6 +202,8 @@ void RewrittenText::setUp(std::span<const Rewrite> rewrites)
                 m_starts.push_back(c);
             if (c < 128)
                 m_rulesFrom[c] |= bit;
+            if (rule.firstForms < 3)
+                rule.first[rule.firstForms++] = c;
         });
         formsOf(from[from.size() - 1].unicode(), [&](char16_t c) {
             if (rule.lastForms < 3)
@@ -219,7 +221,7 @@ void RewrittenText::setUp(std::span<const Rewrite> rewrites)
         // text: each rewrite can reach one word further than the one before, and a
         // stretch is widened a word at a time.
         const qsizetype step = std::max<qsizetype>(1, m_longest - 1);
-        m_reach = (qsizetype(m_rules.size()) + 3) * step + m_longest;
+        m_reach = m_rules.size() == 1 ? 0 : (qsizetype(m_rules.size()) + 3) * step + m_longest;
     }
 }
 
@@ -238,34 +240,12 @@ bool RewrittenText::wordAt(const Word& word, qsizetype q) const
     return true;
 }
 
-char16_t RewrittenText::loweredAt(qsizetype q, char16_t c) const
+bool RewrittenText::longerWordAt(qsizetype q) const
 {
-    if (!m_pairs.empty()) {
-        const auto pairAt = [&](qsizetype at) {
-            if (at < 0 || at + 1 >= m_base.size())
-                return false;
-            const char16_t a = m_base[at].unicode();
-            const char16_t b = m_base[at + 1].unicode();
-            if (a >= 128 || b >= 128)
-                return false;
-            const std::size_t bit = std::size_t(a) * 128 + b;
-            return (m_pairs[bit / 64] >> (bit % 64) & 1) != 0;
-        };
-        if (pairAt(q) || pairAt(q - 1))
-            return lowered(c);
-    }
-    for (const Lowered& l : m_lowered[c])
+    for (const Lowered& l : m_lowered[m_base[q].unicode()])
         if (wordAt(m_words[l.word], q - l.offset))
-            return lowered(c);
-    return c;
-}
-
-char16_t RewrittenText::charAt(qsizetype q) const
-{
-    const char16_t c = m_base[q].unicode();
-    if (c >= 128 || m_kind[c] == 0)
-        return c;
-    return m_kind[c] == 1 ? u' ' : loweredAt(q, c);
+            return true;
+    return false;
 }
 
 bool RewrittenText::matchesAt(const Rule& rule, qsizetype q) const
@@ -305,31 +285,18 @@ void RewrittenText::appendBase(QString& out, qsizetype from, qsizetype to) const
                 d[q] = u' ';
             continue;
         }
-        if (q >= from && loweredAt(q, c) != c)
+        if (q >= from && lowers(q))
             d[q] = QChar(lowered(c));
     }
 }
 
-bool RewrittenText::Needle::canStart(char16_t pageChar) const
+RewrittenText::Marker RewrittenText::marker(QLatin1String text, Qt::CaseSensitivity cs) const
 {
-    for (int k = 0; k < firstForms; ++k)
-        if (first[k] == pageChar)
-            return true;
-    return false;
-}
-
-const RewrittenText::Needle& RewrittenText::needle(QLatin1String marker, Qt::CaseSensitivity cs)
-{
-    for (const Needle& n : m_needles)
-        if (n.data == marker.data() && n.size == marker.size() && n.cs == cs)
-            return n;
-    Needle& n = m_needles[m_nextNeedle];
-    m_nextNeedle = (m_nextNeedle + 1) % m_needles.size();
-    n = Needle{};
-    n.data = marker.data();
-    n.size = marker.size();
+    Marker n;
+    n.data = text.data();
+    n.size = text.size();
     n.cs = cs;
-    if (marker.isEmpty())
+    if (text.isEmpty())
         return n;
     const bool anyCase = cs == Qt::CaseInsensitive;
     const auto forms = [&](char16_t wanted, char16_t* out, int& count) {
@@ -352,12 +319,12 @@ const RewrittenText::Needle& RewrittenText::needle(QLatin1String marker, Qt::Cas
                 add(u'\n');
         }
     };
-    forms(static_cast<unsigned char>(marker[0].toLatin1()), n.first, n.firstForms);
-    forms(static_cast<unsigned char>(marker[marker.size() - 1].toLatin1()), n.last, n.lastForms);
+    forms(static_cast<unsigned char>(text[0].toLatin1()), n.first, n.firstForms);
+    forms(static_cast<unsigned char>(text[text.size() - 1].toLatin1()), n.last, n.lastForms);
     return n;
 }
 
-bool RewrittenText::matchesBase(const Needle& n, qsizetype at) const
+bool RewrittenText::matchesBase(const Marker& n, qsizetype at) const
 {
     const char16_t* page = m_base.utf16() + at;
     if (n.cs == Qt::CaseInsensitive) {
@@ -374,18 +341,14 @@ bool RewrittenText::matchesBase(const Needle& n, qsizetype at) const
     for (qsizetype j = 0; j < n.size; ++j) {
         const char16_t w = static_cast<unsigned char>(n.data[j]);
         const char16_t p = page[j];
-        const std::uint8_t kind = p < 128 ? m_kind[p] : 0;
-        if (kind == 0) {
+        if (p >= 128 || m_kind[p] == 0) {
             if (p != w)
                 return false;
-        } else if (kind == 1) {
+        } else if (m_kind[p] == 1) {
             if (w != u' ')
                 return false;
-        } else if (p == w) {
-            if (loweredAt(at + j, p) != p)
-                return false;  // the capital is made small here
-        } else if (lowered(p) != w || loweredAt(at + j, p) == p) {
-            return false;
+        } else if (p == w ? lowers(at + j) : p + 32 != w || !lowers(at + j)) {
+            return false;  // a capital made small where the marker has it, or one left where it has a small
         }
     }
     return true;
@@ -438,7 +401,7 @@ qsizetype scanForms(const char16_t* data, qsizetype at, qsizetype last, qsizetyp
 
 } // namespace
 
-qsizetype RewrittenText::searchBase(const Needle& needle, qsizetype from, qsizetype limit) const
+qsizetype RewrittenText::searchBase(const Marker& needle, qsizetype from, qsizetype limit) const
 {
     const qsizetype n = needle.size;
     limit = std::min(limit, m_base.size());
@@ -509,7 +472,58 @@ qsizetype RewrittenText::nextOccurrence(qsizetype from, qsizetype to, qsizetype*
     };
     qsizetype at = from;
 #if defined(__SSE2__)
-    if (m_starts.size() <= 8) {
+    // The first of the eight characters from block marked in hits where an occurrence starts.
+    const auto firstOccurrence = [&](__m128i hits, qsizetype block) -> qsizetype {
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        while (mask != 0) {
+            const int bit = std::countr_zero(mask);
+            if (occurrence(block + bit / 2))
+                return block + bit / 2;
+            mask &= ~(3u << bit);
+        }
+        return -1;
+    };
+    if (m_rules.size() <= 4) {
+        // Few rules: each one's first and last character looked for at once, so that
+        // a page's many "<" pass only where a word of a rule can stand.
+        struct Vectors
+        {
+            __m128i first[3];
+            __m128i last[3];
+            int firstForms;
+            int lastForms;
+            qsizetype tail;
+        } rules[4];
+        const std::size_t count = m_rules.size();
+        for (std::size_t r = 0; r < count; ++r) {
+            const Rule& rule = m_rules[r];
+            rules[r].firstForms = rule.firstForms;
+            rules[r].lastForms = rule.lastForms;
+            rules[r].tail = rule.from.size() - 1;
+            for (int k = 0; k < rule.firstForms; ++k)
+                rules[r].first[k] = _mm_set1_epi16(static_cast<short>(rule.first[k]));
+            for (int k = 0; k < rule.lastForms; ++k)
+                rules[r].last[k] = _mm_set1_epi16(static_cast<short>(rule.last[k]));
+        }
+        const qsizetype n = m_base.size();
+        for (; at + 8 <= to && at + 8 + m_longest - 1 <= n; at += 8) {
+            const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            __m128i hits = _mm_setzero_si128();
+            for (std::size_t r = 0; r < count; ++r) {
+                const Vectors& v = rules[r];
+                __m128i heads = _mm_cmpeq_epi16(head, v.first[0]);
+                for (int k = 1; k < v.firstForms; ++k)
+                    heads = _mm_or_si128(heads, _mm_cmpeq_epi16(head, v.first[k]));
+                const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + v.tail));
+                __m128i tails = _mm_cmpeq_epi16(tail, v.last[0]);
+                for (int k = 1; k < v.lastForms; ++k)
+                    tails = _mm_or_si128(tails, _mm_cmpeq_epi16(tail, v.last[k]));
+                hits = _mm_or_si128(hits, _mm_and_si128(heads, tails));
+            }
+            if (const qsizetype hit = firstOccurrence(hits, at); hit >= 0)
+                return hit;
+        }
+    } else if (m_starts.size() <= 8) {
         __m128i starts[8];
         const std::size_t count = m_starts.size();
         for (std::size_t k = 0; k < count; ++k)
@@ -519,13 +533,8 @@ qsizetype RewrittenText::nextOccurrence(qsizetype from, qsizetype to, qsizetype*
             __m128i hits = _mm_cmpeq_epi16(chars, starts[0]);
             for (std::size_t k = 1; k < count; ++k)
                 hits = _mm_or_si128(hits, _mm_cmpeq_epi16(chars, starts[k]));
-            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-            while (mask != 0) {
-                const int bit = std::countr_zero(mask);
-                if (occurrence(at + bit / 2))
-                    return at + bit / 2;
-                mask &= ~(3u << bit);
-            }
+            if (const qsizetype hit = firstOccurrence(hits, at); hit >= 0)
+                return hit;
         }
     }
 #endif
@@ -570,7 +579,7 @@ void RewrittenText::rewriteWindow(Stretch stretch)
             const Edit& last = m_edits.back();
             from = std::min(from, last.windowFrom);
             to = std::max(to, last.windowTo);
-            m_store.truncate(last.at);
+            m_store.resize(last.at);
             m_edits.pop_back();
             known = false;
         }
@@ -580,38 +589,41 @@ void RewrittenText::rewriteWindow(Stretch stretch)
             stretch.rules = rulesInside(from, to);
             known = true;
         }
-        m_original.truncate(0);
-        appendBase(m_original, from, to);
-        m_window.truncate(0);
-        m_window += m_original;
+        m_window.resize(std::size_t(to - from));
+        for (qsizetype q = from; q < to; ++q)
+            m_window[std::size_t(q - from)] = charAt(q);
         m_dirty.clear();
         bool widened = false;
         for (std::size_t r = 0; r < m_rules.size() && !widened; ++r) {
             const Rule& rule = m_rules[r];
             const QStringView word(rule.from);
             const qsizetype length = word.size();
+            const QStringView text(m_window.data(), qsizetype(m_window.size()));
             qsizetype q = -1;
             if (stretch.rules >> r & 1) {
-                q = IndexOfText(m_window, word, 0);
+                q = IndexOfText(text, word, 0);
             } else {
                 // The word is not on the page here: only an earlier rewrite can have made
                 // it, across what it changed.
                 for (const Range& d : m_dirty) {
                     const qsizetype begin = std::max<qsizetype>(0, d.begin - length + 1);
-                    const qsizetype end = std::min(m_window.size(), std::max(d.end, d.begin + 1) + length - 1);
-                    const qsizetype at = IndexOfText(QStringView(m_window).first(end), word, begin);
-                    if (at >= 0) {
-                        q = IndexOfText(m_window, word, 0);
+                    const qsizetype end = std::min(text.size(), std::max(d.end, d.begin + 1) + length - 1);
+                    if (IndexOfText(text.first(end), word, begin) >= 0) {
+                        q = IndexOfText(text, word, 0);
                         break;
                     }
                 }
             }
             if (q < 0)
                 continue;
-            m_out.truncate(0);
+            m_out.clear();
             m_nextDirty.clear();
             const qsizetype delta = rule.to.size() - length;
-            qsizetype shift = 0;
+            const char16_t* const with = QStringView(rule.to).utf16();
+            qsizetype shift = 0;       // this rewrite's change of length before the match
+            qsizetype cleanText = 0;   // the text before q that no range holds begins at cleanText,
+            qsizetype cleanFrom = 0;   // which stood at cleanFrom of the stretch
+            qsizetype lastEnd = -1;    // where the last change made ends, in the text before this rewrite
             std::size_t d = 0;
             qsizetype at = 0;
             while (q >= 0) {
@@ -621,34 +633,65 @@ void RewrittenText::rewriteWindow(Stretch stretch)
                     widened = true;
                     break;
                 }
-                if (to < n && q + length > m_window.size() - margin) {
+                if (to < n && q + length > text.size() - margin) {
                     to = std::min(n, to + step);
                     widened = true;
                     break;
                 }
-                m_out += QStringView(m_window).sliced(at, q - at);
-                m_out += rule.to;
-                // What changed before, moved to the new text; what met this word, joined to it.
-                while (d < m_dirty.size() && m_dirty[d].end <= q && m_dirty[d].begin < q) {
-                    m_nextDirty.push_back({m_dirty[d].begin + shift, m_dirty[d].end + shift});
+                m_out.append(m_window.data() + at, std::size_t(q - at));
+                m_out.append(with, std::size_t(rule.to.size()));
+                // The ranges before the match move; those the match overlaps join it.
+                while (d < m_dirty.size() && m_dirty[d].end <= q) {
+                    const Range& before = m_dirty[d];
+                    m_nextDirty.push_back({before.begin + shift, before.end + shift, before.from, before.to});
+                    cleanText = before.end;
+                    cleanFrom = before.to;
                     ++d;
                 }
-                Range changed{q + shift, q + shift + rule.to.size()};
-                while (d < m_dirty.size() && m_dirty[d].begin <= q + length) {
-                    changed.begin = std::min(changed.begin, m_dirty[d].begin + shift);
-                    changed.end = std::max(changed.end, m_dirty[d].end + shift + (m_dirty[d].end > q ? delta : 0));
+                Range changed{q + shift, q + shift + rule.to.size(), cleanFrom + (q - cleanText), 0};
+                bool runsOn = false;  // whether the last range met runs on past the match
+                while (d < m_dirty.size() && m_dirty[d].begin < q + length) {
+                    const Range& met = m_dirty[d];
+                    changed.begin = std::min(changed.begin, met.begin + shift);
+                    changed.from = std::min(changed.from, met.from);
+                    runsOn = met.end > q + length;
+                    if (runsOn) {
+                        changed.end = met.end + shift + delta;
+                        changed.to = met.to;
+                    }
+                    cleanText = met.end;
+                    cleanFrom = met.to;
                     ++d;
                 }
-                m_nextDirty.push_back(changed);
+                if (!runsOn) {
+                    // The match ends in text no range holds.
+                    changed.to = std::max(cleanFrom, cleanFrom + (q + length - cleanText));
+                    cleanText = q + length;
+                    cleanFrom = changed.to;
+                }
+                if (!m_nextDirty.empty() && q < lastEnd) {
+                    // The match starts inside the last change (a range it met ran on past
+                    // the match before): one change.
+                    Range& last = m_nextDirty.back();
+                    last.begin = std::min(last.begin, changed.begin);
+                    last.end = std::max(last.end, changed.end);
+                    last.from = std::min(last.from, changed.from);
+                    last.to = std::max(last.to, changed.to);
+                } else {
+                    m_nextDirty.push_back(changed);
+                }
+                lastEnd = std::max(q + length, cleanText);
                 shift += delta;
                 at = q + length;
-                q = IndexOfText(m_window, word, at);
+                q = IndexOfText(text, word, at);
             }
             if (widened)
                 break;
-            for (; d < m_dirty.size(); ++d)
-                m_nextDirty.push_back({m_dirty[d].begin + shift, m_dirty[d].end + shift});
-            m_out += QStringView(m_window).sliced(at);
+            for (; d < m_dirty.size(); ++d) {
+                const Range& after = m_dirty[d];
+                m_nextDirty.push_back({after.begin + shift, after.end + shift, after.from, after.to});
+            }
+            m_out.append(m_window.data() + at, m_window.size() - std::size_t(at));
             std::swap(m_window, m_out);
             std::swap(m_dirty, m_nextDirty);
         }
@@ -656,21 +699,13 @@ void RewrittenText::rewriteWindow(Stretch stretch)
             known = false;
             continue;
         }
-        const QString& text = m_window;
-        const QString& original = m_original;
-        // Only what changed is kept: the stretch less what it begins and ends with unchanged.
-        qsizetype same = 0;
-        const qsizetype shorter = std::min(text.size(), original.size());
-        while (same < shorter && text[same] == original[same])
-            ++same;
-        qsizetype tail = 0;
-        while (tail < shorter - same && text[text.size() - 1 - tail] == original[original.size() - 1 - tail])
-            ++tail;
-        // (A stretch that changed nothing stays as an empty edit: a stretch met later
-        // is rewritten together with it.)
-        Edit edit{from, to, from + same, to - tail, m_store.size(), text.size() - same - tail, 0};
-        m_store += QStringView(text).sliced(same, edit.length);
-        m_edits.push_back(edit);
+        // Each change of the stretch is an edit of its own; the page between them is read
+        // where it lies.
+        for (const Range& changed : m_dirty) {
+            const Edit edit{from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0};
+            m_store.append(QStringView(m_window.data() + changed.begin, edit.length));
+            m_edits.push_back(edit);
+        }
         return;
     }
 }
@@ -722,6 +757,18 @@ void RewrittenText::settleUpTo(qsizetype target)
         std::uint64_t rules = 0;
         for (qsizetype at = nextOccurrence(m_scan, scanTo, &end, &rules); at >= 0;
              at = nextOccurrence(m_scan, scanTo, &end, &rules)) {
+            m_scan = at + 1;
+            if (m_rules.size() == 1) {
+                // One rewrite alone changes its occurrences on the page, each taken after the
+                // one before it ends (as ReplaceAll finds them), and nothing else.
+                if (at >= m_greedy) {
+                    const Rule& rule = m_rules.front();
+                    m_edits.push_back({at, end, at, end, m_store.size(), rule.to.size(), 0});
+                    m_store.append(rule.to);
+                    m_greedy = end;
+                }
+                continue;
+            }
             if (m_pending && at - m_pendingTo <= 2 * (m_longest - 1)) {
                 m_pendingTo = std::max(m_pendingTo, end);
                 m_pendingRules |= rules;
@@ -732,7 +779,6 @@ void RewrittenText::settleUpTo(qsizetype target)
                 m_pendingTo = end;
                 m_pendingRules = rules;
             }
-            m_scan = at + 1;
         }
         m_scan = scanTo;
         if (m_pending && (m_scan >= n || m_scan - m_pendingTo > 2 * (m_longest - 1)))
@@ -805,16 +851,22 @@ RewrittenText::Place RewrittenText::runAfter(qsizetype edit, qsizetype ahead)
     }
 }
 
-qsizetype RewrittenText::indexOf(QLatin1String marker, qsizetype from, Qt::CaseSensitivity cs, qsizetype end)
+qsizetype RewrittenText::indexOf(QLatin1String text, qsizetype from, Qt::CaseSensitivity cs, qsizetype end)
 {
-    const qsizetype m = marker.size();
+    return indexOf(marker(text, cs), from, end);
+}
+
+qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype end)
+{
+    const qsizetype m = wanted.size;
     if (from < 0)
         return -1;
     if (m_rules.empty())
-        return searchBase(needle(marker, cs), from, std::min(end, m_base.size()));
+        return searchBase(wanted, from, std::min(end, m_base.size()));
     if (m == 0)
         return from <= std::min(end, size()) ? from : -1;
-    const Needle& wanted = needle(marker, cs);
+    const QLatin1String marker(wanted.data, wanted.size);
+    const Qt::CaseSensitivity cs = wanted.cs;
     const bool anyCase = cs == Qt::CaseInsensitive;
     const char16_t first = static_cast<unsigned char>(marker[0].toLatin1());
     const auto canStart = [&](char16_t c) { return (anyCase ? lowered(c) : c) == first; };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,12 +65,28 @@ public:
     // No end: a search that may run to the end of the text.
     static constexpr qsizetype kEnd = std::numeric_limits<qsizetype>::max() / 4;
 
+    // A marker as a search looks for it: the page characters that can become its
+    // first and its last character (at most three each). Made once for a walk that
+    // looks for it again and again.
+    struct Marker
+    {
+        const char* data = nullptr;
+        qsizetype size = -1;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        char16_t first[3] = {};
+        char16_t last[3] = {};
+        int firstForms = 0;
+        int lastForms = 0;
+    };
+    Marker marker(QLatin1String text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+
     // The 0-based position in the rewritten text of the first marker at or after from
     // that ends at or before end; -1 when there is none. Without regard to the case of
     // A-Z (cs) the marker is given in lower case. An empty marker is found at from
     // while from is inside the text or at its end.
     qsizetype indexOf(QLatin1String marker, qsizetype from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive,
                       qsizetype end = kEnd);
+    qsizetype indexOf(const Marker& marker, qsizetype from, qsizetype end = kEnd);
     // The rewritten characters of span put at the end of out (fewer where the text ends first).
     void appendTo(QString& out, TextSpan span);
     QString text(TextSpan span);
@@ -111,7 +128,9 @@ private:
     {
         QString from;
         QString to;
-        char16_t last[3] = {};  // the page characters that can become its last character
+        char16_t first[3] = {};  // the page characters that can become its first character
+        int firstForms = 0;
+        char16_t last[3] = {};  // and its last
         int lastForms = 0;
     };
     // A stretch of the page being rewritten, [from, to), and the rules whose words occur
@@ -122,10 +141,14 @@ private:
         qsizetype to;
         std::uint64_t rules;
     };
+    // What a stretch's rewrites changed: [begin, end) of its text now, which stood at
+    // [from, to) of the stretch on the page.
     struct Range
     {
         qsizetype begin;
         qsizetype end;
+        qsizetype from;
+        qsizetype to;
     };
     // A stretch [from, to) of the page whose rewritten text is m_store[at, at + length),
     // inside the stretch [windowFrom, windowTo) that was rewritten apart.
@@ -149,32 +172,43 @@ private:
         qsizetype edit;      // the edit the place is in, or the edit after the run
         qsizetype offset;    // edit: the offset in its text
     };
-    // A marker as a search looks for it: the page characters that can become its
-    // first and its last character (at most three each).
-    struct Needle
-    {
-        const char* data = nullptr;
-        qsizetype size = -1;
-        Qt::CaseSensitivity cs = Qt::CaseSensitive;
-        char16_t first[3] = {};
-        char16_t last[3] = {};
-        int firstForms = 0;
-        int lastForms = 0;
-        bool canStart(char16_t pageChar) const;
-    };
-
     // The in-place rewrites of page character q.
-    char16_t charAt(qsizetype q) const;
-    char16_t loweredAt(qsizetype q, char16_t c) const;
+    char16_t charAt(qsizetype q) const
+    {
+        const char16_t c = m_base[q].unicode();
+        if (c >= 128 || m_kind[c] == 0)
+            return c;
+        if (m_kind[c] == 1)
+            return u' ';
+        return lowers(q) ? char16_t(c + 32) : c;
+    }
+    // Whether the capital at q (one a word holds) is made small: a word stands over it.
+    bool lowers(qsizetype q) const
+    {
+        if (!m_pairs.empty() && (pairAt(q) || pairAt(q - 1)))
+            return true;
+        return !m_lowered[m_base[q].unicode()].empty() && longerWordAt(q);
+    }
+    bool pairAt(qsizetype at) const
+    {
+        if (at < 0 || at + 1 >= m_base.size())
+            return false;
+        const char16_t a = m_base[at].unicode();
+        const char16_t b = m_base[at + 1].unicode();
+        if (a >= 128 || b >= 128)
+            return false;
+        const std::size_t bit = std::size_t(a) * 128 + b;
+        return (m_pairs[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+    bool longerWordAt(qsizetype q) const;
     bool wordAt(const Word& word, qsizetype q) const;
     bool matchesAt(const Rule& rule, qsizetype q) const;
     // The page's characters of [from, to) rewritten in place, put at the end of out.
     void appendBase(QString& out, qsizetype from, qsizetype to) const;
-    const Needle& needle(QLatin1String marker, Qt::CaseSensitivity cs);
     // The first position in [from, limit - marker length] of the page where marker
     // stands once the in-place rewrites are made; -1 when none.
-    qsizetype searchBase(const Needle& n, qsizetype from, qsizetype limit) const;
-    bool matchesBase(const Needle& n, qsizetype at) const;
+    qsizetype searchBase(const Marker& n, qsizetype from, qsizetype limit) const;
+    bool matchesBase(const Marker& n, qsizetype at) const;
 
     // ---- the other rewrites, made where their words occur ----
     // The first page position in [from, to) where a rule's word starts (once the
@@ -206,8 +240,6 @@ private:
     std::vector<std::uint64_t> m_pairs;  // two-letter words, by their two characters (128 x 128 bits)
     std::array<std::vector<std::uint8_t>, 128> m_wordsFrom;  // by first character
     bool m_inPlace = false;
-    std::array<Needle, 8> m_needles;
-    std::size_t m_nextNeedle = 0;
     // The others.
     std::vector<Rule> m_rules;
     qsizetype m_longest = 0;
@@ -219,9 +251,9 @@ private:
     QString m_store;
     QString m_cell;      // room for a cell that runs through an edit
     char16_t m_around[256];  // room for the text around an edit a search runs across
-    QString m_window;    // room for rewriting a stretch
-    QString m_original;
-    QString m_out;
+    std::u16string m_window;  // room for rewriting a stretch
+    std::u16string m_out;
+    qsizetype m_greedy = 0;   // one rule alone: where its next match may start
     qsizetype m_scan = 0;  // every occurrence starting before it is known
     bool m_pending = false;
     qsizetype m_pendingFrom = 0;
@@ -241,13 +273,15 @@ template <typename Fn>
 void ScanRewritten(RewrittenText& text, TextSpan within, QLatin1String open, QLatin1String close, ScanRules rules,
                    Fn&& fn)
 {
+    const RewrittenText::Marker opening = text.marker(open, rules.cs);
+    const RewrittenText::Marker closing = text.marker(close, rules.cs);
     qsizetype position = within.begin;
     for (qsizetype round = 0; round < within.size(); ++round) {
-        const qsizetype begin = text.indexOf(open, position, rules.cs, within.end);
+        const qsizetype begin = text.indexOf(opening, position, within.end);
         if (begin < 0)
             return;
         pages_detail::checkPosition(begin - within.begin, rules.positions);
-        const qsizetype end = text.indexOf(close, begin, rules.cs, within.end);
+        const qsizetype end = text.indexOf(closing, begin, within.end);
         if (end < 0) {
             if (rules.unclosed == Unclosed::Fails)
                 pages_detail::unclosedElement();

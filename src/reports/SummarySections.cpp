@@ -781,9 +781,14 @@ QString MissingText(Missing missing)
 
 QString BuildSection(const Section& section, const QString& page, Progress& progress)
 {
+    // The page is searched and cut as the rewrites would leave it, not rewritten.
+    reports::RewrittenText text(page, section.rewrites);
+    return BuildSectionOn(section, text, progress);
+}
+
+QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress)
+{
     try {
-        // The page is searched and cut as the rewrites would leave it, not rewritten.
-        reports::RewrittenText text(page, section.rewrites);
         return section.build(text, progress);
     } catch (const RuntimeError& e) {
         // A marker missing (error 5): the section's text for missing data.

@@ -99,6 +99,9 @@ QString MissingText(Missing missing);
 // The box of a section for a page text as read: the rewrites, the builder and
 // the missing-marker rule. No caption is set.
 QString BuildSection(const Section& section, const QString& page, Progress& progress);
+// The same on the page as its rewrites leave it (text): the builder and the
+// missing-marker rule.
+QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress);
 // The cached pages of one stock, each kind read once however many sections use it.
 class PageReads
 {
