@@ -229,6 +229,8 @@ void dumpView(Dump& out, const QString& p, const View& v)
     out.fact(p, "summaryCaption", text(v.summaryCaption));
     out.fact(p, "summaryOrder", v.summaryOrder);
     out.fact(p, "summaryBox", v.summaryBox);
+    out.fact(p, "summaryFlag", v.summaryFlag);
+    out.fact(p, "summaryTicked", flag(v.summaryTicked));
     out.fact(p, "askedCase", named(v.askedCase, {"AsWritten", "TitleCase"}));
 }
 
@@ -256,6 +258,8 @@ void dumpKind(Dump& out, int row, const PageKind& kind)
     out.fact(p, "scope", named(kind.scope, {"PerStock", "Market", "StockSet", "Portfolio"}));
     out.fact(p, "summaryBox", kind.summaryBox);
     out.fact(p, "summaryCaption", text(kind.summaryCaption));
+    out.fact(p, "summaryFlag", kind.summaryFlag);
+    out.fact(p, "summaryTicked", flag(kind.summaryTicked));
     for (std::size_t i = 0; i < kind.downloads.size(); ++i)
         dumpDownload(out, p + QStringLiteral(".download[%1]").arg(i), kind.downloads[i]);
     const std::vector<Box> boxes = boxesOf(kind);

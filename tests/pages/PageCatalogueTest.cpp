@@ -124,3 +124,29 @@ TEST(PageCatalogue, LookupsFindTheirRows)
     EXPECT_EQ(DownloadOf(QStringLiteral("UpdateAnnualReport"), QStringLiteral("AIS"))->firstItem, 4);
     EXPECT_EQ(FindView(QStringLiteral("nothing")), nullptr);
 }
+
+TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
+{
+    struct Case
+    {
+        QString viewCode;
+        QString view;  // "" none
+        QString key;
+    };
+    const Case cases[] = {
+        {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
+        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},     {"FMSx", "", ""},          {"M_BRP", "", ""},
+        {"fms3", "", ""},           {"Nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewCode.toStdString());
+        QString key = QStringLiteral("stale");
+        const View* view = FindViewFor(c.viewCode, &key);
+        EXPECT_EQ(view ? view->code : QString(), c.view);
+        if (view) {
+            EXPECT_EQ(key, c.key);
+            EXPECT_EQ(ViewCodeFor(*view, key), c.viewCode);
+        }
+    }
+    EXPECT_EQ(FindViewFor(QStringLiteral("ABS")), FindView(QStringLiteral("ABS")));
+}
