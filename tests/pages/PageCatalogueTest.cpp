@@ -150,3 +150,24 @@ TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
     }
     EXPECT_EQ(FindViewFor(QStringLiteral("ABS")), FindView(QStringLiteral("ABS")));
 }
+
+TEST(PageCatalogue, RowsStandInTheirOrder)
+{
+    // Unplaced tree leaves, the tree keys of a view that several kinds show and every
+    // first-match lookup follow the rows' order.
+    const PageId order[] = {
+        PageId::Recommendation,   PageId::News,           PageId::BalanceSheet,     PageId::IncomeStatement,
+        PageId::Estimates,        PageId::InsiderTrades,  PageId::QuarterlyReports, PageId::Options,
+        PageId::SplitsHistory,    PageId::UpgradesHistory, PageId::DowngradesHistory, PageId::MomentumRating,
+        PageId::BrokerReports,    PageId::Profile,        PageId::ShortInterest,    PageId::QuotePage,
+        PageId::CurrentQuotes,    PageId::BigMovers,      PageId::ScreenLists,      PageId::Surprises,
+        PageId::WinnersLosers,    PageId::UpDown,         PageId::USMarket,         PageId::WorldMarket,
+        PageId::IpoLatest,        PageId::IpoNews,        PageId::IpoPricings,      PageId::IpoGainers,
+        PageId::IpoLosers,        PageId::IpoRegistrations, PageId::IpoWithdrawals, PageId::OptionsSummary,
+        PageId::Funds,            PageId::SplitsCalendar, PageId::TodayBrokerReports, PageId::Advice,
+        PageId::Portfolio,
+    };
+    ASSERT_EQ(Catalogue().size(), std::size(order));
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(int(Catalogue()[i].id), int(order[i])) << "row " << i;
+}
