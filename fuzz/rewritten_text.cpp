@@ -61,22 +61,31 @@ QString rewrittenCopy(QString text, std::span<const Rewrite> rewrites)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > 20000)
-        return 0;  // the searches below run from many places: long inputs teach nothing more
+    // The searches below run from many places over every list: a longer input teaches
+    // nothing its first few kilobytes do not, and would leave time for a few runs only.
+    size = std::min<std::size_t>(size, 4096);
     const QString page = fromCp1252(fuzz::bytes(data, size));
     static const std::vector<std::span<const Rewrite>> kLists = lists();
     for (const std::span<const Rewrite> list : kLists) {
         const QString copy = rewrittenCopy(page, list);
         reports::RewrittenText text(page, list);
-        const qsizetype step = 1 + copy.size() / 64;
-        // Searches from the start on, as the sections walk their tables.
+        const qsizetype step = 1 + copy.size() / 32;
+        // Each marker walked from match to match, as the sections walk their tables, in
+        // the page's case and without regard to it (a walk of many matches stops after
+        // 64), and looked for from places all along the text up to a near end.
         for (const char* m : kMarkers) {
             const QLatin1String marker(m);
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                qsizetype from = 0;
+                for (int round = 0; round < 64 && from <= copy.size() + 1; ++round) {
+                    const qsizetype found = text.indexOf(marker, from, cs);
+                    fuzz::check(found == IndexOfText(copy, marker, from, cs), "a search as in the copy");
+                    if (found < 0)
+                        break;
+                    from = found + 1;
+                }
+            }
             for (qsizetype from = 0; from <= copy.size() + 1; from += step) {
-                fuzz::check(text.indexOf(marker, from) == IndexOfText(copy, marker, from), "a search as in the copy");
-                fuzz::check(text.indexOf(marker, from, Qt::CaseInsensitive)
-                                == IndexOfText(copy, marker, from, Qt::CaseInsensitive),
-                            "a search without regard to case as in the copy");
                 const qsizetype end = from + 3 + (from % 29);
                 fuzz::check(text.indexOf(marker, from, Qt::CaseSensitive, end)
                                 == IndexOfText(QStringView(copy).first(std::min(end, copy.size())), marker, from),
