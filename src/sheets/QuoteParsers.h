@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // The three parsers that turn downloaded quote data into the quote texts of the
@@ -31,6 +32,8 @@ void LoadQuotesCsv();
 // Reads the quote page into Stocks[row] and returns the company name found ("" when
 // the page has none, or row is outside 0..200).
 QString ParseQuote(int row);
+// The same for a quote page already in memory (the bytes just fetched into the file).
+QString ParseQuotePage(int row, QByteArrayView page);
 
 // Cuts the "Recent News" list out of a stock's quote page (pageFile) and appends one
 // line per headline to newsFile: a double quote, for every cell a blank and its text
@@ -38,3 +41,5 @@ QString ParseQuote(int row);
 // closing double quote, CR LF. The caller deletes newsFile before the download.
 // symbol is the stock the page belongs to; the list file's name already carries it.
 void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile);
+// The same for a page already in memory (the bytes just fetched into the page file).
+void ParseRecentNewsPage(const QString& symbol, QByteArrayView page, const QString& newsFile);
