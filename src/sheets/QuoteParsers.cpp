@@ -186,27 +186,25 @@ QString ParseQuote(int row)
     return ParseQuotePage(row, ReadBytes(QuotePagePath()));
 }
 
-QString ParseQuotePage(int row, QByteArrayView bytes)
+JoinedPage QuotePageText(QByteArrayView bytes)
 {
-    if (row < 0 || row >= kStockRows)
-        return QString();
+    // The lines joined, the tabs dropped, "<sup>" a blank, "</sup>", "<sub>" and "</sub>"
+    // gone and the table tags evened out. (The page's "TD" and "Td" are made "td" by the
+    // tags' step, so they need no step of their own.)
+    return JoinedPage(bytes, true,
+                      {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags});
+}
+
+QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
+{
     QString result;
     try {
-        // The lines joined, the tabs dropped, "<sup>" a blank, "</sup>", "<sub>" and
-        // "</sub>" gone and the table tags evened out; made only as far as the labels
-        // are looked for. (The page's "TD" and "Td" are made "td" by the tags' step, so
-        // they need no step of their own.)
-        JoinedPage page(bytes, true,
-                        {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags});
-        QCoreApplication::processEvents();
-        if (page.isEmpty())
-            return QString();
-
-        StockRec& rec = Stocks()[row];
         // Position of the marker found last: the next label is searched from here.
         // A label that is missing stores nothing and leaves it where it was.
         int p = 1;
-        const auto find = [&](int from, const char* marker) { return from < 1 ? 0 : page.find(from, QLatin1String(marker)); };
+        const auto find = [&](int from, const char* marker) {
+            return from < 1 ? 0 : page.find(from, QLatin1String(marker));
+        };
         // One label: its start marker from `from`, its end marker from the start.
         auto span = [&](int from, const char* startMarker, const char* endMarker, int& s, int& e) {
             s = find(from, startMarker);
@@ -224,9 +222,10 @@ QString ParseQuotePage(int row, QByteArrayView bytes)
         const auto cleaned = [&](int s, int e) { return CleanedCell(rt::TrimView(page.mid(s, e - s))); };
         // The text between a mark and the end marker, trimmed, not cleaned.
         const auto after = [&](int s, int e) { return rt::TrimView(page.mid(s + 1, e - s - 1)).toString(); };
-        auto cleanedStep = [&](const char* startMarker, const char* endMarker, QString& field, int from = -1) {
+        // A label searched from where the last one was.
+        auto cleanedStep = [&](const char* startMarker, const char* endMarker, QString& field) {
             int s = 0, e = 0;
-            if (span(from < 0 ? p : from, startMarker, endMarker, s, e))
+            if (span(p, startMarker, endMarker, s, e))
                 storeIfAny(field, cleaned(s, e));
         };
         int s = 0, e = 0;
@@ -306,10 +305,65 @@ QString ParseQuotePage(int row, QByteArrayView bytes)
         rec.Exchange = QStringLiteral("-");
         rec.Industry = QStringLiteral("-");
     } catch (...) {
-        // Whatever was stored before the failure stays.
+        // Whatever was stored before the failure stays, and the name found goes back.
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }
     return result;
+}
+
+QString ParseQuotePage(int row, QByteArrayView bytes)
+{
+    if (row < 0 || row >= kStockRows)
+        return QString();
+    QString result;
+    try {
+        JoinedPage page = QuotePageText(bytes);
+        QCoreApplication::processEvents();
+        if (page.isEmpty())
+            return QString();
+        result = ReadQuoteFields(page, Stocks()[row]);
+    } catch (...) {
+        qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
+    }
+    return result;
+}
+
+void AppendHeadlineLines(const QString& list, QByteArray& lines)
+{
+    int rowPos = 1;
+    for (int round = 0; round < list.size(); ++round) {
+        const int rowStart = rt::InStr(rowPos, list, QStringLiteral("<tr"));
+        if (rowStart == 0)
+            break;
+        const int rowEnd = rt::InStr(rowStart, list, QStringLiteral("</tr>"));
+        if (rowEnd == 0)
+            return;
+        const QString rowText = rt::Mid(list, rowStart, rowEnd - rowStart);
+        rowPos = rowEnd;
+
+        QString line;
+        int cellPos = 1;
+        int counter = 0;
+        for (int cellRound = 0; cellRound < rowText.size(); ++cellRound) {
+            const int cellStart = rt::InStr(cellPos, rowText, QStringLiteral("<td"));
+            if (cellStart == 0)
+                break;
+            const int cellEnd = rt::InStr(cellStart, rowText, QStringLiteral("</td>"));
+            if (cellEnd == 0)
+                return;
+            QString cell = rt::Mid(rowText, cellStart, cellEnd - cellStart);
+            cellPos = cellEnd;
+            if (counter == 4) {
+                // The fifth cell links to the story.
+                const QString link = CleanCell(cell, false, true, true);
+                if (!link.isEmpty())
+                    line += QStringLiteral(" #") + link + QStringLiteral("#");
+            }
+            line += QStringLiteral(" ") + rt::Trim(CleanCell(cell, false, true, false));
+            ++counter;
+        }
+        lines += toCp1252(kQuote + line + QStringLiteral(";") + kQuote + QStringLiteral("\r\n"));
+    }
 }
 
 void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile)
@@ -351,40 +405,7 @@ void ParseRecentNewsPage(const QString& symbol, QByteArrayView bytes, const QStr
             return;
         const QString list = page.mid(listStart, listEnd - listStart).toString();
 
-        int rowPos = 1;
-        for (int round = 0; round < list.size(); ++round) {
-            const int rowStart = rt::InStr(rowPos, list, QStringLiteral("<tr"));
-            if (rowStart == 0)
-                break;
-            const int rowEnd = rt::InStr(rowStart, list, QStringLiteral("</tr>"));
-            if (rowEnd == 0)
-                return;
-            const QString rowText = rt::Mid(list, rowStart, rowEnd - rowStart);
-            rowPos = rowEnd;
-
-            QString line;
-            int cellPos = 1;
-            int counter = 0;
-            for (int cellRound = 0; cellRound < rowText.size(); ++cellRound) {
-                const int cellStart = rt::InStr(cellPos, rowText, QStringLiteral("<td"));
-                if (cellStart == 0)
-                    break;
-                const int cellEnd = rt::InStr(cellStart, rowText, QStringLiteral("</td>"));
-                if (cellEnd == 0)
-                    return;
-                QString cell = rt::Mid(rowText, cellStart, cellEnd - cellStart);
-                cellPos = cellEnd;
-                if (counter == 4) {
-                    // The fifth cell links to the story.
-                    const QString link = CleanCell(cell, false, true, true);
-                    if (!link.isEmpty())
-                        line += QStringLiteral(" #") + link + QStringLiteral("#");
-                }
-                line += QStringLiteral(" ") + rt::Trim(CleanCell(cell, false, true, false));
-                ++counter;
-            }
-            lines += toCp1252(kQuote + line + QStringLiteral(";") + kQuote + QStringLiteral("\r\n"));
-        }
+        AppendHeadlineLines(list, lines);
     } catch (...) {
         // The lines written so far stay in the list.
         qCWarning(lcQuoteParsers) << "the headlines were taken only in part";
