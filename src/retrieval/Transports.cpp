@@ -167,6 +167,9 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
                            redirected ? hostPort(url.host(), portOf(url)) : QString());
             else if (outcome == UrlFetch::Outcome::Malformed || outcome == UrlFetch::Outcome::Encoded)
                 replyRefused(at.host(), portOf(at), at.toDisplayString(), Inet1.lastErrorText(), tag);
+            else if (outcome == UrlFetch::Outcome::Truncated || outcome == UrlFetch::Outcome::BrokenChunks ||
+                     outcome == UrlFetch::Outcome::NotHttp || outcome == UrlFetch::Outcome::TooLarge)
+                logNotKept(at.toDisplayString(), Inet1.lastErrorText(), tag);
         }
     }
     QCoreApplication::processEvents();
@@ -253,6 +256,14 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
         hostFailed(site.host, site.port, {Socket::sckTimedout, m_tooSlowText});
     else if (m_socketOutcome == SocketOutcome::Malformed || m_socketOutcome == SocketOutcome::Encoded)
         replyRefused(site.host, site.port, CurURL, m_pageReader.headProblem(), tag);
+    else if (m_socketOutcome == SocketOutcome::NotHttp)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::NotHttp, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::Truncated)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::Truncated, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::BrokenChunks)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::BrokenChunks, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::TooLarge)
+        logNotKept(CurURL, QStringLiteral("The reply is too large"), tag);
     return m_socketOutcome;
 }
 
@@ -450,11 +461,18 @@ void Transports::hostFailed(const QString& host, int port, const HostFailure& fa
     tellOnce(host, port, prompt);
 }
 
-void Transports::replyRefused(const QString& host, int port, const QString& address, const QString& why,
-                              const QString& tag)
+// A reply cut short or not a page at all keeps the old page; the error log says which
+// address and why, so a page that stops changing has its reason written down.
+void Transports::logNotKept(const QString& address, const QString& why, const QString& tag)
 {
     LogError(QStringLiteral("Not kept: ") + address + QStringLiteral(": ") + why, 0.0f, QStringLiteral("Tradewright"),
              tag, false);
+}
+
+void Transports::replyRefused(const QString& host, int port, const QString& address, const QString& why,
+                              const QString& tag)
+{
+    logNotKept(address, why, tag);
     tellOnce(host, port, QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
                              QStringLiteral(" - the pages from before stay"));
 }

@@ -215,8 +215,11 @@ private:
     // The host failed for want of a connection; via names the site whose redirect
     // led there ("" when the request was the host's own).
     void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via = QString());
-    // A reply of host that cannot be used as a page (Malformed, Encoded): logged
-    // under tag with its address and why; the host's box once a pass.
+    // A reply that is no whole page (cut short, not HTTP, too large): logged under tag
+    // with its address and why.
+    void logNotKept(const QString& address, const QString& why, const QString& tag);
+    // A reply of host that cannot be used as a page (Malformed, Encoded): logged as
+    // above, and the host's box once a pass.
     void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
     // The one error box of host in this pass; false when it has been shown.
     bool tellOnce(const QString& host, int port, const QString& prompt);

@@ -358,7 +358,7 @@ void frmMain::Panel1_Click(int Index)
         } else {
             // The chooser opens above the Summary label, half its size to the right.
             SummaryOpt chooser(this);
-            chooser.adjustSize();
+            chooser.FitInto(RoomOnScreen(chooser));
             const int widthTwips = chooser.width() * input::TwipsPerPixel;
             const int heightTwips = chooser.height() * input::TwipsPerPixel;
             PlaceWindow(chooser, popupPoint(m_layout.Panel1[4].Left + widthTwips / 2,

@@ -132,7 +132,8 @@ void TransactionForm::Form_Load()
 
 void TransactionForm::setText(Box box, const QString& text)
 {
-    if (box < 0 || box >= BoxCount || m_text[box] == text)
+    const int index = static_cast<int>(box);  // a Box may come from a number
+    if (index < 0 || index >= BoxCount || m_text[index] == text)
         return;  // an unchanged text raises no change
     m_text[box] = text;
     // A guard that sets its own box raises the guard again; the depth limit only

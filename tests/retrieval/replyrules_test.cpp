@@ -31,6 +31,16 @@ protected:
     QString hostPort() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
     QString log() const { return fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt"))); }
     void clearLog() const { RemoveFile(AppPath() + QStringLiteral("/ErrorLog.txt")); }
+    // Every page of both stocks on both paths is cached as old, and the server answers
+    // each of them with raw.
+    void serveOnBothPaths(const QByteArray& raw, const QByteArray& old)
+    {
+        for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
+            writeCache(name, old);
+        server->setRawReply(kSocketPage, raw);
+        server->setRawReply(QStringLiteral("/t/i/IBM.html"), raw);
+        server->setRawReply(QStringLiteral("/t/m/MSFT.html"), raw);
+    }
     QStringList prompts() const
     {
         QStringList out;
@@ -50,11 +60,7 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
         test::dialogs().reset();
         server->clearRecords();
         clearLog();
-        for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
-            writeCache(name, old);
-        server->setRawReply(kSocketPage, c.raw);
-        server->setRawReply(QStringLiteral("/t/i/IBM.html"), c.raw);
-        server->setRawReply(QStringLiteral("/t/m/MSFT.html"), c.raw);
+        serveOnBothPaths(c.raw, old);
 
         downloaders->UpdateOptions();  // one pass: both stocks asked, one box
         EXPECT_EQ(transports->lastSocketOutcome(), encoded ? SocketOutcome::Encoded : SocketOutcome::Malformed);
@@ -264,3 +270,47 @@ TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy
 }
 
 } // namespace
+
+TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAndAreLoggedWithoutABox)
+{
+    setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT")});
+    const QByteArray old = page(3000);
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        SocketOutcome socket;
+        UrlFetch::Outcome fetch;
+        HttpReply::Fault fault;
+    };
+    const Case cases[] = {
+        {"cut short before its length", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + test::replyStub(),
+         SocketOutcome::Truncated, UrlFetch::Outcome::Truncated, HttpReply::Fault::Truncated},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" + test::replyStub(),
+         SocketOutcome::BrokenChunks, UrlFetch::Outcome::BrokenChunks, HttpReply::Fault::BrokenChunks},
+        {"no HTTP at all", "<html>no status line</html>\r\n\r\n" + test::replyStub(), SocketOutcome::NotHttp,
+         UrlFetch::Outcome::NotHttp, HttpReply::Fault::NotHttp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        clearLog();
+        serveOnBothPaths(c.raw, old);
+
+        downloaders->UpdateOptions();
+        EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
+        downloaders->UpdateIT();
+        EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
+
+        for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
+            EXPECT_EQ(readCache(name), old) << name.toStdString();
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        const QString why = HttpReply::FaultText(c.fault, 200);
+        const QString written = log();
+        for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
+                                               "/t/i/IBM.html", "/t/m/MSFT.html"})
+            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
+                                         QStringLiteral(": ") + why))
+                << path.toStdString() << "\n" << written.toStdString();
+    }
+}
