@@ -299,11 +299,8 @@ int main(int argc, char** argv)
             const int rc = std::system(command.c_str());
             curlMs[size].push_back(msSince(start));
             server.takeTargets();
-            if (rc != 0) {
+            if (rc != 0)
                 std::fprintf(stderr, "curl failed (%d)\n", rc);
-                if (qEnvironmentVariableIsSet("TW_BENCH_KEEP"))
-                    QFile::copy(listPath, QStringLiteral("/tmp/p14/curl-list"));
-            }
         }
         memoryAfterRound.emplace_back(statusKb("VmHWM"), statusKb("VmRSS"));
     }
