@@ -1,7 +1,8 @@
 // The upgrade download's reply reader (the file server's multi-line rule: "220-"
-// opens a reply that only "220 " closes), see support/ReplyFuzz.h, and the size the
-// download reads from each reply: never negative, whatever the digits, and counted as
-// announced only when a digit follows the first "(".
+// opens a reply that only "220 " closes), see support/ReplyFuzz.h, and what the
+// download reads from each reply: its code, the size (never negative, counted as
+// announced only when a digit follows the first "(") and a passive reply's port
+// (a real port or none).
 //
 // Seeds: tests/fixtures/services/ftp_*.txt
 
@@ -18,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const QString after = reply.mid(reply.indexOf(u'(') + 1).trimmed();
             fuzz::check(!after.isEmpty() && after[0].isDigit(), "a size counts only when a number follows the '('");
         }
+        const int code = FtpDownload::ReplyCode(reply);
+        fuzz::check(code == -1 || (code >= 0 && code <= 999 && reply.left(3).toInt() == code),
+                    "a reply code is the reply's first three digits");
+        const int port = FtpDownload::PassivePort(reply);
+        fuzz::check(port >= 0 && port <= 65535, "a passive port is a port or none");
+        fuzz::check(port == 0 || code == 227 || code == 229, "only a passive reply names a port");
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // The transports' reply framing reader (HttpReply::Reader): a reply fed whole and fed
 // in pieces (the first byte chooses their size) comes to the same facts, fault and
 // body; a chunked body handed on is exactly the chunk data counted; a body with a
-// Content-Length is handed on up to that length; JudgeRaw agrees.
+// Content-Length is handed on up to that length; JudgeRaw agrees. A head whose length
+// cannot be read or whose page comes compressed hands on no body byte and says why;
+// the reply found lies inside the bytes and begins with its status line.
 //
 // Seeds: tests/fixtures/platform/replies/*.txt
 
@@ -19,6 +21,9 @@ struct Read
     HttpReply::Fault failed = HttpReply::Fault::None;
     QByteArray body;
     bool complete = false;
+    QString problem;
+    qint64 start = 0;
+    qint64 end = 0;
 };
 
 Read readIn(QByteArrayView raw, qsizetype piece)
@@ -36,6 +41,9 @@ Read readIn(QByteArrayView raw, qsizetype piece)
     read.fault = HttpReply::Judge(read.facts);
     read.failed = reader.failed();
     read.complete = reader.complete();
+    read.problem = reader.headProblem();
+    read.start = reader.replyStart();
+    read.end = reader.replyEnd();
     return read;
 }
 
@@ -60,6 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(whole.facts.status == pieces.facts.status && whole.facts.bodyBytes == pieces.facts.bodyBytes &&
           whole.facts.chunked == pieces.facts.chunked && whole.facts.chunksWhole == pieces.facts.chunksWhole);
     check(HttpReply::JudgeRaw(raw.toByteArray()) == whole.fault);
+    check(whole.problem == pieces.problem);
+    const bool headFault = whole.fault == HttpReply::Fault::Malformed || whole.fault == HttpReply::Fault::Encoded;
+    check(headFault != whole.problem.isEmpty());
+    if (headFault)
+        check(whole.body.isEmpty());
+    if (whole.failed == HttpReply::Fault::None) {
+        check(whole.start == pieces.start && whole.end == pieces.end);
+        check(0 <= whole.start && whole.start <= whole.end && whole.end <= raw.size());
+        if (whole.facts.status != 0)
+            check(raw.sliced(whole.start).startsWith("HTTP/"));
+    }
     if (whole.facts.status != 0 && whole.facts.headWhole) {
         if (whole.facts.chunked)
             check(whole.body.size() == whole.facts.bodyBytes);

@@ -1,8 +1,11 @@
-// The news client's reply handler: the input chooses the commands awaited (a group
-// list, a group walk, a body) and where the server's bytes are cut into arrivals.
-// However the bytes are cut, the handler announces the same groups, articles, grid
-// rows, bodies and status texts and sends the same commands as when they come in one
-// piece, and it holds no more of an unfinished line than the cap allows.
+// The news client's reply handler: the input chooses the commands awaited (the
+// greeting first or not, a group list, a group walk, a body) and where the server's
+// bytes are cut into arrivals. However the bytes are cut, the handler announces the
+// same groups, articles, grid rows, bodies and status texts and sends the same
+// commands as when they come in one piece, and it holds no more of an unfinished line
+// than the cap allows. The walk lists no more headers than the group has numbers (nor
+// than its cap), and once it has ended its "Downloading Header Number" is not the last
+// status.
 //
 // Seeds: tests/fixtures/news/*.txt
 
@@ -12,7 +15,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,10 +46,14 @@ struct Record
     }
 };
 
-// A session as if connected, awaiting the commands chosen by mode.
+// A session as if connected, awaiting the commands chosen by mode (with 8, the
+// greeting first: the commands wait for it and for the answer to MODE READER).
 void prime(NntpSession& s, int mode, const QString& argument)
 {
     s.NewsConnected = true;  // the socket is not open: what is sent goes nowhere
+    s.setMaxGroupArticles(50);
+    if (mode & 8)
+        s.awaitGreeting();
     if (mode & 1)
         s.List();
     if (mode & 2)
@@ -57,7 +67,7 @@ void prime(NntpSession& s, int mode, const QString& argument)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    const int mode = provider.ConsumeIntegralInRange<int>(0, 7);
+    const int mode = provider.ConsumeIntegralInRange<int>(0, 15);
     const std::size_t cuts = provider.ConsumeIntegralInRange<std::size_t>(0, 16);
     std::vector<std::size_t> pieces;
     for (std::size_t i = 0; i < cuts; ++i)
@@ -78,16 +88,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prime(cut, mode, argument);
     qsizetype at = 0;
     for (std::size_t piece : pieces) {
+        if (!cut.NewsConnected)
+            break;  // a stopped command closed the connection: nothing more arrives
         cut.handleData(stream.mid(at, static_cast<qsizetype>(piece)));
         at += static_cast<qsizetype>(piece);
         // The cap counts a line without its CR LF: a CR that may come before the LF is held too.
         fuzz::check(cut.NewsBuffer.size() <= NntpSession::MaxLineBytes + 1, "an unfinished line stays under the cap");
     }
-    cut.handleData(stream.mid(at));
+    if (cut.NewsConnected)
+        cut.handleData(stream.mid(at));
 
     if (stream.size() <= NntpSession::MaxLineBytes)
         fuzz::check(got.events == expected.events, "the handler does not depend on how the bytes were cut");
     fuzz::check(cut.NewsBuffer == whole.NewsBuffer || stream.size() > NntpSession::MaxLineBytes,
                 "the same unfinished line is held");
+
+    const qsizetype rows = got.events.filter(QRegularExpression(QStringLiteral("^row "))).size();
+    bool firstOk = false, lastOk = false;
+    const qint64 first = cut.GroupFirst.toLongLong(&firstOk);
+    const qint64 last = cut.GroupLast.toLongLong(&lastOk);
+    if (firstOk && lastOk && (mode & 2) && !(mode & 4))
+        fuzz::check(rows <= std::max<qint64>(0, last - first + 1), "no more headers than the group has numbers");
+    fuzz::check(rows <= 50 + 1, "no more headers than the cap (and one cut short)");
+    if (!cut.walking()) {
+        QString status;
+        for (const QString& e : got.events)
+            if (e.startsWith(QStringLiteral("status ")))
+                status = e;
+        fuzz::check(!status.startsWith(QStringLiteral("status Downloading Header Number")),
+                    "an ended walk leaves no status of its downloading");
+    }
     return 0;
 }

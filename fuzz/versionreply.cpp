@@ -1,6 +1,6 @@
 // The version check's reading of a reply: whatever arrives, the failure text is
 // empty, "No reply" or one line of the reply (never a line break), and a reply whose
-// status line says 2xx is never a failure.
+// status line says 2xx is never a failure, nor is one after an interim "100 Continue".
 //
 // Seeds: tests/fixtures/sheets/history/splits.Sh tests/fixtures/reports/op.Sh
 
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (failure.contains(u'\r') || failure.contains(u'\n'))
         std::abort();
     if (!reply.isEmpty() && reply.startsWith("HTTP/1.0 200 ") && !failure.isEmpty())
+        std::abort();
+    if (!VersionCheck::ReplyFailure("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 " + reply).isEmpty())
         std::abort();
     return 0;
 }

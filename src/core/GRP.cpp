@@ -3,6 +3,7 @@
 #include "core/ClsManip.h"
 #include "core/WindowEffects.h"
 #include "platform/AppPath.h"
+#include "platform/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,8 +87,15 @@ GRP::~GRP() = default;
 
 GRP* GRP::ShowRelax(QWidget* owner)
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new GRP(owner);
+        // Over the window it is asked from, as the program's other tool windows open;
+        // once open it stays where the user leaves it.
+        if (owner)
+            CentreOver(*g_instance, *owner->window());
+        else
+            CentreOnScreen(*g_instance);
+    }
     g_instance->show();
     g_instance->raise();
     g_instance->activateWindow();

@@ -21,7 +21,8 @@ public:
     explicit GRP(QWidget* owner = nullptr);
     ~GRP() override;
 
-    // Shows the one ripple window (creating it when needed), owned by owner.
+    // Shows the one ripple window (creating it when needed, centred over owner's
+    // window, or on the screen without one), owned by owner.
     static GRP* ShowRelax(QWidget* owner);
     // The picture the window animates: dollar.gif in the program folder, else the
     // copy the program ships.

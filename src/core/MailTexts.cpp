@@ -1,6 +1,7 @@
 #include "core/MailTexts.h"
 
 #include "core/frmSplashInfo.h"
+#include "platform/Codec.h"
 #include "platform/Sites.h"
 
 namespace MailTexts {
@@ -49,6 +50,44 @@ QString MailServerTitle()
 QString MailServerDefault()
 {
     return ExampleServer();
+}
+
+QString MissingSenderMessage(const QString& consequence)
+{
+    return QStringLiteral("Your own e-mail address is not set, and a mail cannot go out without its sender.") +
+           QStringLiteral("\r\n") +
+           QStringLiteral("Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).") +
+           QStringLiteral("\r\n") + consequence;
+}
+
+QString EmptyFieldsTitle()
+{
+    return QStringLiteral("Please fill empty fileds");
+}
+
+QString MissingSenderTitle()
+{
+    return QStringLiteral("Missing e-mail address");
+}
+
+namespace {
+
+const QString kUtf8Mark = QStringLiteral("utf-8:");
+
+} // namespace
+
+QString ForSetting(const QString& text)
+{
+    if (fromCp1252(toCp1252(text)) == text && !text.startsWith(kUtf8Mark))
+        return text;
+    return kUtf8Mark + fromCp1252(text.toUtf8());
+}
+
+QString FromSetting(const QString& stored)
+{
+    if (!stored.startsWith(kUtf8Mark))
+        return stored;
+    return QString::fromUtf8(toCp1252(stored.mid(kUtf8Mark.size())));
 }
 
 } // namespace MailTexts

@@ -21,5 +21,19 @@ QString ExampleAddress();
 QString MailServerPrompt();
 QString MailServerTitle();
 QString MailServerDefault();
+// What the error-log mail and the queued feedback say when the user's own address
+// (the setting Email, set in the Options window) is not stored: nothing can go out
+// without a sender. consequence is the sentence that ends the message.
+QString MissingSenderMessage(const QString& consequence);
+QString MissingSenderTitle();
+// The title of the messages that ask for a box left empty.
+QString EmptyFieldsTitle();
+
+// The queued feedback as the settings store can hold it, and back. The store keeps
+// Windows-1252 text; a text that fits it is stored as it stands, any other (a
+// comment in letters the code page lacks) as "utf-8:" and its UTF-8 bytes, so that
+// nothing the user typed is lost on its way to the mail.
+QString ForSetting(const QString& text);
+QString FromSetting(const QString& stored);
 
 } // namespace MailTexts

@@ -21,6 +21,7 @@ VersionCheck::VersionCheck(QObject* parent)
     connect(m_socket, &Socket::DataArrival, this, &VersionCheck::Winsock1_DataArrival);
     connect(m_socket, &Socket::Closed, this, &VersionCheck::Winsock1_Close);
     connect(m_socket, &Socket::Error, this, &VersionCheck::Winsock1_Error);
+    connect(&m_speed, &LowSpeedWatch::tooSlow, this, [this] { fail(m_speed.message()); });
 }
 
 VersionCheck::~VersionCheck()
@@ -55,20 +56,18 @@ VersionCheck::Result VersionCheck::Run()
 
     QEventLoop loop;
     m_loop = &loop;
+    // A silence limit: the connection and every piece of the reply start it again.
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, this, [this] {
-        if (m_closed || m_failed)
-            return;
-        m_socket->Close();
-        m_failed = true;
-        Dialogs::MsgBox(QStringLiteral("Error Connection timed out %1").arg(Socket::sckTimedout), Dialogs::vbOKOnly);
-        end();
-    });
+    connect(&limit, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("Connection timed out %1").arg(Socket::sckTimedout)); });
+    m_silence = &limit;
     limit.start(m_timeoutMs);
     if (!m_closed && !m_failed)
         loop.exec();
     m_loop = nullptr;
+    m_silence = nullptr;
+    m_speed.stop();
 
     if (m_failed || !m_closed)
         return Result::Failed;
@@ -90,14 +89,28 @@ QString VersionCheck::ReplyFailure(const QByteArray& reply)
 {
     if (reply.isEmpty())
         return QStringLiteral("No reply");
-    const int status = HttpReply::FactsOfRaw(reply).status;
+    // The reply proper: interim replies ("100 Continue") before it are passed over.
+    HttpReply::Reader reader;
+    reader.feed(reply);
+    const int status = reader.facts().status;
     if (status == 0 || (status >= 200 && status < 300))
         return QString();
     // The status line ends at the first line break of either kind.
-    qsizetype lineEnd = 0;
+    qsizetype lineEnd = reader.replyStart();
     while (lineEnd < reply.size() && reply[lineEnd] != '\r' && reply[lineEnd] != '\n')
         ++lineEnd;
-    return fromCp1252(reply.left(lineEnd)).trimmed();
+    return fromCp1252(reply.mid(reader.replyStart(), lineEnd - reader.replyStart())).trimmed();
+}
+
+void VersionCheck::fail(const QString& text)
+{
+    if (m_closed || m_failed)
+        return;
+    m_socket->Close();
+    m_speed.stop();
+    m_failed = true;
+    Dialogs::MsgBox(QStringLiteral("Error ") + text, Dialogs::vbOKOnly);
+    end();
 }
 
 void VersionCheck::end()
@@ -109,6 +122,8 @@ void VersionCheck::end()
 void VersionCheck::Winsock1_Connect()
 {
     m_reply.clear();
+    if (m_silence)
+        m_silence->start(m_timeoutMs);
     m_socket->SendData(HttpReply::SocketRequest(toCp1252(RequestAddress())));
 }
 
@@ -116,7 +131,19 @@ void VersionCheck::Winsock1_DataArrival(qint64)
 {
     QByteArray data;
     m_socket->GetData(data);
+    if (m_closed || m_failed)
+        return;
+    if (m_reply.size() + data.size() > MaxReplyBytes) {
+        // The version file is a few lines: a reply this size is not it, and is not kept.
+        fail(QStringLiteral("The reply is larger than %1 bytes").arg(MaxReplyBytes));
+        return;
+    }
     m_reply += data;
+    if (m_silence)
+        m_silence->start(m_timeoutMs);
+    if (!m_speed.isActive())
+        m_speed.start();
+    m_speed.received(data.size());
 }
 
 void VersionCheck::Winsock1_Close()
@@ -124,6 +151,7 @@ void VersionCheck::Winsock1_Close()
     // The reply is kept as it came; a file that cannot be written changes nothing.
     WriteFileAtomic(LocalFile(), m_reply);
     m_socket->Close();
+    m_speed.stop();
     m_closed = true;
     end();
 }

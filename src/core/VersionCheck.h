@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/LowSpeed.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 class QEventLoop;
+class QTimer;
 class Socket;
 
 // "Check for Upgrade": asks the maker's web host (Sites' Maker) for the version file
@@ -12,9 +15,12 @@ class Socket;
 // "/Trw55.txt" and looks for the marker "New version Available" (exact letter case)
 // in the reply of this check. A file left by an earlier check never counts. A reply
 // whose status is not 2xx, or a close before any byte, is a failed check: "Error " +
-// the status line (or "No reply") is shown instead of "You have the last version.". A socket
-// error shows "Error " + description + " " + number and ends the wait; a server that
-// neither answers nor closes ends it after timeoutMs.
+// the status line (or "No reply") is shown instead of "You have the last version.";
+// interim replies ("100 Continue") before the reply are passed over. A socket error
+// shows "Error " + description + " " + number and ends the wait. The reply is bounded:
+// a server silent for timeoutMs (before the connection, or between two pieces), a
+// reply trickling under the low-speed rule, or one over MaxReplyBytes ends the check
+// with its error box, and nothing is written.
 class VersionCheck : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,7 @@ public:
     };
 
     static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qsizetype MaxReplyBytes = 1024 * 1024;  // the version file is a few lines
     static const char* const Marker;  // "New version Available"
 
     explicit VersionCheck(QObject* parent = nullptr);
@@ -46,6 +53,8 @@ public:
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    LowSpeedLimit lowSpeedLimit() const { return m_speed.limit(); }
+    void setLowSpeedLimit(LowSpeedLimit limit) { m_speed.setLimit(limit); }
     Socket& Winsock1() { return *m_socket; }
 
 private:
@@ -53,6 +62,8 @@ private:
     void Winsock1_DataArrival(qint64 bytesTotal);
     void Winsock1_Close();
     void Winsock1_Error(int number, const QString& description);
+    // Ends the check as failed with "Error " + text (once).
+    void fail(const QString& text);
     void end();
 
     Socket* m_socket;
@@ -60,5 +71,7 @@ private:
     bool m_closed = false;   // the peer closed: the reply is whole
     bool m_failed = false;
     QEventLoop* m_loop = nullptr;
+    QTimer* m_silence = nullptr;  // while a check runs
+    LowSpeedWatch m_speed;
     int m_timeoutMs = DefaultTimeoutMs;
 };

@@ -238,22 +238,27 @@ QList<QWidget*> Forms()
 
 void TileWindows(QWidget* form)
 {
+    OptionsHost* host = optionsHost();
+    // The rows are laid out from the main window's client area, so the strips line
+    // up inside it below its ticker; without a main window, from the screen's corner.
+    QPoint origin;
+    if (QWidget* main = host ? host->mainWindowWidget() : nullptr)
+        origin = main->mapToGlobal(QPoint(0, 0));
     const QList<QWidget*> windows = Forms();
     QVector<TileForm> forms;
     int formIndex = -1;
     for (QWidget* w : windows) {
-        const QRect g = w->frameGeometry();
+        const QRect g = w->frameGeometry().translated(-origin);
         if (w == form)
             formIndex = int(forms.size());
         forms.push_back({w->objectName(), g.x() * kTwips, g.y() * kTwips, g.width() * kTwips});
     }
-    const int formTop = form ? form->frameGeometry().y() * kTwips : 0;
-    OptionsHost* host = optionsHost();
+    const int formTop = form ? (form->frameGeometry().y() - origin.y()) * kTwips : 0;
     const int tickerTop = host ? host->newsTickerTop() : 0;
     const QVector<TileForm> before = forms;
     TilePositions(forms, formIndex, formTop, tickerTop);
     // A platform that ignores moves leaves the windows where they are.
     for (int i = 0; i < forms.size(); ++i)
         if (forms[i].left != before[i].left || forms[i].top != before[i].top)
-            PlaceWindow(*windows[i], QPoint(forms[i].left / kTwips, forms[i].top / kTwips));
+            PlaceWindow(*windows[i], origin + QPoint(forms[i].left / kTwips, forms[i].top / kTwips));
 }

@@ -39,7 +39,8 @@ QImage TintImage(const QImage& image, std::uint32_t tint = DefaultTint);
 void SeeThrough(QWidget* form, std::uint32_t tint = DefaultTint);
 
 // ---- TileWindows: the narrow zoom and detail windows in rows of five below the
-// main window's news ticker.
+// main window's news ticker, inside the main window (positions counted from its
+// client area's corner).
 
 // One entry of the open-windows list, in load order. Geometry in twips.
 struct TileForm

@@ -65,6 +65,13 @@ void finishList(FlexGrid& grid, const ViewContext& ctx, const QString& caption, 
         PutArrow(grid, r, grid.TextMatrix(r, f.arrowCol));
 }
 
+// The rank and its arrow side by side in column 0: the column is widened, where its
+// share of the grid is too narrow, to the widest rank beside an arrow (and heading).
+void fitRankColumn(FlexGrid& grid)
+{
+    grid.FitColsToText(0, 0);
+}
+
 // Appends the cell to line as CleanedCell gives it with each "&nbsp;" then made a
 // blank, trimmed of the blanks at its ends, in place (no text of its own made);
 // returns the length it had before the trim.
@@ -133,6 +140,7 @@ void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
             break;
         }
     }
+    fitRankColumn(grid);
     grid.setRedraw(true);
 }
 
@@ -163,6 +171,7 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
         SetHeaders(grid, {QString(), QStringLiteral("Symbol"), QStringLiteral("Company Name"), QStringLiteral("Price"),
                            QString(), QStringLiteral("Change"), QStringLiteral("% Change"), QStringLiteral("Volume"),
                            QStringLiteral("Dollars Traded")});
+    fitRankColumn(grid);
     grid.setRedraw(true);
 }
 

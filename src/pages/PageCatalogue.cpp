@@ -151,15 +151,33 @@ void report(View& v, const char* folder, const char* name, const char* subtitle)
     v.reportSubtitle = QString::fromLatin1(subtitle);
 }
 
-void summary(View& v, const char* name, int order, const char* headline, const char* progress, int box,
-             const char* caption)
+// A box of the summary chooser: its place chk(i), the flag it sets (the place of the
+// page maker's parameter), its caption, and whether it is ticked while no choice is
+// stored (the slow sections are not).
+struct ChooserBox
+{
+    int box;
+    int flag;
+    const char* caption;
+    bool ticked = true;
+};
+constexpr bool unticked = false;
+
+void chooser(View& v, const ChooserBox& box)
+{
+    v.summaryBox = box.box;
+    v.summaryFlag = box.flag;
+    v.summaryCaption = QString::fromLatin1(box.caption);
+    v.summaryTicked = box.ticked;
+}
+
+void summary(View& v, const char* name, int order, const char* headline, const char* progress, const ChooserBox& box)
 {
     v.summaryName = QString::fromLatin1(name);
     v.summaryOrder = order;
     v.summaryHeadline = QString::fromLatin1(headline);
     v.summaryProgress = QString::fromLatin1(progress);
-    v.summaryBox = box;
-    v.summaryCaption = QString::fromLatin1(caption);
+    chooser(v, box);
 }
 
 // ---- the stocks' pages ---------------------------------------------------------------
@@ -177,6 +195,7 @@ void addStockPages(std::vector<PageKind>& rows)
                     {},
                     {}});
     rows.back().summaryBox = 1;
+    rows.back().summaryFlag = 1;
     rows.back().summaryCaption = QStringLiteral("Analyst's Recommandation ");
     rows.push_back({PageId::News, Scope::PerStock,
                     {[] {
@@ -207,8 +226,8 @@ void addStockPages(std::vector<PageKind>& rows)
         v.zoomWidths = {31, 13, 13, 13, 13, 13};
         symbolReport(v);
         report(v, "Annual Balance Sheet", ".htm", "Annual Balance Sheet");
-        summary(v, "S_ABS", 0, "Annual Balance Sheet", "Processing Annual Balance Sheet report, please wait..", 3,
-                "Annual Balance Sheet ");
+        summary(v, "S_ABS", 0, "Annual Balance Sheet", "Processing Annual Balance Sheet report, please wait..",
+                {3, 3, "Annual Balance Sheet "});
         rows.push_back({PageId::BalanceSheet, Scope::PerStock,
                         {statement("ABS", 3, "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker={SYM}&hist=2", "{SYM}_ABS.Sh",
                                    "   Updating Annual Balance Sheet...", "Update Annual Balance Sheet")},
@@ -226,7 +245,7 @@ void addStockPages(std::vector<PageKind>& rows)
         symbolReport(v);
         report(v, "Annual Income statement", ".htm", "Annual Income Statement ");
         summary(v, "S_AIS", 1, "Annual Income Statement", "Processing Annual Income Statement report, please wait..",
-                4, "Annual Income Statement ");
+                {4, 4, "Annual Income Statement "});
         rows.push_back({PageId::IncomeStatement, Scope::PerStock,
                         {statement("AIS", 4, "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker={SYM}&hist=1", "{SYM}_AIS.Sh",
                                    "   Updating Annual Income Statement...", "Update Annual Incomes Statement")},
@@ -242,18 +261,18 @@ void addStockPages(std::vector<PageKind>& rows)
             return v;
         };
         View eg = estimate("EG", " Earnings Growth.Htm", "Earnings Growth");
-        summary(eg, "S_EG", 2, "Earning Growth", "Processing Earnings Growth report, please wait..", 5,
-                "Earning Growth ");
+        summary(eg, "S_EG", 2, "Earning Growth", "Processing Earnings Growth report, please wait..",
+                {5, 5, "Earning Growth "});
         View eh = estimate("EH", " Earnings History.Htm", "Earnings History");
-        summary(eh, "S_EH", 3, "Earning History", "Processing Earnings History report, please wait..", 6,
-                "Earning History ");
+        summary(eh, "S_EH", 3, "Earning History", "Processing Earnings History report, please wait..",
+                {6, 6, "Earning History "});
         View er = estimate("ER", "Earnings Estimates.htm", "Earnings Estimates");
-        summary(er, "S_EE", 4, "Earning Estimates", "Processing Earnings Estimates report, please wait..", 7,
-                "Earning Estimates ");
+        summary(er, "S_EE", 4, "Earning Estimates", "Processing Earnings Estimates report, please wait..",
+                {7, 7, "Earning Estimates "});
         View ec = estimate("EC", " Consensus EPS Trend.Htm", "Consensus EPS Trend");
         ec.stripRedraws = false;
-        summary(ec, "S_EC", 5, "Consensus EPS Trade", "Processing Consensus EPS Trend report, please wait..", 8,
-                "Consensus EPS Trade ");
+        summary(ec, "S_EC", 5, "Consensus EPS Trade", "Processing Consensus EPS Trend report, please wait..",
+                {8, 8, "Consensus EPS Trade "});
         Download d = perStock("UpdateEstimates", 5, Site::BusinessNews, "/z/a/{FIRST}/{SYM}.html", "{SYM}_ee.Sh",
                               Fetch, Rows::Set, SizeRule::Below, 1000,
                               "Getting {SYM} Earnings Estimates & Recommendations", End,
@@ -272,8 +291,8 @@ void addStockPages(std::vector<PageKind>& rows)
         v.zoomWidths = {13, 0, 30, 12, 10, 10, 10, 12};
         symbolReport(v);
         report(v, "Insiders Traders", ".htm", "Insiders Traders");
-        summary(v, "S_IT", 11, "Insider Trader", "Processing Insider Trades report, please wait..", 9,
-                "Insider Trader *");
+        summary(v, "S_IT", 11, "Insider Trader", "Processing Insider Trades report, please wait..",
+                {9, 9, "Insider Trader *", unticked});
         rows.push_back({PageId::InsiderTrades, Scope::PerStock,
                         {perStock("UpdateIT", 7, Site::BusinessNews, "/t/{FIRST}/{SYM}.html", "{SYM}_it.Sh", Fetch,
                                   Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Insider Trades", End,
@@ -290,8 +309,8 @@ void addStockPages(std::vector<PageKind>& rows)
         v.zoomWidths = {15, 15, 66, 0, 0, 0, 0};
         symbolReport(v, false);
         report(v, "Quarterly Reports", " Quarterly Reports.htm", "Quarterly Reports ");
-        summary(v, "S_QR", 12, "Quarterly Reports", "Processing Quarterly report, please wait..", 17,
-                "Quarterly Reports *");
+        summary(v, "S_QR", 12, "Quarterly Reports", "Processing Quarterly report, please wait..",
+                {17, 17, "Quarterly Reports *", unticked});
         rows.push_back({PageId::QuarterlyReports, Scope::PerStock,
                         {perStock("UpdateQR", 6, Site::Filings, "/brand/yahoo/search/?sym={SYM}", "{SYM}_qr.Sh",
                                   Fetch, Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Quarterly Report. ", End,
@@ -309,7 +328,7 @@ void addStockPages(std::vector<PageKind>& rows)
         call.zoomable = true;
         symbolReport(call);
         report(call, "Options", " Calls.htm", "Calls");
-        summary(call, "S_Calls", 13, "Calls", "Processing Calls report, please wait..", 14, "Calls *");
+        summary(call, "S_Calls", 13, "Calls", "Processing Calls report, please wait..", {14, 15, "Calls *", unticked});
         View put = sheet("Put", zoom);
         put.sortsOnDblClick = true;
         pointer(put, cols({0, 5}), cols({0}));
@@ -317,7 +336,7 @@ void addStockPages(std::vector<PageKind>& rows)
         put.zoomable = true;
         symbolReport(put);
         report(put, "Options", " Puts.htm", "Puts");
-        summary(put, "S_Puts", 14, "Puts", "Processing Puts report, please wait..", 15, "Puts *");
+        summary(put, "S_Puts", 14, "Puts", "Processing Puts report, please wait..", {15, 16, "Puts *", unticked});
         View both = sheet("Options", zoom);
         pointer(both, cols({1, 8}));
         link(both, GridLink::OptionTickerJoined, cols({1, 8}), -1);
@@ -342,8 +361,8 @@ void addStockPages(std::vector<PageKind>& rows)
         View v = sheet("Split", zoom);
         v.zoomable = true;
         v.zoomWidths = {17, 17, 16, 16, 16, 16};
-        summary(v, "S_Split", 6, "Split History", "Processing stock split history report, please wait..", 16,
-                "Split History");
+        summary(v, "S_Split", 6, "Split History", "Processing stock split history report, please wait..",
+                {16, 10, "Split History"});
         rows.push_back({PageId::SplitsHistory, Scope::PerStock,
                         {analysts("UpdateSplits", 9, "/splits/splits-single-company.asp?symbol={LCASE}",
                                   "{SYM}_sp.Sh", "Updating {SYM} Splits History", "Update Splits History")},
@@ -354,8 +373,8 @@ void addStockPages(std::vector<PageKind>& rows)
         View v = sheet("UPH", zoom);
         v.zoomable = true;
         v.zoomWidths = {12, 20, 66};
-        summary(v, "S_UPH", 7, "Upgrades History", "Processing stock Upgrades history report, please wait..", 10,
-                "Upgrades History  ");
+        summary(v, "S_UPH", 7, "Upgrades History", "Processing stock Upgrades history report, please wait..",
+                {10, 11, "Upgrades History  "});
         rows.push_back({PageId::UpgradesHistory, Scope::PerStock,
                         {analysts("UpdateUpgradesHistory", 10, "/upgrades-single-company.asp?symbol={LCASE}",
                                   "{SYM}_uph.Sh", "Updating {SYM} Upgrades History", "Update Upgrades History")},
@@ -364,8 +383,8 @@ void addStockPages(std::vector<PageKind>& rows)
     }
     {
         View v = sheet("DNH", noZoom);
-        summary(v, "S_DNH", 8, "Downgrades History", "Processing stock downgrades report, please wait..", 11,
-                "Downgrades History ");
+        summary(v, "S_DNH", 8, "Downgrades History", "Processing stock downgrades report, please wait..",
+                {11, 12, "Downgrades History "});
         rows.push_back({PageId::DowngradesHistory, Scope::PerStock,
                         {analysts("UpdateDowngradesHistory", 11, "/downgrades-single-company.asp?symbol={LCASE}",
                                   "{SYM}_dnh.Sh", "Updating {SYM} Downgrades History", "Update Downgrades History")},
@@ -376,7 +395,8 @@ void addStockPages(std::vector<PageKind>& rows)
         View v = leaving(sheet("NMR", zoom));
         v.zoomable = true;
         v.zoomWidths = {97};
-        summary(v, "S_MR", 9, "Momentum Rating", "Processing Momentum report, please wait..", 12, "Momentum Rating ");
+        summary(v, "S_MR", 9, "Momentum Rating", "Processing Momentum report, please wait..",
+                {12, 13, "Momentum Rating "});
         // The box names the rating's provider, then " Momentum Rating".
         rows.push_back({PageId::MomentumRating, Scope::PerStock,
                         {analysts("UpdateMomentumRating", 12, "/momentum-rating-single-company.asp?symbol={LCASE}",
@@ -388,8 +408,8 @@ void addStockPages(std::vector<PageKind>& rows)
         View v = sheet("BRP", zoom);
         v.zoomable = true;
         v.zoomWidths = {12, 20, 65};
-        summary(v, "S_BRP", 10, "Broker Reports", "Processing Broker Reports report, please wait..", 13,
-                "Broker Reports ");
+        summary(v, "S_BRP", 10, "Broker Reports", "Processing Broker Reports report, please wait..",
+                {13, 14, "Broker Reports "});
         rows.push_back({PageId::BrokerReports, Scope::PerStock,
                         {analysts("UpdateBrokerReports", 13, "/reports-single-company.asp?symbol={LCASE}",
                                   "{SYM}_brp.Sh", "Updating {SYM} Broker Reports", "Broker Reports")},
@@ -400,8 +420,7 @@ void addStockPages(std::vector<PageKind>& rows)
         View v = sheet("Profile", zoom);
         v.zoomable = true;
         v.zoomWidths = {1, 97, 1};
-        v.summaryBox = 0;
-        v.summaryCaption = QStringLiteral("Profile");
+        chooser(v, {0, 0, "Profile"});
         rows.push_back({PageId::Profile, Scope::PerStock,
                         {perStock("UpdateProfile", 14, Site::CompanyProfile,
                                   "/cgi-bin/brand_newsalert_mlist.cgi?symbol={UCASE}", "{SYM}_P.Sh", Fetch,
@@ -415,8 +434,8 @@ void addStockPages(std::vector<PageKind>& rows)
         v.zoomWidths = {20, 25, 25, 25};
         symbolReport(v, false);
         report(v, "Misc", " Short Interest.Htm", "Short Interest");
-        summary(v, "S_SI", 15, "Short Interest", "Processing Short Interest report, please wait..", 18,
-                "Short Interest");
+        summary(v, "S_SI", 15, "Short Interest", "Processing Short Interest report, please wait..",
+                {18, 18, "Short Interest", unticked});
         rows.push_back({PageId::ShortInterest, Scope::PerStock,
                         {perStock("UpdateShortInterest", 88, Site::ShortInterest,
                                   "/asp/quotes_full.asp?kind=shortint&symbol={UCASE}%60&selected={UCASE}%60",
@@ -528,8 +547,7 @@ void addMarketPages(std::vector<PageKind>& rows)
         v.reportItemsZoom = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15};
         v.htmlReport = HtmlReport::OfSet;
         v.htmlReportInZoom = true;
-        v.summaryBox = 2;
-        v.summaryCaption = QStringLiteral("Latest Prices");
+        chooser(v, {2, 2, "Latest Prices"});
         // The set's root ("Stocks-" and the set's name); the stock nodes reach it
         // through the row search of the dispatcher.
         rows.push_back({PageId::CurrentQuotes, Scope::StockSet, {}, {v},
@@ -1013,6 +1031,48 @@ const View* FindView(const QString& viewCode)
             if (v.code == viewCode)
                 return &v;
     return nullptr;
+}
+
+namespace {
+
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.toInt(&ok);
+    return ok && !text.isEmpty();
+}
+
+} // namespace
+
+const View* FindViewFor(const QString& viewCode, QString* key)
+{
+    if (const View* v = FindView(viewCode); v && v->viewCode == ViewCodeRule::Code) {
+        if (key)
+            key->clear();
+        return v;
+    }
+    for (const PageKind& kind : Catalogue())
+        for (const View& v : kind.views) {
+            if (v.viewCode == ViewCodeRule::Code || !viewCode.startsWith(v.code) || viewCode.size() == v.code.size())
+                continue;
+            const QString rest = viewCode.mid(v.code.size());
+            if (v.viewCode == ViewCodeRule::CodeAndKey && !isNumber(rest))
+                continue;
+            if (key)
+                *key = v.viewCode == ViewCodeRule::Key ? viewCode : rest;
+            return &v;
+        }
+    return nullptr;
+}
+
+QString ViewCodeFor(const View& view, const QString& key)
+{
+    switch (view.viewCode) {
+    case ViewCodeRule::Code: return view.code;
+    case ViewCodeRule::CodeAndKey: return view.code + key;
+    case ViewCodeRule::Key: return key;
+    }
+    return view.code;
 }
 
 const Download* DownloadOfItem(int item, const Member** member)

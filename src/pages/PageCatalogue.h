@@ -300,6 +300,11 @@ struct View
     QString summaryCaption;   // the chooser's box: "Calls *"
     int summaryOrder = -1;    // the section's place on the summary page, 0 first
     int summaryBox = -1;      // the chooser's box chk(i)
+    // The flag of the summary page's maker that the box sets: the place of its
+    // parameter (a third order, beside the box and the page: the split history is
+    // flag 10, box 16 and section 6); -1 none.
+    int summaryFlag = -1;
+    bool summaryTicked = true;  // the box is ticked while no choice is stored
     // The spelling in which the view asks for its page when it differs from the one
     // the download writes (the stores are searched whatever the case).
     enum class AskedCase { AsWritten, TitleCase } askedCase = AskedCase::AsWritten;
@@ -315,9 +320,11 @@ struct PageKind
     // kind's come from its members when the catalogue is built).
     std::vector<TreeLeaf> leaves;
     // The summary chooser's box of a kind that no view shows (the analysts' bar of
-    // the recommendations), and its caption; -1: none.
+    // the recommendations), its caption, flag and first tick, as a view's; -1: none.
     int summaryBox = -1;
     QString summaryCaption{};
+    int summaryFlag = -1;
+    bool summaryTicked = true;
 };
 
 // Every row, in the order the tree and the update boxes take them.
@@ -326,6 +333,12 @@ const PageKind& Kind(PageId id);
 
 // Lookups. Each returns nullptr when nothing fits.
 const View* FindView(const QString& viewCode);
+// The view a CurrentView value names, and the key that value carries: a view of the
+// code rule is its code alone (key ""); "M_BRP1" is M_BRP with key "1" (a number
+// must follow); "F_Conv" is F_ with key "F_Conv". Codes compare with case.
+const View* FindViewFor(const QString& viewCode, QString* key = nullptr);
+// What CurrentView holds while the view is shown with key: the inverse of FindViewFor.
+QString ViewCodeFor(const View& view, const QString& key);
 // The download of update box item, and the member of a listed kind that it fetches.
 const Download* DownloadOfItem(int item, const Member** member = nullptr);
 const Download* DownloadOf(const QString& procedure, const QString& code = QString());

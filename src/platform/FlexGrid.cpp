@@ -656,6 +656,14 @@ int FlexGrid::TextWidth(int row, int col) const
     return pixels * TwipsPerPixel;
 }
 
+int FlexGrid::ContentWidth(int row, int col) const
+{
+    const int text = TextWidth(row, col);
+    if (text == 0 || formatOf(cell(row, col)).picture.isEmpty())
+        return text;
+    return text + PictureRoom * TwipsPerPixel;
+}
+
 QString FlexGrid::displayText(const QString& text)
 {
     const qsizetype first = text.indexOf(QLatin1Char('\r'));
@@ -692,7 +700,7 @@ void FlexGrid::FitColsToText(int firstCol, int lastCol)
         int widest = m_colWidths[col];
         for (int row = 0; row < Rows(); ++row)
             if (m_rowInfo.at(row).height > 0)
-                widest = std::max(widest, TextWidth(row, col));
+                widest = std::max(widest, ContentWidth(row, col));
         if (widest != m_colWidths[col])
             setColWidth(col, widest);
     }

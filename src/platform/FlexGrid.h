@@ -254,7 +254,15 @@ public:
     // advance in TextFont (bold when the cell is), the margins and the grid line; 0 in
     // a program without a display, which has no fonts to measure with.
     int TextWidth(int row, int col) const;
-    // Widens every shown column (width > 0) of firstCol..lastCol to the widest text
+    // The largest square a cell picture takes (pixels), and the room it keeps when the
+    // cell has a text too: the view draws the picture at the cell's left edge and the
+    // text right of it, each in a room of its own.
+    static constexpr int PictureSide = 16;
+    static constexpr int PictureRoom = PictureSide + 2;
+    // Twips column col needs to show the content of cell (row, col) whole: its text
+    // (TextWidth) and, beside a text, the picture's room; 0 as TextWidth gives 0.
+    int ContentWidth(int row, int col) const;
+    // Widens every shown column (width > 0) of firstCol..lastCol to the widest content
     // of its shown rows (height > 0). Never narrows a column and never shows a
     // hidden one, so widths given as proportions stay wherever the texts fit.
     void FitColsToText(int firstCol, int lastCol);

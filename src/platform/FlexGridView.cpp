@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,7 +77,8 @@ public:
         const int r0 = std::min(g->Row(), g->RowSel()), r1 = std::max(g->Row(), g->RowSel());
         const int c0 = std::min(g->Col(), g->ColSel()), c1 = std::max(g->Col(), g->ColSel());
         const bool current = row == g->Row() && col == g->Col();
-        if (!fixed && !current && row >= r0 && row <= r1 && col >= c0 && col <= c1) {
+        const bool highlighted = !fixed && !current && row >= r0 && row <= r1 && col >= c0 && col <= c1;
+        if (highlighted) {
             bg = pal.color(QPalette::Highlight);
             fg = pal.color(QPalette::HighlightedText);
         }
@@ -92,16 +94,19 @@ public:
         p->setClipRect(r);
         p->fillRect(r, bg);
 
-        QRect content = r.adjusted(FlexGrid::CellTextMargin, 0, -FlexGrid::CellTextMargin, 0);
-        if (!fmt.picture.isEmpty()) {
-            const int side = std::min({16, r.height() - 2, r.width() - 2});
-            if (side > 2) {
-                const QRect pic = alignedRect(r, side, side, fmt.pictureAlignment);
-                FlexGridView::paintPicture(p, pic, fmt.picture, fmt.pictureAlignment);
-            }
-        }
-
         const QString text = index.data(Qt::DisplayRole).toString();
+        const FlexGridView::CellRooms rooms =
+            FlexGridView::cellRooms(r, !fmt.picture.isEmpty(), fmt.pictureAlignment, !text.isEmpty());
+        const QRect& content = rooms.text;
+        if (!rooms.picture.isEmpty())
+            FlexGridView::paintPicture(p, rooms.picture, fmt.picture, fmt.pictureAlignment);
+        if (text.isEmpty() && fmt.picture.isEmpty() && !fixed)
+            paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
+        // A text that runs on over the cells right of it is drawn up to the cell's edge
+        // (the painter's clip), not only within its margins, so it continues unbroken.
+        const bool runsOn = !fixed && runsOnPastRight(*g, row, col, text, r, option.font);
+        const int clipping = runsOn ? int(Qt::TextDontClip) : 0;
+
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
         // them: such a text is not laid out at all (a column of them is common).
@@ -125,7 +130,7 @@ public:
                 for (const FlexGridView::CellLine& line : lines) {
                     const QRect at = line.rect.translated(dx, dy);
                     if (at.bottom() >= top && at.top() <= bottom)
-                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine, line.text);
+                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping, line.text);
                 }
             };
             if (fmt.textStyle == FlexGrid::flexTextRaisedLight || fmt.textStyle == FlexGrid::flexTextRaised) {
@@ -154,7 +159,8 @@ public:
             bottom(dark);
         } else if (g->GridLines() != 0) {
             const QColor line(0xC0, 0xC0, 0xC0);
-            right(line);
+            if (!runsOn)
+                right(line);
             bottom(line);
         }
         if (current && !fixed && m_view->hasFocus()) {
@@ -180,7 +186,73 @@ private:
     {
         QFont font;
         int lineSpacing = 0;
+        int widestChar = 0;
     };
+
+    // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
+    static int leftOf(const FlexGrid& g, int from, int col, const QRect& r)
+    {
+        int left = r.left();
+        for (int c = from; c < col; ++c)
+            left -= px(g.ColWidth(c));
+        return left;
+    }
+
+    // Where the text of cell (row, from) ends (viewport x) when its cell's left edge is
+    // left; nothing when it fits its own cell. A text that surely fits (its length
+    // times the font's widest character) is not measured.
+    std::optional<int> runOnEnd(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    {
+        const QString text = g.TextMatrix(row, from);
+        const FlexGrid::CellFormat source = g.cellFormat(row, from);
+        const CellFont& cellFont = fontFor(base, source.bold, source.underline);
+        const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
+        if (text.size() * cellFont.widestChar <= own)
+            return std::nullopt;
+        const int advance = QFontMetrics(cellFont.font).horizontalAdvance(text);
+        if (advance <= own)
+            return std::nullopt;
+        return left + FlexGrid::CellTextMargin + advance;
+    }
+
+    // The part of a longer text left of the empty cell `r` that runs on into it, in
+    // that text's font and colour (highlightFg, when valid, in a selected cell).
+    void paintSpill(QPainter* p, const FlexGrid& g, int row, int col, const QRect& r, const QColor& highlightFg,
+                    const QFont& base) const
+    {
+        const int from = FlexGridView::spillingCell(g, row, col);
+        if (from < 0)
+            return;
+        const int left = leftOf(g, from, col, r);
+        if (!runOnEnd(g, row, from, left, base))
+            return;
+        const FlexGrid::CellFormat source = g.cellFormat(row, from);
+        const CellFont& cellFont = fontFor(base, source.bold, source.underline);
+        const QRect room(left + FlexGrid::CellTextMargin, r.top(), r.right() - left - 2 * FlexGrid::CellTextMargin,
+                         r.height());
+        const auto align = Qt::Alignment(g.data(g.index(row, from), Qt::TextAlignmentRole).toInt());
+        if (!(p->font() == cellFont.font))
+            p->setFont(cellFont.font);
+        p->setPen(highlightFg.isValid() ? highlightFg
+                                        : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
+        p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine | Qt::TextDontClip,
+                    g.TextMatrix(row, from));
+    }
+
+    // A text running on past this cell's right edge leaves the edge's grid line out:
+    // the cells it runs over read as one strip.
+    bool runsOnPastRight(const FlexGrid& g, int row, int col, const QString& text, const QRect& r,
+                         const QFont& base) const
+    {
+        if (col + 1 >= g.Cols())
+            return false;
+        const int from = text.isEmpty() ? FlexGridView::spillingCell(g, row, col) : col;
+        if (from < 0 || FlexGridView::spillingCell(g, row, col + 1) != from)
+            return false;
+        const std::optional<int> end = runOnEnd(g, row, from, leftOf(g, from, col, r), base);
+        return end && *end > r.right();
+    }
+
     const CellFont& fontFor(const QFont& base, bool bold, bool underline) const
     {
         if (!m_fontsMade || !(base == m_baseFont)) {
@@ -189,7 +261,8 @@ private:
                 QFont f = base;
                 f.setBold(i & 1);
                 f.setUnderline(i & 2);
-                m_fonts[i] = {f, QFontMetrics(f).lineSpacing()};
+                const QFontMetrics metrics(f);
+                m_fonts[i] = {f, metrics.lineSpacing(), metrics.maxWidth()};
             }
             m_fontsMade = true;
         }
@@ -201,6 +274,44 @@ private:
     mutable QFont m_baseFont;
     mutable CellFont m_fonts[4];
 };
+
+FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture, int pictureAlignment, bool text)
+{
+    CellRooms rooms;
+    rooms.text = cell.adjusted(FlexGrid::CellTextMargin, 0, -FlexGrid::CellTextMargin, 0);
+    const int side = std::min({FlexGrid::PictureSide, cell.height() - 2, cell.width() - 2});
+    if (!picture || side <= 2)
+        return rooms;
+    if (!text) {
+        rooms.picture = alignedRect(cell, side, side, pictureAlignment);
+        return rooms;
+    }
+    // At the left edge, at the picture's own vertical alignment.
+    const int vertical = pictureAlignment == FlexGrid::flexAlignGeneral ? FlexGrid::flexAlignLeftCenter
+                                                                       : pictureAlignment % 3;
+    rooms.picture = alignedRect(cell, side, side, vertical);
+    rooms.text.setLeft(cell.left() + FlexGrid::PictureRoom + FlexGrid::CellTextMargin);
+    return rooms;
+}
+
+int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
+{
+    if (row < grid.FixedRows() || col <= grid.FixedCols() || row >= grid.Rows() || col >= grid.Cols()
+        || !grid.TextMatrix(row, col).isEmpty() || !grid.cellFormat(row, col).picture.isEmpty())
+        return -1;
+    for (int c = col - 1; c >= grid.FixedCols(); --c) {
+        if (!grid.cellFormat(row, c).picture.isEmpty())
+            return -1;
+        const QString text = grid.TextMatrix(row, c);
+        if (text.isEmpty())
+            continue;
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return -1;
+        const auto align = Qt::Alignment(grid.data(grid.index(row, c), Qt::TextAlignmentRole).toInt());
+        return (align & Qt::AlignLeft) ? c : -1;
+    }
+    return -1;
+}
 
 QList<FlexGridView::CellLine> FlexGridView::layoutCellText(const QString& displayText, const QRect& content,
                                                            Qt::Alignment alignment, int lineHeight)

@@ -75,6 +75,23 @@ public:
     static QList<CellLine> layoutCellText(const QString& displayText, const QRect& content, Qt::Alignment alignment,
                                           int lineHeight);
 
+    // Where a cell's picture and its text go (viewport pixels). A picture alone
+    // stands at its own alignment; beside a text it stands at the cell's left edge
+    // (at its vertical alignment) and the text keeps the room right of it, so neither
+    // covers the other. The picture is a square of up to FlexGrid::PictureSide pixels;
+    // none (an empty rectangle) when the cell has no picture or no room for one.
+    struct CellRooms {
+        QRect picture;
+        QRect text;
+    };
+    static CellRooms cellRooms(const QRect& cell, bool picture, int pictureAlignment, bool text);
+
+    // The column of the cell whose text runs on into the empty cell (row, col), -1
+    // when none: a left-aligned one-line text of a cell left of it in the same row,
+    // with only empty cells without pictures between, none of them fixed (a list's
+    // title row). The cells it runs over draw its part, as far as it reaches.
+    static int spillingCell(const FlexGrid& grid, int row, int col);
+
     // The small arrows and markers drawn for the cell pictures.
     static void paintPicture(QPainter* painter, const QRect& rect, const QString& name, int alignment);
 

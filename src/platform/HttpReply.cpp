@@ -1,8 +1,41 @@
 #include "HttpReply.h"
 
+#include "ServerText.h"
+
 namespace HttpReply {
 
 namespace {
+
+// One plain decimal number: digits only, at most 18 of them (so any value fits
+// qint64); -1 for anything else ("1e5", "+5", "100, 100", "", 23 digits).
+qint64 plainLength(const QByteArray& value)
+{
+    if (value.isEmpty() || value.size() > 18)
+        return -1;
+    qint64 length = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return -1;
+        length = length * 10 + (c - '0');
+    }
+    return length;
+}
+
+// A header value's comma-separated words, trimmed and in lower case; empty ones dropped.
+QList<QByteArray> words(const QByteArray& value)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& word : value.split(','))
+        if (const QByteArray w = word.trimmed().toLower(); !w.isEmpty())
+            out << w;
+    return out;
+}
+
+// What a server sent, short and printable, for the error log.
+QString shown(const QByteArray& value)
+{
+    return ShownServerText(QString::fromLatin1(value), 40);
+}
 
 bool isHexDigit(char c)
 {
@@ -36,6 +69,8 @@ Fault Judge(const Facts& facts)
         return Fault::HeadTooLarge;
     if (facts.status == 0)
         return facts.bodyBytes == 0 ? Fault::Empty : Fault::NotHttp;
+    if (facts.headFault != Fault::None)
+        return facts.headFault;
     if (!facts.headWhole)
         return Fault::Truncated;
     if (facts.status < 200 || facts.status > 299)
@@ -49,6 +84,22 @@ Fault Judge(const Facts& facts)
     if (facts.bodyBytes == 0)
         return Fault::Empty;
     return Fault::None;
+}
+
+QString FaultText(Fault fault, int status)
+{
+    switch (fault) {
+    case Fault::Empty: return QStringLiteral("The reply has no body");
+    case Fault::NotHttp: return QStringLiteral("The reply is not an HTTP reply");
+    case Fault::Truncated: return QStringLiteral("The reply ended before its Content-Length");
+    case Fault::BrokenChunks: return QStringLiteral("The reply's chunked body is cut short or not in chunk form");
+    case Fault::ErrorStatus: return QStringLiteral("The server replied with status ") + QString::number(status);
+    case Fault::HeadTooLarge: return QStringLiteral("The reply's headers are too large");
+    case Fault::Malformed: return QStringLiteral("The reply's Content-Length cannot be read");
+    case Fault::Encoded: return QStringLiteral("The reply's body is compressed, which was not asked for");
+    case Fault::None: break;
+    }
+    return QString();
 }
 
 Facts FactsOfRaw(const QByteArray& raw)
@@ -99,14 +150,68 @@ void Reader::headerLine()
     const QByteArray name = m_line.left(colon).trimmed().toLower();
     const QByteArray value = m_line.mid(colon + 1).trimmed();
     if (name == "content-length") {
-        bool ok = false;
-        const qint64 length = value.toLongLong(&ok);
-        m_facts.declaredLength = ok && length >= 0 ? length : -1;
+        // A length that cannot be read, or two that differ, leaves the body's end
+        // unknown: a body cut short by the close would pass for the whole page.
+        const qint64 length = plainLength(value);
+        if (!m_lengthProblem.isEmpty())
+            return;
+        if (length < 0)
+            m_lengthProblem = QStringLiteral("The reply's Content-Length is not one plain number (") + shown(value) + u')';
+        else if (m_facts.declaredLength >= 0 && m_facts.declaredLength != length)
+            m_lengthProblem = QStringLiteral("The reply has two different Content-Lengths (%1 and %2)")
+                                  .arg(m_facts.declaredLength)
+                                  .arg(length);
+        else
+            m_facts.declaredLength = length;
     } else if (name == "transfer-encoding") {
-        m_facts.chunked = value.toLower().contains("chunked");
+        m_transferCodings += words(value);
+    } else if (name == "content-encoding") {
+        m_contentCodings += words(value);
     } else if (name == "location") {
         m_location = value;
     }
+}
+
+void Reader::headEnded(qint64 bodyAt)
+{
+    const int status = m_facts.status;
+    if (status >= 100 && status < 200 && status != 101) {
+        // An interim reply ("100 Continue", "103 Early Hints"): the reply proper comes
+        // next. The head cap counts on across them, so an endless row of them ends.
+        m_facts = Facts();
+        m_location.clear();
+        m_transferCodings.clear();
+        m_contentCodings.clear();
+        m_lengthProblem.clear();
+        m_replyStart = bodyAt;
+        m_stage = Stage::StatusLine;
+        return;
+    }
+    m_facts.headWhole = true;
+    m_bodyStart = bodyAt;
+    m_facts.chunked = !m_transferCodings.isEmpty() && m_transferCodings.last() == "chunked";
+    if (!m_lengthProblem.isEmpty()) {
+        m_headProblem = m_lengthProblem;
+        m_facts.headFault = Fault::Malformed;
+        fail(Fault::Malformed);
+        return;
+    }
+    // Compressed bytes never pass for a page: nothing asks for them, nothing decodes them.
+    QList<QByteArray> codings;
+    for (const QByteArray& c : std::as_const(m_contentCodings))
+        if (c != "identity" && !codings.contains(c))
+            codings << c;
+    for (const QByteArray& c : std::as_const(m_transferCodings))
+        if (c != "identity" && c != "chunked" && !codings.contains(c))
+            codings << c;
+    if (status >= 200 && status < 300 && !codings.isEmpty()) {
+        m_headProblem = QStringLiteral("The reply's body is compressed (") + shown(codings.join(", ")) +
+                        QStringLiteral("), which was not asked for");
+        m_facts.headFault = Fault::Encoded;
+        fail(Fault::Encoded);
+        return;
+    }
+    m_stage = m_facts.chunked ? Stage::ChunkSize : Stage::Body;
 }
 
 void Reader::chunkSizeLine()
@@ -134,7 +239,11 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
 {
     if (m_fault != Fault::None || m_stopped)
         return false;
-    m_rawBytes += bytes.size();
+    const qint64 base = m_rawBytes;
+    const qsizetype total = bytes.size();
+    m_rawBytes += total;
+    // The raw offset of the next byte to read.
+    const auto offset = [&] { return base + (total - bytes.size()); };
     const auto hand = [&](QByteArrayView part) {
         if (part.isEmpty() || !body || body(part))
             return true;
@@ -152,7 +261,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
                     break;
                 }
             }
-            if (!takeLine(bytes, MaxHeadBytes))
+            if (!takeLine(bytes, MaxHeadBytes - m_headBytes + m_line.size()))
                 break;
             m_facts.status = statusOf(m_line);
             m_line.clear();
@@ -168,8 +277,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             if (!takeLine(bytes, MaxHeadBytes - m_headBytes + m_line.size()))
                 break;
             if (m_line.isEmpty()) {
-                m_facts.headWhole = true;
-                m_stage = m_facts.chunked ? Stage::ChunkSize : Stage::Body;
+                headEnded(offset());
             } else {
                 headerLine();
                 m_line.clear();
@@ -231,6 +339,13 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             return false;
     }
     return true;
+}
+
+qint64 Reader::replyEnd() const
+{
+    if (m_bodyStart >= 0 && !m_facts.chunked && m_facts.declaredLength >= 0)
+        return qMin(m_rawBytes, m_bodyStart + m_facts.declaredLength);
+    return m_rawBytes;
 }
 
 bool Reader::complete() const

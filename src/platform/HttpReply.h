@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -20,6 +22,8 @@ enum class Fault {
     BrokenChunks,  // a chunked body cut short or not in chunk form
     ErrorStatus,   // a status other than 2xx: an error page (4xx, 5xx) or a redirect not followed
     HeadTooLarge,  // the status line and headers passed Reader::MaxHeadBytes
+    Malformed,     // a Content-Length that is not one plain decimal number, or two that differ
+    Encoded,       // a page sent compressed (a Content-Encoding or Transfer-Encoding we never ask for)
 };
 
 // What is known of a reply once it has ended.
@@ -32,9 +36,14 @@ struct Facts
     bool chunked = false;         // Transfer-Encoding: chunked
     bool chunksWhole = true;      // chunked: every chunk whole, the last (size 0) one included
     bool headTooLarge = false;    // the head passed Reader::MaxHeadBytes (nothing after it was read)
+    Fault headFault = Fault::None;  // Malformed or Encoded: the head says the body cannot be taken as a page
 };
 
 Fault Judge(const Facts& facts);
+
+// Why a reply is not a page, in words for the error log and the boxes ("The reply's
+// headers are too large"); status is the reply's status code. "" for Fault::None.
+QString FaultText(Fault fault, int status);
 
 // Reads a raw reply as it arrives, piece by piece: the status line, the headers and
 // the body's framing. Both transports read their replies through it, so one framing
@@ -43,6 +52,15 @@ Fault Judge(const Facts& facts);
 // long, each chunk's data is followed by its line end, the last (size 0) chunk and
 // the blank line after its trailers end the body, and no byte may follow. The
 // first fault found ends the reading (failed()); later bytes are not looked at.
+//
+// The head is taken strictly too: a Content-Length must be one plain decimal number
+// (digits only, at most 18 of them), and a second one must say the same; anything
+// else leaves the body's end unknown, so the reply is Malformed rather than read to
+// the close. A 2xx reply whose body comes compressed (a Content-Encoding other than
+// identity, a Transfer-Encoding other than chunked) is Encoded: nothing here asks
+// for compression and nothing decodes it. Both faults are found at the blank line
+// that ends the head, before any body byte is handed on. Interim replies (1xx other
+// than 101, such as "100 Continue") are passed over: the reply is the one after them.
 class Reader
 {
 public:
@@ -65,8 +83,16 @@ public:
     // The body has ended by its own framing (Content-Length reached, the last chunk
     // and its trailers read); a body that ends at the close never has.
     bool complete() const;
-    // The framing fault found (HeadTooLarge or BrokenChunks), or None.
+    // The framing fault found (HeadTooLarge, BrokenChunks, Malformed or Encoded), or None.
     Fault failed() const { return m_fault; }
+    // What made the head Malformed or Encoded, for the error log ("its Content-Length
+    // is not one plain number (1e5)"); "" otherwise.
+    QString headProblem() const { return m_headProblem; }
+    // Where the reply lies in the bytes fed: from the first byte of its status line
+    // (after any interim replies) to its last byte (the end of a Content-Length body,
+    // whatever follows it; else everything fed).
+    qint64 replyStart() const { return m_replyStart; }
+    qint64 replyEnd() const;
     bool stopped() const { return m_stopped; }
     // What is known once the reply has ended (the connection closed or the body
     // complete).
@@ -76,6 +102,9 @@ private:
     enum class Stage { StatusLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, NotHttp };
     bool takeLine(QByteArrayView& bytes, qsizetype limit);
     void headerLine();
+    // The blank line after the headers: an interim reply starts over, a final one is
+    // judged and its body begins at bodyAt.
+    void headEnded(qint64 bodyAt);
     void chunkSizeLine();
     bool fail(Fault fault);
 
@@ -83,7 +112,13 @@ private:
     Facts m_facts;
     QByteArray m_line;        // the line being read
     QByteArray m_location;
+    QList<QByteArray> m_transferCodings;  // every Transfer-Encoding word, in order
+    QList<QByteArray> m_contentCodings;   // every Content-Encoding word, in order
+    QString m_lengthProblem;  // the first Content-Length that cannot be taken
+    QString m_headProblem;
     qsizetype m_headBytes = 0;
+    qint64 m_replyStart = 0;  // raw offset of the final reply's status line
+    qint64 m_bodyStart = -1;  // raw offset of its first body byte (-1: not yet)
     qint64 m_chunkLeft = 0;   // data bytes left in the current chunk
     qint64 m_rawBytes = 0;    // every byte fed
     Fault m_fault = Fault::None;

@@ -2,7 +2,9 @@
 
 #include "Codec.h"
 #include "RegistryStore.h"
+#include "ServerText.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,26 +84,28 @@ const SiteEntry& entry(Site site)
     return kSites[0];
 }
 
-// The override as (host, port); an empty host when there is none or it is unusable.
-std::pair<QString, int> readOverride(Site site)
+// The value the user wrote for the site, trimmed ("" when there is none).
+QString rawOverride(Site site)
 {
-    const SiteEntry& e = entry(site);
-    const auto value = RegistryStore::queryValue(QString::fromLatin1(Sites::SettingsKey), QString::fromLatin1(e.name));
+    const auto value =
+        RegistryStore::queryValue(QString::fromLatin1(Sites::SettingsKey), QString::fromLatin1(entry(site).name));
     if (!value || value->type != RegistryStore::REG_SZ)
-        return {QString(), e.port};
+        return QString();
     QByteArray data = value->data;
     const int zero = data.indexOf('\0');
     if (zero >= 0)
         data.truncate(zero);
+    return fromCp1252(data).trimmed();
+}
+
+// The override as (host, port); an empty host when there is none or it is unusable.
+std::pair<QString, int> readOverride(Site site)
+{
+    const SiteEntry& e = entry(site);
     // Tolerate a pasted address: "http://host:port/".
-    const auto [text, port] = Sites::SplitHostPort(fromCp1252(data).trimmed(), e.port);
-    // A host is a name or an IPv4 address: letters, digits, '.', '-', '_'. Anything
-    // else ('@', '?', blanks, ...) would change the meaning of the address; such a
-    // value is ignored.
-    for (QChar c : text)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')
-            && c != QLatin1Char('_'))
-            return {QString(), e.port};
+    const auto [text, port] = Sites::SplitHostPort(rawOverride(site), e.port);
+    if (!Sites::UsableHost(text))
+        return {QString(), e.port};
     return {text, port};
 }
 
@@ -117,24 +121,66 @@ QList<Site> All()
     return all;
 }
 
-std::pair<QString, int> SplitHostPort(QString address, int defaultPort)
+std::pair<QString, int> SplitHostPort(QString address, int defaultPort, bool* portValid)
 {
+    if (portValid)
+        *portValid = true;
     const int scheme = address.indexOf(QLatin1String("://"));
     if (scheme >= 0)
         address = address.mid(scheme + 3);
     const int slash = address.indexOf(QLatin1Char('/'));
     if (slash >= 0)
         address.truncate(slash);
+    // The port follows a bracketed IPv6 literal ("[::1]:21"), or the single colon of a
+    // name or IPv4 address; an unbracketed IPv6 literal keeps all its colons.
+    QString host = address;
+    QString portText;
+    bool hasPort = false;
+    if (address.startsWith(QLatin1Char('['))) {
+        const int close = address.indexOf(QLatin1Char(']'));
+        if (close > 0 && (close + 1 == address.size() || address[close + 1] == QLatin1Char(':'))) {
+            host = address.mid(1, close - 1);
+            hasPort = close + 1 < address.size();
+            portText = address.mid(close + 2);
+        }
+    } else {
+        const int colon = address.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0 && address.indexOf(QLatin1Char(':')) == colon) {
+            host = address.left(colon);
+            portText = address.mid(colon + 1);
+            hasPort = true;
+        }
+    }
     int port = defaultPort;
-    const int colon = address.lastIndexOf(QLatin1Char(':'));
-    if (colon >= 0 && address.indexOf(QLatin1Char(':')) == colon) {  // not an IPv6 literal
+    if (hasPort) {
         bool ok = false;
-        const int p = address.mid(colon + 1).toInt(&ok);
+        const int p = portText.toInt(&ok);
         if (ok && p > 0 && p < 65536)
             port = p;
-        address.truncate(colon);
+        else if (portValid)
+            *portValid = false;
     }
-    return {address, port};
+    return {host, port};
+}
+
+bool UsableHost(const QString& host, bool allowIPv6)
+{
+    if (host.isEmpty())
+        return false;
+    if (allowIPv6 && host.contains(QLatin1Char(':')))
+        return QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
+    // Anything but letters, digits, '.', '-' and '_' ('@', '?', blanks, ...) would
+    // change the meaning of the address.
+    for (QChar c : host)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+QString Setting(Site site)
+{
+    return rawOverride(site);
 }
 
 QString Name(Site site) { return QString::fromLatin1(entry(site).name); }
@@ -193,13 +239,23 @@ QString NotSetText(QList<Site> sites)
            RegistryStore::filePath();
 }
 
+QString RefusedText(Site site)
+{
+    return QStringLiteral("The setting ") + Name(site) + QStringLiteral(" \"") + ShownServerText(Setting(site), 100) +
+           QStringLiteral("\" is not a host name or address (host, host:port, [IPv6 address]:port) - set it under [") +
+           QLatin1String(SettingsKey) + QStringLiteral("] in ") + RegistryStore::filePath();
+}
+
 void Override(Site site, const QString& host, int port)
 {
     const QString key = QString::fromLatin1(SettingsKey);
     RegistryStore::createKey(key);
     QString text = host.trimmed();
-    if (!text.isEmpty() && port != DefaultPort(site))
+    if (!text.isEmpty() && port != DefaultPort(site)) {
+        if (text.contains(QLatin1Char(':')))
+            text = QLatin1Char('[') + text + QLatin1Char(']');
         text += QLatin1Char(':') + QString::number(port);
+    }
     RegistryStore::Value value;
     value.type = RegistryStore::REG_SZ;
     value.data = toCp1252(text);

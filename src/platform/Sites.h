@@ -94,14 +94,27 @@ std::optional<Site> PlaceholderSite(const QString& host);
 // the settings file.
 QString NotSetText(QList<Site> sites);
 
-// Writes the override value ("host" for the default port, else "host:port"). An empty host
+// Writes the override value ("host" for the default port, else "host:port", an IPv6
+// literal in brackets: "[::1]:2121"). An empty host
 // clears it (the default applies again). Tests point sites at 127.0.0.1 this way.
 void Override(Site site, const QString& host, int port);
 inline void Override(Site site, const QString& host) { Override(site, host, DefaultPort(site)); }
 
-// "host", "host:port" or a pasted "scheme://host:port/path" as (host, port): the
-// scheme and path are dropped; defaultPort when no port in 1..65535 is given (an
-// IPv6 literal keeps its colons). The host is not checked.
-std::pair<QString, int> SplitHostPort(QString address, int defaultPort);
+// "host", "host:port", "[IPv6 literal]:port", "[IPv6 literal]" or a pasted
+// "scheme://host:port/path" as (host, port): the scheme, the path and an IPv6 literal's
+// brackets are dropped; defaultPort when no port in 1..65535 is given (an unbracketed
+// IPv6 literal keeps its colons). portValid, when given, turns false when a port was
+// written but is not one. The host is not checked.
+std::pair<QString, int> SplitHostPort(QString address, int defaultPort, bool* portValid = nullptr);
+// Whether a setting's host can stand in an address: a name or an IPv4 address (letters,
+// digits, '.', '-', '_'); with allowIPv6 an IPv6 literal (without brackets) too.
+bool UsableHost(const QString& host, bool allowIPv6 = false);
+// The user's value for the site as written, trimmed ("" when there is none). Host() and
+// Port() take it only when its host is usable; a client that reads it itself (the
+// upgrade, which also takes IPv6 literals) names a refused one with RefusedText().
+QString Setting(Site site);
+// "The setting UpgradeFtp "..." is not a host name or address (...) - set it under
+// [Software\Orvane\Tradewright5\Sites] in " and the settings file.
+QString RefusedText(Site site);
 
 } // namespace Sites

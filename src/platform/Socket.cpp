@@ -109,7 +109,8 @@ bool Socket::Listen()
     m_buffer.clear();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &Socket::onNewConnection);
-    if (!m_server->listen(QHostAddress::AnyIPv4, quint16(qBound(0, m_localPort, 65535)))) {
+    const QHostAddress address = m_localHost.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(m_localHost);
+    if (!m_server->listen(address, quint16(qBound(0, m_localPort, 65535)))) {
         const auto [number, text] = DescribeError(m_server->serverError());
         m_server->deleteLater();
         m_server = nullptr;

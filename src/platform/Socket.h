@@ -65,6 +65,9 @@ public:
     // The local port Listen() listens on (0 = any free port; after Listen() the real one).
     int LocalPort() const;
     void setLocalPort(int port) { m_localPort = port; }
+    // The local address Listen() listens on ("" = every IPv4 address of the machine).
+    QString LocalHost() const { return m_localHost; }
+    void setLocalHost(const QString& address) { m_localHost = address; }
     // The local address in dotted form: of the open connection when there is one,
     // else the machine's first non-loopback IPv4 address (127.0.0.1 when none).
     QString LocalIP() const;
@@ -75,7 +78,7 @@ public:
     // on any other state nothing happens and false is returned.
     bool Connect();
     bool Connect(const QString& host, int port);
-    // Waits for incoming connections on LocalPort (state 2); each one raises
+    // Waits for incoming connections on LocalHost:LocalPort (state 2); each one raises
     // ConnectionRequest(requestID). false when the socket is not closed or the port is taken
     // (the Error event reports the latter).
     bool Listen();
@@ -126,6 +129,7 @@ private:
     QString m_remoteHost;
     int m_remotePort = 0;
     int m_localPort = 0;
+    QString m_localHost;
     int m_state = sckClosed;
     QByteArray m_buffer;
     QTcpSocket* m_socket = nullptr;

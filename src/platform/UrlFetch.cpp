@@ -8,11 +8,20 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
+
+// The authorities added to the system's (AddTrustedAuthorities).
+QList<QSslCertificate>& addedAuthorities()
+{
+    static QList<QSslCertificate> added;
+    return added;
+}
 
 // "host:port", "http://host:port/", or the list form "http=host:port https=host:port"
 // (the http entry wins). Port 80 when none is given. An empty host when unusable.
@@ -67,22 +76,10 @@ UrlFetch::Outcome outcomeOf(HttpReply::Fault fault)
     case HttpReply::Fault::BrokenChunks: return UrlFetch::Outcome::BrokenChunks;
     case HttpReply::Fault::ErrorStatus: return UrlFetch::Outcome::ErrorStatus;
     case HttpReply::Fault::HeadTooLarge: return UrlFetch::Outcome::TooLarge;
+    case HttpReply::Fault::Malformed: return UrlFetch::Outcome::Malformed;
+    case HttpReply::Fault::Encoded: return UrlFetch::Outcome::Encoded;
     }
     return UrlFetch::Outcome::Error;
-}
-
-QString faultText(HttpReply::Fault fault, int status)
-{
-    switch (fault) {
-    case HttpReply::Fault::Empty: return QStringLiteral("The reply has no body");
-    case HttpReply::Fault::NotHttp: return QStringLiteral("The reply is not an HTTP reply");
-    case HttpReply::Fault::Truncated: return QStringLiteral("The reply ended before its Content-Length");
-    case HttpReply::Fault::BrokenChunks: return QStringLiteral("The reply's chunked body is cut short or not in chunk form");
-    case HttpReply::Fault::ErrorStatus: return QStringLiteral("The server replied with status ") + QString::number(status);
-    case HttpReply::Fault::HeadTooLarge: return QStringLiteral("The reply's headers are too large");
-    case HttpReply::Fault::None: break;
-    }
-    return QString();
 }
 
 bool isRedirect(int status)
@@ -143,6 +140,28 @@ UrlFetch::UrlFetch(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
             m_hostErrorNumber = Socket::sckTimedout;
         finish(Outcome::TimedOut, QStringLiteral("The request timed out"));
     });
+    connect(&m_speed, &LowSpeedWatch::tooSlow, this, &UrlFetch::onTooSlow);
+}
+
+void UrlFetch::AddTrustedAuthorities(const QList<QSslCertificate>& authorities)
+{
+    for (const QSslCertificate& c : authorities)
+        if (!c.isNull() && !addedAuthorities().contains(c))
+            addedAuthorities() << c;
+}
+
+void UrlFetch::ForgetAddedAuthorities()
+{
+    addedAuthorities().clear();
+}
+
+void UrlFetch::onTooSlow()
+{
+    if (!m_running || m_outcome != Outcome::None)
+        return;
+    // Like a server that falls silent: the host is not worth asking again in this pass.
+    m_hostErrorNumber = Socket::sckTimedout;
+    finish(Outcome::TooSlow, m_speed.message());
 }
 
 UrlFetch::~UrlFetch()
@@ -217,6 +236,7 @@ void UrlFetch::finish(Outcome outcome, const QString& errorText)
     m_outcome = outcome;
     m_errorText = errorText;
     m_timer->stop();
+    m_speed.stop();
     dropSocket();
     if (m_loop)
         m_loop->quit();
@@ -230,6 +250,9 @@ void UrlFetch::request(const QUrl& url)
     m_headSeen = false;
     m_received = 0;
     m_httpStatus = 0;
+    m_tlsErrors.clear();
+    // Each connection's reply is judged by its own pace, from its first byte.
+    m_speed.stop();
 
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     switch (m_accessType) {
@@ -275,6 +298,22 @@ void UrlFetch::request(const QUrl& url)
             [this](QAbstractSocket::SocketError error) { onSocketError(int(error)); });
     if (tls) {
         auto* secure = static_cast<QSslSocket*>(socket);
+        // Qt's checks as they stand (the chain to a trusted authority, the dates, the
+        // name of the host asked for, also through a proxy's tunnel); only the trust
+        // store may hold more than the system's.
+        if (!addedAuthorities().isEmpty()) {
+            static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setCaCertificates(system + addedAuthorities());
+            secure->setSslConfiguration(config);
+        }
+        connect(secure, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+            QStringList texts;
+            for (const QSslError& e : errors)
+                if (!texts.contains(e.errorString()))
+                    texts << e.errorString();
+            m_tlsErrors = texts.join(QStringLiteral("; "));
+        });
         connect(secure, &QSslSocket::encrypted, this, &UrlFetch::onConnected);
         secure->connectToHostEncrypted(host, port);
     } else {
@@ -287,6 +326,7 @@ void UrlFetch::onConnected()
 {
     if (!m_socket)
         return;
+    armTimer();  // the silence limit starts again once the connection stands
     m_socket->write(m_request);
     QPointer<UrlFetch> self(this);
     setState(icConnected);
@@ -320,13 +360,20 @@ void UrlFetch::onData()
         const qint64 n = socket->read(buffer, sizeof buffer);
         if (n <= 0)
             break;
+        // A piece arrived: the silence limit starts again, and the pace is counted
+        // from the reply's first byte.
+        armTimer();
+        if (!m_speed.isActive())
+            m_speed.start();
+        m_speed.received(n);
         const bool fine = m_reader.feed(QByteArrayView(buffer, n), body);
         if (m_outcome != Outcome::None)
             return;
         if (!fine) {
             const HttpReply::Fault fault = m_reader.failed();
             m_httpStatus = m_reader.status();
-            finish(outcomeOf(fault), faultText(fault, m_httpStatus));
+            const QString why = m_reader.headProblem();
+            finish(outcomeOf(fault), why.isEmpty() ? HttpReply::FaultText(fault, m_httpStatus) : why);
             return;
         }
         if (m_reader.headRead() && !m_headSeen) {
@@ -359,7 +406,12 @@ void UrlFetch::onHead()
     const QUrl target = m_url.resolved(QUrl::fromEncoded(m_reader.location(), QUrl::TolerantMode));
     if (m_redirects >= MaxRedirects || !mayFollow(m_url, target)) {
         // Not followed: the redirect is the reply, and no page.
-        finish(Outcome::ErrorStatus, faultText(HttpReply::Fault::ErrorStatus, m_httpStatus));
+        finish(Outcome::ErrorStatus, HttpReply::FaultText(HttpReply::Fault::ErrorStatus, m_httpStatus));
+        return;
+    }
+    if (m_redirectCheck && !m_redirectCheck(target)) {
+        finish(Outcome::Error, QStringLiteral("The redirect to ") + target.toDisplayString() +
+                                   QStringLiteral(" was not followed"));
         return;
     }
     ++m_redirects;
@@ -382,6 +434,18 @@ void UrlFetch::onSocketError(int error)
         return;
     if (error == QAbstractSocket::RemoteHostClosedError) {
         onClosed();
+        return;
+    }
+    if (error == QAbstractSocket::SslHandshakeFailedError || !m_tlsErrors.isEmpty()) {
+        // The certificate did not verify (or the handshake failed): refused like a host
+        // that is not there, and the user is told why.
+        m_hostErrorNumber = Socket::sckUnknownError;
+        const QString server = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
+        finish(Outcome::Insecure, m_tlsErrors.isEmpty()
+                                      ? QStringLiteral("The secure connection to ") + server +
+                                            QStringLiteral(" failed: ") + m_socket->errorString()
+                                      : QStringLiteral("The certificate of ") + server +
+                                            QStringLiteral(" was refused: ") + m_tlsErrors);
         return;
     }
     if (!m_headSeen) {
@@ -407,7 +471,7 @@ void UrlFetch::judge()
     }
     const HttpReply::Fault fault = HttpReply::Judge(facts);
     if (fault != HttpReply::Fault::None)
-        finish(outcomeOf(fault), faultText(fault, m_httpStatus));
+        finish(outcomeOf(fault), HttpReply::FaultText(fault, m_httpStatus));
     else
         finish(Outcome::Ok, QString());
 }
@@ -439,6 +503,7 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     m_lastState = icNone;
 
     const QUrl address(url.trimmed(), QUrl::TolerantMode);
+    m_url = address;
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         m_outcome = Outcome::Error;
@@ -467,6 +532,7 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     m_running = false;
     m_refused = false;
     m_timer->stop();
+    m_speed.stop();
     dropSocket();
 
     switch (m_outcome) {

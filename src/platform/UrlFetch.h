@@ -1,9 +1,12 @@
 #pragma once
 
 #include "HttpReply.h"
+#include "LowSpeed.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -17,9 +20,15 @@ class QTcpSocket;
 // button, the state texts). It gives the body only, never the headers, and only of a
 // whole page (HttpReply::Judge): an error page (404, 500, ...), a redirect it does
 // not follow, a body shorter than its Content-Length, a chunked body cut short or not
-// in chunk form, a head larger than HttpReply::Reader::MaxHeadBytes, a connection
-// error, a cancelled, timed-out or oversized fetch all give an empty result and say
-// why in lastOutcome().
+// in chunk form, a head larger than HttpReply::Reader::MaxHeadBytes, a length that
+// cannot be read, a compressed body, a connection error, a certificate that does not
+// verify, a cancelled, silent, too slow or oversized fetch all give an empty result
+// and say why in lastOutcome() and lastErrorText().
+//
+// Every fetch is bounded in bytes (maxReplyBytes) and in time twice over: the
+// request time-out is a silence limit (it starts again with every piece that
+// arrives, so a long steady download is never cut), and the low-speed rule
+// (LowSpeedWatch, from the first byte of a reply) ends a peer that trickles.
 //
 // It speaks HTTP/1.1 itself over a socket (TLS for https) and reads the reply with
 // the project's own framing reader (HttpReply::Reader), the one the socket transport
@@ -65,6 +74,10 @@ public:
         TimedOut,      // RequestTimeout passed
         TooLarge,      // the reply passed the size cap, or its head the head cap
         Busy,          // OpenURL called while another fetch of this object ran
+        Malformed,     // a Content-Length that is not one plain number, or two that differ
+        Encoded,       // a page sent compressed, which is never asked for
+        TooSlow,       // the low-speed rule ended a trickling transfer
+        Insecure,      // https: the server's certificate did not verify, or the handshake failed
     };
 
     static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;
@@ -88,8 +101,9 @@ public:
     // Ends a running OpenURL at once; it returns an empty result.
     void Cancel();
 
-    // Seconds until a fetch is given up (0 = no limit). Default 90. A change applies
-    // to a fetch already running too (a stop sets 1 to end it quickly).
+    // Seconds without a byte (or, before the connection, without it being made) after
+    // which a fetch is given up (0 = no limit). Default 90. A change applies to a
+    // fetch already running too (a stop sets 1 to end it quickly).
     int RequestTimeout() const { return m_timeoutSeconds; }
     void setRequestTimeout(int seconds);
     // 0 the system's default, 1 direct, 2 through Proxy.
@@ -101,6 +115,22 @@ public:
 
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    // The low-speed rule (by default under 1024 bytes a second over 60 seconds).
+    LowSpeedLimit lowSpeedLimit() const { return m_speed.limit(); }
+    void setLowSpeedLimit(LowSpeedLimit limit) { m_speed.setLimit(limit); }
+
+    // Asked before a redirect is followed to target; false: it is not followed, and
+    // the fetch ends with Outcome::Error (the asker says why, a host that failed
+    // earlier say).
+    using RedirectCheck = std::function<bool(const QUrl& target)>;
+    void setRedirectCheck(RedirectCheck check) { m_redirectCheck = std::move(check); }
+
+    // The program's trust store for https: the system's authorities and the ones
+    // added here (a company's own, a test's). A server whose certificate chain does
+    // not lead to one of them, has expired or names another host is refused
+    // (Outcome::Insecure).
+    static void AddTrustedAuthorities(const QList<QSslCertificate>& authorities);
+    static void ForgetAddedAuthorities();
 
     // What the last OpenURL came to (Busy for a refused re-entrant call, until the
     // running fetch ends).
@@ -108,9 +138,15 @@ public:
     int lastHttpStatus() const { return m_httpStatus; }  // 0 when no reply came
     QString lastErrorText() const { return m_errorText; }
     // When the last fetch failed for want of its host (refused, host not found, timed
-    // out): the socket's error number for it (Socket::sckConnectionRefused, ...), with
-    // the socket's description in lastErrorText(). 0 for every other outcome.
+    // out, too slow, a certificate refused): the socket's error number for it
+    // (Socket::sckConnectionRefused, ...), with the description in lastErrorText().
+    // 0 for every other outcome.
     int lastHostErrorNumber() const { return m_hostErrorNumber; }
+    // The address the last fetch asked last: after redirects, the one whose server
+    // gave the outcome (and, when it failed, the host that failed).
+    QUrl lastUrl() const { return m_url; }
+    // The redirects the last fetch followed.
+    int lastRedirectCount() const { return m_redirects; }
 
     // The proxy the next fetch uses, as "" (none), "default" or "host:port"; for tests.
     QString effectiveProxy() const;
@@ -134,6 +170,7 @@ private:
     void judge();
     void dropSocket();
     void armTimer();
+    void onTooSlow();
 
     QTcpSocket* m_socket = nullptr;
     QEventLoop* m_loop = nullptr;
@@ -156,4 +193,7 @@ private:
     int m_hostErrorNumber = 0;
     QString m_errorText;
     int m_lastState = icNone;
+    LowSpeedWatch m_speed;
+    RedirectCheck m_redirectCheck;
+    QString m_tlsErrors;  // the certificate's faults, as the handshake found them
 };

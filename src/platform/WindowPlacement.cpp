@@ -86,6 +86,16 @@ void PlaceWindow(QWidget& window, const QPoint& topLeft)
         new CheckWhenShown(window);
 }
 
+QSize RoomOnScreen(const QWidget& window)
+{
+    const QRect frame = frameAt(window, window.frameGeometry().topLeft());
+    const QRect area = availableAt(window, frame.center());
+    if (!area.isValid())
+        return QSize();
+    const QSize decoration = frame.size() - window.size();
+    return area.size() - decoration;
+}
+
 void KeepOnScreen(QWidget& window)
 {
     PlaceWindow(window, window.frameGeometry().topLeft());

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -20,6 +21,11 @@ QPoint InsideArea(const QRect& frame, const QRect& available);
 // (screen coordinates), then inside the available geometry of the screen at that
 // place. A window not shown yet has no frame: its title bar is allowed for.
 void PlaceWindow(QWidget& window, const QPoint& topLeft);
+
+// The largest size a window may take to stand whole on the available area of its
+// screen: the area less the window's frame (a title bar allowed for before the window
+// system has framed it). An empty size without a screen.
+QSize RoomOnScreen(const QWidget& window);
 
 // Leaves a window where it is unless it runs past an edge of the available screen.
 void KeepOnScreen(QWidget& window);

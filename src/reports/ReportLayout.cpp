@@ -47,24 +47,31 @@ qsizetype optionLayoutSize(QStringView data, qsizetype lineMarkup, qsizetype cel
     return 2 * data.size() + std::min(commas, 7 * lines) * cellMarkup + lines * lineMarkup;
 }
 
-EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char* anchor, const char* valueOpen,
-                              const char* valueClose)
+QString TableAfter(const QString& page, const char* anchor, const TagSearch& tags)
 {
+    const int start = tags.find(page, FindQuiet(page, 1, anchor), "<table");
+    return CutRange(page, start, tags.find(page, start, "</table>"));
+}
+
+EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char* anchor, const char* valueOpen,
+                              const char* valueClose, Qt::CaseSensitivity cs)
+{
+    const auto tag = [&](int start, const char* name) { return FindQuiet(page, start, name, cs); };
     EstimatePieces pieces;
     if (sectionTable) {
-        const int headingStart = FindQuiet(page, FindQuiet(page, 1, "Earnings Estimates &amp;"), "<tr>");
-        pieces.heading = CutRange(page, headingStart, FindQuiet(page, headingStart, "<table"));
-        const int tableStart = FindQuiet(page, FindQuiet(page, 1, anchor), "<table");
-        const int tableEnd = FindQuiet(page, tableStart, "</table>");
+        const int headingStart = tag(FindQuiet(page, 1, "Earnings Estimates &amp;"), "<tr>");
+        pieces.heading = CutRange(page, headingStart, tag(headingStart, "<table"));
+        const int tableStart = tag(FindQuiet(page, 1, anchor), "<table");
+        const int tableEnd = tag(tableStart, "</table>");
         pieces.labels = CutRange(page, tableStart, tableEnd);
-        const int valueStart = FindQuiet(page, tableEnd, "</td>");
-        pieces.values = CutRange(page, valueStart, FindQuiet(page, valueStart, "</tr>"));
+        const int valueStart = tag(tableEnd, "</td>");
+        pieces.values = CutRange(page, valueStart, tag(valueStart, "</tr>"));
     } else {
-        const int headingStart = FindQuiet(page, FindQuiet(page, 1, anchor), "<tr>");
-        const int headingEnd = FindQuiet(page, headingStart, "</tr>");
+        const int headingStart = tag(FindQuiet(page, 1, anchor), "<tr>");
+        const int headingEnd = tag(headingStart, "</tr>");
         pieces.heading = CutRange(page, headingStart, headingEnd);
-        const int valueStart = FindQuiet(page, headingEnd, valueOpen);
-        pieces.values = CutRange(page, valueStart, FindQuiet(page, valueStart, valueClose));
+        const int valueStart = tag(headingEnd, valueOpen);
+        pieces.values = CutRange(page, valueStart, tag(valueStart, valueClose));
     }
     return pieces;
 }

@@ -9,11 +9,61 @@
 #include <QLatin1String>
 #include <QVarLengthArray>
 
+#include <exception>
+#include <optional>
 #include <utility>
 
 // Layout steps the report pages and the summary page share. They read the pages with
 // pages/PageText.h and pages/PageScan.h.
 namespace reports {
+
+// How a layout looks for the tags of its table. First with their letter case as the
+// page's rewrites leave them (a page that gives a table that way always gives what it
+// gave); a layout that found no table that way looks again without regard to case (a
+// page written with "<TABLE>", "<Tr>" or "</Table>"). What counts as found is the
+// layout's: a row handed by a walk, or the pieces of a grid.
+struct TagSearch
+{
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+    bool found = false;
+
+    // FindQuiet in the search's case; tag in lower case.
+    int find(const QString& text, int start, const char* tag) const { return FindQuiet(text, start, tag, cs); }
+};
+
+// Runs layOut(TagSearch&) with the tags in their case and, when that found nothing,
+// once more without regard to case. The second run counts only when it found its
+// table and ended well; otherwise the first run's result, or its failure, stands.
+template <typename LayOut>
+auto InAnyTagCase(LayOut&& layOut) -> decltype(layOut(std::declval<TagSearch&>()))
+{
+    using Result = decltype(layOut(std::declval<TagSearch&>()));
+    TagSearch exact;
+    std::optional<Result> first;
+    std::exception_ptr failure;
+    try {
+        first.emplace(layOut(exact));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!exact.found) {
+        TagSearch anyCase{Qt::CaseInsensitive};
+        try {
+            Result again = layOut(anyCase);
+            if (anyCase.found)
+                return again;
+        } catch (...) {
+            // The first run's outcome stands.
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*first);
+}
+
+// The table after anchor: from the next "<table" up to its "</table>"; "" when the
+// anchor or either tag is absent (a table found always holds its "<table").
+QString TableAfter(const QString& page, const char* anchor, const TagSearch& tags);
 
 // The three pieces of an earnings-estimates page a grid is made of; a piece whose
 // markers are absent is "" (a piece found always holds its opening marker).
@@ -27,9 +77,10 @@ struct EstimatePieces
 // &amp;" up to the next "<table", the labels the table after anchor, the values
 // from the first "</td>" after that table up to the next "</tr>". Without: the
 // heading the first "<tr>".."</tr>" after anchor, the values from the next
-// valueOpen up to the valueClose after it.
+// valueOpen up to the valueClose after it. The tags (not the anchors) are searched in
+// the case cs asks for.
 EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char* anchor, const char* valueOpen,
-                              const char* valueClose);
+                              const char* valueClose, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // The option code in a name's parentheses, blanks trimmed; "" without them.
 QString optionSymbol(const QString& name);

@@ -20,32 +20,14 @@
 namespace reports {
 namespace {
 
-// How a report looks for the tags of its table. First with their letter case as the
-// page's rewrites leave them (a page that gives a table that way always gives the
-// same report); a report whose walk found no row looks again without regard to case
-// (a page written with "<TABLE>", "<Tr>" or "</Table>").
-struct TagSearch
-{
-    Qt::CaseSensitivity cs = Qt::CaseSensitive;
-    bool rows = false;  // the walk handed at least one row
-
-    int find(const QString& text, int start, const char* tag) const { return FindQuiet(text, start, tag, cs); }
-};
-
 using Layout = QString (*)(const QString& source, const Frame& frame, TagSearch& tags);
 
-// The report layOut makes of source, looking for the tags in their case first and,
-// when that found no row, without regard to case; the first report when neither did.
+// The report layOut makes of source, its table's tags looked for in their case first
+// (InAnyTagCase); a walk that hands a row has found the table.
 template <Layout layOut>
 QString anyTagCase(const QString& source, const Frame& frame)
 {
-    TagSearch exact;
-    QString report = layOut(source, frame, exact);
-    if (exact.rows)
-        return report;
-    TagSearch anyCase{Qt::CaseInsensitive};
-    QString again = layOut(source, frame, anyCase);
-    return anyCase.rows ? again : report;
+    return InAnyTagCase([&](TagSearch& tags) { return layOut(source, frame, tags); });
 }
 
 // The rows and cells of a report's table: every "<tr".."</tr>" row, and in it every
@@ -58,7 +40,7 @@ void walkTable(const QString& table, TagSearch& tags, CellFn&& onCell, RowFn&& o
     ForEachUntilOpen(
         table, "<tr", "</tr>",
         [&](QStringView row) {
-            tags.rows = true;
+            tags.found = true;
             int slot = 0;
             ForEachUntilOpen(
                 row, "<td", "</td>",
@@ -97,12 +79,6 @@ bool sectionHeading(const QString& cell, std::initializer_list<Heading> headings
     return false;
 }
 
-// The table after anchor: from the next "<table" up to its "</table>".
-QString tableAfter(const QString& page, const char* anchor, const TagSearch& tags)
-{
-    const int start = tags.find(page, FindQuiet(page, 1, anchor), "<table");
-    return CutRange(page, start, tags.find(page, start, "</table>"));
-}
 
 // Room for a table's report rows in one block, so the text is not moved as it grows:
 // a row of the reports takes up to about four times the characters of its source.
@@ -118,7 +94,7 @@ QString layOutABS(const QString& source, const Frame& frame, TagSearch& tags)
     QString page = source;
     ReplaceAll(page, {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
                    {"</font></font>", "</font>"}, {"ii", ""}});
-    const QString table = tableAfter(page, "Annual Balance Sheet", tags);
+    const QString table = TableAfter(page, "Annual Balance Sheet", tags);
     RowPage rows{frame.head + QStringLiteral("<TR>")};
     reserveRows(rows.html, table, frame);
     walkTable(
@@ -157,7 +133,7 @@ Style styleOfRow(int r)
 QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
 {
     // The cut comes first, on the page as it is stored; only the table is rewritten.
-    QString table = tableAfter(source, "Annual Income Statement", tags);
+    QString table = TableAfter(source, "Annual Income Statement", tags);
     ReplaceAll(table, {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""},
                     {"<th colspan=5>", "<th>"}, {" colspan=5>", "></td><td></td><td></td><td></td><td>"}});
 
@@ -391,7 +367,13 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
         ReplaceAll(page, {{"Tr", "tr"}});
     ReplaceAll(page, {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 
-    EstimatePieces pieces = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>");
+    // The rewrites above leave "<TABLE>" as it was: the pieces are looked for in the
+    // page's case first, then in any case, as the other reports' tables are.
+    EstimatePieces pieces = InAnyTagCase([&](TagSearch& tags) {
+        EstimatePieces found = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>", tags.cs);
+        tags.found = !found.heading.isEmpty() && !found.values.isEmpty() && (!e.sectionTable || !found.labels.isEmpty());
+        return found;
+    });
     QString& headingPiece = pieces.heading;
     const QString& labelTable = pieces.labels;
     QString& valuePiece = pieces.values;

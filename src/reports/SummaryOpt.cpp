@@ -8,7 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SummaryOpt::SummaryOpt(QWidget* owner) : QDialog(owner)
 {
@@ -18,17 +22,29 @@ SummaryOpt::SummaryOpt(QWidget* owner) : QDialog(owner)
 
     Label1 = new QLabel(QStringLiteral("What do you want to see?"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    auto* boxes = new QGridLayout;
+    auto* boxesPage = new QWidget;
+    auto* boxes = new QGridLayout(boxesPage);
+    boxes->setContentsMargins(0, 0, 0, 0);
     constexpr int rows = (SummaryChoice::kBoxes + 1) / 2;
     for (int i = 0; i < SummaryChoice::kBoxes; ++i) {
-        auto* box = new QCheckBox(SummaryChoice::Caption(i), this);
+        auto* box = new QCheckBox(SummaryChoice::Caption(i), boxesPage);
         box->setObjectName(QStringLiteral("chk(%1)").arg(i));
         chk[static_cast<std::size_t>(i)] = box;
         boxes->addWidget(box, i % rows, i / rows);
     }
+    boxArea = new QScrollArea(this);
+    boxArea->setObjectName(QStringLiteral("boxArea"));
+    boxArea->setFrameShape(QFrame::NoFrame);
+    boxArea->setWidgetResizable(true);
+    boxArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    boxArea->setWidget(boxesPage);
     lbl1 = new QLabel(SummaryChoice::NoteText(), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     lbl1->setWordWrap(true);
+    // Room for two lines whatever the section's progress text: the window keeps its
+    // size (and its place on the screen) while a page is built.
+    lbl1->setFixedHeight(2 * lbl1->fontMetrics().lineSpacing() + lbl1->contentsMargins().top()
+                         + lbl1->contentsMargins().bottom());
     cndGenerate = new QPushButton(QStringLiteral("Generate"), this);
     cndGenerate->setObjectName(QStringLiteral("cndGenerate"));
     cndGenerate->setDefault(true);
@@ -43,10 +59,21 @@ SummaryOpt::SummaryOpt(QWidget* owner) : QDialog(owner)
     buttons->addWidget(cmdCancel);
     auto* main = new QVBoxLayout(this);
     main->addWidget(Label1);
-    main->addLayout(boxes);
+    main->addWidget(boxArea, 1);
     main->addWidget(lbl1);
     main->addLayout(buttons);
     Form_Load();
+}
+
+void SummaryOpt::FitInto(const QSize& room)
+{
+    adjustSize();
+    if (height() <= room.height() || room.height() <= 0)
+        return;
+    // The boxes scroll; the window widens by the scroll bar so no caption is cut.
+    const int bar = boxArea->verticalScrollBar()->sizeHint().width();
+    setMaximumHeight(room.height());
+    resize(std::min(width() + bar, std::max(room.width(), width())), room.height());
 }
 
 void SummaryOpt::Form_Load()

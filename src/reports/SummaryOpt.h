@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The summary chooser: nineteen check boxes, the note label that shows each
 // section's progress, Generate and Cancel. Its logic is SummaryChoice's.
@@ -18,10 +19,14 @@ public:
     explicit SummaryOpt(QWidget* owner = nullptr);
 
     void Form_Load();
+    // Lays the window out no taller than room (the room a window's frame has on its
+    // screen, WindowPlacement's RoomOnScreen): on a short screen the boxes scroll.
+    void FitInto(const QSize& room);
     void cndGenerate_Click();
     void cmdCancel_Click();
 
     QLabel* Label1 = nullptr;
+    QScrollArea* boxArea = nullptr;  // the boxes, scrolled on a short screen
     std::array<QCheckBox*, SummaryChoice::kBoxes> chk{};
     QLabel* lbl1 = nullptr;
     QPushButton* cndGenerate = nullptr;

@@ -28,7 +28,10 @@ namespace summary {
 namespace {
 
 using reports::addCell;
+using reports::InAnyTagCase;
 using reports::RowPage;
+using reports::TableAfter;
+using reports::TagSearch;
 
 
 // A missing marker, like a search started after one: the builder ends with error 5.
@@ -50,10 +53,23 @@ QString between(const QString& text, int begin, int end)
     return CutText(text, begin, end - begin);
 }
 
-// From the first open at or after anchor up to the next close.
-QString regionAfter(const QString& text, const char* anchor, const char* open, const char* close)
+// The statement's table after anchor, its tags searched as tags asks; a table that is
+// not there ends the builder.
+QString statementTable(const QString& text, const char* anchor, const TagSearch& tags)
 {
-    return CutBetween(text, QLatin1String(open), QLatin1String(close), at(text, 1, anchor));
+    const QString table = TableAfter(text, anchor, tags);
+    if (table.isEmpty())
+        missingMarker();
+    return table;
+}
+
+// Every element open..close of text in the search's case; an open without its close
+// ends the builder.
+template <typename Fn>
+void forEachTag(QStringView text, const char* open, const char* close, const TagSearch& tags, Fn&& fn)
+{
+    ScanElementsWith(text, QLatin1String(open), QLatin1String(close),
+                     ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
 }
 
 // A page cell as the summary shows it: cleaned, then escaped.
@@ -84,14 +100,15 @@ const char* headingOf(const QString& text, std::initializer_list<Heading> headin
 // write(row, index, text) adds a cell and answers false to end the table.
 template <typename WriteFn>
 QString statementRows(const QString& table, std::initializer_list<Heading> headings, const char* rowClose,
-                      WriteFn&& write)
+                      TagSearch& tags, WriteFn&& write)
 {
     QString result;
     QString row = QStringLiteral("<TR BGCOLOR=\"#FFFEEA\">");
     bool more = true;
-    ForEachElement(table, "<tr", "</tr>", [&](QStringView tr) {
+    forEachTag(table, "<tr", "</tr>", tags, [&](QStringView tr) {
+        tags.found = true;
         int index = 0;
-        ForEachElement(tr, "<td", "</td>", [&](QStringView td) {
+        forEachTag(tr, "<td", "</td>", tags, [&](QStringView td) {
             QString value = cellText(td);
             if (const char* heading = headingOf(value, headings)) {
                 value = QLatin1String(heading);
@@ -108,10 +125,10 @@ QString statementRows(const QString& table, std::initializer_list<Heading> headi
     return result;
 }
 
-QString buildABS(const QString& text, Progress&)
+QString layOutABS(const QString& text, TagSearch& tags)
 {
     return statementRows(
-        regionAfter(text, "Annual Balance Sheet", "<table", "</table>"),
+        statementTable(text, "Annual Balance Sheet", tags),
         {{"Assets", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                     "Assets</u></b></TD></TR><TR>"},
          {"Liabilities &amp; Shareholder's Equity",
@@ -119,7 +136,7 @@ QString buildABS(const QString& text, Progress&)
           "Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>"},
          {"Shareholders' Equity", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                                   "Shareholders' Equity</u></b></TD></TR><TR>"}},
-        "</tr>\r\n",
+        "</tr>\r\n", tags,
         [](QString& row, int index, const QString& value) {
             addCell(row,
                     index == 0 ? "<TD WIDTH=\"50%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">"
@@ -138,7 +155,7 @@ int aisStyle(int n)
     return std::find(std::begin(totals), std::end(totals), n) != std::end(totals) ? 2 : 1;
 }
 
-QString buildAIS(const QString& text, Progress&)
+QString layOutAIS(const QString& text, TagSearch& tags)
 {
     // Opening and closing of a cell by style (header, plain, total) and by index (0, 1 to 4, 5).
     static const char* const templates[3][3][2] = {
@@ -155,12 +172,12 @@ QString buildAIS(const QString& text, Progress&)
     // The line advances with each cell 5 written; the lines after the 24th are not written.
     int line = 0;
     return statementRows(
-        regionAfter(text, "Annual Income Statement", "<table", "</table>"),
+        statementTable(text, "Annual Income Statement", tags),
         {{"Depreciation Footnote", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                    "Depreciation Footnote</u></i></TD></TR><TR>"},
          {"Earnings Per Share Data", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                      "Earnings Per Share Data</u></i></TD></TR><TR>"}},
-        "</TR>\r\n",
+        "</TR>\r\n", tags,
         [&](QString& row, int index, const QString& value) {
             const auto& t = templates[aisStyle(line)][index == 0 ? 0 : index == 5 ? 2 : 1];
             addCell(row, t[0], value, t[1]);
@@ -190,12 +207,13 @@ struct Grid
     bool emptyLastRow;
 };
 
-QString buildGrid(const QString& text, const Grid& g)
+QString buildGrid(const QString& text, const Grid& g, TagSearch& tags)
 {
     reports::EstimatePieces pieces =
-        reports::estimatePieces(text, g.labelTable, g.anchor, g.valueOpen, g.valueClose);
+        reports::estimatePieces(text, g.labelTable, g.anchor, g.valueOpen, g.valueClose, tags.cs);
     if (pieces.heading.isEmpty() || pieces.values.isEmpty() || (g.labelTable && pieces.labels.isEmpty()))
         missingMarker();
+    tags.found = true;
     const QString& headerRegion = pieces.heading;
     const QString& labelRegion = pieces.labels;
     QString& valueRow = pieces.values;
@@ -203,7 +221,7 @@ QString buildGrid(const QString& text, const Grid& g)
 
     QString result = QLatin1String(g.firstHeading) + rt::CrLf;
     int number = 0;
-    ForEachElement(headerRegion, "<th", "</th>", [&](QStringView th) {
+    forEachTag(headerRegion, "<th", "</th>", tags, [&](QStringView th) {
         if (++number > g.headings)
             return false;
         QString heading = cellText(th);
@@ -225,7 +243,7 @@ QString buildGrid(const QString& text, const Grid& g)
     int labels = 0;
     if (g.labelTable) {
         int n = 0;
-        ForEachElement(labelRegion, "<tr", "</tr>", [&](QStringView tr) {
+        forEachTag(labelRegion, "<tr", "</tr>", tags, [&](QStringView tr) {
             if (++n > g.rows)
                 return false;
             const QString value = cellText(tr);
@@ -237,7 +255,7 @@ QString buildGrid(const QString& text, const Grid& g)
         labels = g.rows;
     }
     int k = 0;
-    ForEachElement(valueRow, "<td", "</td>", [&](QStringView td) {
+    forEachTag(valueRow, "<td", "</td>", tags, [&](QStringView td) {
         if (k >= labels + g.values)
             return false;
         const QString value = cellText(td);
@@ -280,10 +298,26 @@ const Grid kEG{false, "Earnings Growth", "<tr", "</tr", 3, 18, 7,
                "<th align=\"center\" width=\"5%\" nowrap><FONT Size = -1 Face=\"Times New Roman\">", kRowLabel,
                "</font></b></td>", "<td align=\"center\"><FONT color=#484848 Size = -1>", "</font></td>", true};
 
-QString buildEC(const QString& text, Progress&) { return buildGrid(text, kEC); }
-QString buildEE(const QString& text, Progress&) { return buildGrid(text, kEE); }
-QString buildEH(const QString& text, Progress&) { return buildGrid(text, kEH); }
-QString buildEG(const QString& text, Progress&) { return buildGrid(text, kEG); }
+// The statements and the estimate grids find their tables as the reports do: in the
+// case the rewrites leave the tags, then in any case ("<TABLE>" is left as it is).
+template <QString (*layOut)(const QString&, TagSearch&)>
+QString inAnyTagCase(const QString& text, Progress&)
+{
+    return InAnyTagCase([&](TagSearch& tags) { return layOut(text, tags); });
+}
+
+template <const Grid& grid>
+QString layOutGrid(const QString& text, TagSearch& tags)
+{
+    return buildGrid(text, grid, tags);
+}
+
+constexpr Builder buildABS = inAnyTagCase<layOutABS>;
+constexpr Builder buildAIS = inAnyTagCase<layOutAIS>;
+constexpr Builder buildEC = inAnyTagCase<layOutGrid<kEC>>;
+constexpr Builder buildEE = inAnyTagCase<layOutGrid<kEE>>;
+constexpr Builder buildEH = inAnyTagCase<layOutGrid<kEH>>;
+constexpr Builder buildEG = inAnyTagCase<layOutGrid<kEG>>;
 
 // ---- the lists -------------------------------------------------------------------------
 

@@ -31,13 +31,25 @@ Transports::SocketOutcome outcomeOf(HttpReply::Fault fault)
     case HttpReply::Fault::BrokenChunks: return Transports::SocketOutcome::BrokenChunks;
     case HttpReply::Fault::ErrorStatus: return Transports::SocketOutcome::ErrorStatus;
     case HttpReply::Fault::HeadTooLarge: return Transports::SocketOutcome::TooLarge;
+    case HttpReply::Fault::Malformed: return Transports::SocketOutcome::Malformed;
+    case HttpReply::Fault::Encoded: return Transports::SocketOutcome::Encoded;
     }
     return Transports::SocketOutcome::Error;
 }
 
+QString hostPort(const QString& host, int port)
+{
+    return host + u':' + QString::number(port);
+}
+
 QString hostKey(const QString& host, int port)
 {
-    return host.toLower() + u':' + QString::number(port);
+    return hostPort(host.toLower(), port);
+}
+
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
 } // namespace
@@ -65,6 +77,13 @@ QString SiteEndpoint::address(const QString& pathAndQuery) const
 Transports::Transports(MainWindowPort& port, QObject* parent) : QObject(parent), m_port(port)
 {
     Inet1.setMaxReplyBytes(m_maxReplyBytes);
+    Inet1.setLowSpeedLimit(m_socketSpeed.limit());
+    connect(&m_socketSpeed, &LowSpeedWatch::tooSlow, this, [this] {
+        if (Winsock1.State() == Socket::sckClosed)
+            return;
+        m_tooSlowText = m_socketSpeed.message();
+        abandonSocket(SocketOutcome::TooSlow);
+    });
     connect(&Winsock1, &Socket::Connected, this, &Transports::Winsock1_Connect);
     connect(&Winsock1, &Socket::DataArrival, this, &Transports::Winsock1_DataArrival);
     connect(&Winsock1, &Socket::Closed, this, &Transports::Winsock1_Close);
@@ -83,6 +102,12 @@ void Transports::setMaxReplyBytes(qint64 bytes)
     Inet1.setMaxReplyBytes(bytes);
 }
 
+void Transports::setLowSpeedLimit(LowSpeedLimit limit)
+{
+    m_socketSpeed.setLimit(limit);
+    Inet1.setLowSpeedLimit(limit);
+}
+
 void Transports::DownloadFile(QString FileName, const QString& URL, const QString& Text)
 {
     m_downloadWritten = false;
@@ -96,13 +121,21 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         address.prepend(QLatin1String("http://"));
     const QUrl url(address, QUrl::TolerantMode);
     PassScope pass(*this);
-    if (admit(url.host(), url.port(80), address, QStringLiteral("Transports_DownloadFile")) == SocketOutcome::None) {
+    const QString tag = QStringLiteral("Transports_DownloadFile");
+    if (admit(url.host(), portOf(url), address, tag) == SocketOutcome::None) {
         // The page goes into its file's temporary file as it arrives, and only a whole
         // page is put in place: a failed, cut-short, error-status, cancelled, timed-out
         // or oversized fetch writes nothing, and the old page (or its absence) stays.
         FileReplacer page = OpenCachePage(FileName);
+        // A redirect to a host that failed earlier in this pass is not followed (and
+        // is logged as skipped), as a request to it would not be.
+        Inet1.setRedirectCheck([this, &tag](const QUrl& target) {
+            return admit(target.host(), portOf(target), target.toDisplayString(), tag) == SocketOutcome::None;
+        });
         const bool whole = Inet1.OpenURLInto(address, [&page](QByteArrayView bytes) { return page.write(bytes); });
-        m_downloadAnswered = Inet1.lastHttpStatus() > 0;
+        Inet1.setRedirectCheck({});
+        // A redirect is an answer of the site too.
+        m_downloadAnswered = Inet1.lastHttpStatus() > 0 || Inet1.lastRedirectCount() > 0;
         QString why;
         if (whole)
             m_downloadWritten = page.commit(&why);
@@ -110,8 +143,21 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             page.abandon();
         if (page.failed())
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
-        if (!whole && Inet1.lastHostErrorNumber() != 0)
-            hostFailed(url.host(), url.port(80), {Inet1.lastHostErrorNumber(), Inet1.lastErrorText()});
+        if (!whole) {
+            // The failure belongs to the server that gave it: after a redirect, its
+            // target, not the site that sent the fetch there.
+            const QUrl at = Inet1.lastUrl();
+            const bool redirected = hostKey(at.host(), portOf(at)) != hostKey(url.host(), portOf(url));
+            const UrlFetch::Outcome outcome = Inet1.lastOutcome();
+            if (Inet1.lastHostErrorNumber() != 0)
+                hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), Inet1.lastErrorText()},
+                           redirected ? hostPort(url.host(), portOf(url)) : QString());
+            else if (outcome == UrlFetch::Outcome::Malformed || outcome == UrlFetch::Outcome::Encoded)
+                replyRefused(at.host(), portOf(at), at.toDisplayString(), Inet1.lastErrorText(), tag);
+            else if (outcome == UrlFetch::Outcome::Truncated || outcome == UrlFetch::Outcome::BrokenChunks ||
+                     outcome == UrlFetch::Outcome::NotHttp || outcome == UrlFetch::Outcome::TooLarge)
+                logNotKept(at.toDisplayString(), Inet1.lastErrorText(), tag);
+        }
     }
     QCoreApplication::processEvents();
 }
@@ -138,6 +184,11 @@ void Transports::WinsockWait()
         loop.quit();
     });
     connect(this, &Transports::socketSettled, &loop, &QEventLoop::quit);
+    // A silence limit: the connection and every piece of the reply start it again, so
+    // a long page that keeps coming is judged by its pace alone.
+    const auto again = [&] { limit.start(m_waitLimitMs); };
+    connect(&Winsock1, &Socket::Connected, &limit, again);
+    connect(&Winsock1, &Socket::DataArrival, &limit, again);
     limit.start(m_waitLimitMs);
     auto pending = [&] {
         const int state = Winsock1.State();
@@ -169,7 +220,8 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     CurURL = site.address(pathAndQuery);
     m_port.setCaption(status);
     PassScope pass(*this);
-    m_socketOutcome = admit(site.host, site.port, CurURL, QStringLiteral("Transports_SocketFetch"));
+    const QString tag = QStringLiteral("Transports_SocketFetch");
+    m_socketOutcome = admit(site.host, site.port, CurURL, tag);
     if (m_socketOutcome != SocketOutcome::None)
         return m_socketOutcome;
     Winsock1.setRemoteHost(site.host);
@@ -186,6 +238,18 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
                                                        : m_socketError);
     else if (m_socketOutcome == SocketOutcome::TimedOut)
         hostFailed(site.host, site.port, {Socket::sckTimedout, QStringLiteral("The request timed out")});
+    else if (m_socketOutcome == SocketOutcome::TooSlow)
+        hostFailed(site.host, site.port, {Socket::sckTimedout, m_tooSlowText});
+    else if (m_socketOutcome == SocketOutcome::Malformed || m_socketOutcome == SocketOutcome::Encoded)
+        replyRefused(site.host, site.port, CurURL, m_pageReader.headProblem(), tag);
+    else if (m_socketOutcome == SocketOutcome::NotHttp)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::NotHttp, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::Truncated)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::Truncated, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::BrokenChunks)
+        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::BrokenChunks, 0), tag);
+    else if (m_socketOutcome == SocketOutcome::TooLarge)
+        logNotKept(CurURL, QStringLiteral("The reply is too large"), tag);
     return m_socketOutcome;
 }
 
@@ -198,6 +262,7 @@ void Transports::Winsock1_Connect()
     else
         PageBuffer.truncate(0);
     m_pageReader = HttpReply::Reader();
+    m_socketSpeed.stop();
     Winsock1.SendData(HttpReply::SocketRequest(toCp1252(CurURL)));
 }
 
@@ -210,23 +275,42 @@ void Transports::Winsock1_DataArrival(qint64 /*bytesTotal*/)
         abandonSocket(SocketOutcome::TooLarge);
         return;
     }
+    // The pace is judged from the reply's first byte on.
+    if (!m_socketSpeed.isActive())
+        m_socketSpeed.start();
+    m_socketSpeed.received(chunk.size());
     PageBuffer += chunk;
-    // The reply is read as it comes: a head over the cap or a chunked body out of
-    // chunk form ends the request at once.
+    // The reply is read as it comes: a head over the cap, a length that cannot be
+    // read, a compressed page or a chunked body out of chunk form ends the request at
+    // once; a body that has reached its end is the page, whatever may follow.
     if (!m_pageReader.feed(chunk))
         abandonSocket(outcomeOf(m_pageReader.failed()));
+    else if (m_pageReader.complete())
+        finishReply();
 }
 
 void Transports::Winsock1_Close()
 {
+    finishReply();
+}
+
+void Transports::finishReply()
+{
     // Only a whole page is written (nothing at all, an error page, a reply cut short
-    // is a failed request), so the page from the last good download stays.
+    // is a failed request), so the page from the last good download stays. The file
+    // holds the reply from its status line to its end: interim replies before it and
+    // bytes past its Content-Length are not the page's.
     SocketOutcome outcome = outcomeOf(HttpReply::Judge(m_pageReader.facts()));
     QString why;
-    if (outcome == SocketOutcome::Written && !WriteCacheFile(CurFile, PageBuffer, QByteArrayLiteral("\r\n"), &why)) {
-        outcome = SocketOutcome::WriteFailed;
-        noteUnwritten(CurFile, why);
+    if (outcome == SocketOutcome::Written) {
+        PageBuffer.truncate(m_pageReader.replyEnd());
+        PageBuffer.remove(0, m_pageReader.replyStart());
+        if (!WriteCacheFile(CurFile, PageBuffer, QByteArrayLiteral("\r\n"), &why)) {
+            outcome = SocketOutcome::WriteFailed;
+            noteUnwritten(CurFile, why);
+        }
     }
+    m_socketSpeed.stop();
     m_port.runState().SockBusy = false;
     Winsock1.Close();
     settle(outcome);
@@ -263,6 +347,7 @@ void Transports::settle(SocketOutcome outcome)
 
 void Transports::abandonSocket(SocketOutcome outcome)
 {
+    m_socketSpeed.stop();
     Winsock1.Close();
     m_port.runState().SockBusy = false;
     settle(outcome);
@@ -275,6 +360,7 @@ void Transports::beginPass()
 {
     if (m_passDepth++ == 0) {
         m_failedHosts.clear();
+        m_toldHosts.clear();
         m_unsetSites.clear();
         m_unwritten = 0;
         m_unwrittenWhy.clear();
@@ -286,6 +372,7 @@ void Transports::endPass()
     if (m_passDepth == 0 || --m_passDepth > 0)
         return;
     m_failedHosts.clear();
+    m_toldHosts.clear();
     QStringList said;
     if (!m_unsetSites.isEmpty())
         said << Sites::NotSetText(std::exchange(m_unsetSites, {}));
@@ -338,11 +425,42 @@ Transports::SocketOutcome Transports::admit(const QString& host, int port, const
     return SocketOutcome::Skipped;
 }
 
-void Transports::hostFailed(const QString& host, int port, const HostFailure& failure)
+void Transports::hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via)
 {
     const QString key = hostKey(host, port);
     if (m_failedHosts.contains(key))
         return;
     m_failedHosts.insert(key, failure);
-    Dialogs::MsgBox(QStringLiteral("Error ") + failure.description, Dialogs::vbOKOnly);
+    // A redirect's target is named: the user knows the site, not where it sent us.
+    QString prompt = QStringLiteral("Error ") + failure.description;
+    if (!via.isEmpty())
+        prompt += QStringLiteral(" (") + hostPort(host, port) + QStringLiteral(", where ") + via +
+                  QStringLiteral(" redirected)");
+    tellOnce(host, port, prompt);
+}
+
+// A reply cut short or not a page at all keeps the old page; the error log says which
+// address and why, so a page that stops changing has its reason written down.
+void Transports::logNotKept(const QString& address, const QString& why, const QString& tag)
+{
+    LogError(QStringLiteral("Not kept: ") + address + QStringLiteral(": ") + why, 0.0f, QStringLiteral("Tradewright"),
+             tag, false);
+}
+
+void Transports::replyRefused(const QString& host, int port, const QString& address, const QString& why,
+                              const QString& tag)
+{
+    logNotKept(address, why, tag);
+    tellOnce(host, port, QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
+                             QStringLiteral(" - the pages from before stay"));
+}
+
+bool Transports::tellOnce(const QString& host, int port, const QString& prompt)
+{
+    const QString key = hostKey(host, port);
+    if (m_toldHosts.contains(key))
+        return false;
+    m_toldHosts.insert(key);
+    Dialogs::MsgBox(prompt, Dialogs::vbOKOnly);
+    return true;
 }

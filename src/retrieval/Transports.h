@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HttpReply.h"
+#include "platform/LowSpeed.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 #include "platform/UrlFetch.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class MainWindowPort;
@@ -31,9 +33,14 @@ struct SiteEndpoint
 // - the fetch control Inet1: DownloadFile writes the response body to the target;
 // - the socket Winsock1: a hand-written HTTP/1.0 GET whose whole reply, status line
 //   and headers included, is written to CurFile (followed by CR LF) when the server
-//   closes the connection.
+//   closes the connection, or as soon as its body has reached its Content-Length (or
+//   its last chunk): what follows is not the page's. Interim replies before it
+//   ("100 Continue") are left out.
 // Both serve one request at a time on the user-interface thread; their waits run
-// the event loop (the Stop button stays live) and never spin.
+// the event loop (the Stop button stays live) and never spin. Both read a reply by
+// one rule (HttpReply::Reader) and bound it in bytes (maxReplyBytes), in silence
+// (the fetch control's request time-out, the socket's wait limit: both start again
+// with every piece that arrives) and in pace (the low-speed rule).
 class Transports : public QObject
 {
     Q_OBJECT
@@ -58,6 +65,9 @@ public:
         NotStarted,    // the socket would not connect (it was not closed)
         NotSet,        // the site's host is still the built-in placeholder: nothing sent
         Skipped,       // the host failed earlier in this pass: nothing sent (logged)
+        Malformed,     // a Content-Length that is not one plain number, or two that differ: nothing written
+        Encoded,       // the page came compressed, which is never asked for: nothing written
+        TooSlow,       // the low-speed rule ended a trickling reply: nothing written
     };
 
     static constexpr int DefaultWaitLimitMs = 90 * 1000;
@@ -79,8 +89,13 @@ public:
     // A pass: an update run, a fast price update, one downloader called on its own, or
     // a single request outside them. Passes nest; the outermost one counts:
     // - a host that fails for want of a connection (refused, not found, timed out; any
-    //   socket error) shows its error box once, and the pass's later requests to that
-    //   host and port are not sent, each one logged in ErrorLog.txt;
+    //   socket error; a silent or trickling server; a certificate refused) shows its
+    //   error box once, and the pass's later requests to that host and port are not
+    //   sent, each one logged in ErrorLog.txt. A redirect's failure is its target's:
+    //   the box names that host, and the site that redirected is still asked;
+    // - a reply that cannot be used as it stands (a length that cannot be read, a
+    //   compressed body) is logged with its address and why, and its host's box is
+    //   shown once (the host is still asked: its other pages may be fine);
     // - a site whose host is still the built-in placeholder is never asked (no name
     //   lookup, no traffic); at the end the status panel names such sites and where
     //   to set them;
@@ -117,9 +132,10 @@ public:
     bool lastDownloadAnswered() const { return m_downloadAnswered; }
 
     // Returns when Winsock1 is closed. The wait runs the event loop and also ends
-    // when the socket reports an error, when CancelTransports() stops it, and after
-    // the time limit; a request cut short that way writes nothing and leaves the
-    // socket closed.
+    // when the socket reports an error, when CancelTransports() stops it, after the
+    // wait limit passes without a byte, and when the low-speed rule finds the reply
+    // trickling; a request cut short that way writes nothing and leaves the socket
+    // closed.
     void WinsockWait();
 
     // The socket fetch as a downloader drives it after closing the socket: wait for
@@ -146,11 +162,15 @@ public:
 
     SocketOutcome lastSocketOutcome() const { return m_socketOutcome; }
 
-    // Limits; tests shorten them.
+    // Limits; tests shorten them. The wait limit is a silence limit: it starts again
+    // with every piece of the reply.
     int waitLimitMs() const { return m_waitLimitMs; }
     void setWaitLimitMs(int ms) { m_waitLimitMs = ms; }
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes);
+    // The low-speed rule of both transports.
+    LowSpeedLimit lowSpeedLimit() const { return m_socketSpeed.limit(); }
+    void setLowSpeedLimit(LowSpeedLimit limit);
 
     MainWindowPort& port() { return m_port; }
 
@@ -167,12 +187,25 @@ private:
 
     void settle(SocketOutcome outcome);
     void abandonSocket(SocketOutcome outcome);
+    // The reply has ended (the server closed, or the body reached its end): a whole
+    // page is written, anything else is not.
+    void finishReply();
     // None when the request may go out; NotSet or Skipped (logged under tag) when not.
     SocketOutcome admit(const QString& host, int port, const QString& address, const QString& tag);
     void noteUnset(Site site);
     // A cache page that could not be written: logged, and counted for the pass's end.
     void noteUnwritten(const QString& file, const QString& why);
-    void hostFailed(const QString& host, int port, const HostFailure& failure);
+    // The host failed for want of a connection; via names the site whose redirect
+    // led there ("" when the request was the host's own).
+    void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via = QString());
+    // A reply that is no whole page (cut short, not HTTP, too large): logged under tag
+    // with its address and why.
+    void logNotKept(const QString& address, const QString& why, const QString& tag);
+    // A reply of host that cannot be used as a page (Malformed, Encoded): logged as
+    // above, and the host's box once a pass.
+    void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
+    // The one error box of host in this pass; false when it has been shown.
+    bool tellOnce(const QString& host, int port, const QString& prompt);
 
     MainWindowPort& m_port;
     int m_waitLimitMs = DefaultWaitLimitMs;
@@ -183,9 +216,12 @@ private:
     bool m_downloadAnswered = false;
     HostFailure m_socketError;  // the socket's Error event during the current request
     HttpReply::Reader m_pageReader;  // reads PageBuffer's framing as it arrives
+    LowSpeedWatch m_socketSpeed;     // the socket reply's pace, from its first byte
+    QString m_tooSlowText;           // what the low-speed rule said when it ended a reply
     int m_passDepth = 0;
     QList<Site> m_unsetSites;
     int m_unwritten = 0;         // pages the disk refused in this pass
     QString m_unwrittenWhy;      // why the first of them was refused
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
+    QSet<QString> m_toldHosts;  // "host:port" whose error box this pass has shown
 };

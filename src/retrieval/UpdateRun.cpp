@@ -175,7 +175,7 @@ void UpdateRun::runItem(int item)
 
 void UpdateRun::sendQueuedFeedback()
 {
-    const QString text = Settings::GetSetting(QString::fromLatin1(Settings::Q_Message));
+    const QString text = MailTexts::FromSetting(Settings::GetSetting(QString::fromLatin1(Settings::Q_Message)));
     if (text.size() <= 2)
         return;
     m_port.setStatusText(QStringLiteral("Sending Email.."));
@@ -190,9 +190,14 @@ void UpdateRun::sendQueuedFeedback()
         if (server.size() < 2)
             return;  // the text stays queued for the next run
     }
-    QString email = Settings::GetSetting(QString::fromLatin1(Settings::Email));
-    if (email.size() < 2)
-        email = QStringLiteral("-");
+    const QString email = Settings::GetSetting(QString::fromLatin1(Settings::Email)).trimmed();
+    if (email.size() < 2) {
+        m_port.setStatusText(QStringLiteral("Mail Not Sent"));  // no longer "Sending Email.." behind the message
+        Dialogs::MsgBox(MailTexts::MissingSenderMessage(
+                            QStringLiteral("Your feedback stays queued and goes out with a later update.")),
+                        Dialogs::vbOKOnly + Dialogs::vbExclamation, MailTexts::MissingSenderTitle());
+        return;  // the text stays queued for the next run
+    }
 
     const MailOutcome outcome = m_mail.SendEmail(server, email, email, QStringLiteral("Orvane"),
                                                  MailTexts::FeedbackAddress(),

@@ -4,10 +4,12 @@
 #include "core/clsSaveDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Runtime.h"
+#include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -18,13 +20,24 @@ namespace {
 
 const QString ErrorTitle = QStringLiteral("FTPget");
 
-// A dotted IPv4 address of either form Qt may report ("::ffff:127.0.0.1" too); "" for
-// any other address.
-QString ipv4(const QString& address)
+// Two addresses of one host, whichever form Qt reports them in ("::ffff:127.0.0.1" is
+// 127.0.0.1).
+bool sameHost(const QString& a, const QString& b)
 {
-    bool ok = false;
-    const quint32 v4 = QHostAddress(address).toIPv4Address(&ok);
-    return ok ? QHostAddress(v4).toString() : QString();
+    const QHostAddress first(a);
+    return !first.isNull() && first.isEqual(QHostAddress(b), QHostAddress::TolerantConversion);
+}
+
+// A refusal of passive mode, after which active mode is tried: "502 not implemented",
+// vsftpd's "550 Permission denied." and the like. 421 is the server going away.
+bool refusesPassive(int code)
+{
+    return (code >= 400 && code < 600) && code != 421;
+}
+
+bool digit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -40,6 +53,7 @@ FtpDownload::FtpDownload(QObject* parent)
     connect(m_control, &Socket::Error, this, &FtpDownload::Winsock1_Error);
     connect(m_listener, &Socket::ConnectionRequest, this, &FtpDownload::Winsock2_ConnectionRequest);
     connect(m_listener, &Socket::Error, this, &FtpDownload::Data_Error);
+    connect(m_data, &Socket::Connected, this, &FtpDownload::Data_Connect);
     connect(m_data, &Socket::DataArrival, this, &FtpDownload::Data_DataArrival);
     connect(m_data, &Socket::Closed, this, &FtpDownload::Data_Close);
     connect(m_data, &Socket::Error, this, &FtpDownload::Data_Error);
@@ -50,6 +64,10 @@ FtpDownload::FtpDownload(QObject* parent)
     connect(&m_limit, &QTimer::timeout, this, [this] {
         fail(QStringLiteral("Error! The server did not answer in time; the download was stopped."), ErrorTitle);
     });
+    // A server that sends a byte just before each silence runs out would otherwise
+    // keep the download going for ever.
+    connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this,
+            [this] { fail(QStringLiteral("Error! ") + m_lowSpeed.message(), ErrorTitle); });
 }
 
 FtpDownload::~FtpDownload()
@@ -75,7 +93,7 @@ qint64 FtpDownload::AnnouncedSize(const QString& reply)
     while (i < rest.size() && rest[i] == QLatin1Char(' '))
         ++i;
     qint64 value = 0;
-    for (; i < rest.size() && rest[i] >= QLatin1Char('0') && rest[i] <= QLatin1Char('9'); ++i) {
+    for (; i < rest.size() && digit(rest[i]); ++i) {
         if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
             return 0;
         value = value * 10 + (rest[i].unicode() - '0');
@@ -91,7 +109,70 @@ bool FtpDownload::SizeAnnounced(const QString& reply)
     qsizetype i = open + 1;
     while (i < reply.size() && reply[i] == QLatin1Char(' '))
         ++i;
-    return i < reply.size() && reply[i] >= QLatin1Char('0') && reply[i] <= QLatin1Char('9');
+    return i < reply.size() && digit(reply[i]);
+}
+
+int FtpDownload::ReplyCode(const QString& reply)
+{
+    if (reply.size() < 3 || !digit(reply[0]) || !digit(reply[1]) || !digit(reply[2]))
+        return -1;
+    if (reply.size() > 3 && reply[3] != QLatin1Char(' ') && reply[3] != QLatin1Char('-'))
+        return -1;
+    return reply.left(3).toInt();
+}
+
+int FtpDownload::PassivePort(const QString& reply)
+{
+    const int code = ReplyCode(reply);
+    if (code == 227) {
+        // Six numbers of 0 to 255, the last two the port's high and low byte.
+        static const QRegularExpression six(QStringLiteral(
+            "(?<![0-9])(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})(?![0-9])"));
+        const QRegularExpressionMatch m = six.match(reply);
+        if (!m.hasMatch())
+            return 0;
+        for (int i = 1; i <= 6; ++i)
+            if (m.captured(i).toInt() > 255)
+                return 0;
+        return m.captured(5).toInt() * 256 + m.captured(6).toInt();
+    }
+    if (code == 229) {
+        // "(|||6446|)": the delimiter three times, the port, the delimiter.
+        const qsizetype open = reply.indexOf(QLatin1Char('('));
+        if (open < 0 || open + 5 > reply.size())
+            return 0;
+        const QChar d = reply[open + 1];
+        if (d.unicode() < 33 || d.unicode() > 126 || digit(d) || reply[open + 2] != d || reply[open + 3] != d)
+            return 0;
+        qsizetype i = open + 4;
+        int port = 0;
+        for (; i < reply.size() && digit(reply[i]) && port <= 65535; ++i)
+            port = port * 10 + (reply[i].unicode() - '0');
+        if (i == open + 4 || i >= reply.size() || reply[i] != d || port < 1 || port > 65535)
+            return 0;
+        return port;
+    }
+    return 0;
+}
+
+// The file server from the settings: a refused value is named, and the placeholder is
+// never asked (no name lookup, no traffic).
+bool FtpDownload::readSetting()
+{
+    const QString setting = Sites::Setting(Site::UpgradeFtp);
+    bool portValid = true;
+    const auto [host, port] = Sites::SplitHostPort(setting, Sites::DefaultPort(Site::UpgradeFtp), &portValid);
+    if (setting.isEmpty() || Sites::PlaceholderSite(host)) {
+        Dialogs::MsgBox(Sites::NotSetText({Site::UpgradeFtp}), Dialogs::vbExclamation, ErrorTitle);
+        return false;
+    }
+    if (!portValid || !Sites::UsableHost(host, true)) {
+        Dialogs::MsgBox(Sites::RefusedText(Site::UpgradeFtp), Dialogs::vbCritical, ErrorTitle);
+        return false;
+    }
+    FtpHost = host;
+    FtpPort = port;
+    return true;
 }
 
 bool FtpDownload::StartDownload()
@@ -101,11 +182,11 @@ bool FtpDownload::StartDownload()
     if (!AskConnect())
         return false;
     StartEnabled = false;
-    FtpHost = Sites::Host(Site::UpgradeFtp);
-    FtpPort = Sites::Port(Site::UpgradeFtp);
     FtpUser = QStringLiteral("anonymous");
     FtpPassword = QStringLiteral("z@nowhere.test");
     emit changed();
+    if (!readSetting())
+        return false;
 
     clsSaveDialog dialog;
     dialog.setDialogTitle(QStringLiteral("Tradewright Upgrade"));
@@ -118,40 +199,27 @@ bool FtpDownload::StartDownload()
     ArchivePath = dialog.PathFile();
     RemotePath = QStringLiteral("/orvane/Trw504U.zip");
 
-    FtpDialogue = {{{QStringLiteral("220"), QStringLiteral("USER ") + FtpUser},
-                    {QStringLiteral("331"), QStringLiteral("PASS ") + FtpPassword},
-                    {QStringLiteral("230"), QStringLiteral("TYPE I")},
-                    {QStringLiteral("200"), QStringLiteral("PORT ")},
-                    {QStringLiteral("200"), QStringLiteral("RETR ") + RemotePath}}};
-    ReplyStep = 0;
+    ReplyStep = Step::Greeting;
     TotalBytes = 0;
     BytesReceived = 0;
     BytesAtLastTick = 0;
-    m_finalOk = m_dataOpened = m_dataClosed = m_sizeAnnounced = false;
+    m_finalOk = m_dataOpened = m_dataClosed = m_sizeAnnounced = m_passive = false;
     m_reader.clear();
 
     m_control->Close();
     m_listener->Close();
     m_data->Close();
-    // The system picks the data port: a free one, never a privileged one.
-    m_listener->setLocalPort(0);
-    if (!m_listener->Listen() || m_listener->LocalPort() < 1024) {
-        m_listener->Close();
-        Dialogs::MsgBox(QStringLiteral("Error! No port for the data connection could be opened."),
-                        Dialogs::vbCritical, ErrorTitle);
-        return false;
-    }
     // The chosen file is replaced only when the download is done.
     m_file = std::make_unique<QSaveFile>(ArchivePath);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
-        m_listener->Close();
         Dialogs::MsgBox(QStringLiteral("Error! ") + ArchivePath + QStringLiteral(" cannot be written."),
                         Dialogs::vbCritical, ErrorTitle);
         return false;
     }
     m_busy = true;
     m_control->Connect(FtpHost, FtpPort);
+    m_lowSpeed.start();
     touch();
     return true;
 }
@@ -169,6 +237,7 @@ void FtpDownload::Winsock1_DataArrival(qint64)
     if (!m_busy)
         return;
     touch();
+    m_lowSpeed.received(bytes.size());
     m_reader.feed(bytes);
     while (m_busy && m_reader.hasReply())
         handleReply(m_reader.takeReply());
@@ -176,57 +245,163 @@ void FtpDownload::Winsock1_DataArrival(qint64)
         fail(QStringLiteral("Error! The server's reply is too long."), ErrorTitle);
 }
 
-void FtpDownload::sendRow()
+void FtpDownload::send(const QString& command, Step awaited)
 {
-    DialogueRow& row = FtpDialogue[std::size_t(ReplyStep)];
-    if (ReplyStep == 3) {
-        const QString address = ipv4(m_control->LocalIP());
-        if (address.isEmpty()) {
-            fail(QStringLiteral("Error! The connection has no IPv4 address to announce."), ErrorTitle);
-            return;
-        }
-        const int port = m_listener->LocalPort();
-        row.Command = QStringLiteral("PORT ") + QString(address).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                      u',' + QString::number(port / 256) + u',' + QString::number(port % 256);
-    }
-    m_control->SendData(row.Command + rt::CrLf);
-    Text1 += row.Command + rt::CrLf;
-    ++ReplyStep;
+    m_control->SendData(command + rt::CrLf);
+    Text1 += command + rt::CrLf;
+    ReplyStep = awaited;
     emit changed();
+}
+
+bool FtpDownload::ipv6() const
+{
+    return QHostAddress(m_control->LocalIP()).protocol() == QAbstractSocket::IPv6Protocol;
 }
 
 void FtpDownload::handleReply(const QString& reply)
 {
-    const QString code = reply.left(3);
-    const bool preliminary = reply.startsWith(QLatin1Char('1'));
-    const auto refuse = [&] { fail(QStringLiteral("Error! ") + reply, ErrorTitle); };
-    if (ReplyStep < 5) {
-        if (code == FtpDialogue[std::size_t(ReplyStep)].ReplyCode)
-            sendRow();
+    const int code = ReplyCode(reply);
+    // Marks such as "120 ready in a few minutes" or "150 here it comes" come before the
+    // reply that answers.
+    const bool preliminary = code >= 100 && code < 200;
+    switch (ReplyStep) {
+    case Step::Greeting:
+        if (code == 220)
+            send(QStringLiteral("USER ") + FtpUser, Step::User);
         else if (!preliminary)
-            refuse();
-    } else if (ReplyStep == 5) {
-        if (reply.startsWith(QLatin1String("150 ")) || code == QLatin1String("125")) {
-            if (reply.startsWith(QLatin1String("150 "))) {
-                TotalBytes = AnnouncedSize(reply);
-                m_sizeAnnounced = SizeAnnounced(reply);
-            }
-            m_timer1.start();
-            ++ReplyStep;
-            emit changed();
-            tooMany();  // bytes may have come before this reply
+            refuse(reply);
+        break;
+    case Step::User:
+        if (code == 230)  // logged in on the name alone: no password asked
+            send(QStringLiteral("TYPE I"), Step::Type);
+        else if (code == 331)
+            send(QStringLiteral("PASS ") + FtpPassword, Step::Pass);
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Pass:
+        if (code == 230 || code == 202)
+            send(QStringLiteral("TYPE I"), Step::Type);
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Type:
+        if (code == 200)
+            sendPassive();
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Passive:
+        if (code == 227 || code == 229)
+            openPassive(reply);
+        else if (refusesPassive(code))
+            sendActive();
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Active:
+        if (code == 200)
+            send(QStringLiteral("RETR ") + RemotePath, Step::Retr);
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Retr:
+        if (code == 150 || code == 125) {
+            transferStarted(reply);
+        } else if (code == 226 || code == 250) {
+            // Done without a mark first: nothing was announced.
+            finalReply();
         } else if (!preliminary) {
-            refuse();
+            refuse(reply);
         }
-    } else if (ReplyStep == 6) {
-        if (code == QLatin1String("226") || code == QLatin1String("250")) {
-            m_finalOk = true;
-            ++ReplyStep;
-            tryFinish();
-        } else if (!preliminary) {
-            refuse();
-        }
+        break;
+    case Step::Transfer:
+        if (code == 226 || code == 250)
+            finalReply();
+        else if (!preliminary)
+            refuse(reply);
+        break;
+    case Step::Done:
+        break;
     }
+}
+
+void FtpDownload::sendPassive()
+{
+    m_passive = true;
+    send(ipv6() ? QStringLiteral("EPSV") : QStringLiteral("PASV"), Step::Passive);
+}
+
+void FtpDownload::openPassive(const QString& reply)
+{
+    if (m_data->State() != Socket::sckClosed)
+        return;  // already on its way
+    const int port = PassivePort(reply);
+    if (port <= 0) {
+        refuse(reply);
+        return;
+    }
+    // The data come from the server the control connection reached, whatever address a
+    // 227 names: a server behind a NAT often names its inner one, and no other host is
+    // ever asked.
+    m_data->Connect(m_control->RemoteHostIP(), port);
+}
+
+void FtpDownload::Data_Connect()
+{
+    if (!m_busy || !m_passive || ReplyStep != Step::Passive)
+        return;
+    m_dataOpened = true;
+    touch();
+    send(QStringLiteral("RETR ") + RemotePath, Step::Retr);
+}
+
+void FtpDownload::sendActive()
+{
+    m_passive = false;
+    m_data->Close();
+    m_listener->Close();
+    // The listener waits on the address the server reached: the control connection's
+    // own. The system picks the port: a free one, never a privileged one.
+    QHostAddress local(m_control->LocalIP());
+    local.setScopeId(QString());
+    m_listener->setLocalHost(m_control->LocalIP());
+    m_listener->setLocalPort(0);
+    if (!m_listener->Listen() || m_listener->LocalPort() < 1024) {
+        fail(QStringLiteral("Error! No port for the data connection could be opened."), ErrorTitle);
+        return;
+    }
+    const int port = m_listener->LocalPort();
+    if (ipv6()) {
+        send(QStringLiteral("EPRT |2|") + local.toString() + u'|' + QString::number(port) + u'|', Step::Active);
+    } else {
+        send(QStringLiteral("PORT ") + local.toString().replace(QLatin1Char('.'), QLatin1Char(',')) + u',' +
+                 QString::number(port / 256) + u',' + QString::number(port % 256),
+             Step::Active);
+    }
+}
+
+void FtpDownload::transferStarted(const QString& reply)
+{
+    if (ReplyCode(reply) == 150) {
+        // The size is the number after the first "(" of any line of the reply; a reply
+        // without one names none.
+        m_sizeAnnounced = SizeAnnounced(reply);
+        TotalBytes = m_sizeAnnounced ? AnnouncedSize(reply) : 0;
+    }
+    m_timer1.start();
+    ReplyStep = Step::Transfer;
+    if (BytesReceived > 0)
+        showProgress();  // bytes may have come before this reply
+    emit changed();
+    tooMany();
+}
+
+void FtpDownload::finalReply()
+{
+    m_finalOk = true;
+    ReplyStep = Step::Done;
+    tryFinish();
 }
 
 void FtpDownload::Winsock1_Close()
@@ -258,12 +433,12 @@ void FtpDownload::Winsock1_Error(int number, const QString& description)
 
 void FtpDownload::Winsock2_ConnectionRequest(qintptr requestID)
 {
-    if (!m_busy || m_dataOpened)
+    if (!m_busy || m_passive || m_dataOpened)
         return;
     if (!m_data->Accept(requestID))
         return;
     // Only the server's own address may deliver the file.
-    if (ipv4(m_data->RemoteHostIP()).isEmpty() || ipv4(m_data->RemoteHostIP()) != ipv4(m_control->RemoteHostIP())) {
+    if (!sameHost(m_data->RemoteHostIP(), m_control->RemoteHostIP())) {
         m_data->Close();
         return;
     }
@@ -279,6 +454,7 @@ void FtpDownload::Data_DataArrival(qint64)
     if (!m_busy || bytes.isEmpty())
         return;
     touch();
+    m_lowSpeed.received(bytes.size());
     BytesReceived += bytes.size();
     if (tooMany())
         return;
@@ -286,8 +462,16 @@ void FtpDownload::Data_DataArrival(qint64)
         fail(QStringLiteral("Error! ") + ArchivePath + QStringLiteral(" cannot be written."), ErrorTitle);
         return;
     }
-    Label1 = QString::number(BytesReceived) + QStringLiteral(" / ") + QString::number(TotalBytes);
+    showProgress();
     emit changed();
+}
+
+void FtpDownload::showProgress()
+{
+    // Without an announced size there is no total to show.
+    Label1 = QString::number(BytesReceived);
+    if (m_sizeAnnounced)
+        Label1 += QStringLiteral(" / ") + QString::number(TotalBytes);
 }
 
 void FtpDownload::Data_Close()
@@ -334,6 +518,7 @@ void FtpDownload::stop()
     m_busy = false;
     m_timer1.stop();
     m_limit.stop();
+    m_lowSpeed.stop();
     m_control->Close();
     m_listener->Close();
     m_data->Close();
@@ -365,6 +550,11 @@ void FtpDownload::dropFile()
     }
 }
 
+void FtpDownload::refuse(const QString& reply)
+{
+    fail(QStringLiteral("Error! ") + ShownServerText(reply), ErrorTitle);
+}
+
 void FtpDownload::fail(const QString& message, const QString& title)
 {
     if (!m_busy)
@@ -387,8 +577,13 @@ void FtpDownload::Timer1_Timer()
 {
     const qint64 delta = BytesReceived - BytesAtLastTick;
     Label2 = RateNumber(double(delta) / 1024.0) + QStringLiteral(" KB/s");
-    Label3 = delta < 1 ? QStringLiteral("Dun")
-                       : RateNumber(double(TotalBytes - BytesReceived) / double(delta)) + QStringLiteral(" Sec left.");
+    // Without a known size the time left is unknown.
+    if (delta < 1)
+        Label3 = QStringLiteral("Dun");
+    else if (TotalBytes > 0)
+        Label3 = RateNumber(double(TotalBytes - BytesReceived) / double(delta)) + QStringLiteral(" Sec left.");
+    else
+        Label3.clear();
     BytesAtLastTick = BytesReceived;
     emit changed();
 }

@@ -1,32 +1,39 @@
 #pragma once
 
+#include "platform/LowSpeed.h"
 #include "services/SmtpSender.h"
 
-#include <QSaveFile>
 #include <QObject>
+#include <QSaveFile>
 #include <QString>
 #include <QTimer>
 
-#include <array>
 #include <memory>
 
 class Socket;
 
-// The upgrade download: an anonymous, binary, active-mode file transfer of the upgrade
-// archive from the maker's file server (Sites' UpgradeFtp) into the file the user
-// picks. The control connection (Winsock1) walks FtpDialogue: each expected reply
-// code sends the next command. The data connection comes in on a listener
-// (Winsock2) that the system binds to a free port, announced with PORT and the
-// control connection's own IPv4 address; only the server's address is let in.
+// The upgrade download: an anonymous, binary file transfer of the upgrade archive from
+// the maker's file server (Sites' UpgradeFtp: "host", "host:port", "[IPv6]:port") into
+// the file the user picks. The control connection (Winsock1) walks the dialogue one
+// reply at a time, each reply read whole (multi-line "150-" ... "150 " included):
+//
+//   greeting 220 -> USER anonymous -> 331 -> PASS ... -> 230 (or 230 at once: no PASS)
+//   -> TYPE I -> 200 -> PASV (EPSV on an IPv6 connection) -> 227/229: the data
+//   connection is opened to the server's own address and the announced port
+//   -> RETR -> 150/125 -> the data -> 226/250.
+//
+// Only when the server refuses passive mode (a 4xx or 5xx reply other than 421) does it
+// fall back to active mode: PORT (EPRT on IPv6) announces a listener (Winsock2) that the
+// system binds to a free port on the control connection's local address; only the
+// server's address is let in.
 //
 // The bytes go into a temporary file beside the chosen one, which replaces the chosen
 // file only when the download is done: the server's final reply says so (226 or 250),
 // the data connection has closed and every announced byte is in the file, in whichever
 // order the last two come. Any other end (an error reply, a short file, more bytes than
 // announced, more than maxUnannouncedBytes() without an announced size, the server
-// going away, no traffic for timeoutMs) shows the error and drops the temporary file;
-// a file already at the chosen path stays as it was. Replies are read whole (a
-// multi-line greeting is one reply), bytes are written to the file as they came.
+// going away, no traffic for timeoutMs, under 1 KB/s over the last 60 s) shows the error
+// and drops the temporary file; a file already at the chosen path stays as it was.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -37,11 +44,9 @@ public:
     static const char* const ArchiveName;   // "Trw504U.zip"
     static const char* const DoneText;      // the completion message
 
-    struct DialogueRow
-    {
-        QString ReplyCode;
-        QString Command;
-    };
+    // The reply the dialogue waits for: to the greeting, to each command, then the final
+    // reply after the data (Transfer), then nothing (Done).
+    enum class Step { Greeting, User, Pass, Type, Passive, Active, Retr, Transfer, Done };
 
     explicit FtpDownload(QObject* parent = nullptr);
     ~FtpDownload() override;
@@ -52,9 +57,8 @@ public:
     QString FtpPassword;
     QString RemotePath;
     QString ArchivePath;
-    std::array<DialogueRow, 5> FtpDialogue;
-    int ReplyStep = 0;
-    qint64 TotalBytes = 0;
+    Step ReplyStep = Step::Greeting;
+    qint64 TotalBytes = 0;     // the size the server announced; 0 when it named none
     qint64 BytesReceived = 0;
     qint64 BytesAtLastTick = 0;
 
@@ -66,18 +70,28 @@ public:
     bool StartEnabled = true; // lblNav(0) "Start Download"
 
     // Start Download: the connection check, the Save-As dialog, then the transfer.
-    // false when nothing was started (check declined, dialog cancelled, no listener).
+    // false when nothing was started (check declined, site not set or refused, dialog
+    // cancelled, file not writable).
     bool StartDownload();
     // The window closes: both connections end at once and a partial file is removed.
     void Abort();
     bool busy() const { return m_busy; }
+    // Whether the server announced the file's size (TotalBytes counts only then).
+    bool sizeAnnounced() const { return m_sizeAnnounced; }
+    // Whether the data came over a connection the program opened (PASV/EPSV) rather
+    // than one the server opened (PORT/EPRT).
+    bool passive() const { return m_passive; }
 
     // The rate display, every second while Timer1 runs.
     void Timer1_Timer();
     QTimer& Timer1() { return m_timer1; }
 
+    // The silence limit: no byte on either connection for this long ends the download.
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // The low-speed rule over both connections, from the start of the dialogue.
+    LowSpeedLimit lowSpeedLimit() const { return m_lowSpeed.limit(); }
+    void setLowSpeedLimit(LowSpeedLimit limit) { m_lowSpeed.setLimit(limit); }
     // The most bytes taken when the server announced no size.
     qint64 maxUnannouncedBytes() const { return m_maxUnannounced; }
     void setMaxUnannouncedBytes(qint64 bytes) { m_maxUnannounced = bytes; }
@@ -88,13 +102,20 @@ public:
     // A quotient as the rate texts write it: up to 15 significant digits, "." for the
     // point, no zero before it (".5"), no blank in front.
     static QString RateNumber(double value);
-    // The number at the start of a "150 " reply's text after its first "(" (the whole
+    // The number at the start of a "150" reply's text after its first "(" (the whole
     // reply when it has none): leading blanks skipped, digits up to the first other
-    // character; 0 when there are none. This is what TotalBytes shows.
+    // character; 0 when there are none.
     static qint64 AnnouncedSize(const QString& reply);
     // Whether the reply announces a size at all: a digit follows its first "(" (after
-    // blanks). Only then are the bytes held to TotalBytes.
+    // blanks). Only then is AnnouncedSize the file's size.
     static bool SizeAnnounced(const QString& reply);
+    // The reply's code: its first three characters when they are digits followed by
+    // the end, a blank or "-"; -1 otherwise.
+    static int ReplyCode(const QString& reply);
+    // The data port of a passive reply: "227 ... (h1,h2,h3,h4,p1,p2)" (the parentheses
+    // may be missing) or "229 ... (|||port|)" with any delimiter; 0 when there is none.
+    // The address a 227 names is not used: the data go to the control connection's peer.
+    static int PassivePort(const QString& reply);
 
 signals:
     // Something the window shows changed.
@@ -107,18 +128,29 @@ private:
     void Winsock1_Close();
     void Winsock1_Error(int number, const QString& description);
     void Winsock2_ConnectionRequest(qintptr requestID);
+    void Data_Connect();
     void Data_DataArrival(qint64 bytesTotal);
     void Data_Close();
     void Data_Error(int number, const QString& description);
 
+    bool readSetting();
     void handleReply(const QString& reply);
-    void sendRow();
+    void send(const QString& command, Step awaited);
+    void sendPassive();
+    void openPassive(const QString& reply);
+    void sendActive();
+    void sendRetr();
+    void transferStarted(const QString& reply);
+    void finalReply();
     void tryFinish();
+    bool ipv6() const;
     void fail(const QString& message, const QString& title);
+    void refuse(const QString& reply);
     void stop();
     void touch();
     bool tooMany();
     void dropFile();
+    void showProgress();
 
     Socket* m_control;
     Socket* m_listener;
@@ -127,10 +159,12 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_timer1;
     QTimer m_limit;
+    LowSpeedWatch m_lowSpeed;
     int m_timeoutMs = DefaultTimeoutMs;
     qint64 m_maxUnannounced = DefaultMaxUnannouncedBytes;
     bool m_sizeAnnounced = false;
     bool m_busy = false;
+    bool m_passive = false;
     bool m_finalOk = false;
     bool m_dataOpened = false;
     bool m_dataClosed = false;

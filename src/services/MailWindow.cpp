@@ -9,10 +9,9 @@
 #include "platform/DoEvents.h"
 #include "platform/Sites.h"
 #include "retrieval/MainWindowPort.h"
+#include "services/MailMessage.h"
 
 namespace {
-
-const QString kEmptyTitle = QStringLiteral("Please fill empty fileds");
 
 QString setting(const char* name)
 {
@@ -50,20 +49,37 @@ QString HeaderFieldProblem(const OutgoingMail& mail)
         if (holdsControl(*text))
             return QStringLiteral("The %1 holds a line break or another control character.").arg(QLatin1String(name))
                    + rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
+    // Mail servers take an address in other letters than ASCII only in its domain
+    // (which goes in its ASCII form); before the "@" it cannot be sent.
+    const std::pair<const QString*, const char*> addresses[] = {
+        {&mail.FromEmail, "sender's address"}, {&mail.ToEmail, "recipient's address"}};
+    for (const auto& [text, name] : addresses) {
+        QString wire;
+        if (!MailMessage::WireAddress(*text, wire))
+            return QStringLiteral("The %1 holds letters that mail servers do not take before the \"@\": only "
+                                  "ASCII letters, digits and punctuation can go there.")
+                       .arg(QLatin1String(name))
+                   + rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
+    }
     return QString();
 }
 
-SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail)
+SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::function<void()>& failed)
 {
     const QString problem = HeaderFieldProblem(mail);
     if (!problem.isEmpty()) {
+        if (failed)
+            failed();
         Dialogs::MsgBox(problem, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Mail Not Sent"));
         return SmtpResult{false, problem, QString()};
     }
     const SmtpResult result = sender.SendEmail(mail.Server, mail.From, mail.FromEmail, mail.ToName, mail.ToEmail,
                                                mail.Subject, mail.Body);
-    if (!result.ok)
+    if (!result.ok) {
+        if (failed)
+            failed();
         Dialogs::MsgBox(result.error, Dialogs::vbOKOnly + Dialogs::vbInformation);
+    }
     return result;
 }
 
@@ -126,14 +142,22 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
     if (txtServer.isEmpty()) {
         Dialogs::MsgBox(QStringLiteral("You must enter your Email server (Ex.: \"") + MailTexts::ExampleServer() +
                             QStringLiteral("\")"),
-                        Dialogs::vbOKOnly + Dialogs::vbCritical, kEmptyTitle);
+                        Dialogs::vbOKOnly + Dialogs::vbCritical, MailTexts::EmptyFieldsTitle());
         return SendOutcome::MissingServer;
     }
     if (txtToEmail.isEmpty()) {
         Dialogs::MsgBox(QStringLiteral("You must enter Recipient's E-mail address (Ex.: \"") +
                             MailTexts::ExampleAddress() + QStringLiteral("\")"),
-                        Dialogs::vbOKOnly + Dialogs::vbCritical, kEmptyTitle);
+                        Dialogs::vbOKOnly + Dialogs::vbCritical, MailTexts::EmptyFieldsTitle());
         return SendOutcome::MissingRecipient;
+    }
+    // The sender's address starts as the stored Email; without one the mail could not
+    // be answered, and many servers refuse it.
+    if (txtFromEmail.trimmed().isEmpty()) {
+        Dialogs::MsgBox(QStringLiteral("You must enter your own E-mail address in the \"From:\" box (the Options "
+                                       "window's \"Email:\" setting fills it in for every new message)."),
+                        Dialogs::vbOKOnly + Dialogs::vbCritical, MailTexts::EmptyFieldsTitle());
+        return SendOutcome::MissingSender;
     }
     if (!AskConnect())
         return SendOutcome::NotConnected;
@@ -141,10 +165,9 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
     const QString log = chkError ? ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt")) : QString();
     const OutgoingMail mail{txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject,
                             txtBody + rt::CrLf + log};
-    if (!DeliverMail(m_sender, mail).ok) {
-        setStatus(QStringLiteral("Mail Not Sent"));
+    // A failure's message comes after the status stops saying the mail is under way.
+    if (!DeliverMail(m_sender, mail, [this] { setStatus(QStringLiteral("Mail Not Sent")); }).ok)
         return SendOutcome::Failed;
-    }
     setStatus(QStringLiteral("Mail Sent"));
     return SendOutcome::Sent;
 }
@@ -162,6 +185,7 @@ bool SendErrorLog(MainWindowPort& main)
     main.setStatusText(QStringLiteral("Sending Error Log.."));
     const QString log = ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
     if (log.isEmpty()) {
+        main.setStatusText(QString());  // nothing is being sent after all
         Dialogs::MsgBox(QStringLiteral("Your Error Log is empty.") + rt::CrLf +
                             QStringLiteral("Click on 'Start' menu, select 'Email' -> 'Bug Report', and report on bug."),
                         Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Empty Error Log"));
@@ -178,17 +202,24 @@ bool SendErrorLog(MainWindowPort& main)
         if (server.size() < 2)
             return false;
     }
-    QString email = setting(Settings::Email);
-    if (email.size() < 2)
-        email = QStringLiteral("-");
+    const QString email = setting(Settings::Email).trimmed();
+    if (email.size() < 2) {
+        Dialogs::MsgBox(MailTexts::MissingSenderMessage(QStringLiteral("The error log was not sent.")),
+                        Dialogs::vbOKOnly + Dialogs::vbExclamation, MailTexts::MissingSenderTitle());
+        main.setStatusText(QStringLiteral("Error Log Not Sent"));
+        return false;
+    }
 
     // The never-shown mail window of this one mail.
     SmtpSender sender;
     const OutgoingMail mail{server, email, email, QStringLiteral("Orvane"), MailTexts::SupportAddress(),
                             QStringLiteral("Tradewright User Error Log"), log};
-    const bool sent = DeliverMail(sender, mail).ok;
+    // A failure says "Error Log Not Sent" before its message shows.
+    const bool sent =
+        DeliverMail(sender, mail, [&main] { main.setStatusText(QStringLiteral("Error Log Not Sent")); }).ok;
     DoEvents();
-    main.setStatusText(sent ? QStringLiteral("Error Log Sent") : QStringLiteral("Error Log Not Sent"));
+    if (sent)
+        main.setStatusText(QStringLiteral("Error Log Sent"));
     DoEvents();
     return sent;
 }

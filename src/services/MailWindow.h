@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class MainWindowPort;
 
 
@@ -22,16 +24,19 @@ struct OutgoingMail
     QString Body;
 };
 
-// "" when every header field and address of mail can be written as it stands;
-// otherwise the message naming the first field that holds a line break or another
-// control character (the body may hold anything).
+// "" when every header field and address of mail can be written; otherwise the
+// message naming the first field that holds a line break or another control
+// character (the body may hold anything), or the address that holds more than ASCII
+// before its "@".
 QString HeaderFieldProblem(const OutgoingMail& mail);
 
-// Sends mail on sender and tells the user what went wrong: a header field that
-// holds a control character is refused before anything is sent, and a failed
-// dialogue shows the client's own words. The result says whether the server took
-// the message.
-SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail);
+// Sends mail on sender and tells the user what went wrong: a header field or
+// address that cannot be written is refused before anything is sent, and a failed
+// dialogue shows the client's own words (the server's made fit to show, and a
+// sentence when the server wants what the program does not do). The result says
+// whether the server took the message. failed, when given, runs before the message
+// is shown, so that a status text saying the mail is under way is replaced first.
+SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::function<void()>& failed = {});
 
 // The mail window's work without its widgets: the texts of its boxes, the prepared
 // messages of the Email menu and Send. The window copies its boxes in before Send
@@ -46,6 +51,7 @@ public:
         NotConnected,      // the connection check said no: nothing happened
         MissingServer,     // the server box is empty (focus there)
         MissingRecipient,  // the recipient address box is empty (focus there)
+        MissingSender,     // the sender address box is empty (focus there)
         Failed,            // refused or not sent: the window stays with its texts
         Sent,              // the server took the message: the window closes
     };
@@ -89,7 +95,9 @@ private:
 };
 
 // The Email menu's "Send Error Log To Orvane": mails ErrorLog.txt to the maker from
-// the user's address, telling its progress in the main window's status label. The
-// server is the stored one or, when none is stored, the one the user gives for this
-// mail. True when the server took the message.
+// the user's address, telling its progress in the main window's status label (and
+// taking "Sending Error Log.." back when the log is empty). The server is the stored
+// one or, when none is stored, the one the user gives for this mail; without a stored
+// address nothing is sent and a message names the setting. True when the server took
+// the message.
 bool SendErrorLog(MainWindowPort& main);

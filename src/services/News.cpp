@@ -354,23 +354,56 @@ void News::ResetGrid()
 void News::FG_Click()
 {
     const int row = m_grid->Row();
-    if (row < 1 || row >= m_grid->Rows() || m_grid->TextMatrix(row, 5).isEmpty())
-        return;  // the header row or the empty row under it
-    m_session.Body(m_grid->TextMatrix(row, 5));
+    if (row < m_grid->FixedRows()) {
+        sortBy(m_grid->Col());  // a click on a column's header
+        return;
+    }
+    if (row >= m_grid->Rows() || m_grid->TextMatrix(row, 5).isEmpty())
+        return;  // the empty row under the header
+    m_shownArticle = m_grid->TextMatrix(row, 5);
+    m_session.Body(m_shownArticle);
 }
 
 void News::FG_DblClick()
 {
+    // A double-click is a click on an article twice over: its body was asked for by
+    // the click, and the list keeps its order (a header click sorts it).
+}
+
+void News::sortBy(int col)
+{
+    FlexGrid& g = *m_grid;
+    if (col < 0 || col >= g.Cols())
+        return;
     SortAsc() = SortAsc() == FlexGrid::flexSortGenericAscending ? FlexGrid::flexSortGenericDescending
                                                                  : FlexGrid::flexSortGenericAscending;
-    m_grid->setSort(SortAsc());
+    // The hidden empty row under the header keeps its place; the articles are sorted
+    // below it, and the article whose body is shown stays the selected one.
+    const int fixed = g.FixedRows();
+    g.setRedraw(false);
+    if (g.Rows() > fixed + 1)
+        g.setFixedRows(fixed + 1);
+    g.setCol(col);
+    g.setSort(SortAsc());
+    g.setFixedRows(fixed);
+    int selected = fixed;
+    for (int r = fixed + 1; r < g.Rows() && !m_shownArticle.isEmpty(); ++r)
+        if (g.TextMatrix(r, 5) == m_shownArticle) {
+            selected = r;
+            break;
+        }
+    g.setRow(selected);
+    g.setCol(col);
+    g.setRedraw(true);
 }
 
 void News::List2_Click()
 {
     const QListWidgetItem* item = List2->currentItem();
-    if (item)
-        m_session.Body(NntpSession::ArticleNumber(item->text()));
+    if (!item)
+        return;
+    m_shownArticle = NntpSession::ArticleNumber(item->text());
+    m_session.Body(m_shownArticle);
 }
 
 void News::layoutMessages()

@@ -87,6 +87,8 @@ private:
     void setConnectedButtons(bool connected);
     void layoutMessages();
     void sendGroup();
+    // Sorts the articles by a column (a header click), ascending and descending in turn.
+    void sortBy(int col);
 
     NntpSession m_session;
     FlexGrid* m_grid;
@@ -94,4 +96,5 @@ private:
     bool m_closing = false;
     int m_tab = 0;
     int m_dragOrigin = 2147483647;  // no drag under way
+    QString m_shownArticle;  // the number of the article whose body was asked for last
 };

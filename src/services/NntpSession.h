@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/LowSpeed.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,23 +20,39 @@ class Socket;
 // bytes that arrive are cut into lines first (a line ends at LF; the CR before it is
 // dropped), and every reply is handled whole and in order, however the server's
 // writes were split or joined on the way:
+// - the greeting: 200 or 201 is answered with "MODE READER" (a server that greets in
+//   transit mode serves readers only after it; a 5xx answer from an older server is
+//   passed over); commands asked for meanwhile wait for that answer, since a server
+//   that hands the connection to its reader program drops what was sent behind it.
+//   Any other greeting, or a 400 to MODE READER, is shown and ends the connection;
 // - LIST: a status line, then one group per line up to the line "."; an error status
 //   ends the list state at once;
 // - GROUP "211 count first last name" starts the article walk with "STAT first";
 //   each "223" makes it send "HEAD"; each header ("221 ..." up to its ".") gives one
-//   article-list line ("number - Subject: ...") and one grid row and sends "NEXT";
-//   any other reply ends the walk;
+//   article-list line ("number - Subject: ...") and one grid row and sends "NEXT".
+//   A number the server no longer has (423, 430) is passed with NEXT. The walk ends
+//   at the group's last number whatever NEXT says, after as many headers as the group
+//   has numbers, at 421, or at any other reply, and its status then says so;
 // - BODY: the article's lines up to ".", shown whole.
+// A refused command (GROUP, STAT, HEAD, NEXT, BODY, LIST) shows the server's reply in
+// the status text; 480 (a login is wanted) adds that the reader does not log in.
 // Lines of a multi-line block that begin with ".." lose their first dot. No command
 // line carries a CR, LF or NUL of its argument: a group name or article number is cut
 // at its first line break.
 //
+// Article text is decoded by the charset its Content-Type declares (UTF-8 when none is
+// declared and the bytes are valid UTF-8, else Windows-1252); encoded words in the
+// headers (=?charset?Q?...?= and =?charset?B?...?=) are decoded for the list and grid.
+//
 // What a server sends is bounded: a line longer than MaxLineBytes, a group list of
-// more than MaxGroups names, a header longer than MaxHeaderBytes or an article longer
-// than MaxArticleBytes ends the command, and so does a command that receives nothing
-// for silenceMs(). What arrived so far stays (the groups listed, the header's row,
-// the body read); the status tells why, and the connection closes, since the rest of
-// the reply could no longer be told from the replies after it.
+// more than MaxGroups names or more than maxGroupListBytes() of them, a header longer
+// than MaxHeaderBytes or an article longer than MaxArticleBytes ends the command, and
+// so does a command that receives nothing for silenceMs(), one whose reply takes
+// longer than commandLimitMs(), or one whose reply comes slower than lowSpeedLimit()
+// (a trickle that never falls silent). What arrived so far stays (the groups listed,
+// the header's row, the body read); the status tells why, and the connection closes,
+// since the rest of the reply could no longer be told from the replies after it. A
+// walk lists at most maxGroupArticles() headers and MaxWalkTextBytes of their texts.
 class NntpSession : public QObject
 {
     Q_OBJECT
@@ -42,9 +62,16 @@ public:
     // The longest line taken (without its CR LF).
     static constexpr qsizetype MaxLineBytes = 64 * 1024;
     static constexpr qsizetype MaxGroups = 1000000;
+    static constexpr qsizetype MaxGroupListBytes = 64 * 1024 * 1024;
     static constexpr qsizetype MaxHeaderBytes = 1024 * 1024;
     static constexpr qsizetype MaxArticleBytes = 8 * 1024 * 1024;
+    static constexpr qsizetype MaxGroupArticles = 100000;
+    // The texts one walk puts into the article list and the grid, counted as the
+    // characters' bytes in memory.
+    static constexpr qsizetype MaxWalkTextBytes = 64 * 1024 * 1024;
     static constexpr int DefaultSilenceMs = 60000;
+    static constexpr int DefaultCommandLimitMs = 10 * 60 * 1000;
+    static constexpr LowSpeedLimit DefaultLowSpeed{10, 60000};
 
     explicit NntpSession(QObject* parent = nullptr);
     ~NntpSession() override;
@@ -66,18 +93,39 @@ public:
     void Disconnect();
 
     // The commands of the reader's buttons and clicks. Each sends nothing while not
-    // connected and answers false then.
+    // connected and answers false then. Asked before the server has answered MODE
+    // READER, they go out right after that answer.
     bool List();
     bool Group(const QString& name);
     bool Body(const QString& article);
 
+    // Connected, greeted, and MODE READER answered: commands go out at once.
+    bool isReady() const;
+    // An article walk is under way.
+    bool walking() const { return m_walking; }
+
     // The reply handler: the bytes of one arrival (public so tests and the benchmark
     // feed replies without a socket).
     void handleData(const QByteArray& data);
+    // As a connection does: the next reply is the server's greeting (for replies fed
+    // by hand).
+    void awaitGreeting();
 
     // How long a command waits for the server's next bytes.
     int silenceMs() const { return m_silenceMs; }
     void setSilenceMs(int ms) { m_silenceMs = ms; }
+    // How long one reply may take in all.
+    int commandLimitMs() const { return m_commandLimitMs; }
+    void setCommandLimitMs(int ms);
+    // The slowest a reply may come, averaged over the rule's window.
+    LowSpeedLimit lowSpeedLimit() const;
+    void setLowSpeedLimit(LowSpeedLimit limit);
+    // The most bytes of group names one group list adds.
+    qsizetype maxGroupListBytes() const { return m_maxGroupListBytes; }
+    void setMaxGroupListBytes(qsizetype bytes) { m_maxGroupListBytes = bytes; }
+    // The most headers one walk lists.
+    qsizetype maxGroupArticles() const { return m_maxGroupArticles; }
+    void setMaxGroupArticles(qsizetype count) { m_maxGroupArticles = count; }
 
     // The command line as it goes out, without its CR LF: cut at the first CR, LF or NUL.
     static QString CommandLine(const QString& text);
@@ -105,37 +153,95 @@ signals:
     void commandSent(const QString& line);
 
 private:
+    // A reply still to come.
+    struct Awaited
+    {
+        QString kind;       // "Welcome", "MODE", or the NewsState its command set
+        QString line;       // the command line sent ("" for the greeting)
+        int walk = 0;       // the article walk it belongs to (0: none)
+        bool reselect = false;  // the walk selects its own article again
+        quint64 serial = 0;
+    };
+
     void Winsock1_Connect();
     void Winsock1_DataArrival(qint64 bytesTotal);
     void Winsock1_Close();
     void Winsock1_Error(int number, const QString& description);
 
-    void send(const QString& command, const QString& newState);
+    void send(const QString& command, const QString& newState, int walk = 0, bool reselect = false);
+    void transmit(Awaited awaited);
+    bool holding() const;
     void handleLine(QByteArray line);
+    void handleStatus(const Awaited& awaited, const QByteArray& line);
+    void handleWalkReply(const Awaited& awaited, const QByteArray& line);
     void headerDone(bool walkOn = true);
+    void startWalk();
+    void walkOn();
+    void endWalk(const QString& status, bool show = true);
+    void endWalkListed();
+    void refused(const QByteArray& line);
     void stopCommand(const QString& reason);
     void resetReplies();
+    void watchReplies();
     QString serverHost() const;
 
     Socket* m_socket;
     // The replies still to come, oldest first: "Welcome" (the greeting), then the
     // commands sent in their order. Replies come back in the order of the commands.
-    QStringList m_awaiting;
+    QList<Awaited> m_awaiting;
+    // Commands asked for before MODE READER was answered.
+    QList<Awaited> m_held;
+    quint64 m_serial = 0;
+    quint64 m_timedSerial = 0;  // the reply the command limit runs for
     // Inside the multi-line block (group list, header, body) of the oldest reply.
     bool m_inBlock = false;
+    bool m_blockIgnored = false;  // a header of an abandoned walk, read and dropped
     int m_quitGeneration = 0;  // a later Connect cancels the close after "QUIT"
     QString m_article;         // the current article's number
-    QStringList m_header;      // lines of the header being read
+    QList<QByteArray> m_header;  // lines of the header being read (folded lines joined)
     qsizetype m_headerBytes = 0;
-    QString m_body;            // the body read so far, its lines joined by CR LF
+    QByteArray m_body;         // the body read so far, its lines joined by CR LF
     qsizetype m_bodyBytes = 0;
     bool m_bodyStarted = false;
     qsizetype m_groupCount = 0;  // names of the group list being read
+    qsizetype m_groupBytes = 0;
     QStringList m_pendingGroups;
+    // The article walk.
+    int m_walk = 0;  // the current walk's number
+    bool m_walking = false;
+    bool m_walkMoved = false;  // a BODY moved the server's current article meanwhile
+    qint64 m_walkFirst = 0, m_walkLast = 0;
+    QString m_walkAt;  // the number of the article the walk selected last
+    qsizetype m_walkListed = 0;
+    qsizetype m_walkTextBytes = 0;
+    // The charset each listed article declares, by number, for its body.
+    QHash<QString, QByteArray> m_charsets;
     QTimer* m_silence;
+    QTimer* m_deadline;
+    LowSpeedWatch* m_lowSpeed;
     int m_silenceMs = DefaultSilenceMs;
+    int m_commandLimitMs = DefaultCommandLimitMs;
+    qsizetype m_maxGroupListBytes = MaxGroupListBytes;
+    qsizetype m_maxGroupArticles = MaxGroupArticles;
     int m_stops = 0;  // counts stopped commands: an arrival is not read past a stop
 };
+
+// Article text as it is shown.
+namespace NewsText {
+
+// The charset parameter of a Content-Type value ("text/plain; charset=UTF-8"), empty
+// when there is none.
+QByteArray CharsetOf(const QByteArray& contentType);
+// Article text in the declared charset; undeclared (or unknown): UTF-8 when the bytes
+// are valid UTF-8, else Windows-1252. ISO-8859-1 and US-ASCII are read as their
+// superset Windows-1252. Control characters but TAB, CR and LF become "?".
+QString Decode(const QByteArray& bytes, const QByteArray& charset = QByteArray());
+// A header value: its raw bytes as UTF-8 when valid, else in the article's charset,
+// else Windows-1252; then its encoded words decoded (adjacent ones joined, the white
+// space between them dropped).
+QString DecodeHeader(const QByteArray& value, const QByteArray& charset = QByteArray());
+
+} // namespace NewsText
 
 // The reader window's rules that need no window.
 namespace NewsReader {

@@ -3,7 +3,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/ServerText.h"
 #include "platform/Socket.h"
+#include "services/MailMessage.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -16,6 +18,8 @@
 
 const char* const SmtpSender::HeloDomain = "tradewright.orvane";
 const char* const SmtpSender::MailerName = "Orvane Tradewright 5.4";
+const char* const SmtpSender::SecureConnectionSentence =
+    "This server needs an encrypted or logged-in connection, which this program does not make.";
 
 namespace {
 
@@ -23,6 +27,10 @@ const QString TimedOutText = QStringLiteral("SMTP service error, timed out while
 const QString ClosedText = QStringLiteral("SMTP service error, the server closed the connection");
 const QString EndingText = QStringLiteral("SMTP service error, the program is ending");
 const QString AddressText = QStringLiteral("SMTP service error, an e-mail address cannot hold a line break");
+const QString NoSenderText = QStringLiteral("SMTP service error, the sender's e-mail address is missing");
+const QString NoRecipientText = QStringLiteral("SMTP service error, the recipient's e-mail address is missing");
+const QString NonAsciiAddressText =
+    QStringLiteral("SMTP service error, an e-mail address can hold only ASCII characters before the \"@\"");
 
 const QString TooLongText = QStringLiteral("SMTP service error, the server's reply is too long");
 
@@ -169,15 +177,33 @@ SmtpResult SmtpSender::SendEmail(const QString& Server, const QString& From, con
         return finish(false, m_lastError);
     }
 
-    m_dateLine = FormatDateLine(Clock::Now());
-    const QString mailFrom = QStringLiteral("mail from: ") + FromEmail + rt::CrLf;
-    const QString rcptTo = QStringLiteral("rcpt to: ") + ToEmail + rt::CrLf;
-    const QString headers = QStringLiteral("From: ") + CleanHeaderField(From) + rt::CrLf
-                            + QStringLiteral("Date: ") + m_dateLine + rt::CrLf
-                            + QStringLiteral("X-Mailer: ") + QLatin1String(MailerName) + rt::CrLf
-                            + QStringLiteral("To: ") + CleanHeaderField(ToName) + rt::CrLf
-                            + QStringLiteral("Subject: ") + CleanHeaderField(Subject) + rt::CrLf;
-    const QString data = headers + rt::CrLf + StuffBody(Body) + QStringLiteral(".") + rt::CrLf;
+    // The commands carry nothing but ASCII: a domain in other letters takes its ASCII
+    // form, a name before the "@" in other letters cannot be sent at all. A mail
+    // without a sender could not be answered, nor bounce back when it is not
+    // delivered; "<>" is no recipient (some servers take it all the same).
+    QString fromWire;
+    QString toWire;
+    const bool ascii = MailMessage::WireAddress(FromEmail, fromWire) && MailMessage::WireAddress(ToEmail, toWire);
+    if (!ascii || fromWire.isEmpty() || toWire.isEmpty()) {
+        m_lastError = !ascii ? NonAsciiAddressText : fromWire.isEmpty() ? NoSenderText : NoRecipientText;
+        emit errorOccurred(m_lastError);
+        return finish(false, m_lastError);
+    }
+
+    const QDateTime now = Clock::Now();
+    m_dateLine = FormatDateLine(now);
+    const QString mailFrom = QStringLiteral("mail from: <") + fromWire + QLatin1Char('>') + rt::CrLf;
+    const QString rcptTo = QStringLiteral("rcpt to: <") + toWire + QLatin1Char('>') + rt::CrLf;
+    MailMessage::Fields fields{CleanHeaderField(From),
+                               fromWire,
+                               CleanHeaderField(ToName),
+                               toWire,
+                               CleanHeaderField(Subject),
+                               Body,
+                               m_dateLine,
+                               QLatin1String(MailerName),
+                               MailMessage::NewMessageId(now, fromWire, QLatin1String(HeloDomain))};
+    const QByteArray data = MailMessage::Header(fields) + "\r\n" + MailMessage::Body(Body) + ".\r\n";
 
     m_reader.clear();
     m_peerClosed = false;
@@ -197,24 +223,24 @@ SmtpResult SmtpSender::SendEmail(const QString& Server, const QString& From, con
     // and after the wait.
     struct Step
     {
-        QString send;
+        QByteArray send;
         const char* code;
         const char* statusBefore;
         const char* statusAfter;
     };
     const Step steps[] = {
-        {QString(), "220", nullptr, "Connecting...."},
-        {QStringLiteral("HELO ") + QLatin1String(HeloDomain) + rt::CrLf, "250", nullptr, "Connected"},
-        {mailFrom, "250", "Sending Message", nullptr},
-        {rcptTo, "250", nullptr, nullptr},
-        {QStringLiteral("data") + rt::CrLf, "354", nullptr, nullptr},
+        {QByteArray(), "220", nullptr, "Connecting...."},
+        {QByteArray("HELO ") + HeloDomain + "\r\n", "250", nullptr, "Connected"},
+        {mailFrom.toLatin1(), "250", "Sending Message", nullptr},
+        {rcptTo.toLatin1(), "250", nullptr, nullptr},
+        {QByteArray("data\r\n"), "354", nullptr, nullptr},
         {data, "250", nullptr, nullptr},
     };
 
     QPointer<SmtpSender> self(this);
     for (const Step& step : steps) {
         if (!step.send.isEmpty())
-            send(step.send);
+            m_socket->SendData(step.send);
         if (step.statusBefore)
             emit statusChanged(QString::fromLatin1(step.statusBefore));
         const bool matched = WaitForReply(QString::fromLatin1(step.code));
@@ -291,8 +317,12 @@ bool SmtpSender::WaitForReply(const QString& Code)
     m_lastReply = m_response;
     if (m_response.left(3) != Code) {
         m_lastMismatch = true;
+        // The server's words go to a message box: whatever it sent, only what can be
+        // shown is shown.
         m_lastError = QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + Code
-                      + QStringLiteral(" Code recieved: ") + m_response;
+                      + QStringLiteral(" Code recieved: ") + ShownServerText(m_response);
+        if (WantsSecureConnection(m_response))
+            m_lastError += rt::CrLf + QLatin1String(SecureConnectionSentence);
         return false;
     }
     m_response.clear();
@@ -398,6 +428,23 @@ void SmtpSender::SplitServer(const QString& server, QString& host, int& port)
         host = text.left(colon);
 }
 
+bool SmtpSender::WantsSecureConnection(const QString& reply)
+{
+    // "530 5.7.0 Must issue a STARTTLS command first", "530 5.7.0 Authentication
+    // required", "554 5.7.1 <bob@example.org>: Relay access denied", "550 relay not
+    // permitted": the server takes mail only from a client that encrypts or logs in.
+    static const QRegularExpression policy(QStringLiteral("^[45]\\d\\d[ -][45]\\.7\\.(0|1|57)\\b"));
+    static const QRegularExpression words(
+        QStringLiteral("relay(ing)? (access )?(denied|not permitted|refused|prohibited)|starttls|"
+                       "authentication required|must (authenticate|issue an auth)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (reply.startsWith(QLatin1String("530")))
+        return true;
+    if (!reply.startsWith(QLatin1Char('4')) && !reply.startsWith(QLatin1Char('5')))
+        return false;
+    return policy.match(reply).hasMatch() || words.match(reply).hasMatch();
+}
+
 QString SmtpSender::CleanHeaderField(const QString& text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{0}]+"));
@@ -406,14 +453,5 @@ QString SmtpSender::CleanHeaderField(const QString& text)
 
 QString SmtpSender::StuffBody(const QString& body)
 {
-    QString text = body;
-    text.replace(rt::CrLf, QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A line that is only "." would end the message early; the server takes the
-    // first "." off every line that starts with one.
-    for (QString& line : lines)
-        if (line.startsWith(QLatin1Char('.')))
-            line.prepend(QLatin1Char('.'));
-    return lines.join(rt::CrLf) + rt::CrLf;
+    return MailMessage::StuffedLines(body);
 }

@@ -91,20 +91,28 @@ public:
     static constexpr int DefaultTimeoutMs = 50000;  // each wait for a reply
     static const char* const HeloDomain;            // named in "HELO "
     static const char* const MailerName;            // the "X-Mailer: " header
+    // Added to the message of a refusal that says the server takes mail only from
+    // a client that encrypts its connection or logs in (see WantsSecureConnection).
+    static const char* const SecureConnectionSentence;
 
     explicit SmtpSender(QObject* parent = nullptr);
     ~SmtpSender() override;
 
     // One whole dialogue with Server ("host", or "host:port" to reach another port than
-    // 25). From/ToName are display names, FromEmail/ToEmail bare addresses. Returns at
-    // the end of the dialogue; the socket is closed again by then.
+    // 25). From/ToName are display names, FromEmail/ToEmail bare addresses; the
+    // commands carry the addresses in angle brackets, the From and To fields name and
+    // address, and text beyond ASCII goes in UTF-8 (see MailMessage). A sender address
+    // that is empty, or holds more than ASCII before its "@", is refused before any
+    // connection. Returns at the end of the dialogue; the socket is closed again by then.
     SmtpResult SendEmail(const QString& Server, const QString& From, const QString& FromEmail,
                          const QString& ToName, const QString& ToEmail, const QString& Subject,
                          const QString& Body);
 
     // Waits for the next whole reply and compares its first three characters with
     // Code. false on another code (Response keeps it), on the time limit, and when the
-    // connection ends or fails first; the reason is in lastError().
+    // connection ends or fails first; the reason is in lastError(), with the server's
+    // words made fit to show (ShownServerText) and, for a server that wants an
+    // encrypted or logged-in connection, SecureConnectionSentence on a line of its own.
     bool WaitForReply(const QString& Code);
 
     // The last whole reply received (lines joined by CR LF, without the final one);
@@ -127,12 +135,16 @@ public:
     // "host" -> host, 25; "host:2525" -> host, 2525; "[::1]:2525" -> ::1, 2525. A port
     // that is not a number from 1 to 65535 makes the whole text the host name.
     static void SplitServer(const QString& server, QString& host, int& port);
+    // True for a refusal that asks for what this program does not do: encryption
+    // (STARTTLS) or a login, "530" or the policy codes 5.7.0/5.7.1, or a server that
+    // will not relay.
+    static bool WantsSecureConnection(const QString& reply);
     // A header field as it can be written: each run of CR, LF and NUL becomes one blank,
     // and breaks at either end are dropped.
     static QString CleanHeaderField(const QString& text);
-    // The body as it goes on the wire: every line break (CR LF, a lone LF or a lone CR)
-    // becomes CR LF, a line that starts with "." gets a second one, and the text ends
-    // with CR LF.
+    // A plain body as it goes on the wire: every line break (CR LF, a lone LF or a
+    // lone CR) becomes CR LF, a line that starts with "." gets a second one, and the
+    // text ends with CR LF.
     static QString StuffBody(const QString& body);
 
 signals:

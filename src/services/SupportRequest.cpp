@@ -101,8 +101,14 @@ QString SupportRequest::Compose(const QString& date) const
 
 SupportRequest::SubmitOutcome SupportRequest::SendData()
 {
-    if (txtName.isEmpty() && txtEmail.isEmpty() && txtError.isEmpty() && txtDesc.isEmpty())
+    // A request needs something to say: one of the four boxes at least. Nothing else
+    // is asked of the user here.
+    if (txtName.isEmpty() && txtEmail.isEmpty() && txtError.isEmpty() && txtDesc.isEmpty()) {
+        Dialogs::MsgBox(QStringLiteral("Please fill in at least one of these boxes: \"Name:\", \"E-Mail:\", "
+                                       "\"If yes, what exactly did it say\" or the description of your problem."),
+                        Dialogs::vbOKOnly + Dialogs::vbExclamation, MailTexts::EmptyFieldsTitle());
         return SubmitOutcome::Ignored;
+    }
     try {
         QString server = Settings::GetSetting(QString::fromLatin1(Settings::EmailServer));
         if (server.size() < 2) {

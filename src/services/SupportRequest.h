@@ -9,9 +9,9 @@
 class SupportRequest
 {
 public:
-    // What Submit did: nothing at all, stopped with the request kept (no server,
-    // no sender address, no connection, a refusal or a failed send), or sent (the
-    // window closes).
+    // What Submit did: nothing but a message naming the boxes of which one at least
+    // must be filled, stopped with the request kept (no server, no sender address, no
+    // connection, a refusal or a failed send), or sent (the window closes).
     enum class SubmitOutcome { Ignored, Stopped, Sent };
 
     // The boxes, by the names of their controls; cboSystem is the list index.

@@ -138,7 +138,7 @@ bool SendData(const Answers& answers, QString* email)
 
     const QString date = QLocale::system().toString(Clock::Now().date(), QLocale::ShortFormat);
     QMessage() = BuildText(answers, from, date, SplashInfo::LegalTrademarks());
-    Settings::SaveSetting(name(Settings::Q_Message), QMessage());
+    Settings::SaveSetting(name(Settings::Q_Message), MailTexts::ForSetting(QMessage()));
     return true;
 }
 

@@ -151,6 +151,9 @@ void frmEmail::cmdSend_Click()
     case MailWindow::SendOutcome::MissingRecipient:
         txtToEmail->setFocus();
         break;
+    case MailWindow::SendOutcome::MissingSender:
+        txtFromEmail->setFocus();
+        break;
     case MailWindow::SendOutcome::Sent:
         QApplication::beep();
         cmdclose_Click();

@@ -194,8 +194,10 @@ void frmSupport::SendData()
     const SupportRequest::SubmitOutcome outcome = m_engine.SendData();
     if (!self)
         return;
-    if (outcome == SupportRequest::SubmitOutcome::Ignored)
+    if (outcome == SupportRequest::SubmitOutcome::Ignored) {
+        txtName->setFocus();
         return;
+    }
     // The address the request went out from (typed, stored or asked for) shows in its box.
     txtEmail->setText(m_engine.txtEmail);
     if (outcome == SupportRequest::SubmitOutcome::Sent)

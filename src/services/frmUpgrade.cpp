@@ -61,6 +61,15 @@ frmUpgrade::frmUpgrade(QWidget* parent)
     Text1->setGeometry(16, kHalf, kWidth - 32, kHalf - 16);
     paintLinks(-1);
 
+    // Over its owner (the main window) as the program's other windows open, on the
+    // screen's middle when there is none to be seen; never left where the window
+    // system would put a window without a place.
+    QWidget* owner = parent ? parent->window() : (optionsHost() ? optionsHost()->mainWindowWidget() : nullptr);
+    if (owner && owner->isVisible())
+        CentreOver(*this, *owner);
+    else
+        CentreOnScreen(*this);
+
     connect(&m_ftp, &FtpDownload::changed, this, &frmUpgrade::refresh);
     connect(&m_ftp, &FtpDownload::finished, this, [this](bool) {
         QApplication::restoreOverrideCursor();

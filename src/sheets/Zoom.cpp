@@ -192,9 +192,11 @@ void Zoom::buildWidgets()
 
     FG = new FlexGridView(this);
     FG->setObjectName(QStringLiteral("FG"));
+    // Placed before it takes the grid: the grid's Width is then the design width, the
+    // width a view that sizes its columns by it draws them for.
+    FG->setGeometry(0, kBarHeight, kDesignWidth, kDesignHeight - kBarHeight);
     FG->setGrid(m_grid);
     FG->setMouseIcon(LinkCursor(GridWindow::Zoom));
-    FG->setGeometry(0, kBarHeight, kDesignWidth, kDesignHeight - kBarHeight);
     FG->setProperty("Tag", QStringLiteral("@HW"));
 }
 
@@ -235,7 +237,12 @@ void Zoom::connectGrid()
             [this](int Button, int Shift, double X, double Y) { m_events->FG_MouseMove(Button, Shift, X, Y); });
     connect(FG, &FlexGridView::MouseUp, this,
             [this](int Button, int Shift, double X, double Y) { m_events->FG_MouseUp(Button, Shift, X, Y); });
-    connect(FG, &FlexGridView::DragDrop, this, [this](QWidget*, double, double) { m_events->FG_DragDrop(); });
+    connect(FG, &FlexGridView::DragDrop, this, [this](QWidget*, double, double) {
+        m_events->FG_DragDrop();
+        // A moved column takes its width along: the proportions start from here.
+        if (!m_viewWidths.isEmpty())
+            takeViewWidths();
+    });
 }
 
 void Zoom::CloseZoom()
@@ -347,13 +354,29 @@ void Zoom::Form_Resize()
         zoomStep([&] { m_resizer->ScaleControls(); });
     }
     const QVector<int> widths = ZoomWidths(ViewCode);
-    if (widths.isEmpty())
+    if (widths.isEmpty()) {
+        // The view's own widths, in proportion to the window's.
+        if (m_viewWidths.size() != m_grid->Cols())
+            takeViewWidths();
+        const QVector<int> scaled = ScaledViewWidths(m_viewWidths, m_drawnWidth, FG->width() * kTwips);
+        m_grid->setWidth(FG->width() * kTwips);
+        for (int c = 0; c < scaled.size() && c < m_grid->Cols(); ++c)
+            zoomStep([&] { m_grid->setColWidth(c, scaled[c]); });
         return;
+    }
     m_grid->setWidth(FG->width() * kTwips);
     QVariantList list;
     for (int w : widths)
         list << w;
     zoomStep([&] { SetColWidths(*m_grid, list); });
+}
+
+void Zoom::takeViewWidths()
+{
+    m_viewWidths.clear();
+    for (int c = 0; c < m_grid->Cols(); ++c)
+        m_viewWidths << m_grid->ColWidth(c);
+    m_drawnWidth = m_grid->Width();
 }
 
 void Zoom::mnuEdit_Click(int Index)

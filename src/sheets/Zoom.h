@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -75,6 +76,13 @@ private:
     void buildWidgets();
     void buildMenus();
     void connectGrid();
+
+    // The widths a view without a zoom list set, and the grid width it set them for
+    // (taken at the first resize that finds the grid filled, and again after a column
+    // moves).
+    void takeViewWidths();
+    QVector<int> m_viewWidths;
+    int m_drawnWidth = 0;
 
     FlexGrid* m_grid = nullptr;
     std::unique_ptr<ZoomGridEvents> m_events;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <cmath>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcZoom, "tradewright.sheets.zoom")
@@ -52,6 +54,17 @@ QVector<int> ZoomWidths(const QString& viewCode)
 {
     const ViewRow* row = findViewFor(viewCode);
     return row ? row->zoomWidths : QVector<int>();
+}
+
+QVector<int> ScaledViewWidths(const QVector<int>& viewWidths, int drawnWidth, int gridWidth)
+{
+    if (drawnWidth <= 0)
+        return viewWidths;
+    QVector<int> widths;
+    widths.reserve(viewWidths.size());
+    for (const int w : viewWidths)
+        widths << int(std::lround(double(w) * gridWidth / drawnWidth));
+    return widths;
 }
 
 std::optional<QSize> RestoreZoomSize(bool maximised, std::int32_t width)

@@ -21,8 +21,10 @@ class ViewRunner;
 std::int32_t& ZoomWidth();
 std::int32_t& ZoomHeight();
 
-inline constexpr int kZoomStripWidth = 500;     // twips
-inline constexpr int kZoomStripHeight = 1790;   // twips
+// The strip the shrink button makes: wider than high, the toolbar's "_" and "Exit"
+// in it, five side by side within the main window's design width.
+inline constexpr int kZoomStripWidth = 1790;    // twips
+inline constexpr int kZoomStripHeight = 500;    // twips
 inline constexpr int kZoomMinInnerHeight = 250;  // twips: below it a resize changes nothing
 inline constexpr int kZoomRollSteps = 25;
 inline constexpr int kZoomEditMenuRaise = 700;  // twips above the "Edit" label
@@ -36,6 +38,12 @@ bool Zoom_FG(ViewRunner& runner);
 // code viewCode: the "F_" list for the fund tables, else the row's own; empty:
 // the widths the view set stay.
 QVector<int> ZoomWidths(const QString& viewCode);
+
+// The column widths of a view without a zoom list (the quotes, calls and puts) in a
+// grid gridWidth wide: the widths the view set for a grid drawnWidth wide, in the same
+// proportion, so the columns widen and narrow with the window and keep what the view
+// set at the window's load size. Widths in twips; a drawn width of 0 keeps them.
+QVector<int> ScaledViewWidths(const QVector<int>& viewWidths, int drawnWidth, int gridWidth);
 
 // The shrink button's new size for a window of width `width` (twips): nothing when
 // maximised, the recorded size when the width differs from ZoomWidth, else the

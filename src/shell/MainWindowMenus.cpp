@@ -133,7 +133,8 @@ void frmMain::buildMenus()
     mnuSets = new QMenu(QStringLiteral("Sets"), this);
     mnuSets->setObjectName(QStringLiteral("mnuSets"));
     for (int i = 0; i < int(mnuSet.size()); ++i) {
-        mnuSet[i] = mnuSets->addAction(i == 0 ? QStringLiteral("All Stocks") : QStringLiteral("Group %1").arg(i));
+        mnuSet[i] = mnuSets->addAction(QString());
+        setSetCaption(i, i == 0 ? QStringLiteral("All Stocks") : QStringLiteral("Group %1").arg(i));
         mnuSet[i]->setCheckable(true);
         connect(mnuSet[i], &QAction::triggered, this, [this, i] { mnuSet_Click(i); });
     }
@@ -384,17 +385,24 @@ void frmMain::mnuSet_Click(int Index)
     m_sets.makeCurrent(Index);
 }
 
+void frmMain::setSetCaption(int n, const QString& name)
+{
+    // The item keeps the name as it is beside the text the menu shows.
+    mnuSet[n]->setText(SetMenuItemText(name));
+    mnuSet[n]->setData(name);
+}
+
 void frmMain::loadSetNames()
 {
     LoadSets([this](int n, const QString& caption) {
         if (n >= 0 && n < int(mnuSet.size()))
-            mnuSet[n]->setText(caption);
+            setSetCaption(n, caption);
     });
     // A set renamed in the set editor shows its new name at once: the Groups label
     // and the tree root follow the caption of the set checked in the menu.
     for (QAction* a : mnuSet)
-        if (a->isChecked() && Panel1[1]->text() != a->text()) {
-            Panel1[1]->setText(a->text());
+        if (a->isChecked() && Panel1[1]->text() != a->data().toString()) {
+            Panel1[1]->setText(a->data().toString());
             if (m_tree)
                 m_tree->showSetName();
         }

@@ -95,6 +95,7 @@ QString WrongWebAddressText()
 
 void TickerFeeds::show(const QString& text)
 {
+    m_fed = true;
     m_caption = text;
     m_window.setTickerCaption(text);
 }
@@ -133,6 +134,27 @@ void TickerFeeds::selectedHeadlines()
 void TickerFeeds::selectedPrices()
 {
     Ticker_Quotes_Detail(SelectedStockFeedRow().value_or(-1));
+}
+
+void TickerFeeds::setSwitched(Feed marked)
+{
+    if (!m_fed)
+        return;
+    if (marked == Feed::AllPrices) {
+        Ticker_Quotes();
+        return;
+    }
+    const std::optional<int> row = SelectedStockFeedRow();
+    if (!row) {
+        if (m_links)
+            m_links = QStringList();
+        show(QString());
+        return;
+    }
+    if (marked == Feed::SelectedPrices)
+        Ticker_Quotes_Detail(*row);
+    else
+        Ticker_Sel_Headlines(*row);
 }
 
 void TickerFeeds::NewsTicker1_ItemClick(int index)

@@ -68,6 +68,14 @@ public:
     void selectedHeadlines();
     void selectedPrices();
 
+    // The feeds the ticker menu marks.
+    enum class Feed { SelectedHeadlines, SelectedPrices, AllPrices };
+    // Another set became current: the marked feed is made again from it, so nothing
+    // of the last set stays on the ticker. The selected stock's feeds show nothing
+    // (and no link is kept) when the new set does not hold that stock. Before the
+    // first feed the ticker stays empty.
+    void setSwitched(Feed marked);
+
     // A click on item `index` (from 1) of the ticker: item n + 1 of a headline feed
     // opens link n through the shell. The header, an item past the links or an empty
     // list asks for a click on a headline; a link that gives no web address says so;
@@ -81,6 +89,7 @@ private:
     void show(const QString& text);
 
     TickerWindow& m_window;
+    bool m_fed = false;
     QString m_caption;
     std::optional<QStringList> m_links;
 };

@@ -358,7 +358,7 @@ void frmMain::Panel1_Click(int Index)
         } else {
             // The chooser opens above the Summary label, half its size to the right.
             SummaryOpt chooser(this);
-            chooser.adjustSize();
+            chooser.FitInto(RoomOnScreen(chooser));
             const int widthTwips = chooser.width() * input::TwipsPerPixel;
             const int heightTwips = chooser.height() * input::TwipsPerPixel;
             PlaceWindow(chooser, popupPoint(m_layout.Panel1[4].Left + widthTwips / 2,
@@ -391,9 +391,13 @@ void frmMain::showCurrentSet(int Index)
     ClearStockBar();
     LoadPrices();
     ShowRec();
-    Panel1[1]->setText(mnuSet[Index]->text());
+    Panel1[1]->setText(mnuSet[Index]->data().toString());
     initTree();
     redrawShownQuotes();
+    // The ticker shows the new set, or nothing, never the last set's words.
+    m_ticker.setSwitched(mnuTicker[1]->isChecked()   ? TickerFeeds::Feed::SelectedPrices
+                         : mnuTicker[4]->isChecked() ? TickerFeeds::Feed::AllPrices
+                                                     : TickerFeeds::Feed::SelectedHeadlines);
 }
 
 void frmMain::showEditedSet()

@@ -294,6 +294,8 @@ private:
     // The window's part of switching the set and of editing it, and of new prices.
     void showCurrentSet(int Index);
     void showEditedSet();
+    // Set n's menu item shows name (its "&" as itself) and keeps it as its data.
+    void setSetCaption(int n, const QString& name);
     void redrawShownQuotes();
 
     ViewRunner& m_views;

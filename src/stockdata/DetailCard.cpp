@@ -2,7 +2,6 @@
 
 #include "core/Misc.h"
 #include "core/Settings.h"
-#include "platform/Dialogs.h"
 #include "platform/Runtime.h"
 #include "stockdata/DataFile.h"
 #include "stockdata/EditorWindows.h"
@@ -100,12 +99,11 @@ void DetailCard::setTarget(int index, const QString& text)
 {
     if (index < 0 || index > 1 || m_target[index] == text)
         return;
+    const QString before = m_target[index];
     m_target[index] = text;
-    if (!text.isEmpty() && !AlertValue(text)) {
-        Dialogs::MsgBox(NumbersOnlyText(), Dialogs::vbInformation, NumbersOnlyTitle());
-        m_target[index] = QStringLiteral("0");
+    // What was typed stays for the user to put right.
+    if (TellAlertStopsReading(index, before, text))
         m_focus = index;
-    }
 }
 
 QString DetailCard::arrow() const
@@ -120,6 +118,10 @@ QString DetailCard::arrow() const
 
 bool DetailCard::cmdOK_Click()
 {
+    if (const int unreadable = TellUnreadableAlert(m_target[0], m_target[1]); unreadable >= 0) {
+        m_focus = unreadable;
+        return false;
+    }
     // An empty box leaves its alert price as it is.
     const std::optional<float> low = m_target[0].isEmpty() ? std::nullopt : AlertValue(m_target[0]);
     const std::optional<float> high = m_target[1].isEmpty() ? std::nullopt : AlertValue(m_target[1]);

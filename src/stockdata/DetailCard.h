@@ -34,8 +34,9 @@ public:
     QString lblTime;
 
     QString target(int index) const { return m_target.at(index); }
-    // A change of txtTarget(index), typed or by code: text that is no number shows
-    // "Please type numbers." ("Numbers only") and the box becomes "0".
+    // A change typed into txtTarget(index). The box keeps what was typed; text that
+    // can no longer become a number gets the "Numbers only" box naming the field,
+    // once until the text reads again, and the focus.
     void setTarget(int index, const QString& text);
     // The box that wants the focus after the last change (-1: none).
     int focusBox() const { return m_focus; }
@@ -46,7 +47,9 @@ public:
     QString arrow() const;
 
     // OK: stores the filled alert boxes into the card's stock and closes. False when
-    // the stock is no longer in its set (nothing stored).
+    // the stock is no longer in its set (nothing stored), and when a box holds text
+    // that is no price: then that box is named and has the focus, nothing is stored
+    // and the card stays open.
     bool cmdOK_Click();
     void cmdCancel_Click() { m_closed = true; }
     bool closed() const { return m_closed; }

@@ -4,7 +4,9 @@
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/Dialogs.h"
 #include "platform/Runtime.h"
+#include "platform/ServerText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,78 @@ std::optional<float> AlertValue(const QString& text)
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(v);
+}
+
+bool CouldBecomeAlertValue(const QString& text)
+{
+    // Every text on its way to a number lacks a digit at its end at most.
+    return AlertValue(text).has_value() || AlertValue(text + QLatin1Char('0')).has_value();
+}
+
+namespace {
+
+// What was typed, as the box quotes it: one line, and cut when it is long.
+QString quotedTyped(const QString& typed)
+{
+    constexpr qsizetype kShownChars = 40;
+    QString shown = ShownServerText(typed, kShownChars);
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+} // namespace
+
+QString NotANumberText(const QString& field, const QString& typed)
+{
+    return field + QStringLiteral(" takes a number, such as 100, 12.5 or 1,250.75; ") + quotedTyped(typed) +
+           QStringLiteral(" is not one.\r\n") + NumbersOnlyText();
+}
+
+QString NotADateText(const QString& field, const QString& typed)
+{
+    // The forms IsDateText reads, one example each of the usual ones.
+    return field + QStringLiteral(" takes a date, such as 1/31/2003, 1/31/03, 2003-1-31, 31-Jan-03 or "
+                                  "Jan 31, 2003; ") +
+           quotedTyped(typed) + QStringLiteral(" is not one.\r\nPlease type a date.");
+}
+
+QString NotADateTitle()
+{
+    return QStringLiteral("Wrong Value");
+}
+
+QString AlertFieldName(int index)
+{
+    return index == 0 ? QStringLiteral("Low Price Alert") : QStringLiteral("High Price Alert");
+}
+
+bool TellAlertStopsReading(int index, const QString& before, const QString& text)
+{
+    const bool wasOnItsWay = before.isEmpty() || CouldBecomeAlertValue(before);
+    if (text.isEmpty() || CouldBecomeAlertValue(text) || !wasOnItsWay)
+        return false;
+    Dialogs::MsgBox(NotANumberText(AlertFieldName(index), text), Dialogs::vbInformation, NumbersOnlyTitle());
+    return true;
+}
+
+int TellUnreadableAlert(const QString& low, const QString& high)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString& text = i == 0 ? low : high;
+        if (!text.isEmpty() && !AlertValue(text)) {
+            Dialogs::MsgBox(NotANumberText(AlertFieldName(i), text), Dialogs::vbInformation, NumbersOnlyTitle());
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString FieldNameOf(const QString& labelCaption)
+{
+    QString name = labelCaption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
 }
 
 QString NumbersOnlyText()

@@ -144,6 +144,11 @@ Properties::Properties(std::unique_ptr<DetailCard> card, QWidget* parent)
         if (m_closing)
             return;
         m_card->cmdOK_Click();
+        // A box to put right keeps the card open, with the focus on it.
+        if (!m_card->closed()) {
+            refreshTargets();
+            return;
+        }
         rollClosed(10, true);
     });
     connect(cancel, &QPushButton::clicked, this, &Properties::reject);

@@ -90,8 +90,8 @@ bool StockSetEditor::settlePendingChanges()
     switch (Dialogs::MsgBox(SetEditorTexts::ApplyFirstText(m_sets[m_selectedSet]),
                             Dialogs::vbYesNoCancel + Dialogs::vbQuestion)) {
     case Dialogs::vbYes:
-        cmdApply_Click();
-        return true;
+        // An alert box to put right keeps the editor on this set.
+        return cmdApply_Click();
     case Dialogs::vbNo:
         m_applyEnabled = false;
         return true;
@@ -168,13 +168,20 @@ void StockSetEditor::setAlert(int index, const QString& text)
 {
     if (index < 0 || index > 1 || m_alert[index] == text)
         return;
+    const QString before = m_alert[index];
     m_alert[index] = text;
     m_applyEnabled = true;
-    if (!text.isEmpty() && !AlertValue(text)) {
-        Dialogs::MsgBox(NumbersOnlyText(), Dialogs::vbInformation, NumbersOnlyTitle());
-        m_alert[index].clear();
+    // What was typed stays for the user to put right.
+    if (TellAlertStopsReading(index, before, text))
         m_focusAlert = index;
-    }
+}
+
+bool StockSetEditor::alertsReadable()
+{
+    const int unreadable = TellUnreadableAlert(m_alert[0], m_alert[1]);
+    if (unreadable >= 0)
+        m_focusAlert = unreadable;
+    return unreadable < 0;
 }
 
 bool StockSetEditor::renameSelectedSymbol()
@@ -294,14 +301,19 @@ void StockSetEditor::UpdateINI()
         m_openingSetSaved = true;
 }
 
-void StockSetEditor::cmdApply_Click()
+bool StockSetEditor::cmdApply_Click()
 {
+    if (!alertsReadable())
+        return false;
     m_applyEnabled = false;
     UpdateINI();
+    return true;
 }
 
 void StockSetEditor::cmdOK_Click()
 {
+    if (!alertsReadable())
+        return;
     UpdateINI();
     m_stockSets.makeCurrent(CurrentSet());
     QCoreApplication::processEvents();

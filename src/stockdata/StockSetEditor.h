@@ -39,8 +39,9 @@ public:
     int SelRow() const { return m_selRow; }
 
     QString alert(int index) const { return m_alert.at(index); }
-    // A change of txtAlert(index), typed: enables Apply; text that is no number
-    // shows "Please type numbers." ("Numbers only") and empties the box.
+    // A change of txtAlert(index), typed: enables Apply. The box keeps what was
+    // typed; text that can no longer become a number gets the "Numbers only" box
+    // naming the field, once until the text reads again, and the focus.
     void setAlert(int index, const QString& text);
     int focusAlert() const { return m_focusAlert; }
     void clearFocusRequest() { m_focusAlert = -1; }
@@ -63,7 +64,10 @@ public:
     void lstStk_DblClick();             // rename the selected symbol
     // 0 "Add Stock", 1 "Remove Stock", 2 "Find Stock Symbol", 3 "Rename Stock".
     void lblAction_Click(int index);
-    void cmdApply_Click();
+    // Apply and OK store nothing while an alert box holds text that is no price: that
+    // box is named and gets the focus, Apply stays enabled and the editor open.
+    // Apply returns whether it stored.
+    bool cmdApply_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdHelp_Click();
@@ -81,6 +85,9 @@ private:
     void selectSet(int position);
     bool renameSelectedSymbol();  // the input box of "Rename Stock"; true when renamed
     void selectNoSymbol();
+    // Whether both alert boxes are empty or hold a price; otherwise the first that
+    // does not is named in a box and gets the focus.
+    bool alertsReadable();
     void restoreOpeningSet();
 
     QStringList m_sets;

@@ -132,7 +132,8 @@ void TransactionForm::Form_Load()
 
 void TransactionForm::setText(Box box, const QString& text)
 {
-    if (box < 0 || box >= BoxCount || m_text[box] == text)
+    const int index = static_cast<int>(box);  // a Box may come from a number
+    if (index < 0 || index >= BoxCount || m_text[index] == text)
         return;  // an unchanged text raises no change
     m_text[box] = text;
     // A guard that sets its own box raises the guard again; the depth limit only
@@ -144,32 +145,55 @@ void TransactionForm::setText(Box box, const QString& text)
     --m_guardDepth;
 }
 
+void TransactionForm::typeText(Box box, const QString& text)
+{
+    const bool outer = m_typed;
+    m_typed = true;
+    setText(box, text);
+    m_typed = outer;
+}
+
 void TransactionForm::runGuard(Box box)
 {
     const QString t = m_text[box];
+    // Text set by code that is no number gives way to the box's fallback; typed
+    // text stays as typed, and OK names the box.
+    const bool fallBack = !m_typed && !IsNumber(t);
+    const bool typed = m_typed;
+    m_typed = false;  // what a guard puts in is the guard's own
     switch (box) {
     case txtDate:
+        // An emptied date box is today's date.
         if (t.isEmpty())
             setText(txtDate, TodayText());
         break;
     case txtComm:
-        if (t.isEmpty() || !IsNumber(t))
+        // No commission is 0.
+        if (t.isEmpty() || fallBack)
             setText(txtComm, QStringLiteral("0"));
         break;
     case txtPrice:
-        if (t.isEmpty() || !IsNumber(t))
+        // The price of an emptied box is the stock's current price, when it has one.
+        if (t.isEmpty() || fallBack)
             setText(txtPrice, IsNumber(m_curPrice) ? m_curPrice : QString());
         break;
     case txtShares:
-        guardShares();
+        guardShares(typed);
         break;
     }
+    m_typed = typed;
 }
 
-void TransactionForm::guardShares()
+void TransactionForm::guardShares(bool typed)
 {
     const QString t = m_text[txtShares];
+    if (typed && !t.isEmpty() && !IsNumber(t)) {
+        // Typed text that is no count stays; OK is there to say what is wrong.
+        m_okEnabled = true;
+        return;
+    }
     if (t.isEmpty() || !IsNumber(t)) {
+        // An emptied box holds no shares.
         setText(txtShares, QStringLiteral("0"));
         // "0" may have been there already: the box still holds no usable count.
         m_okEnabled = false;
@@ -195,24 +219,67 @@ std::int16_t TransactionForm::sharesValue() const
     return roundShares(NumberOf(m_text[txtShares]));
 }
 
+bool TransactionForm::readable(Box box)
+{
+    const QString& t = m_text[box];
+    if (t.isEmpty())
+        return true;
+    const QString field =
+        FieldNameOf(box == txtDate    ? lblDate
+                    : box == txtShares ? QStringLiteral("Quantity:")
+                    : box == txtPrice  ? lblPrice
+                                       : QStringLiteral("Trade Commission:"));
+    if (box == txtDate) {
+        if (IsDateText(t))
+            return true;
+        Dialogs::MsgBox(NotADateText(field, t), Dialogs::vbInformation, NotADateTitle());
+    } else {
+        if (IsNumber(t))
+            return true;
+        Dialogs::MsgBox(NotANumberText(field, t), Dialogs::vbInformation, NumbersOnlyTitle());
+    }
+    focus(box);
+    m_refused = true;
+    return false;
+}
+
+bool TransactionForm::filledBoxesReadable()
+{
+    for (Box box : {txtDate, txtShares, txtPrice, txtComm})
+        if (!readable(box))
+            return false;
+    return true;
+}
+
 bool TransactionForm::completeBoxes(const QString& sharesPrompt, const QString& sharesTitle,
                                     const QString& sharesDefault, const QString& pricePrompt,
                                     const QString& priceTitle)
 {
-    if (m_text[txtDate].isEmpty() || !IsDateText(m_text[txtDate]))
+    m_refused = false;
+    // Nothing typed is put right in silence: the first box that does not read is
+    // named, and nothing is stored.
+    if (!filledBoxesReadable())
+        return false;
+    // An empty date box is today's date.
+    if (m_text[txtDate].isEmpty())
         setText(txtDate, TodayText());
     if (m_text[txtShares].isEmpty())
-        setText(txtShares, Dialogs::InputBox(sharesPrompt, sharesTitle, sharesDefault));
+        typeText(txtShares, Dialogs::InputBox(sharesPrompt, sharesTitle, sharesDefault));
+    if (!readable(txtShares))
+        return false;
     if (m_text[txtShares].isEmpty() || sharesValue() < 1) {
         focus(txtShares);
         return false;
     }
     if (m_text[txtPrice].isEmpty())
-        setText(txtPrice, Dialogs::InputBox(pricePrompt, priceTitle, m_curPrice));
+        typeText(txtPrice, Dialogs::InputBox(pricePrompt, priceTitle, m_curPrice));
+    if (!readable(txtPrice))
+        return false;
     if (m_text[txtPrice].isEmpty()) {
         focus(txtPrice);
         return false;
     }
+    // An empty commission box is no commission.
     if (m_text[txtComm].isEmpty())
         setText(txtComm, QStringLiteral("0"));
     return true;
@@ -325,12 +392,16 @@ void TransactionForm::EditTransaction()
 
 void TransactionForm::cmdOK_Click()
 {
+    m_refused = false;
     if (TransMode() == kNewStock)
         AddPurchase();
     else if (TransMode() == kSell)
         Sell();
     else if (TransMode() == kEdit)
         EditTransaction();
+    // A box to correct keeps the window open, with what was typed in it.
+    if (m_refused)
+        return;
     cmdCancel_Click();
 }
 

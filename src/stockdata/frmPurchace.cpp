@@ -127,8 +127,12 @@ void frmPurchace::refresh()
 
 void frmPurchace::boxEdited(int index, const QString& text)
 {
-    m_form.setText(static_cast<TransactionForm::Box>(index), text);
+    m_form.typeText(static_cast<TransactionForm::Box>(index), text);
     refresh();
+    // An emptied box shows its default at once, selected, so the next key typed
+    // takes its place instead of joining it.
+    if (m_boxes[index]->text() != text)
+        m_boxes[index]->selectAll();
     applyFocus();
 }
 

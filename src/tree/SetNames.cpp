@@ -15,6 +15,11 @@ QString SetMenuCaption(int n)
     return stored.isEmpty() ? name : stored;
 }
 
+QString SetMenuItemText(const QString& name)
+{
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void LoadSets(const std::function<void(int n, const QString& caption)>& setCaption)
 {
     static const QString tag = QStringLiteral("frmMain_LoadSets");

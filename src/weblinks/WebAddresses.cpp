@@ -117,8 +117,10 @@ QString FundamentalChartAddress(int index, const QString& symbol)
         "payout", "ebit", "eps", "longtermdebt", "icoverage", "netincome", "peratio", "pricebook", "pricesales",
         "profitmargin", "roe", "roa", "Revenues Selected", "sharesout"};
     const QString field = index >= 0 && index < int(std::size(kFields)) ? QLatin1String(kFields[index]) : QString();
+    // "Revenues Selected" holds a blank: it is encoded as every other query value is.
     return Sites::Address(Site::FundamentalCharts, QStringLiteral("/home/wchart/chart.html?id=00019590&symbol=") +
-                                                       QueryValue(symbol) + QStringLiteral("&field=") + field);
+                                                       QueryValue(symbol) + QStringLiteral("&field=") +
+                                                       QueryValue(field));
 }
 
 QString MessageBoardAddress(int index, const QString& symbol)

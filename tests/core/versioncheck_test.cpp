@@ -2,6 +2,8 @@
 #include "OptionsFixture.h"
 
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
+#include "ScriptedLineServer.h"
 
 #include "core/Options.h"
 #include "core/VersionCheck.h"
@@ -135,6 +137,96 @@ TEST_F(VersionCheckTest, ASocketErrorIsShownAndEndsTheWait)
     EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
     EXPECT_TRUE(lastBox().startsWith("Error ")) << lastBox().toStdString();
     EXPECT_TRUE(lastBox().endsWith("10061")) << lastBox().toStdString();
+}
+
+TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
+{
+    const QByteArray cont = "HTTP/1.1 100 Continue\r\n\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        VersionCheck::Result result;
+        QString box;  // "" for none
+    } cases[] = {
+        {"then the marker", cont + test::LoopbackHttpServer::httpReply("New version Available", 200, "text/plain"),
+         VersionCheck::Result::Upgrade, ""},
+        {"then not found", cont + "HTTP/1.1 102 Processing\r\n\r\n" +
+                               test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
+         VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        server.setRawReply("/Trw55.txt", c.reply);
+        VersionCheck check;
+        EXPECT_EQ(check.Run(), c.result);
+        EXPECT_EQ(lastBox(), c.box);
+    }
+}
+
+TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
+{
+    // A peer that answers the request with a reply that never ends, as fast as it is
+    // read (up to 512 MiB, so the peer stops by itself).
+    test::ScriptedLineServer peer;
+    const QByteArray filler = "<p>" + QByteArray(4093, 'v') + "\n";
+    peer.answer = [&](const QString& line) -> test::ScriptedLineServer::Pieces {
+        if (line.startsWith("GET "))
+            peer.pour("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", [&] { return filler; },
+                      qint64(512) << 20);
+        return {};
+    };
+    Sites::Override(Site::Maker, "127.0.0.1", peer.port());
+    WriteFileAtomic(AppPath() + "/Trw55.txt", "an earlier reply");
+    VersionCheck check;
+    check.setTimeoutMs(20000);
+    const test::PeakMemory memory;
+    EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
+    if (test::kPlainMemory) {
+        EXPECT_LT(memory.growthKiB(), 64 * 1024);
+    }
+    EXPECT_LT(peer.poured, qint64(64) << 20);
+    EXPECT_EQ(lastBox(), "Error The reply is larger than 1048576 bytes");
+    EXPECT_EQ(ReadBytes(AppPath() + "/Trw55.txt"), QByteArray("an earlier reply"));
+}
+
+TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
+{
+    // The time limit counts silence; the low-speed rule (here 100 bytes a second over
+    // two seconds) ends a reply that trickles.
+    QByteArray steady = "Tradewright 5.5\r\n";
+    while (steady.size() < 60 * 1024)
+        steady += "release note " + QByteArray::number(steady.size()) + "\r\n";
+    steady += "New version Available\r\n";
+    const struct
+    {
+        const char* name;
+        int chunkBytes;
+        int intervalMs;
+        VersionCheck::Result result;
+    } cases[] = {
+        {"steady for about three seconds", 1024, 50, VersionCheck::Result::Upgrade},
+        {"a byte every tenth of a second", 1, 100, VersionCheck::Result::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        server.setSlow("/Trw55.txt", test::LoopbackHttpServer::httpReply(steady, 200, "text/plain"), c.chunkBytes,
+                       c.intervalMs);
+        VersionCheck check;
+        EXPECT_EQ(check.lowSpeedLimit().bytesPerSecond, 1024);
+        EXPECT_EQ(check.lowSpeedLimit().windowMs, 60000);
+        check.setTimeoutMs(2000);
+        check.setLowSpeedLimit({100, 2000});
+        EXPECT_EQ(check.Run(), c.result);
+        if (c.result == VersionCheck::Result::Failed) {
+            EXPECT_TRUE(lastBox().startsWith("Error The transfer was stopped: it averaged ")) << lastBox().toStdString();
+            EXPECT_TRUE(lastBox().endsWith(" (at least 100 are needed)."));
+        } else {
+            EXPECT_TRUE(test::dialogs().shown.isEmpty());
+        }
+    }
 }
 
 TEST_F(VersionCheckTest, TheOptionsWindowUnloadsAndTheUpgradeWindowComes)

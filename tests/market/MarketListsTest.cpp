@@ -3,7 +3,11 @@
 #include "MarketViewFixture.h"
 
 #include "market/MarketLists.h"
+#include "platform/FlexGridView.h"
 #include "tree/NodeDispatcher.h"
+
+#include <QCoreApplication>
+#include <QImage>
 
 #include <map>
 
@@ -234,6 +238,80 @@ TEST_F(MoversTest, AMostActivePageOfTheTreeKeepsEmptyFieldsAndTheTreesTitle)
     EXPECT_EQ(picture(g, 3), FlexGrid::PictureDown);
     EXPECT_EQ(g.ColWidth(4), 0);
     EXPECT_EQ(g.RowHeight(3), FlexGrid::DefaultRowHeight);  // nothing hidden
+}
+
+// Each row's rank and its arrow in column 0 get a room of their own: the arrow at the
+// cell's left, the rank right of it, the column wide enough for both.
+TEST_F(MoversTest, RankAndArrowEachHaveTheirRoomInColumnZero)
+{
+    writePage(QStringLiteral("BrPG_Q.Sh"), page(QStringLiteral("movers/brPG_Q.Sh")));
+    writePage(QStringLiteral("BrDT_Q.Sh"), page(QStringLiteral("movers/BrDT_Q.Sh")));
+    for (const char* file : {"brPG_Q.Sh", "BrDT_Q.Sh"}) {
+        SCOPED_TRACE(file);
+        FlexGrid& g = show(QStringLiteral("BR"), QString::fromLatin1(file));
+        int arrows = 0;
+        for (int r = 2; r < g.Rows(); ++r) {
+            const FlexGrid::CellFormat f = g.cellFormat(r, 0);
+            if (f.picture.isEmpty() || g.TextMatrix(r, 0).isEmpty() || g.RowHeight(r) == 0)
+                continue;
+            ++arrows;
+            const QRect cell(0, 0, g.ColWidth(0) / FlexGrid::TwipsPerPixel, g.RowHeight(r) / FlexGrid::TwipsPerPixel);
+            const FlexGridView::CellRooms rooms = FlexGridView::cellRooms(cell, true, f.pictureAlignment, true);
+            EXPECT_FALSE(rooms.picture.isEmpty()) << r;
+            EXPECT_TRUE(cell.contains(rooms.picture)) << r;
+            EXPECT_FALSE(rooms.picture.intersects(rooms.text)) << r;
+            // The rank's advance (its measured width less the margins and line) fits its room.
+            const int advance = g.TextWidth(r, 0) / FlexGrid::TwipsPerPixel - 2 * FlexGrid::CellTextMargin - 1;
+            EXPECT_GE(rooms.text.width(), advance) << r;
+        }
+        EXPECT_GE(arrows, 1);
+    }
+    // A picture alone keeps its own alignment over the whole cell.
+    const QRect cell(0, 0, 30, 20);
+    const FlexGridView::CellRooms alone = FlexGridView::cellRooms(cell, true, FlexGrid::flexAlignCenterCenter, false);
+    EXPECT_EQ(alone.picture.center().x(), cell.center().x());
+    EXPECT_TRUE(FlexGridView::cellRooms(cell, false, 4, true).picture.isEmpty());
+}
+
+// A list's title stands alone in its row: it runs on over the empty cells beside it
+// instead of being cut at its column's edge. Seen on the screen: the title's dark
+// pixels reach into the next column.
+TEST_F(MoversTest, TheTitleRunsOnOverTheEmptyCellsBesideIt)
+{
+    writePage(QStringLiteral("BrDT_Q.Sh"), page(QStringLiteral("movers/BrDT_Q.Sh")));
+    FlexGrid& g = show(QStringLiteral("BR"), QStringLiteral("BrDT_Q.Sh"));
+    ASSERT_EQ(g.TextMatrix(1, 1), QStringLiteral("Most Active By Volume Traded"));
+    for (int c = 2; c < g.Cols(); ++c)
+        EXPECT_EQ(FlexGridView::spillingCell(g, 1, c), 1) << c;
+    int room = 0;
+    for (int c = 1; c < g.Cols(); ++c)
+        room += g.ColWidth(c);
+    EXPECT_GE(room, g.TextWidth(1, 1));
+    // Cells with texts of their own take none; nor does a fixed row.
+    EXPECT_EQ(FlexGridView::spillingCell(g, 2, 3), -1);
+    EXPECT_EQ(FlexGridView::spillingCell(g, 0, 4), -1);
+
+    FlexGridView view;
+    view.resize(g.Width() / FlexGrid::TwipsPerPixel, 200);
+    view.setGrid(&g);
+    view.show();
+    QCoreApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    const QRect next = view.visualRect(g.index(1, 2)).adjusted(1, 1, -2, -2);
+    ASSERT_TRUE(shot.rect().contains(next));
+    int dark = 0;
+    for (int y = next.top(); y <= next.bottom(); ++y)
+        for (int x = next.left(); x <= next.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 0);
+    // Nor is the grid line between the title's cell and the next drawn across it.
+    const QRect title = view.visualRect(g.index(1, 1));
+    const QRgb line = qRgb(0xC0, 0xC0, 0xC0);
+    int lined = 0;
+    for (int y = title.top(); y < title.bottom(); ++y)
+        lined += shot.pixel(title.right(), y) == line;
+    EXPECT_EQ(lined, 0);
+    view.setGrid(nullptr);
 }
 
 TEST_F(MoversTest, ShowBigMoversGivesTheDollarsTradedPagesTheirExchangeTitle)

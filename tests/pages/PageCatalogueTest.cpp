@@ -124,3 +124,50 @@ TEST(PageCatalogue, LookupsFindTheirRows)
     EXPECT_EQ(DownloadOf(QStringLiteral("UpdateAnnualReport"), QStringLiteral("AIS"))->firstItem, 4);
     EXPECT_EQ(FindView(QStringLiteral("nothing")), nullptr);
 }
+
+TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
+{
+    struct Case
+    {
+        QString viewCode;
+        QString view;  // "" none
+        QString key;
+    };
+    const Case cases[] = {
+        {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
+        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},     {"FMSx", "", ""},          {"M_BRP", "", ""},
+        {"fms3", "", ""},           {"Nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewCode.toStdString());
+        QString key = QStringLiteral("stale");
+        const View* view = FindViewFor(c.viewCode, &key);
+        EXPECT_EQ(view ? view->code : QString(), c.view);
+        if (view) {
+            EXPECT_EQ(key, c.key);
+            EXPECT_EQ(ViewCodeFor(*view, key), c.viewCode);
+        }
+    }
+    EXPECT_EQ(FindViewFor(QStringLiteral("ABS")), FindView(QStringLiteral("ABS")));
+}
+
+TEST(PageCatalogue, RowsStandInTheirOrder)
+{
+    // Unplaced tree leaves, the tree keys of a view that several kinds show and every
+    // first-match lookup follow the rows' order.
+    const PageId order[] = {
+        PageId::Recommendation,   PageId::News,           PageId::BalanceSheet,     PageId::IncomeStatement,
+        PageId::Estimates,        PageId::InsiderTrades,  PageId::QuarterlyReports, PageId::Options,
+        PageId::SplitsHistory,    PageId::UpgradesHistory, PageId::DowngradesHistory, PageId::MomentumRating,
+        PageId::BrokerReports,    PageId::Profile,        PageId::ShortInterest,    PageId::QuotePage,
+        PageId::CurrentQuotes,    PageId::BigMovers,      PageId::ScreenLists,      PageId::Surprises,
+        PageId::WinnersLosers,    PageId::UpDown,         PageId::USMarket,         PageId::WorldMarket,
+        PageId::IpoLatest,        PageId::IpoNews,        PageId::IpoPricings,      PageId::IpoGainers,
+        PageId::IpoLosers,        PageId::IpoRegistrations, PageId::IpoWithdrawals, PageId::OptionsSummary,
+        PageId::Funds,            PageId::SplitsCalendar, PageId::TodayBrokerReports, PageId::Advice,
+        PageId::Portfolio,
+    };
+    ASSERT_EQ(Catalogue().size(), std::size(order));
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(int(Catalogue()[i].id), int(order[i])) << "row " << i;
+}

@@ -1,4 +1,6 @@
 // The one rule both transports keep for "is this reply a whole page".
+#include "UnreadableReplies.h"
+
 #include "platform/HttpReply.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,84 @@ TEST(HttpReply, TheReaderJudgesARawReplyTheSameHoweverItArrives)
                     break;
             EXPECT_EQ(HttpReply::Judge(reader.facts()), c.fault) << piece;
             EXPECT_EQ(body, c.body) << piece;
+        }
+        EXPECT_EQ(HttpReply::JudgeRaw(c.raw), c.fault);
+    }
+}
+
+TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPassed)
+{
+    // Where the reply lies in the bytes (start of its status line, end of the page;
+    // of a reply read to its end) and what reached the body, however the bytes
+    // arrived. A fault in the head is found before any body byte is handed on.
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QByteArray stub = test::replyStub();
+    const QByteArray cont = "HTTP/1.1 100 Continue\r\n\r\n";
+    const QByteArray hints = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n";
+    struct Case
+    {
+        const char* what;
+        QByteArray raw;
+        Fault fault;
+        QByteArray body;
+        qint64 start;
+        qint64 end;  // -1: the whole input
+        QString problem;
+    };
+    QList<Case> cases;
+    for (const test::UnreadableReply& r : test::unreadableReplies())
+        cases << Case{r.name, r.raw, r.fault, "", 0, -1, r.why};
+    cases << QList<Case>{
+        {"length of 19 digits", ok + "Content-Length: 1234567890123456789\r\n\r\n" + stub, Fault::Malformed, "", 0, -1,
+         "not one plain number"},
+        {"signed length", ok + "Content-Length: +23\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "(+23)"},
+        {"negative length", ok + "Content-Length: -1\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "(-1)"},
+        {"empty length", ok + "Content-Length:\r\n\r\n" + stub, Fault::Malformed, "", 0, -1, "()"},
+        {"bad length beside chunks", ok + "Transfer-Encoding: chunked\r\nContent-Length: x\r\n\r\n0\r\n\r\n",
+         Fault::Malformed, "", 0, -1, "(x)"},
+        {"bad length on an error page", "HTTP/1.1 404 Not Found\r\nContent-Length: 1e5\r\n\r\n" + stub,
+         Fault::Malformed, "", 0, -1, "(1e5)"},
+        {"two lengths that agree", ok + "Content-Length: 23\r\ncontent-length:  23 \r\n\r\n" + stub, Fault::None, stub,
+         0, -1, ""},
+        {"length with leading zeros", ok + "Content-Length: 0023\r\n\r\n" + stub, Fault::None, stub, 0, -1, ""},
+        {"two codings", ok + "Content-Encoding: identity, deflate\r\nContent-Encoding: br\r\n\r\n" + stub,
+         Fault::Encoded, "", 0, -1, "(deflate, br)"},
+        {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
+         Fault::Encoded, "", 0, -1, "(gzip)"},
+        {"gzip on an error page", "HTTP/1.1 404 Not Found\r\nContent-Encoding: gzip\r\n\r\n" + stub, Fault::ErrorStatus,
+         stub, 0, -1, ""},
+        {"identity", ok + "Content-Encoding: identity\r\n\r\n" + stub, Fault::None, stub, 0, -1, ""},
+        {"100 Continue first", cont + ok + "Content-Length: 23\r\n\r\n" + stub, Fault::None, stub, cont.size(), -1, ""},
+        {"interim replies with headers", cont + hints + ok + "\r\n" + stub, Fault::None, stub, cont.size() + hints.size(),
+         -1, ""},
+        {"interim length is not the reply's", "HTTP/1.1 100 Continue\r\nContent-Length: 1e5\r\n\r\n" + ok + "\r\n" + stub,
+         Fault::None, stub, 46, -1, ""},
+        {"only an interim reply", cont, Fault::NotHttp, "", cont.size(), -1, ""},
+        {"endless interim replies", cont.repeated(3000), Fault::HeadTooLarge, "", -1, -1, ""},
+        {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\n\r\n" + stub, Fault::ErrorStatus, stub, 0, -1, ""},
+        {"bytes past the length", ok + "Content-Length: 23\r\n\r\n" + stub + "<script>more</script>", Fault::None, stub, 0,
+         ok.size() + 22 + 23, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
+            HttpReply::Reader reader;
+            QByteArray body;
+            const qsizetype step = piece == 0 ? c.raw.size() : piece;
+            for (qsizetype at = 0; at < c.raw.size(); at += step)
+                if (!reader.feed(QByteArrayView(c.raw).sliced(at, qMin(step, c.raw.size() - at)), [&body](QByteArrayView b) {
+                        body += b;
+                        return true;
+                    }))
+                    break;
+            EXPECT_EQ(HttpReply::Judge(reader.facts()), c.fault) << piece;
+            EXPECT_EQ(body, c.body) << piece;
+            if (c.start >= 0 && reader.failed() == Fault::None) {
+                EXPECT_EQ(reader.replyStart(), c.start) << piece;
+                EXPECT_EQ(reader.replyEnd(), c.end < 0 ? c.raw.size() : c.end) << piece;
+            }
+            EXPECT_TRUE(reader.headProblem().contains(c.problem)) << reader.headProblem().toStdString();
+            EXPECT_EQ(reader.headProblem().isEmpty(), c.fault != Fault::Malformed && c.fault != Fault::Encoded);
         }
         EXPECT_EQ(HttpReply::JudgeRaw(c.raw), c.fault);
     }

@@ -149,6 +149,9 @@ TEST_F(SitesTest, ValuesTheUserTypedAreRead)
         {"evil.example/?x=", "evil.example", 80},
         {"user@evil.example", "tips.example", 80},
         {"evil.example?q", "tips.example", 80},
+        // Only the upgrade takes IPv6 literals; the web sites keep refusing them.
+        {"[::1]:8080", "tips.example", 80},
+        {"::1", "tips.example", 80},
     };
     const QString key = QString::fromLatin1(Sites::SettingsKey);
     RegistryStore::createKey(key);
@@ -160,6 +163,43 @@ TEST_F(SitesTest, ValuesTheUserTypedAreRead)
     // A number stored instead of a text is no host.
     RegistryStore::setValue(key, QStringLiteral("Tip"), {RegistryStore::REG_DWORD, QByteArray("\x01\0\0\0", 4)});
     EXPECT_EQ(Sites::Host(Site::Tip), "tips.example");
+}
+
+TEST_F(SitesTest, HostAndPortAreSplitWithIPv6LiteralsInBrackets)
+{
+    const struct
+    {
+        const char* text;
+        const char* host;
+        int port;
+        bool portValid;
+    } cases[] = {
+        {"host.example", "host.example", 21, true},
+        {"host.example:2121", "host.example", 2121, true},
+        {"host.example:0", "host.example", 21, false},
+        {"ftp://host.example:2121/orvane", "host.example", 2121, true},
+        {"[::1]:2121", "::1", 2121, true},
+        {"[::1]", "::1", 21, true},
+        {"[::1]:", "::1", 21, false},
+        {"[::1]:x", "::1", 21, false},
+        {"::1", "::1", 21, true},
+        {"[::1", "[::1", 21, true},
+        {"[::1]x", "[::1]x", 21, true},
+    };
+    for (const auto& c : cases) {
+        bool portValid = !c.portValid;
+        const auto [host, port] = Sites::SplitHostPort(QString::fromLatin1(c.text), 21, &portValid);
+        EXPECT_EQ(host, c.host) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+        EXPECT_EQ(portValid, c.portValid) << c.text;
+    }
+    EXPECT_TRUE(Sites::UsableHost("::1", true));
+    EXPECT_FALSE(Sites::UsableHost("::1"));
+    EXPECT_FALSE(Sites::UsableHost("[::1", true));
+    EXPECT_FALSE(Sites::UsableHost("::g", true));
+    EXPECT_FALSE(Sites::UsableHost(QString(), true));
+    Sites::Override(Site::UpgradeFtp, "::1", 2121);
+    EXPECT_EQ(Sites::Setting(Site::UpgradeFtp), "[::1]:2121");
 }
 
 TEST_F(SitesTest, FtpSiteKeepsItsOwnDefaultPort)

@@ -1,6 +1,7 @@
 // The URL-fetch transport against a server on 127.0.0.1: body only, the state
 // events, failures that give an empty result, time-out, cancel, size cap, proxy.
 #include "LoopbackHttpServer.h"
+#include "UnreadableReplies.h"
 
 #include "platform/Socket.h"
 #include "platform/UrlFetch.h"
@@ -329,4 +330,127 @@ TEST(UrlFetch, DeletedWhileWaitingReturnsEmpty)
     QObject::connect(&server, &test::LoopbackHttpServer::requestReceived, [&] { delete fetch.data(); });
     EXPECT_TRUE(fetch->OpenURL(server.url("/hang")).isEmpty());
     EXPECT_TRUE(fetch.isNull());
+}
+
+TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
+{
+    // A length the reader cannot trust gives no page (a close would otherwise pass
+    // for its end), nor does a body compressed without being asked for; interim
+    // replies before the reply are passed over, and bytes past a length are not the
+    // page's.
+    using Server = test::LoopbackHttpServer;
+    Server server;
+    const QByteArray body = "<html>" + QByteArray(3000, 'x') + "</html>";
+    const QByteArray stub = test::replyStub();
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    struct Case
+    {
+        const char* what;
+        QByteArray reply;
+        Outcome outcome;
+        QByteArray body;
+        QString why;  // in lastErrorText()
+    };
+    QList<Case> cases;
+    for (const test::UnreadableReply& r : test::unreadableReplies())
+        cases << Case{r.name, r.raw, r.fault == HttpReply::Fault::Encoded ? Outcome::Encoded : Outcome::Malformed, {},
+                      r.why};
+    cases << QList<Case>{
+        {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
+         Outcome::Encoded, {}, "(gzip)"},
+        {"two lengths that agree", ok + "Content-Length: 3013\r\nContent-Length: 3013\r\n\r\n" + body, Outcome::Ok,
+         body, ""},
+        {"identity encoding", ok + "Content-Encoding: identity\r\n\r\n" + body, Outcome::Ok, body, ""},
+        {"100 Continue first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3013\r\n\r\n" + body,
+         Outcome::Ok, body, ""},
+        {"two interim replies", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n" + ok +
+                                    "\r\n" + body,
+         Outcome::Ok, body, ""},
+        {"bytes past the length", ok + "Content-Length: 3013\r\n\r\n" + body + "<script>extra</script>", Outcome::Ok,
+         body, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setRawReply("/page", c.reply);
+        DirectFetch fetch;
+        bool pieceTaken = false;
+        QByteArray taken;
+        const bool whole = fetch.OpenURLInto(server.url("/page"), [&](QByteArrayView b) {
+            pieceTaken = true;
+            taken += b;
+            return true;
+        });
+        EXPECT_EQ(whole, c.outcome == Outcome::Ok);
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
+        EXPECT_EQ(fetch.lastHttpStatus(), 200);
+        EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
+        if (c.outcome == Outcome::Ok) {
+            EXPECT_EQ(taken, c.body);
+        } else {
+            EXPECT_FALSE(pieceTaken);  // not a byte of it reached the page
+            EXPECT_TRUE(fetch.lastErrorText().contains(c.why)) << fetch.lastErrorText().toStdString();
+        }
+    }
+}
+
+TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
+{
+    // The request time-out counts silence: a page that keeps coming for longer (20 KB
+    // a second for about three seconds) is fetched whole. The low-speed rule (here 100
+    // bytes a second over two seconds) ends a page that trickles (10 bytes a second).
+    test::LoopbackHttpServer server;
+    QByteArray page;
+    while (page.size() < 60 * 1024)
+        page += "<tr><td>row " + QByteArray::number(page.size()) + "</td></tr>\n";
+    server.setSlow("/steady", test::LoopbackHttpServer::httpReply(page), 1024, 50);  // about 3 s
+    server.setSlow("/trickle", test::LoopbackHttpServer::httpReply(page), 1, 100);
+    {
+        DirectFetch fetch;
+        fetch.setRequestTimeout(2);
+        fetch.setLowSpeedLimit({100, 2000});
+        EXPECT_EQ(fetch.OpenURL(server.url("/steady")), page);
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
+    }
+    {
+        DirectFetch fetch;
+        EXPECT_EQ(fetch.lowSpeedLimit().bytesPerSecond, 1024);
+        EXPECT_EQ(fetch.lowSpeedLimit().windowMs, 60000);
+        fetch.setLowSpeedLimit({100, 2000});
+        EXPECT_TRUE(fetch.OpenURL(server.url("/trickle")).isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::TooSlow);
+        EXPECT_TRUE(fetch.lastErrorText().startsWith("The transfer was stopped: it averaged "))
+            << fetch.lastErrorText().toStdString();
+        EXPECT_TRUE(fetch.lastErrorText().endsWith("(at least 100 are needed)."));
+        EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckTimedout));
+        EXPECT_EQ(fetch.states.last(), UrlFetch::icError);
+    }
+}
+
+TEST(UrlFetch, AFailedRedirectNamesItsTargetAndARedirectCanBeRefused)
+{
+    using Server = test::LoopbackHttpServer;
+    Server server;
+    const quint16 closed = Server::unusedPort();
+    const QString target = "http://127.0.0.1:" + QString::number(closed) + "/page";
+    server.setRawReply("/away", Server::redirectReply(target.toLatin1()));
+    server.setReply("/page", "the page");
+    server.setRawReply("/home", Server::redirectReply("/page"));
+
+    DirectFetch fetch;
+    EXPECT_TRUE(fetch.OpenURL(server.url("/away")).isEmpty());
+    EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckConnectionRefused));
+    EXPECT_EQ(fetch.lastUrl().toString(), target);
+    EXPECT_EQ(fetch.lastRedirectCount(), 1);
+
+    QList<QUrl> asked;
+    fetch.setRedirectCheck([&](const QUrl& to) {
+        asked << to;
+        return to.port() != closed;
+    });
+    EXPECT_TRUE(fetch.OpenURL(server.url("/away")).isEmpty());
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::Error);
+    EXPECT_EQ(fetch.lastHostErrorNumber(), 0);  // the refused target was never asked
+    EXPECT_EQ(fetch.lastErrorText(), "The redirect to " + target + " was not followed");
+    EXPECT_EQ(fetch.OpenURL(server.url("/home")), QByteArray("the page"));
+    EXPECT_EQ(asked, (QList<QUrl>{QUrl(target), QUrl(server.url("/page"))}));
 }

@@ -849,6 +849,10 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
     upperRows.replace(QStringLiteral("tr>"), QStringLiteral("TR>")).replace(QStringLiteral("td>"), QStringLiteral("TD>"));
     QString mixedRows = rows;
     mixedRows.replace(QStringLiteral("tr>"), QStringLiteral("tR>"));
+    const auto capitals = [](QString page) {
+        return page.replace(QStringLiteral("<table"), QStringLiteral("<TABLE"))
+            .replace(QStringLiteral("</table>"), QStringLiteral("</TABLE>"));
+    };
     const Case cases[] = {
         {"ABS", QStringLiteral("Annual Balance Sheet<TABLE BORDER=0>") + upperRows + QStringLiteral("</TABLE>"),
          QStringLiteral("Annual Balance Sheet<table BORDER=0>") + rows + QStringLiteral("</table>"), "Debt"},
@@ -861,6 +865,10 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
         {"QR", QStringLiteral("Sort By</Table><Table><tr><td>Date</td></tr>") + rows + QStringLiteral("</Table></html>"),
          QStringLiteral("Sort By</table><table><tr><td>Date</td></tr>") + rows + QStringLiteral("</table></html>"),
          "Debt"},
+        // The earnings pages: the consensus trend and the estimates take their labels
+        // from a table of the page.
+        {"EC", capitals(fixture("ee.Sh")), fixture("ee.Sh"), "90 Days Ago"},
+        {"ER", capitals(fixture("ee.Sh")), fixture("ee.Sh"), "Avg. Estimate"},
         // The exact-case table wins over an earlier upper-case one, as it always did.
         {"ABS",
          QStringLiteral("Annual Balance Sheet<TABLE><TR><TD>Layout</TD></TR></TABLE><table>") + rows

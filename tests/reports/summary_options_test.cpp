@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,46 @@ TEST_F(SummaryOptionsTest, TheWindowShowsTheStoredChoiceAndGrayedBoxes)
     empty.cndGenerate_Click();
     EXPECT_EQ(empty.chk[0]->checkState(), Qt::Checked);
     EXPECT_EQ(test::dialogs().shown.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// On a screen too short for it the chooser takes the room there is and its boxes
+// scroll, every box still in reach; where it fits it keeps its size. While a page is
+// built, no section's progress text changes its size (it would grow off the screen's
+// bottom, where its placing rule puts it).
+TEST_F(SummaryOptionsTest, TheWindowFitsAShortScreenAndKeepsItsSizeWhileBuilding)
+{
+    SummaryOpt natural;
+    natural.adjustSize();
+    const QSize size = natural.size();
+
+    SummaryOpt roomy;
+    roomy.FitInto(QSize(2000, 2000));
+    EXPECT_EQ(roomy.size(), size);
+
+    SummaryOpt shortScreen;
+    const QSize room(1024, size.height() / 2);
+    shortScreen.FitInto(room);
+    shortScreen.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(shortScreen.height(), room.height());
+    EXPECT_LE(shortScreen.width(), room.width());
+    ASSERT_NE(shortScreen.boxArea, nullptr);
+    EXPECT_GT(shortScreen.boxArea->verticalScrollBar()->maximum(), 0);
+    for (QCheckBox* box : shortScreen.chk)
+        EXPECT_TRUE(shortScreen.boxArea->widget()->isAncestorOf(box)) << box->objectName().toStdString();
+    EXPECT_TRUE(shortScreen.rect().contains(shortScreen.cndGenerate->geometry()));
+
+    roomy.show();
+    QCoreApplication::processEvents();
+    for (const Section& section : Sections()) {
+        roomy.lbl1->setText(section.progress);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(roomy.size(), size) << section.progress.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Prices box, the profile with its chart cell, the page of a stock without cached
 // pages, escaping of the company name, and symbols that cannot name a file.
 
+#include "FixtureFiles.h"
 #include "IsolatedStore.h"
 #include "OfflineProbe.h"
 
@@ -291,6 +292,35 @@ TEST_F(SummaryPageTest, CachedSectionsLandInTheirBoxesAndAnOldPageIsReplaced)
     EXPECT_FALSE(page.contains(QLatin1Char('x') + QString(10, QLatin1Char('x'))));
     EXPECT_TRUE(page.contains(QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>1,000</Font></td>")));
     EXPECT_TRUE(page.contains(Summery::Table1(QStringLiteral("Momentum Rating"), kSmallNoData)));
+}
+
+// The sample site writes its statement and estimate tables "<TABLE>": the page holds
+// each of the four boxes with its table's rows under its headline.
+TEST_F(SummaryPageTest, StatementsAndEstimatesOfPagesInCapitalsPrintTheirTables)
+{
+    cached(QStringLiteral("_ABS.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/statements/balance_sheet.htm"))));
+    cached(QStringLiteral("_AIS.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/statements/income_statement.htm"))));
+    cached(QStringLiteral("_ee.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/earnings/earnings.htm"))));
+    summery.GanarateHTML(only({HAbs, Ais, EE, EC}));
+    const QString page = written();
+    const struct
+    {
+        const char* headline;
+        const char* cell;
+    } boxes[] = {{"Annual Balance Sheet", "d5"},
+                 {"Annual Income Statement", "Cost of Sales"},
+                 {"Earning Estimates", "Avg Estimate"},
+                 {"Consensus EPS Trade", "90 Days Ago"}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.headline);
+        const qsizetype at = page.indexOf(QStringLiteral("<U>%1</U>").arg(QLatin1String(box.headline)));
+        ASSERT_GE(at, 0);
+        const qsizetype end = page.indexOf(QStringLiteral("</TABLE></CENTER></P><BR>"), at);
+        ASSERT_GT(end, at);
+        const QString inside = page.mid(at, end - at);
+        EXPECT_TRUE(inside.contains(QLatin1String(box.cell)));
+        EXPECT_GE(inside.count(QStringLiteral("<tr"), Qt::CaseInsensitive), 1);
+    }
 }
 
 } // namespace

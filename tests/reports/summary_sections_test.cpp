@@ -2,6 +2,7 @@
 // header rows, cell limits, the estimate grids, the options size question, the
 // escaping of page texts, and what a missing page or marker gives.
 
+#include "FixtureFiles.h"
 #include "IsolatedStore.h"
 
 #include "pages/PageCatalogue.h"
@@ -16,6 +17,7 @@
 #include "retrieval/CacheFiles.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -471,3 +473,74 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
 }
 
 } // namespace
+
+// ---- tables in any case ---------------------------------------------------------------
+
+namespace {
+
+// The page with every "<table" and "</table>" (in any case) written as open and close.
+QString withTableTags(const QByteArray& bytes, const char* open, const char* close)
+{
+    QString page = fromCp1252(bytes);
+    page.replace(QStringLiteral("<table"), QLatin1String(open), Qt::CaseInsensitive);
+    page.replace(QStringLiteral("</table>"), QLatin1String(close), Qt::CaseInsensitive);
+    return page;
+}
+
+using SectionFn = QString (*)(const QString&, Progress&);
+
+struct CaseCase
+{
+    const char* name;
+    SectionFn section;
+    const char* fixture;
+    const char* cell;    // a text of the page's table the box shows
+    const char* golden;  // the box of the lower-case page, as it has always been
+};
+
+// The statements and estimates on pages of both spellings: the sample site's pages
+// (capitals) and the test's own (lower case).
+const CaseCase kCaseCases[] = {
+    {"balance sheet, site page", S_ABS, "sheets/statements/balance_sheet.htm", "d5", "abs-site"},
+    {"income statement, site page", S_AIS, "sheets/statements/income_statement.htm", "Cost of Sales", "ais-site"},
+    {"estimates, site page", S_EE, "sheets/earnings/earnings.htm", "Avg Estimate", "ee-site"},
+    {"consensus trend, site page", S_EC, "sheets/earnings/earnings.htm", "90 Days Ago", "ec-site"},
+    {"history, site page", S_EH, "sheets/earnings/earnings.htm", "EPS Est", "eh-site"},
+    {"growth, site page", S_EG, "sheets/earnings/earnings.htm", "Next Year", "eg-site"},
+    {"balance sheet, own page", S_ABS, "reports/abs.Sh", "Cash", "abs-own"},
+    {"estimates, own page", S_EE, "reports/ee.Sh", "Avg. Estimate", "ee-own"},
+    {"consensus trend, own page", S_EC, "reports/ee.Sh", "Current", "ec-own"},
+    {"consensus trend, short page", S_EC, "reports/summary/ee.Sh", "Current", "ec-short"},
+};
+
+} // namespace
+
+// A page whose tables are written "<TABLE>" or "<Table>" (as the sample site and
+// many real pages write them) gives each statement and estimate box the box of its
+// lower-case form; the lower-case form's box is the one it always was.
+TEST_F(SummarySectionsTest, TablesWrittenInAnyCaseGiveTheBoxesOfTheirLowerCaseForm)
+{
+    for (const CaseCase& c : kCaseCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = test::fixture(QLatin1String(c.fixture));
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString lower = c.section(withTableTags(bytes, "<table", "</table>"), progress);
+        EXPECT_EQ(toCp1252(lower), test::fixture(QStringLiteral("reports/summary/boxes/%1.txt").arg(c.golden)));
+        EXPECT_TRUE(lower.contains(QLatin1String(c.cell)));
+        EXPECT_EQ(c.section(withTableTags(bytes, "<TABLE", "</TABLE>"), progress), lower);
+        EXPECT_EQ(c.section(withTableTags(bytes, "<Table", "</Table>"), progress), lower);
+    }
+}
+
+// A lower-case table still wins over an earlier table in capitals after the anchor,
+// as it always did; capitals count only where no table is found in lower case.
+TEST_F(SummarySectionsTest, ALowerCaseTableWinsOverAnEarlierOneInCapitals)
+{
+    const QString page = QStringLiteral("Annual Balance Sheet<TABLE>") + cells({"Layout", "x"})
+                         + QStringLiteral("</TABLE><table>") + cells({"Cash", "1"}) + QStringLiteral("</table>");
+    const QString out = S_ABS(page, progress);
+    EXPECT_TRUE(out.contains(QStringLiteral(">Cash<")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Layout")));
+    // Nor does a table in capitals turn a page without the anchor into a box.
+    EXPECT_EQ(S_ABS(QStringLiteral("Balance<TABLE>") + cells({"Cash"}) + QStringLiteral("</TABLE>"), progress), "");
+}

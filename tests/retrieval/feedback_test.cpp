@@ -2,6 +2,9 @@
 // 127.0.0.1 (Debian's aiosmtpd), kept when a server refuses it or no server is known.
 #include "UpdateRunFixture.h"
 
+#include "../services/MailDecode.h"
+
+#include "core/MailTexts.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -110,15 +113,32 @@ TEST_F(FeedbackTest, QueuedFeedbackReachesTheMailServerAndLeavesTheQueue)
 
     EXPECT_EQ(sink.file("1.env"), QByteArray("ann@example.org\nfeedback@orvane.example\n"));
     const QByteArray mail = sink.file("1.eml");
-    EXPECT_TRUE(mail.startsWith("From: ann@example.org\r\nDate: ")) << mail.constData();
-    EXPECT_TRUE(mail.contains("\r\nTo: Orvane\r\nSubject: Tradewright User Feedback\r\n\r\n"
-                              "Q1: yes\r\nQ2: daily\r\n.the end\r\n"))
+    EXPECT_TRUE(mail.startsWith("From: <ann@example.org>\r\nDate: ")) << mail.constData();
+    EXPECT_TRUE(mail.contains("\r\nTo: Orvane <feedback@orvane.example>\r\nSubject: Tradewright User Feedback\r\n"
+                              "Message-ID: <"))
         << mail.constData();
+    EXPECT_TRUE(mail.contains(">\r\n\r\nQ1: yes\r\nQ2: daily\r\n.the end\r\n")) << mail.constData();
     EXPECT_EQ(queued(), "");
     EXPECT_TRUE(port.statusTexts.contains("Sending Email.."));
     EXPECT_TRUE(port.statusTexts.contains("Mail Sent"));
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
     EXPECT_TRUE(itemsRan());
+}
+
+TEST_F(FeedbackTest, AFeedbackBeyondTheCodePageArrivesAsTyped)
+{
+    MailSink sink;
+    ASSERT_TRUE(sink.start()) << sink.errors().toStdString();
+    Settings::SaveSetting(QString::fromLatin1(Settings::EmailServer), sink.server());
+    const QString typed = QStringLiteral("Comments: Gr\u00fc\u00dfe \u2713 \u682a\u4fa1\r\n.\r\nend");
+    Settings::SaveSetting(QString::fromLatin1(Settings::Q_Message), MailTexts::ForSetting(typed));
+
+    run->StartUpdate();
+
+    const maildecode::Mail mail = maildecode::parse(sink.file("1.eml"));
+    EXPECT_EQ(mail.field("Content-Transfer-Encoding"), "quoted-printable");
+    EXPECT_EQ(maildecode::bodyText(mail), QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + "\n");
+    EXPECT_EQ(queued(), "");
 }
 
 TEST_F(FeedbackTest, ARefusedMailStaysQueuedAndTheItemsStillRun)
@@ -160,14 +180,33 @@ TEST_F(FeedbackTest, TheAnsweredServerServesThisMailOnly)
 {
     MailSink sink;
     ASSERT_TRUE(sink.start()) << sink.errors().toStdString();
-    Settings::SaveSetting(QString::fromLatin1(Settings::Email), QString());  // no address: "-"
     test::dialogs().inputAnswers.enqueue(sink.server());
 
     run->StartUpdate();
 
-    EXPECT_TRUE(sink.file("1.eml").startsWith("From: -\r\n"));
+    EXPECT_TRUE(sink.file("1.eml").startsWith("From: <ann@example.org>\r\n"));
     EXPECT_EQ(queued(), "");
     EXPECT_EQ(Settings::GetSetting(QString::fromLatin1(Settings::EmailServer)), "");
+}
+
+TEST_F(FeedbackTest, WithoutTheUsersAddressTheSettingIsNamedAndTheTextStaysQueued)
+{
+    RefusingServer server;
+    Settings::SaveSetting(QString::fromLatin1(Settings::EmailServer), server.address());
+    Settings::SaveSetting(QString::fromLatin1(Settings::Email), QString());
+
+    run->StartUpdate();
+
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].title, "Missing e-mail address");
+    EXPECT_EQ(test::dialogs().shown[0].prompt,
+              "Your own e-mail address is not set, and a mail cannot go out without its sender.\r\n"
+              "Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).\r\n"
+              "Your feedback stays queued and goes out with a later update.");
+    EXPECT_EQ(server.connections, 0);
+    EXPECT_EQ(queued(), kQueued);
+    EXPECT_TRUE(port.statusTexts.contains("Mail Not Sent"));
+    EXPECT_TRUE(itemsRan());
 }
 
 TEST_F(FeedbackTest, ATextOfTwoCharactersIsNeitherSentNorCleared)

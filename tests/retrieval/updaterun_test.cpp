@@ -6,6 +6,7 @@
 #include "UpdateRunFixture.h"
 
 #include "USIndexPage.h"
+#include "UnreadableReplies.h"
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
@@ -17,6 +18,8 @@
 #include "stockdata/Stocks.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -531,4 +534,70 @@ TEST_F(UpdateRunTest, AUSPageTooShortToKeepIsNotParsed)
     EXPECT_EQ(targets(), QStringList({"/m1?u"}));
     EXPECT_EQ(quotes.usParses, 0);
     EXPECT_FALSE(QFile::exists(AppPath() + QStringLiteral("/US.dat")));
+}
+
+// ---- a whole update against servers whose replies cannot be read -----------------
+
+TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDeletesNoPage)
+{
+    // Every item ticked, two stocks. A first run against a good server fills the
+    // cache; then every page of the server comes back as a stub that the close ends,
+    // under a length the reader cannot trust (or compressed). Not one page may change
+    // or go: the old page stays, the log names each address, one box tells the user.
+    setStocks({"IBM", "MSFT"});
+    UpdateChoices& choices = updateChoices();
+    choices.load();
+    for (int n = 0; n < UpdateChoices::Count; ++n)
+        choices.setTicked(n, true);
+    test::LoopbackHttpServer::Route good;
+    good.reply = test::LoopbackHttpServer::httpReply(page(4000));
+    server->setDefaultRoute(good);
+    run->StartUpdate();
+
+    // The pages as they stand, but the quote page that every stock's fetch writes
+    // over in turn (a scratch the price update removes when a fetch brings nothing).
+    const auto pages = [] {
+        QMap<QString, QByteArray> out;
+        QDir folder(CacheFolder());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            if (name.compare(QLatin1String("Yahooquote.Sh"), Qt::CaseInsensitive) != 0)
+                out.insert(name, ReadBytes(folder.filePath(name)));
+        out.insert(QStringLiteral("../../Tip.Sh"), ReadBytes(AppPath() + QStringLiteral("/Tip.Sh")));
+        return out;
+    };
+    const QMap<QString, QByteArray> before = pages();
+    ASSERT_GT(before.size(), 100);
+    ASSERT_EQ(before.value(QStringLiteral("IBM_op.Sh")), good.reply + "\r\n");
+
+    for (const test::UnreadableReply& c : test::unreadableReplies()) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        server->clearRecords();
+        RemoveFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
+        test::LoopbackHttpServer::Route bad;
+        bad.reply = c.raw;
+        server->setDefaultRoute(bad);
+
+        run->StartUpdate();
+
+        const QMap<QString, QByteArray> after = pages();
+        int changed = 0;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key()) != it.value()) {
+                ++changed;
+                ADD_FAILURE() << "replaced or deleted: " << it.key().toStdString();
+            }
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(after.size(), before.size());
+        // Every page was asked for and refused: a log line each, one box for the server.
+        const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
+        EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
+        EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error ") + c.why +
+                                                      QStringLiteral(", from 127.0.0.1:") +
+                                                      QString::number(server->port()) +
+                                                      QStringLiteral(" - the pages from before stay"));
+        EXPECT_TRUE(frame.isIdle());
+    }
 }

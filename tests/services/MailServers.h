@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -35,6 +36,9 @@ public:
         {"end", {"250 queued as 42\r\n"}},
         {"quit", {"221 bye\r\n"}},
     };
+    // As a strict server does: the reply to a command ("mail", "rcpt") whose address
+    // is not written in angle brackets ("mail from: <a@b>").
+    QMap<QString, QByteArray> refuseBare;
     QByteArray received;
     bool spokeDuringReply = false;
     int connections = 0;
@@ -80,10 +84,26 @@ private:
                 continue;
             }
             const QString word = QString::fromLatin1(line.split(' ').value(0)).toLower();
+            if (refuseBare.contains(word) && !bracketed(line)) {
+                const QByteArray refusal = refuseBare.value(word);
+                QTimer::singleShot(0, &m_server, [this, refusal] {
+                    if (m_client)
+                        m_client->write(refusal);
+                });
+                continue;
+            }
             reply(word);
             if (word == QLatin1String("data") && replies.value(word).value(0).startsWith("354"))
                 m_inData = true;
         }
+    }
+
+    // "mail from:<a@b>" or "rcpt to: <a@b>": the address after the colon is in brackets.
+    static bool bracketed(const QByteArray& line)
+    {
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray address = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
+        return address.startsWith('<') && address.endsWith('>');
     }
 
     void reply(const QString& key)
@@ -114,6 +134,17 @@ private:
     bool m_inData = false;
     bool m_replying = false;
 };
+
+// The message with its Message-ID field's value replaced by "<id>", once that value
+// is checked to be of the program's form: the time in UTC, 64 bits in hex and a
+// domain. A missing or malformed one stays and fails the comparison.
+inline QByteArray maskMessageId(const QByteArray& message)
+{
+    static const QRegularExpression id(QStringLiteral("\r\nMessage-ID: <\\d{14}\\.[0-9a-f]{16}@[a-z0-9.-]+>\r\n"));
+    QString text = QString::fromLatin1(message);
+    text.replace(id, QStringLiteral("\r\nMessage-ID: <id>\r\n"));
+    return text.toLatin1();
+}
 
 // The real mail server: tests/fixtures/services/smtp_sink.py run by /usr/bin/python3
 // (another python3 may come first on PATH). Every message taken is written to the

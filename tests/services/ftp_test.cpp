@@ -1,21 +1,24 @@
-// The upgrade download against a scripted file server on 127.0.0.1 (exact command
-// lines, a multi-line greeting, the size announcement, the final reply and the data
-// close in either order, refusals, silence) and against Debian's pyftpdlib.
+// The upgrade download against a scripted file server on 127.0.0.1 and ::1 (exact
+// command lines, multi-line replies, passive and active data connections, the size
+// announcement, the final reply and the data close in any order, refusals, silence, a
+// trickle, the settings that name the server) and against Debian's pyftpdlib.
 #include "services/FtpDownload.h"
 
 #include "IsolatedStore.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedLineServer.h"
 
+#include "platform/RegistryStore.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QPointer>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -41,10 +44,41 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+bool machineHasIPv6Loopback()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+#define NEED_IPV6()                                                                                    \
+    do {                                                                                               \
+        if (!machineHasIPv6Loopback())                                                                 \
+            GTEST_SKIP() << "this machine has no ::1: the IPv6 cases are skipped (CI has ::1)";        \
+    } while (false)
+
+// What pure-ftpd 1.0.50 says, byte for byte (its greeting, the login on the name alone,
+// the marks around the data).
+const Pieces PureGreeting = {
+    "220---------- Welcome to Pure-FTPd [privsep] [TLS] ----------\r\n"
+    "220-You are user number 1 of 50 allowed.\r\n"
+    "220-Local time is now 10:56. Server port: 2151.\r\n"
+    "220-Only anonymous FTP is allowed here\r\n"
+    "220-IPv6 connections are also welcome on this server.\r\n"
+    "220 You will be disconnected after 15 minutes of inactivity.\r\n"};
+const QByteArray PureUser = "230 Anonymous user logged in\r\n";
+const QByteArray PureType = "200 TYPE is now 8-bit binary\r\n";
+const QByteArray PurePassiveOpening = "150-Accepted data connection\r\n150 97.7 kbytes to download\r\n";
+const QByteArray PureActiveOpening = "150-Connecting to port 42939\r\n150 97.7 kbytes to download\r\n";
+const QByteArray PureFinal =
+    "226-File successfully transferred\r\n226 0.020 seconds (measured here), 4.78 Mbytes per second\r\n";
+
 class FtpTest : public IsolatedStore
 {
 protected:
-    enum class Order { DataFirst, ReplyFirst };
+    // When the final reply comes: after the data connection closed, before it closes,
+    // or (as pure-ftpd does) the opening mark and the final reply in one write after it
+    // closed.
+    enum class Order { DataFirst, ReplyFirst, TogetherAfterClose };
 
     void SetUp() override
     {
@@ -54,57 +88,124 @@ protected:
         Sites::Override(Site::UpgradeFtp, "127.0.0.1", server.port());
         server.greeting = {"220-Welcome to the\r\n", " scripted server\r\n220", " ready\r\n"};
         server.answer = [this](const QString& line) { return answer(line); };
+        QObject::connect(&passiveListener, &QTcpServer::newConnection, [this] {
+            while (passiveListener.hasPendingConnections())
+                passiveClient = passiveListener.nextPendingConnection();
+        });
         QObject::connect(&ftp, &FtpDownload::finished, [this](bool ok) { results << ok; });
+    }
+
+    // Moves the scripted server to ::1 and points the setting there ("[::1]:port").
+    void serveOnIPv6()
+    {
+        ASSERT_TRUE(server.listenOn(QHostAddress::LocalHostIPv6));
+        serverHost = "::1";
+        Sites::Override(Site::UpgradeFtp, "::1", server.port());
+    }
+
+    QByteArray openingReply() const
+    {
+        if (!opening.isEmpty())
+            return opening;
+        return "150 Opening BINARY mode data connection for Trw504U.zip (" +
+               QByteArray::number(announced < 0 ? payload.size() : announced) + " bytes)\r\n";
     }
 
     Pieces answer(const QString& line)
     {
         if (line.startsWith("USER"))
-            return {"331 password please\r\n"};
+            return {userReply};
         if (line.startsWith("PASS"))
             return {"230 logged in\r\n"};
         if (line == "TYPE I")
-            return {"200 binary\r\n"};
-        if (line.startsWith("PORT ")) {
-            const QStringList n = line.mid(5).split(',');
-            dataPort = n.value(4).toInt() * 256 + n.value(5).toInt();
-            return {"200 PORT ok\r\n"};
+            return {typeReply};
+        if (line == "PASV" || line == "EPSV") {
+            if (!passiveRefusal.isEmpty())
+                return {passiveRefusal};
+            passiveListener.close();
+            passiveClient = nullptr;
+            if (!passiveListener.listen(QHostAddress(serverHost), 0))
+                return {"425 Can't open passive connection\r\n"};
+            const int port = passiveListener.serverPort();
+            usedPassive = true;
+            if (line == "EPSV")
+                return {"229 Entering Extended Passive Mode (|||" + QByteArray::number(port) + "|)\r\n"};
+            return {"227 Entering Passive Mode (" + passiveAddress + "," + QByteArray::number(port / 256) + "," +
+                    QByteArray::number(port % 256) + ")\r\n"};
+        }
+        if (line.startsWith("PORT ") || line.startsWith("EPRT ")) {
+            if (!activeRefusal.isEmpty())
+                return {activeRefusal};
+            if (line.startsWith("PORT ")) {
+                const QStringList n = line.mid(5).split(',');
+                dataPort = n.value(4).toInt() * 256 + n.value(5).toInt();
+            } else {
+                dataPort = line.section('|', 3, 3).toInt();  // "EPRT |2|::1|port|"
+            }
+            usedPassive = false;
+            return {"200 PORT command successful\r\n"};
         }
         if (line.startsWith("RETR")) {
             if (!retrReply.isEmpty())
                 return retrReply;
             QTimer::singleShot(30, [this] { sendData(); });
-            if (!opening.isEmpty())
-                return {opening};
-            return {"150 Opening BINARY mode data connection for Trw504U.zip (" +
-                    QByteArray::number(announced < 0 ? payload.size() : announced) + " bytes)\r\n"};
+            if (order == Order::TogetherAfterClose)
+                return {};
+            return {openingReply()};
         }
         return {};
     }
 
-    // Connects to the announced port from fromAddress, sends payload and closes.
-    void sendData(const QString& fromAddress = "127.0.0.1")
+    // Delivers payload over the data connection (the one the client opened, or one
+    // opened from fromAddress to the announced port), paced when paceMs is set, then
+    // closes it; the final reply comes in the order asked for.
+    void sendData(const QString& fromAddress = QString())
     {
-        auto* data = new QTcpSocket(&server);
-        data->bind(QHostAddress(fromAddress));
         // The final reply goes only to the connection that asked for this file.
         const int connection = server.connections;
         const auto done = [this, connection] {
-            if (server.connections == connection)
-                server.push({"226 Transfer complete\r\n"});
+            if (server.connections != connection)
+                return;
+            server.push({order == Order::TogetherAfterClose ? openingReply() + finalReply : finalReply});
         };
-        QObject::connect(data, &QTcpSocket::connected, [this, data, done] {
-            data->write(payload);
-            data->flush();
-            if (order == Order::ReplyFirst)
-                done();
-            QTimer::singleShot(60, data, [this, data, done] {
-                data->disconnectFromHost();
-                if (order == Order::DataFirst)
-                    QTimer::singleShot(60, &server, done);
+        const auto deliver = [this, done](QTcpSocket* data) {
+            const auto finish = [this, data, done] {
+                if (order == Order::ReplyFirst)
+                    done();
+                QTimer::singleShot(60, data, [this, data, done] {
+                    data->disconnectFromHost();
+                    if (order != Order::ReplyFirst)
+                        QTimer::singleShot(60, &server, done);
+                });
+            };
+            if (paceMs == 0) {
+                data->write(payload);
+                data->flush();
+                finish();
+                return;
+            }
+            auto* pace = new QTimer(data);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(pace, &QTimer::timeout, data, [this, data, pace, sent, finish] {
+                data->write(payload.mid(*sent, paceBytes));
+                *sent += paceBytes;
+                if (*sent >= payload.size()) {
+                    pace->stop();
+                    finish();
+                }
             });
-        });
-        data->connectToHost(QHostAddress::LocalHost, quint16(dataPort));
+            pace->start(paceMs);
+        };
+        if (usedPassive) {
+            // The client opened the data connection before it asked for the file.
+            if (passiveClient)
+                deliver(passiveClient);
+            return;
+        }
+        auto* data = new QTcpSocket(&server);
+        data->bind(QHostAddress(fromAddress.isEmpty() ? serverHost : fromAddress));
+        QObject::connect(data, &QTcpSocket::connected, [data, deliver] { deliver(data); });
+        data->connectToHost(QHostAddress(serverHost), quint16(dataPort));
     }
 
     bool start()
@@ -118,48 +219,267 @@ protected:
         return ScriptedLineServer::waitUntil([this] { return !results.isEmpty(); }, ms);
     }
 
+    void resetRun()
+    {
+        results.clear();
+        server.lines.clear();
+        test::dialogs().reset();
+        ftp.Text1.clear();
+    }
+
+    // Runs one download into a fresh target; the commands the server received.
+    QStringList download()
+    {
+        resetRun();
+        QFile::remove(target);
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(waitForEnd());
+        return server.lines;
+    }
+
+    QString lastBox() const
+    {
+        return test::dialogs().shown.isEmpty() ? QString() : test::dialogs().shown.last().prompt;
+    }
+
     ScriptedLineServer server;
+    QString serverHost = "127.0.0.1";
+    QTcpServer passiveListener;
+    QPointer<QTcpSocket> passiveClient;
+    bool usedPassive = false;
     FtpDownload ftp;
     QString target;
     QByteArray payload = everyByte(40);
     qint64 announced = -1;
-    QByteArray opening;  // a 150 reply of its own instead of the usual one
+    QByteArray userReply = "331 password please\r\n";
+    QByteArray typeReply = "200 binary\r\n";
+    QByteArray passiveAddress = "127,0,0,1";
+    QByteArray passiveRefusal;  // the reply to PASV/EPSV instead of entering passive mode
+    QByteArray activeRefusal;   // the reply to PORT/EPRT instead of 200
+    QByteArray opening;         // a 150 reply of its own instead of the usual one
+    QByteArray finalReply = "226 Transfer complete\r\n";
     Pieces retrReply;
     int dataPort = 0;
+    int paceMs = 0;
+    qsizetype paceBytes = 0;
     Order order = Order::DataFirst;
     QList<bool> results;
 };
 
 TEST_F(FtpTest, TheWholeFileIsSavedWhicheverOfReplyAndDataCloseComesFirst)
 {
-    for (Order o : {Order::DataFirst, Order::ReplyFirst}) {
-        SCOPED_TRACE(int(o));
-        order = o;
-        results.clear();
-        server.lines.clear();
-        test::dialogs().reset();
-        ftp.Text1.clear();
-        ASSERT_TRUE(start());
-        ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(results, QList<bool>{true});
+    // Passive mode first; active mode only when the server refuses passive.
+    for (const bool refusePassive : {false, true}) {
+        for (Order o : {Order::DataFirst, Order::ReplyFirst, Order::TogetherAfterClose}) {
+            SCOPED_TRACE(testing::Message() << (refusePassive ? "active" : "passive") << " order " << int(o));
+            order = o;
+            passiveRefusal = refusePassive ? "502 Command not implemented.\r\n" : "";
+            const QStringList lines = download();
+            EXPECT_EQ(results, QList<bool>{true});
+            EXPECT_EQ(readAll(target), payload);
+            ASSERT_EQ(lines.size(), refusePassive ? 6 : 5) << lines.join(" | ").toStdString();
+            EXPECT_EQ(lines.mid(0, 4), (QStringList{"USER anonymous", "PASS z@nowhere.test", "TYPE I", "PASV"}));
+            if (refusePassive) {
+                EXPECT_TRUE(lines[4].startsWith("PORT 127,0,0,1,")) << lines[4].toStdString();
+                EXPECT_GE(dataPort, 1024);
+            }
+            EXPECT_EQ(lines.last(), "RETR /orvane/Trw504U.zip");
+            EXPECT_EQ(ftp.passive(), !refusePassive);
+            EXPECT_EQ(ftp.Text1, lines.join("\r\n") + "\r\n");
+            EXPECT_EQ(ftp.TotalBytes, payload.size());
+            EXPECT_EQ(ftp.Label1, QString::number(payload.size()) + " / " + QString::number(payload.size()));
+            EXPECT_EQ(lastBox(), FtpDownload::DoneText);
+            ASSERT_FALSE(test::dialogs().shown.isEmpty());
+            EXPECT_EQ(test::dialogs().shown.last().title, "Done");
+            EXPECT_FALSE(ftp.Timer1().isActive());
+            const auto saves = test::dialogs().saveRequests;
+            ASSERT_FALSE(saves.isEmpty());
+            EXPECT_EQ(saves.last().title, "Tradewright Upgrade");
+            EXPECT_EQ(saves.last().defaultFileName, "Trw504U.zip");
+            EXPECT_EQ(saves.last().filters, QStringList{"Zip File (*.zip)"});
+        }
+    }
+}
+
+// pure-ftpd logs an anonymous user in on the name alone and wraps the data in
+// multi-line marks; the file is whole and no size was named.
+TEST_F(FtpTest, PureFtpdsRepliesAreReadAsItSendsThem)
+{
+    server.greeting = PureGreeting;
+    userReply = PureUser;
+    typeReply = PureType;
+    finalReply = PureFinal;
+    for (const bool refusePassive : {false, true}) {
+        for (Order o : {Order::TogetherAfterClose, Order::DataFirst, Order::ReplyFirst}) {
+            SCOPED_TRACE(testing::Message() << (refusePassive ? "active" : "passive") << " order " << int(o));
+            order = o;
+            passiveRefusal = refusePassive ? "500 Unknown command\r\n" : "";
+            opening = refusePassive ? PureActiveOpening : PurePassiveOpening;
+            const QStringList lines = download();
+            EXPECT_EQ(results, QList<bool>{true}) << lastBox().toStdString();
+            EXPECT_EQ(readAll(target), payload);
+            QStringList expected{"USER anonymous", "TYPE I", "PASV"};
+            if (refusePassive)
+                expected << lines.value(3);
+            expected << "RETR /orvane/Trw504U.zip";
+            EXPECT_EQ(lines, expected);
+            EXPECT_FALSE(ftp.sizeAnnounced());
+            EXPECT_EQ(ftp.Label1, QString::number(payload.size()));  // no "/ total" without a size
+            EXPECT_EQ(lastBox(), FtpDownload::DoneText);
+        }
+    }
+}
+
+TEST_F(FtpTest, PassiveModeFirstAndActiveModeOnlyWhenPassiveIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray passiveRefusal;
+        QByteArray activeRefusal;
+        QByteArray passiveAddress;
+        QStringList commands;  // after USER, PASS, TYPE I; "PORT" stands for the PORT line
+        QString error;         // "" when the file arrives
+    } cases[] = {
+        {"passive", "", "", "127,0,0,1", {"PASV", "RETR /orvane/Trw504U.zip"}, ""},
+        // vsftpd with port_enable=NO: PORT would be refused, PASV is never refused.
+        {"active mode off", "", "550 Permission denied.\r\n", "127,0,0,1", {"PASV", "RETR /orvane/Trw504U.zip"}, ""},
+        // A server behind a NAT names its inner address: the data still go to the server.
+        {"inner address named", "", "", "127,0,0,2", {"PASV", "RETR /orvane/Trw504U.zip"}, ""},
+        {"passive mode off", "550 Permission denied.\r\n", "", "", {"PASV", "PORT", "RETR /orvane/Trw504U.zip"}, ""},
+        {"not implemented", "502 Command not implemented.\r\n", "", "", {"PASV", "PORT", "RETR /orvane/Trw504U.zip"},
+         ""},
+        {"both off", "550 Permission denied.\r\n", "550 Permission denied.\r\n", "", {"PASV", "PORT"},
+         "Error! 550 Permission denied."},
+        {"server leaving", "421 Timeout.\r\n", "", "", {"PASV"}, "Error! 421 Timeout."},
+        {"no port in the reply", "227 Entering Passive Mode\r\n", "", "", {"PASV"}, "Error! 227 Entering Passive Mode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        passiveRefusal = c.passiveRefusal;
+        activeRefusal = c.activeRefusal;
+        passiveAddress = c.passiveAddress;
+        QStringList lines = download();
+        EXPECT_EQ(results, QList<bool>{c.error.isEmpty()});
+        EXPECT_EQ(lastBox(), c.error.isEmpty() ? QString(FtpDownload::DoneText) : c.error);
+        for (QString& line : lines)
+            if (line.startsWith("PORT 127,0,0,1,"))
+                line = "PORT";
+        EXPECT_EQ(lines.mid(3), c.commands);
+        EXPECT_TRUE(readAll(target) == (c.error.isEmpty() ? payload : QByteArray("<missing>")));
+    }
+}
+
+TEST_F(FtpTest, AnIPv6ServerIsReachedByEpsvOrEprt)
+{
+    NEED_IPV6();
+    serveOnIPv6();
+    EXPECT_EQ(Sites::Setting(Site::UpgradeFtp), QStringLiteral("[::1]:%1").arg(server.port()));
+    for (const bool refusePassive : {false, true}) {
+        SCOPED_TRACE(refusePassive ? "EPRT" : "EPSV");
+        passiveRefusal = refusePassive ? "500 Unknown command.\r\n" : "";
+        const QStringList lines = download();
+        EXPECT_EQ(results, QList<bool>{true}) << lastBox().toStdString();
         EXPECT_EQ(readAll(target), payload);
-        ASSERT_GE(server.lines.size(), 5);
-        EXPECT_EQ(server.lines.mid(0, 3), (QStringList{"USER anonymous", "PASS z@nowhere.test", "TYPE I"}));
-        EXPECT_TRUE(server.lines[3].startsWith("PORT 127,0,0,1,")) << server.lines[3].toStdString();
-        EXPECT_GE(dataPort, 1024);
-        EXPECT_EQ(server.lines[4], "RETR /orvane/Trw504U.zip");
-        EXPECT_EQ(ftp.Text1, server.lines.mid(0, 5).join("\r\n") + "\r\n");
-        EXPECT_EQ(ftp.TotalBytes, payload.size());
-        EXPECT_EQ(ftp.Label1, QString::number(payload.size()) + " / " + QString::number(payload.size()));
-        ASSERT_FALSE(test::dialogs().shown.isEmpty());
-        EXPECT_EQ(test::dialogs().shown.last().prompt, FtpDownload::DoneText);
-        EXPECT_EQ(test::dialogs().shown.last().title, "Done");
-        EXPECT_FALSE(ftp.Timer1().isActive());
-        const auto saves = test::dialogs().saveRequests;
-        ASSERT_FALSE(saves.isEmpty());
-        EXPECT_EQ(saves.last().title, "Tradewright Upgrade");
-        EXPECT_EQ(saves.last().defaultFileName, "Trw504U.zip");
-        EXPECT_EQ(saves.last().filters, QStringList{"Zip File (*.zip)"});
+        EXPECT_EQ(ftp.FtpHost, "::1");
+        EXPECT_EQ(ftp.FtpPort, server.port());
+        QStringList expected{"USER anonymous", "PASS z@nowhere.test", "TYPE I", "EPSV"};
+        if (refusePassive)
+            expected << QStringLiteral("EPRT |2|::1|%1|").arg(dataPort);
+        expected << "RETR /orvane/Trw504U.zip";
+        EXPECT_EQ(lines, expected);
+        if (refusePassive) {
+            EXPECT_GE(dataPort, 1024);
+        }
+    }
+}
+
+// "[::1]" without a port takes the file server's own port; the download is stopped
+// before it reaches anything.
+TEST_F(FtpTest, AnIPv6LiteralWithoutAPortTakesPort21)
+{
+    NEED_IPV6();
+    const QString key = QString::fromLatin1(Sites::SettingsKey);
+    RegistryStore::setValue(key, QStringLiteral("UpgradeFtp"), {RegistryStore::REG_SZ, QByteArray("[::1]")});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(ftp.FtpHost, "::1");
+    EXPECT_EQ(ftp.FtpPort, 21);
+    ftp.Abort();
+}
+
+// A setting that names no usable server is named in the box; the placeholder is never
+// asked in its place, and no file is asked for.
+TEST_F(FtpTest, ASettingThatIsRefusedIsNamedAndNothingIsAsked)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray value;
+        bool notSet;  // the box says the site is not set (else: the value is refused)
+    } cases[] = {
+        {"no setting", "", true},
+        {"the placeholder", "ftp.maker.example", true},
+        {"a blank in the host", "bad host", false},
+        {"an unclosed bracket", "[::1", false},
+        {"no such port", "127.0.0.1:99999", false},
+        {"a user part", "me@127.0.0.1", false},
+        {"an IPv6 literal with a bad port", "[::1]:ftp", false},
+    };
+    const QString key = QString::fromLatin1(Sites::SettingsKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        RegistryStore::setValue(key, QStringLiteral("UpgradeFtp"), {RegistryStore::REG_SZ, c.value});
+        // No file is scripted: should the dialog come, it is cancelled before anything connects.
+        EXPECT_FALSE(ftp.StartDownload());
+        EXPECT_TRUE(test::dialogs().saveRequests.isEmpty());
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        const QString box = test::dialogs().shown.first().prompt;
+        if (c.notSet) {
+            EXPECT_EQ(box, Sites::NotSetText({Site::UpgradeFtp}));
+        } else {
+            EXPECT_EQ(box, Sites::RefusedText(Site::UpgradeFtp));
+            EXPECT_TRUE(box.contains("UpgradeFtp \"" + QString::fromLatin1(c.value) + "\"")) << box.toStdString();
+        }
+        EXPECT_FALSE(ftp.busy());
+    }
+    EXPECT_EQ(server.connections, 0);
+}
+
+// A server that sends a byte now and then never trips the silence limit; the low-speed
+// rule ends it with the rate in the box. A slow but steady transfer runs to its end,
+// however long it takes.
+TEST_F(FtpTest, ATrickleEndsWithTheRateAndASteadyTransferRunsToItsEnd)
+{
+    const struct
+    {
+        const char* name;
+        LowSpeedLimit limit;
+        qsizetype bytes, chunk;
+        int everyMs;
+        bool ends;  // the download ends well
+    } cases[] = {
+        {"a byte every 100 ms", {1024, 600}, 1024 * 1024, 1, 100, false},
+        {"400 bytes every 50 ms", {256, 1000}, 12000, 400, 50, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        payload = everyByte(int(c.bytes / 256));
+        paceBytes = c.chunk;
+        paceMs = c.everyMs;
+        ftp.setLowSpeedLimit(c.limit);
+        const QStringList lines = download();
+        EXPECT_EQ(results, QList<bool>{c.ends});
+        if (c.ends) {
+            EXPECT_EQ(readAll(target), payload);
+            EXPECT_EQ(lastBox(), FtpDownload::DoneText);
+        } else {
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_TRUE(lastBox().startsWith("Error! The transfer was stopped: it averaged ")) << lastBox().toStdString();
+            EXPECT_TRUE(lastBox().endsWith("(at least 1024 are needed).")) << lastBox().toStdString();
+            EXPECT_EQ(test::dialogs().shown.last().title, "FTPget");
+            EXPECT_EQ(ftp.Winsock1().State(), Socket::sckClosed);
+        }
     }
 }
 
@@ -202,9 +522,10 @@ TEST_F(FtpTest, ADataConnectionFromAnotherAddressIsNotLetIn)
 {
     // Instead of the server, 127.0.0.2 connects first; it is turned away and the
     // server's own connection then delivers the file.
+    passiveRefusal = "502 Command not implemented.\r\n";
     retrReply = {"150 Opening data connection (10240 bytes)\r\n"};
     ASSERT_TRUE(start());
-    ASSERT_TRUE(server.waitForLines(5));
+    ASSERT_TRUE(server.waitForLines(6));
     QTcpSocket intruder;
     bool wasConnected = false, wasDropped = false;
     QObject::connect(&intruder, &QTcpSocket::connected, [&] {
@@ -291,7 +612,7 @@ TEST_F(FtpTest, AnOlderArchiveIsReplacedOnlyByAWholeDownload)
         EXPECT_EQ(readAll(target), c.error.isEmpty() ? payload : older);
         EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Trw504U.zip"});
         if (c.opening == noSize && c.error.isEmpty()) {
-            EXPECT_EQ(ftp.Label1, QString::number(size) + " / 150");  // the number at the reply's start
+            EXPECT_EQ(ftp.Label1, QString::number(size));  // no size: the bytes alone
         }
     }
 
@@ -331,6 +652,35 @@ TEST(FtpNumbers, ASizeIsAnnouncedOnlyByADigitAfterTheParenthesis)
         EXPECT_EQ(FtpDownload::SizeAnnounced(c.reply), c.announced) << c.reply;
 }
 
+TEST(FtpNumbers, ReplyCodesAndPassivePorts)
+{
+    const struct { const char* reply; int code; int port; } cases[] = {
+        {"227 Entering Passive Mode (127,0,0,1,238,62)", 227, 238 * 256 + 62},
+        {"227 Entering Passive Mode 127,0,0,1,4,1", 227, 1025},
+        {"227 =127,0,0,1,4,1", 227, 1025},
+        {"227 Entering Passive Mode (127,0,0,1,256,1)", 227, 0},
+        {"227 Entering Passive Mode (127,0,0,1,4)", 227, 0},
+        {"227 Entering Passive Mode (1127,0,0,1,4,1)", 227, 0},
+        {"229 Extended Passive mode OK (|||3141|)", 229, 3141},
+        {"229 Entering Extended Passive Mode (!!!6446!)", 229, 6446},
+        {"229 Entering Extended Passive Mode (|||65536|)", 229, 0},
+        {"229 Entering Extended Passive Mode (|||0|)", 229, 0},
+        {"229 Entering Extended Passive Mode (||||)", 229, 0},
+        {"229 Entering Extended Passive Mode (|||12)", 229, 0},
+        {"229 (", 229, 0},
+        {"200 PORT command successful (127,0,0,1,4,1)", 200, 0},
+        {"150-Accepted data connection\r\n150 97.7 kbytes to download", 150, 0},
+        {"150", 150, 0},
+        {"15", -1, 0},
+        {"2200 x", -1, 0},
+        {"abc def", -1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FtpDownload::ReplyCode(c.reply), c.code) << c.reply;
+        EXPECT_EQ(FtpDownload::PassivePort(c.reply), c.port) << c.reply;
+    }
+}
+
 TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
 {
     const struct { qint64 total, received, last; const char* rate; const char* left; } cases[] = {
@@ -338,6 +688,7 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
         {10240, 2048, 0, "2 KB/s", "4 Sec left."},
         {100, 0, 0, "0 KB/s", "Dun"},
         {1000, 300, 0, ".29296875 KB/s", "2.33333333333333 Sec left."},
+        {0, 2048, 0, "2 KB/s", ""},  // no size: no time left to tell
     };
     for (const auto& c : cases) {
         FtpDownload ftp;

@@ -2,6 +2,7 @@
 // what they compose, and what reaches a real mail server or a scripted one that
 // refuses.
 #include "IsolatedStore.h"
+#include "MailDecode.h"
 #include "MailServers.h"
 #include "OfflineProbe.h"
 
@@ -107,6 +108,16 @@ protected:
         return failed.isEmpty();
     }
     static QString today() { return QLocale::system().toString(QDate(2026, 12, 8), QLocale::ShortFormat); }
+    // The mail window shown, with a server, the sender's and a recipient's address.
+    static void fillWindow(frmEmail& window, const QString& server)
+    {
+        window.Form_Load();
+        window.show();
+        window.txtServer->setText(server);
+        window.txtFromEmail->setText(QStringLiteral("ann@example.org"));
+        window.txtToEmail->setText(QStringLiteral("nobody@example.org"));
+        window.engine().Winsock1().setTimeoutMs(5000);
+    }
 
     test::OfflineProbe m_offline;
     SmtpSink m_sink;
@@ -172,6 +183,10 @@ TEST_F(MailTest, SendAsksForAnEmptyServerFirstThenForTheRecipient)
          "You must enter your Email server (Ex.: \"mail.example.com\")"},
         {"no recipient", server.address(), "", MailWindow::SendOutcome::MissingRecipient,
          "You must enter Recipient's E-mail address (Ex.: \"friend@example.com\")"},
+        {"no sender address (no Email stored)", server.address(), "bob@example.org",
+         MailWindow::SendOutcome::MissingSender,
+         "You must enter your own E-mail address in the \"From:\" box (the Options window's \"Email:\" setting "
+         "fills it in for every new message)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,9 +208,10 @@ TEST_F(MailTest, SendAsksForAnEmptyServerFirstThenForTheRecipient)
     MailWindow design;
     design.Form_Load();
     design.txtServer = server.address();
+    design.txtFromEmail = QStringLiteral("ann@example.org");
     EXPECT_EQ(design.cmdSend_Click(), MailWindow::SendOutcome::Sent);
-    EXPECT_TRUE(server.received.contains("rcpt to: Recipient Email\r\n"));
-    EXPECT_TRUE(server.received.contains("\r\nFrom: Name\r\n"));
+    EXPECT_TRUE(server.received.contains("rcpt to: <Recipient Email>\r\n"));
+    EXPECT_TRUE(server.received.contains("\r\nFrom: Name <ann@example.org>\r\n"));
     EXPECT_EQ(design.statusText(), "Mail Sent");
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
@@ -275,14 +291,9 @@ TEST_F(MailTest, ARefusedRecipientShowsTheClientsMessageAndKeepsTheWindowWithIts
     ScriptedSmtpServer server;
     server.replies["rcpt"] = {"550 no such user\r\n"};
     frmEmail window;
-    window.Form_Load();
-    window.show();
-    window.txtServer->setText(server.address());
-    window.txtFromEmail->setText(QStringLiteral("ann@example.org"));
-    window.txtToEmail->setText(QStringLiteral("nobody@example.org"));
+    fillWindow(window, server.address());
     window.txtSubject->setText(QStringLiteral("Prices"));
     window.txtBody->setPlainText(QStringLiteral("What I typed\nstays here."));
-    window.engine().Winsock1().setTimeoutMs(5000);
 
     QTest::mouseClick(window.cmdSend, Qt::LeftButton);
 
@@ -335,16 +346,103 @@ TEST_F(MailTest, TheMailWindowsMailArrivesWithTheErrorLogWhenTicked)
 
         ++n;
         EXPECT_EQ(m_sink.file(QStringLiteral("%1.env").arg(n)), "ann@example.org\n" + kSupport.toLatin1() + "\n");
-        EXPECT_EQ(m_sink.file(QStringLiteral("%1.eml").arg(n)),
-                  "From: Ann Smith\r\nDate: " + SmtpSender::FormatDateLine(Clock::Now()).toLatin1() +
-                      "\r\nX-Mailer: Orvane Tradewright 5.4\r\nTo: Orvane\r\n"
-                      "Subject: I would like to report on bug!\r\n\r\n" +
+        EXPECT_EQ(maskMessageId(m_sink.file(QStringLiteral("%1.eml").arg(n))),
+                  "From: Ann Smith <ann@example.org>\r\nDate: " + SmtpSender::FormatDateLine(Clock::Now()).toLatin1() +
+                      "\r\nX-Mailer: Orvane Tradewright 5.4\r\nTo: Orvane <" + kSupport.toLatin1() + ">\r\n"
+                      "Subject: I would like to report on bug!\r\nMessage-ID: <id>\r\n\r\n" +
                       c.body);
         EXPECT_EQ(statuses.last(), "Mail Sent");
         EXPECT_TRUE(test::dialogs().shown.isEmpty());
         EXPECT_EQ(window.result(), QDialog::Accepted);
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+TEST_F(MailTest, TextBeyondAsciiArrivesAsTyped)
+{
+    START_SINK();
+    const QString name = QStringLiteral("J\u00f6rg M\u00fcller");
+    const QString subject = QStringLiteral("\u2713 \u682a\u4fa1 \u20ac 5");
+    const QString body = QStringLiteral("Gr\u00fc\u00dfe \u2713\n.\n\u682a\u4fa1 stieg um 5 \u20ac\nFrom here");
+    frmEmail window;
+    window.Form_Load();
+    window.show();
+    window.txtServer->setText(m_sink.server());
+    window.txtFromName->setText(name);
+    window.txtFromEmail->setText(QStringLiteral("joerg@example.org"));
+    window.txtToName->setText(QStringLiteral("Zo\u00eb"));
+    window.txtToEmail->setText(QStringLiteral("zoe@example.org"));
+    window.txtSubject->setText(subject);
+    window.txtBody->setPlainText(body);
+
+    window.cmdSend_Click();
+
+    ASSERT_TRUE(test::dialogs().shown.isEmpty()) << test::dialogs().shown[0].prompt.toStdString();
+    const QByteArray raw = m_sink.file(QStringLiteral("1.eml"));
+    EXPECT_TRUE(maildecode::isAscii(raw)) << raw.toStdString();
+    const maildecode::Mail mail = maildecode::parse(raw);
+    EXPECT_EQ(maildecode::mailbox(mail.field("From")).name, name);
+    EXPECT_EQ(maildecode::mailbox(mail.field("From")).address, "joerg@example.org");
+    EXPECT_EQ(maildecode::mailbox(mail.field("To")).name, QStringLiteral("Zo\u00eb"));
+    EXPECT_EQ(maildecode::decodeWords(mail.field("Subject")), subject);
+    EXPECT_EQ(mail.field("MIME-Version"), "1.0");
+    // The window puts a line break between the body and the (empty) error log.
+    EXPECT_EQ(maildecode::bodyText(mail), body + "\n\n");
+}
+
+TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNotDo)
+{
+    const struct
+    {
+        const char* name;
+        const char* step;
+        QByteArray reply;
+        QString prompt;
+    } cases[] = {
+        {"STARTTLS required", "mail", "530 5.7.0 Must issue a STARTTLS command first\r\n",
+         "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 530 5.7.0 Must "
+         "issue a STARTTLS command first\r\nThis server needs an encrypted or logged-in connection, which this "
+         "program does not make."},
+        {"relaying refused", "rcpt", "554 5.7.1 <nobody@example.org>: Relay access denied\r\n",
+         "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 554 5.7.1 "
+         "<nobody@example.org>: Relay access denied\r\nThis server needs an encrypted or logged-in connection, "
+         "which this program does not make."},
+        {"binary garbage", "greeting", QByteArray("\x1b]0;owned\x07\x00\x9d\r\n", 14),
+         "SMTP service error, impromper response code. Code should have been: 220 Code recieved: ?]0;owned???"},
+    };
+    // What the status bar says while the message is up: no longer that the mail is
+    // under way.
+    struct StatusAtBox : test::ScriptedDialogs
+    {
+        QLabel* panel = nullptr;
+        QStringList statuses;
+        int msgBox(const QString& prompt, int buttons, const QString& title) override
+        {
+            statuses << (panel ? panel->text() : QString());
+            return ScriptedDialogs::msgBox(prompt, buttons, title);
+        }
+    } boxes;
+    Dialogs::install(&boxes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.reset();
+        boxes.statuses.clear();
+        ScriptedSmtpServer server;
+        server.replies[QString::fromLatin1(c.step)] = {c.reply};
+        frmEmail window;
+        boxes.panel = window.StatusPanel;
+        fillWindow(window, server.address());
+
+        window.cmdSend_Click();
+
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].prompt.toStdString(), c.prompt.toStdString());
+        EXPECT_EQ(boxes.statuses, QStringList{"Mail Not Sent"});
+        EXPECT_EQ(window.StatusPanel->text(), "Mail Not Sent");
+        EXPECT_TRUE(window.isVisible());
+        boxes.panel = nullptr;
+    }
+    Dialogs::install(&test::dialogs());
 }
 
 // ---- the error-log mail ---------------------------------------------------------------
@@ -365,10 +463,33 @@ TEST_F(MailTest, TheErrorLogMailArrivesFromTheUsersAddress)
     EXPECT_EQ(test::dialogs().shown[1].prompt, "Please enter your mail server address.\r\nEx.: \"mail.example.com\"");
     EXPECT_EQ(setting("EmailServer"), "");
     EXPECT_EQ(m_sink.file("1.env"), "ann@example.org\n" + kSupport.toLatin1() + "\n");
-    const QByteArray mail = m_sink.file("1.eml");
-    EXPECT_TRUE(mail.startsWith("From: ann@example.org\r\nDate: ")) << mail.toStdString();
-    EXPECT_TRUE(mail.contains("\r\nTo: Orvane\r\nSubject: Tradewright User Error Log\r\n\r\n" + kLog.toLatin1()))
+    const QByteArray mail = maskMessageId(m_sink.file("1.eml"));
+    EXPECT_TRUE(mail.startsWith("From: <ann@example.org>\r\nDate: ")) << mail.toStdString();
+    EXPECT_TRUE(mail.contains("\r\nTo: Orvane <" + kSupport.toLatin1() +
+                              ">\r\nSubject: Tradewright User Error Log\r\nMessage-ID: <id>\r\n\r\n" + kLog.toLatin1()))
         << mail.toStdString();
+}
+
+TEST_F(MailTest, TheErrorLogMailWithoutTheUsersAddressNamesTheSettingAndSendsNothing)
+{
+    ScriptedSmtpServer server;
+    writeLog(kLog);
+    save("EmailServer", server.address());
+    for (const QString& stored : {QString(), QStringLiteral(" "), QStringLiteral("-")}) {
+        SCOPED_TRACE(stored.toStdString());
+        test::dialogs().reset();
+        save("Email", stored);
+        StatusRecorder main;
+        EXPECT_FALSE(SendErrorLog(main));
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        EXPECT_EQ(test::dialogs().shown[0].title, "Missing e-mail address");
+        EXPECT_EQ(test::dialogs().shown[0].prompt,
+                  "Your own e-mail address is not set, and a mail cannot go out without its sender.\r\n"
+                  "Enter it in the Options window, \"Network Options\", box \"Email:\" (the setting Email).\r\n"
+                  "The error log was not sent.");
+        EXPECT_EQ(main.texts, (QStringList{"Sending Error Log..", "Error Log Not Sent"}));
+    }
+    EXPECT_EQ(server.connections, 0);
 }
 
 TEST_F(MailTest, TheErrorLogMailStopsOnAnEmptyLogAndOnACancelledPrompt)
@@ -377,7 +498,8 @@ TEST_F(MailTest, TheErrorLogMailStopsOnAnEmptyLogAndOnACancelledPrompt)
     StatusRecorder main;
     save("EmailServer", server.address());
     EXPECT_FALSE(SendErrorLog(main));
-    EXPECT_EQ(main.texts, QStringList{"Sending Error Log.."});
+    // The status label does not go on saying the log is being sent.
+    EXPECT_EQ(main.texts, (QStringList{"Sending Error Log..", ""}));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
     EXPECT_EQ(test::dialogs().shown[0].prompt, "Your Error Log is empty.\r\nClick on 'Start' menu, select 'Email' -> "
                                                "'Bug Report', and report on bug.");
@@ -406,13 +528,13 @@ TEST_F(MailTest, AFailedErrorLogMailIsNotReportedAsSent)
     server.replies["rcpt"] = {"550 no such user\r\n"};
     writeLog(kLog);
     save("EmailServer", server.address());
+    save("Email", QStringLiteral("ann@example.org"));
     StatusRecorder main;
     EXPECT_FALSE(SendErrorLog(main));
     EXPECT_EQ(main.texts, (QStringList{"Sending Error Log..", "Error Log Not Sent"}));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
     EXPECT_TRUE(test::dialogs().shown[0].prompt.endsWith("Code recieved: 550 no such user"));
-    // The user's address falls back to "-" as sender name and address.
-    EXPECT_TRUE(server.received.contains("mail from: -\r\n"));
+    EXPECT_TRUE(server.received.contains("mail from: <ann@example.org>\r\n"));
 }
 
 // ---- the support request ----------------------------------------------------------------
@@ -466,7 +588,12 @@ TEST_F(MailTest, SupportRequestIgnoresFourEmptyBoxesAndStopsWithoutServerOrSende
     SupportRequest r;
     r.Form_Load();
     EXPECT_EQ(r.SendData(), SupportRequest::SubmitOutcome::Ignored);
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].prompt,
+              "Please fill in at least one of these boxes: \"Name:\", \"E-Mail:\", \"If yes, what exactly did it "
+              "say\" or the description of your problem.");
+    EXPECT_EQ(test::dialogs().shown[0].title, "Please fill empty fileds");
+    test::dialogs().reset();
 
     // An empty answer to the server prompt stops; nothing is stored.
     r.txtDesc = QStringLiteral("Help");
@@ -525,8 +652,9 @@ TEST_F(MailTest, SupportRequestArrivesFromTheTypedAddress)
 
         ++n;
         EXPECT_EQ(m_sink.file(QStringLiteral("%1.env").arg(n)), (c.sender + "\n" + kSupport + "\n").toLatin1());
-        const QByteArray mail = m_sink.file(QStringLiteral("%1.eml").arg(n));
-        EXPECT_TRUE(mail.startsWith("From: Tradewright User\r\nDate: ")) << mail.toStdString();
+        const QByteArray mail = maskMessageId(m_sink.file(QStringLiteral("%1.eml").arg(n)));
+        EXPECT_TRUE(mail.startsWith(("From: Tradewright User <" + c.sender + ">\r\nDate: ").toLatin1()))
+            << mail.toStdString();
         QByteArray body = ("Date: " + today() + "\r\nFrom: Ann\r\nEmail: " + c.sender +
                            "\r\nTradewright version: Orvane Tradewright 5.4\r\nOperating system: Windows 98\r\n"
                            "Internet Connection: Internet\r\nProxy: Don't Know\r\nError Message: No\r\n"
@@ -535,8 +663,9 @@ TEST_F(MailTest, SupportRequestArrivesFromTheTypedAddress)
                               .toLatin1();
         if (c.log)
             body += "\r\n*************************ErrorLog***********************\r\n" + kLog.toLatin1();
-        EXPECT_TRUE(mail.contains("\r\nTo: Orvane\r\nSubject: Tradewright Technical Support Request\r\n\r\n" + body +
-                                  "\r\n"))
+        EXPECT_TRUE(mail.contains("\r\nTo: Orvane <" + kSupport.toLatin1() +
+                                  ">\r\nSubject: Tradewright Technical Support Request\r\nMessage-ID: <id>\r\n\r\n" +
+                                  body + "\r\n"))
             << mail.toStdString();
         EXPECT_TRUE(mail.endsWith(body + "\r\n")) << mail.toStdString();
         EXPECT_TRUE(test::dialogs().shown.isEmpty());

@@ -47,12 +47,25 @@ protected:
         return names;
     }
 
-    // A window connected to the scripted server.
+    // The scripted server answers "MODE READER" with 201 and every other line from its
+    // script.
+    void answerModeReader()
+    {
+        auto script = server.answer;
+        server.answer = [script](const QString& line) -> Pieces {
+            if (line == "MODE READER")
+                return {"201 reader mode, no posting\r\n"};
+            return script ? script(line) : Pieces{};
+        };
+    }
+
+    // A window connected to the scripted server, ready for commands.
     void connectTo(News& w)
     {
+        answerModeReader();
         w.session().NewsServer = server.address();
         w.cmdConnect_Click();
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().NewsConnected; }));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
     }
 
     ScriptedLineServer server;
@@ -131,6 +144,7 @@ TEST_F(NewsWindowTest, SaveDuringTheServerListWritesNothing)
     server.answer = [](const QString& line) {
         return line == "LIST" ? Pieces{"215 list\r\nnew.group 1 1 y\r\n"} : Pieces{};  // the list never ends
     };
+    answerModeReader();
     Settings::SaveSetting("NewsServer", server.address());
     News w;
     w.cmdConnect_Click();
@@ -171,8 +185,7 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     };
     Settings::SaveSetting("NewsServer", server.address());
     News w;
-    w.cmdConnect_Click();
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().NewsConnected; }));
+    connectTo(w);
     w.List1->setCurrentRow(0);
     w.List1_DblClick();
     EXPECT_EQ(w.tab(), 1);
@@ -180,12 +193,15 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     EXPECT_EQ(w.FG().TextMatrix(2, 1), "Topic 7");
     EXPECT_EQ(w.FG().TextMatrix(3, 5), "8");
     EXPECT_EQ(w.List2->count(), 2);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking(); }));
+    EXPECT_EQ(w.StatusBar1->text(), "Downloaded Header Number 7 to 8: 2 articles");
     w.FG().setRow(3);
     w.FG_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
     EXPECT_EQ(w.Text2->toPlainText(), "line for 8");
 
-    // Double-clicks sort ascending, then descending.
+    // Clicks on a column's header sort ascending, then descending; the article whose
+    // body is shown stays the selected one, and the hidden row stays under the header.
     const auto subjects = [&w] {
         QStringList list;
         for (int r = 1; r < w.FG().Rows(); ++r)
@@ -193,14 +209,57 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
                 list << w.FG().TextMatrix(r, 1);
         return list;
     };
+    const auto clickHeader = [&w](int col) {
+        w.FG().setRow(0);
+        w.FG().setCol(col);
+        w.FG_Click();
+    };
     SortAsc() = 0;
-    w.FG().setCol(1);
-    w.FG_DblClick();
+    clickHeader(1);
     EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericAscending);
     EXPECT_EQ(subjects(), (QStringList{"Topic 7", "Topic 8"}));
-    w.FG_DblClick();
+    EXPECT_EQ(w.FG().TextMatrix(w.FG().Row(), 5), "8");
+    clickHeader(1);
     EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericDescending);
     EXPECT_EQ(subjects(), (QStringList{"Topic 8", "Topic 7"}));
+    EXPECT_EQ(w.FG().Row(), 2);
+    EXPECT_EQ(w.FG().TextMatrix(2, 5), "8");
+    EXPECT_EQ(w.FG().RowHeight(1), 0);
+    EXPECT_TRUE(w.FG().TextMatrix(1, 5).isEmpty());
+    EXPECT_EQ(server.lines.count("BODY 8"), 1);  // a header click fetches nothing
+}
+
+// A double-click on an article (a click, then the double-click) shows its body and
+// leaves the list as it is: the highlighted row stays the article shown.
+TEST_F(NewsWindowTest, DoubleClickKeepsTheOrderAndTheSelectedArticle)
+{
+    server.answer = [](const QString& line) -> Pieces {
+        if (line.startsWith("BODY "))
+            return {"222 body\r\ntext of " + line.mid(5).toLatin1() + "\r\n.\r\n"};
+        return {};
+    };
+    News w;
+    connectTo(w);
+    for (const char* cells : {"\tZeta\tMon\tAnn\t3\t12", "\tAlpha\tTue\tBob\t5\t10", "\tMu\tWed\tCy\t1\t11"})
+        w.FG().AddItem(QString::fromLatin1(cells));
+    const auto column = [&w](int col) {
+        QStringList list;
+        for (int r = 2; r < w.FG().Rows(); ++r)
+            list << w.FG().TextMatrix(r, col);
+        return list;
+    };
+    const QStringList before = column(5);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        w.FG().setRow(3);
+        w.FG().setCol(1);
+        w.FG_Click();
+        w.FG_DblClick();
+        EXPECT_EQ(column(5), before);
+        EXPECT_EQ(w.FG().Row(), 3);
+        EXPECT_EQ(w.FG().TextMatrix(w.FG().Row(), 5), "10");
+    }
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.Text2->toPlainText() == "text of 10"; }));
 }
 
 TEST_F(NewsWindowTest, AddGroupAppendsANonEmptyAnswer)
@@ -233,8 +292,8 @@ TEST_F(NewsWindowTest, ListGroupOpensTheSelectedGroupOnlyWhenConnected)
     w.FG().AddItem("\tkept\t\t\t\t9");  // List Group does not reset the grid
     w.cmdListGroup_Click();
     EXPECT_EQ(w.tab(), 1);
-    ASSERT_TRUE(server.waitForLines(1));
-    EXPECT_EQ(server.lines, QStringList{"GROUP misc.misc"});
+    ASSERT_TRUE(server.waitForLines(2));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP misc.misc"}));
     EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), "kept");
 }
 
@@ -260,7 +319,7 @@ TEST_F(NewsWindowTest, TheArticleListIsShownBesideTheGridAndAClickFetchesTheBody
     w.List2->setCurrentRow(1);
     w.List2_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
-    EXPECT_EQ(server.lines, QStringList{"BODY 3001"});
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "BODY 3001"}));
     EXPECT_EQ(w.Text2->toPlainText(), "text of 3001");
 }
 
@@ -299,6 +358,10 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
          "An article is longer than 8 MB"},
         {"article line", "BODY 7", "222 7 <a@b> body\r\nfirst\r\n", [&] { return filler; },
          "A line from the news server is longer than 64 KB"},
+        // Names just under the line cap: the list ends at its cap in bytes.
+        {"long names", "LIST", "215 list\r\n",
+         [&] { return "alt." + QByteArray(64996, 'n') + " 1 1 y\r\n"; },
+         "The group list holds more than 64 MB of names"},
         // Last: the measure reads low after a bigger peak of the process.
         {"list", "LIST", "215 list\r\n",
          [&] {
@@ -346,6 +409,9 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
         if (name == "list") {
             EXPECT_EQ(w.List1->count() - groupsBefore, NntpSession::MaxGroups);
             EXPECT_EQ(w.List1->item(w.List1->count() - 1)->text(), "alt.g999999");
+        } else if (name == "long names") {
+            EXPECT_EQ(w.List1->count() - groupsBefore, NntpSession::MaxGroupListBytes / 65000);
+            EXPECT_EQ(w.List1->item(w.List1->count() - 1)->text().size(), 65000);
         } else if (name == "list line") {
             EXPECT_EQ(groups(w).mid(groupsBefore), QStringList{"alt.one"});
         } else if (name == "header") {
@@ -357,6 +423,103 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
             EXPECT_LE(body.size(), NntpSession::MaxArticleBytes);
         } else {
             EXPECT_EQ(w.Text2->toPlainText(), "first");
+        }
+    }
+}
+
+// Misbehaving servers of other kinds: each ends with a status text in the window, the
+// window idle (the reader connected when the server still talks), memory small.
+TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
+{
+    const QByteArray filler = "X-Filler: " + QByteArray(60000, 'f') + "\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray greeting;
+        std::function<Pieces(const QString&, int&)> answer;  // line, the server's current article
+        int pauseMs;
+        QString status;  // the status text, or its start when it ends with "..."
+        bool connected;
+        int rows;
+    } peers[] = {
+        {"transit mode", "200 tw.test.invalid InterNetNews server INN 2.7.1 ready (transit mode)\r\n",
+         [](const QString& line, int&) -> Pieces {
+             return {line == "MODE READER" ? "500 What?\r\n" : "401 MODE-READER\r\n"};
+         },
+         15, "401 MODE-READER", true, 0},
+        {"busy", "400 load at 31, try later\r\n", [](const QString&, int&) { return Pieces{}; }, 15,
+         "400 load at 31, try later. Disconnected From @", false, 0},
+        {"login", "200 news ready\r\n",
+         [](const QString& line, int&) -> Pieces {
+             return {line == "MODE READER" ? "200 reader\r\n" : "480 Authentication required for command\r\n"};
+         },
+         15,
+         "480 Authentication required for command (the news server wants a login, and this reader does not log in)",
+         true, 0},
+        {"endless next", "200 news ready\r\n",
+         [&filler](const QString& line, int& current) -> Pieces {
+             if (line == "MODE READER")
+                 return {"200 reader\r\n"};
+             if (line == "GROUP alt.test")
+                 return {"211 3 1 3 alt.test\r\n"};
+             if (line == "STAT 1" || line == "NEXT")
+                 return {"223 " + QByteArray::number(current = line == "NEXT" ? current + 1 : 1) + " <x> ok\r\n"};
+             if (line == "HEAD")
+                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: Again\r\n" + filler +
+                         filler + ".\r\n"};
+             return {};
+         },
+         15, "Downloaded Header Number 1 to 3: 3 articles", true, 3},
+        {"trickle", "200 news ready\r\n",
+         [](const QString& line, int&) -> Pieces {
+             if (line == "MODE READER")
+                 return {"200 reader\r\n"};
+             if (line == "GROUP alt.test")
+                 return {"211 3 1 3 alt.test\r\n"};
+             Pieces bytes;
+             for (const char c : QByteArray("223 1 <x> ok\r\n").repeated(100))
+                 bytes << QByteArray(1, c);
+             return line == "STAT 1" ? bytes : Pieces{};
+         },
+         200, "The transfer was stopped: it averaged ...", false, 0},
+    };
+    for (const auto& peer : peers) {
+        SCOPED_TRACE(peer.name);
+        ScriptedLineServer news;
+        news.greeting = {peer.greeting};
+        news.pauseMs = peer.pauseMs;
+        int current = 0;
+        news.answer = [&](const QString& line) { return peer.answer(line, current); };
+        WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
+        News w;
+        w.session().setLowSpeedLimit({10, 1000});
+        w.session().NewsServer = news.address();
+        const test::PeakMemory memory;
+        int changes = 0;
+        QObject::connect(&w.session(), &NntpSession::connectedChanged, [&] { ++changes; });
+        w.cmdConnect_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return changes > 0; }));
+        if (w.session().NewsConnected) {  // a server that turns the reader away has closed already
+            w.List1->setCurrentRow(0);
+            w.List1_DblClick();
+        }
+        const QString status = QString(peer.status).replace("@", news.address());
+        const bool prefix = status.endsWith("...");
+        ASSERT_TRUE(ScriptedLineServer::waitUntil(
+            [&] {
+                const QString shown = w.StatusBar1->text();
+                return prefix ? shown.startsWith(status.chopped(3)) : shown == status;
+            },
+            10000))
+            << w.StatusBar1->text().toStdString();
+        ScriptedLineServer::waitUntil([] { return false; }, 200);  // nothing more changes
+        EXPECT_TRUE(prefix || w.StatusBar1->text() == status) << w.StatusBar1->text().toStdString();
+        EXPECT_EQ(w.session().isReady(), peer.connected);
+        EXPECT_EQ(w.cmdConnect->isEnabled(), !peer.connected);
+        EXPECT_FALSE(w.session().walking());
+        EXPECT_EQ(w.FG().Rows() - 2, peer.rows);
+        if (kPlainMemory) {
+            EXPECT_LT(memory.growthKiB(), 300 * 1024);
         }
     }
 }

@@ -1,11 +1,14 @@
 // The mail sender against two peers on 127.0.0.1: a scripted server inside the test
 // (exact client bytes, replies in pieces, refusals, silence) and a real mail server
 // from Debian's aiosmtpd started as a separate process.
+#include "MailDecode.h"
 #include "MailServers.h"
 
+#include "services/MailMessage.h"
 #include "services/SmtpSender.h"
 
 #include "platform/Clock.h"
+#include "platform/Codec.h"
 #include "platform/Socket.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -39,15 +43,16 @@ QDateTime mailTime()
 }
 
 const QByteArray Helo = "HELO tradewright.orvane\r\n";
-const QByteArray MailFrom = "mail from: ann@example.org\r\n";
-const QByteArray RcptTo = "rcpt to: bob@example.org\r\n";
+const QByteArray MailFrom = "mail from: <ann@example.org>\r\n";
+const QByteArray RcptTo = "rcpt to: <bob@example.org>\r\n";
 const QByteArray Data = "data\r\n";
 const QByteArray Quit = "quit\r\n";
-const QByteArray Message = "From: Ann Smith\r\n"
+const QByteArray Message = "From: Ann Smith <ann@example.org>\r\n"
                            "Date: Tue, 08 Dec 2026 07:16:42 -0600\r\n"
                            "X-Mailer: Orvane Tradewright 5.4\r\n"
-                           "To: Bob\r\n"
+                           "To: Bob <bob@example.org>\r\n"
                            "Subject: Hello\r\n"
+                           "Message-ID: <id>\r\n"
                            "\r\n"
                            "Line one\r\n"
                            "..\r\n"
@@ -90,6 +95,7 @@ struct DialogueCase
     QString error;
     QString reply;
     QByteArray stream;  // every byte the client sent
+    QMap<QString, QByteArray> refuseBare = {};  // see ScriptedSmtpServer::refuseBare
 };
 
 // A multi-line reply of lines "250-" + 96 letters, closed by "250 HELP".
@@ -105,6 +111,12 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
 {
     const QByteArray wholeDialogue = Helo + MailFrom + RcptTo + Data + Message + Quit;
     const QString improper = QStringLiteral("SMTP service error, impromper response code. Code should have been: ");
+    const QString secure = QStringLiteral("\r\n") + QLatin1String(SmtpSender::SecureConnectionSentence);
+    const QByteArray garbage("\x00\x07\x1b[2J\x90\xff\xfe\x01garbage\r\n", 19);
+    QByteArray flood = "554 ";
+    for (int i = 0; i < 1000; ++i)
+        flood += "\x01" "A";
+    const auto greet = ScriptedSmtpServer::OnConnect::Greet;
     const QList<DialogueCase> cases = {
         {"every reply as expected", {}, ScriptedSmtpServer::OnConnect::Greet, true, "", "250 queued as 42",
          wholeDialogue},
@@ -138,12 +150,45 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
         {"server hangs up after the sender",
          {{"mail", {"<close>"}}},
          ScriptedSmtpServer::OnConnect::Greet, false, Closed, "", Helo + MailFrom},
+
+        // What real servers answered the program, replayed: OpenSMTPD and a Postfix
+        // with strict envelopes refuse an address without angle brackets; a server
+        // that wants encryption or a login, or will not relay, says so with 530 or a
+        // 5.7.x code; and a broken peer may send anything at all.
+        {"OpenSMTPD refuses a sender without brackets", {}, greet, true, "", "250 queued as 42", wholeDialogue,
+         {{"mail", "553 5.1.0 Sender address syntax error\r\n"}}},
+        {"Postfix with strict envelopes refuses sender and recipient without brackets", {}, greet, true, "",
+         "250 queued as 42", wholeDialogue,
+         {{"mail", "501 5.1.7 Bad sender address syntax\r\n"}, {"rcpt", "501 5.1.3 Bad recipient address syntax\r\n"}}},
+        {"STARTTLS required", {{"mail", {"530 5.7.0 Must issue a STARTTLS command first\r\n"}}}, greet, false,
+         improper + "250 Code recieved: 530 5.7.0 Must issue a STARTTLS command first" + secure,
+         "530 5.7.0 Must issue a STARTTLS command first", Helo + MailFrom + Quit},
+        {"login required", {{"mail", {"530 5.7.0 Authentication required\r\n"}}}, greet, false,
+         improper + "250 Code recieved: 530 5.7.0 Authentication required" + secure,
+         "530 5.7.0 Authentication required", Helo + MailFrom + Quit},
+        {"relay access denied", {{"rcpt", {"554 5.7.1 <bob@example.org>: Relay access denied\r\n"}}}, greet, false,
+         improper + "250 Code recieved: 554 5.7.1 <bob@example.org>: Relay access denied" + secure,
+         "554 5.7.1 <bob@example.org>: Relay access denied", Helo + MailFrom + RcptTo + Quit},
+        {"relay not permitted, without an enhanced code", {{"rcpt", {"550 relay not permitted\r\n"}}}, greet,
+         false, improper + "250 Code recieved: 550 relay not permitted" + secure, "550 relay not permitted",
+         Helo + MailFrom + RcptTo + Quit},
+        {"an unknown user is no question of encryption",
+         {{"rcpt", {"550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown\r\n"}}}, greet, false,
+         improper + "250 Code recieved: 550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown",
+         "550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown", Helo + MailFrom + RcptTo + Quit},
+        // The reply itself stays as it came; only the message is made fit to show.
+        {"binary garbage as the greeting", {{"greeting", {garbage}}}, greet, false,
+         improper + "220 Code recieved: ???[2J?\u00ff\u00fe?garbage", fromCp1252(garbage.chopped(2)), Quit},
+        {"a flood of control characters on one line", {{"greeting", {flood + "\r\n"}}}, greet, false,
+         improper + "220 Code recieved: 554 " + QString(QStringLiteral("?A")).repeated(148) + "...",
+         fromCp1252(flood), Quit},
     };
 
     for (const DialogueCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSmtpServer server;
         server.onConnect = c.onConnect;
+        server.refuseBare = c.refuseBare;
         for (auto it = c.replies.begin(); it != c.replies.end(); ++it)
             server.replies[it.key()] = it.value();
         SmtpSender sender;
@@ -158,7 +203,7 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
         EXPECT_EQ(result.reply.toStdString(), c.reply.toStdString());
         // After a silence or an endless reply the client gives up and may or may not
         // get its "quit" out.
-        QByteArray stream = server.received;
+        QByteArray stream = maskMessageId(server.received);
         if ((c.error == TimedOut || c.error == TooLong) && stream.endsWith(Quit) && !c.stream.endsWith(Quit))
             stream.chop(Quit.size());
         EXPECT_EQ(stream, c.stream);
@@ -172,6 +217,49 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
     }
 }
 
+TEST_F(SmtpTest, AddressesThatCannotGoOutAreRefusedBeforeAnyConnection)
+{
+    const struct
+    {
+        const char* name;
+        QString from;
+        QString to;
+        QString error;
+    } cases[] = {
+        {"no sender", "", "bob@example.org", "SMTP service error, the sender's e-mail address is missing"},
+        {"only blanks as sender", "  ", "bob@example.org", "SMTP service error, the sender's e-mail address is missing"},
+        {"no recipient", "ann@example.org", "<>", "SMTP service error, the recipient's e-mail address is missing"},
+        {"sender's name part beyond ASCII", QStringLiteral("j\u00f6rg@example.org"), "bob@example.org",
+         "SMTP service error, an e-mail address can hold only ASCII characters before the \"@\""},
+        {"recipient's name part beyond ASCII", "ann@example.org", QStringLiteral("\u682a@example.org"),
+         "SMTP service error, an e-mail address can hold only ASCII characters before the \"@\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSmtpServer untouched;
+        SmtpSender sender;
+        Recorder rec;
+        rec.attach(sender);
+        const SmtpResult r = sender.SendEmail(untouched.address(), "Ann", c.from, "Bob", c.to, "Hi", "Body");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(rec.errors, QStringList{c.error});
+        EXPECT_EQ(untouched.connections, 0);
+    }
+
+    // A domain in other letters goes in its ASCII form, brackets and blanks the user
+    // typed around an address go.
+    ScriptedSmtpServer server;
+    SmtpSender sender;
+    sender.setTimeoutMs(2000);
+    ASSERT_TRUE(sender.SendEmail(server.address(), "Ann", QStringLiteral(" <ann@example.org> "), "",
+                                 QStringLiteral("bob@m\u00fcller.example"), "Hi", "Body")
+                    .ok);
+    EXPECT_TRUE(server.received.contains("mail from: <ann@example.org>\r\nrcpt to: <bob@xn--mller-kva.example>\r\n"))
+        << server.received.toStdString();
+    EXPECT_TRUE(server.received.contains("\r\nTo: <bob@xn--mller-kva.example>\r\n")) << server.received.toStdString();
+}
+
 TEST_F(SmtpTest, LineBreaksNeverReachTheHeaderOrTheCommands)
 {
     ScriptedSmtpServer server;
@@ -182,14 +270,16 @@ TEST_F(SmtpTest, LineBreaksNeverReachTheHeaderOrTheCommands)
                          QStringLiteral("ann@example.org"), QStringLiteral("\nBob\r"), QStringLiteral("bob@example.org"),
                          QStringLiteral("Hi\r\n\r\nInjected body"), QStringLiteral("Body"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_TRUE(server.received.contains("From: Ann Bcc: eve@example.org\r\n"
-                                         "Date: Tue, 08 Dec 2026 07:16:42 -0600\r\n"
-                                         "X-Mailer: Orvane Tradewright 5.4\r\n"
-                                         "To: Bob\r\n"
-                                         "Subject: Hi Injected body\r\n"
-                                         "\r\n"
-                                         "Body\r\n"
-                                         ".\r\n"))
+    EXPECT_TRUE(maskMessageId(server.received)
+                    .contains("From: \"Ann Bcc: eve@example.org\" <ann@example.org>\r\n"
+                              "Date: Tue, 08 Dec 2026 07:16:42 -0600\r\n"
+                              "X-Mailer: Orvane Tradewright 5.4\r\n"
+                              "To: Bob <bob@example.org>\r\n"
+                              "Subject: Hi Injected body\r\n"
+                              "Message-ID: <id>\r\n"
+                              "\r\n"
+                              "Body\r\n"
+                              ".\r\n"))
         << server.received.toStdString();
 
     // An address with a line break is refused before anything is sent.
@@ -406,6 +496,145 @@ TEST(SmtpPieces, HeaderFieldsLoseTheirLineBreaks)
     }
 }
 
+// A message as the server keeps it: what MailMessage writes between "data" and the
+// final ".", with the server's taking off of the first "." of a stuffed line.
+QByteArray asKept(const QByteArray& header, const QByteArray& body)
+{
+    QByteArray kept = header + "\r\n";
+    for (const QByteArray& line : body.split('\n'))
+        if (!line.isEmpty())
+            kept += (line.startsWith('.') ? line.mid(1) : line) + "\n";
+    return kept;
+}
+
+TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
+{
+    const QString longAscii(1500, QLatin1Char('x'));
+    const struct
+    {
+        const char* name;
+        QString fromName;
+        QString subject;
+        QString body;
+        const char* fromLine;     // the From field as written, nullptr: not checked
+        const char* subjectLine;  // the Subject field as written (unfolded), nullptr: not checked
+        const char* encoding;     // Content-Transfer-Encoding, "": no MIME fields
+    } cases[] = {
+        {"ASCII name", "Ann Smith", "Hello", "Hi there\n", "Ann Smith <ann@example.org>", "Hello", ""},
+        {"name needing quotes", "Smith, Ann \"The Boss\" \\o/", "Hello", "Hi",
+         "\"Smith, Ann \\\"The Boss\\\" \\\\o/\" <ann@example.org>", "Hello", ""},
+        {"name with a dot", "Ann J. Smith", "Hello", "Hi", "\"Ann J. Smith\" <ann@example.org>", "Hello", ""},
+        {"umlaut name", QStringLiteral("J\u00f6rg M\u00fcller"), "Hello", "Hi",
+         "=?UTF-8?Q?J=C3=B6rg_M=C3=BCller?= <ann@example.org>", "Hello", "7bit"},
+        {"CJK subject", "Ann", QStringLiteral("\u2713 \u682a\u4fa1"), "Hi", "Ann <ann@example.org>",
+         "=?UTF-8?Q?=E2=9C=93_=E6=A0=AA=E4=BE=A1?=", "7bit"},
+        {"long CJK subject, folded", "Ann", QString(QStringLiteral("\u682a\u4fa1 \U0001F4C8 ")).repeated(30), "Hi",
+         nullptr, nullptr, "7bit"},
+        {"subject that looks encoded", "Ann", "=?UTF-8?Q?no?=", "Hi", nullptr, "=?UTF-8?Q?=3D=3FUTF-8=3FQ=3Fno=3F=3D?=",
+         "7bit"},
+        {"line over 998 octets", "Ann", "Log", longAscii + "\nshort", nullptr, "Log", "quoted-printable"},
+        {"body with a dot line", "Ann", "Dots", "before\n.\n..two\nafter", nullptr, "Dots", ""},
+        {"body beyond ASCII with a dot line and a From line",
+         "Ann", "Mixed", QStringLiteral("Gr\u00fc\u00dfe \u2713\n.\nFrom here\n.\u682a\ntrailing blank \n\nend"),
+         nullptr, "Mixed", "quoted-printable"},
+        {"body beyond ASCII on a long line", "Ann", "Long", QString(QStringLiteral("\u682a\u4fa1=")).repeated(400),
+         nullptr, "Long", "quoted-printable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MailMessage::Fields fields{c.fromName,  "ann@example.org", "Bob", "bob@example.org",
+                                         c.subject,   c.body,            "Tue, 08 Dec 2026 07:16:42 -0600",
+                                         "Mailer 1",  "<1@example.org>"};
+        const QByteArray header = MailMessage::Header(fields);
+        const QByteArray body = MailMessage::Body(c.body);
+        const QByteArray wire = header + "\r\n" + body;
+        EXPECT_TRUE(maildecode::isAscii(wire));
+        EXPECT_LE(maildecode::longestLine(wire), 998);
+        EXPECT_FALSE(body.contains("\r\n.\r\n") || body.startsWith(".\r\n"));
+        if (c.encoding == std::string_view("quoted-printable")) {
+            EXPECT_LE(maildecode::longestLine(body), 76);
+        }
+        // Encoded words keep the header's lines short.
+        if (!maildecode::isAscii(c.subject.toUtf8()) || !maildecode::isAscii(c.fromName.toUtf8())) {
+            EXPECT_LE(maildecode::longestLine(header), 78) << header.toStdString();
+        }
+
+        const maildecode::Mail mail = maildecode::parse(asKept(header, body));
+        ASSERT_TRUE(mail.separated);
+        QList<QByteArray> names;
+        for (const auto& f : mail.fields)
+            names << f.first;
+        QList<QByteArray> expected{"From", "Date", "X-Mailer", "To", "Subject", "Message-ID"};
+        if (*c.encoding)
+            expected << "MIME-Version" << "Content-Type" << "Content-Transfer-Encoding";
+        EXPECT_EQ(names, expected);
+        if (c.fromLine) {
+            EXPECT_EQ(mail.field("From"), c.fromLine);
+        }
+        if (c.subjectLine) {
+            EXPECT_EQ(mail.field("Subject"), c.subjectLine);
+        }
+        if (*c.encoding) {
+            EXPECT_EQ(mail.field("MIME-Version"), "1.0");
+            EXPECT_EQ(mail.field("Content-Type"), "text/plain; charset=UTF-8");
+            EXPECT_EQ(mail.field("Content-Transfer-Encoding"), c.encoding);
+        }
+        EXPECT_EQ(maildecode::mailbox(mail.field("From")).name, c.fromName);
+        EXPECT_EQ(maildecode::mailbox(mail.field("From")).address, "ann@example.org");
+        EXPECT_EQ(maildecode::mailbox(mail.field("To")).name, "Bob");
+        EXPECT_EQ(maildecode::mailbox(mail.field("To")).address, "bob@example.org");
+        EXPECT_EQ(maildecode::decodeWords(mail.field("Subject")), c.subject);
+        EXPECT_EQ(maildecode::bodyText(mail), c.body + "\n");
+    }
+}
+
+TEST(SmtpPieces, AMailboxWithoutANameIsTheBareAddress)
+{
+    const struct
+    {
+        const char* name;
+        QString display;
+        const char* field;
+    } cases[] = {
+        {"no name", "", "To: <bob@example.org>"},
+        {"blanks only", "   ", "To: <bob@example.org>"},
+        {"the address itself", "Bob@Example.org", "To: <bob@example.org>"},
+        {"an atom", "Orvane", "To: Orvane <bob@example.org>"},
+        {"two blanks inside", "Bob  Smith", "To: \"Bob  Smith\" <bob@example.org>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailMessage::MailboxField(QStringLiteral("To: "), c.display, QStringLiteral("bob@example.org")),
+                  QString::fromLatin1(c.field))
+            << c.name;
+
+    QString wire;
+    const struct
+    {
+        QString typed;
+        bool ok;
+        const char* wire;
+    } addresses[] = {
+        {" ann@example.org ", true, "ann@example.org"},
+        {"<ann@example.org>", true, "ann@example.org"},
+        {QStringLiteral("ann@m\u00fcller.example"), true, "ann@xn--mller-kva.example"},
+        {QStringLiteral("j\u00f6rg@example.org"), false, nullptr},
+        {"", true, ""},
+    };
+    for (const auto& a : addresses) {
+        EXPECT_EQ(MailMessage::WireAddress(a.typed, wire), a.ok) << a.typed.toStdString();
+        if (a.ok) {
+            EXPECT_EQ(wire, QString::fromLatin1(a.wire));
+        }
+    }
+
+    // The Message-ID: time in UTC, random bits, the sender's domain or the program's.
+    const QDateTime when(QDate(2026, 12, 8), QTime(7, 16, 42), QTimeZone(-6 * 3600));
+    const QString one = MailMessage::NewMessageId(when, "ann@Example.org", "tradewright.orvane");
+    EXPECT_TRUE(QRegularExpression("^<20261208131642\\.[0-9a-f]{16}@example\\.org>$").match(one).hasMatch()) << one.toStdString();
+    EXPECT_NE(one, MailMessage::NewMessageId(when, "ann@example.org", "tradewright.orvane"));
+    EXPECT_TRUE(MailMessage::NewMessageId(when, "ann@[127.0.0.1]", "tradewright.orvane").endsWith("@tradewright.orvane>"));
+}
+
 // ---- against a real mail server --------------------------------------------------
 
 class RealSmtpServer : public SmtpTest
@@ -437,39 +666,45 @@ TEST_F(RealSmtpServer, MessageArrivesWithExactHeadersAndBody)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(r.reply.startsWith(QLatin1String("250"))) << r.reply.toStdString();
     EXPECT_EQ(file("1.env"), QByteArray("ann@example.org\nsupport@example.org\n"));
-    EXPECT_EQ(file("1.eml"), QByteArray("From: Ann Smith\r\n"
-                                        "Date: Tue, 08 Dec 2026 07:16:42 -0600\r\n"
-                                        "X-Mailer: Orvane Tradewright 5.4\r\n"
-                                        "To: Orvane\r\n"
-                                        "Subject: Tradewright User Feedback\r\n"
-                                        "\r\n"
-                                        "Dear maker,\r\n"
-                                        ".\r\n"
-                                        ".starts with a dot\r\n"
-                                        "Caf\xe9 prices: 1,234.50\r\n"
-                                        "\r\n"
-                                        "Regards\r\n"));
+    // The "é" goes in UTF-8 as quoted-printable, and the lines that start with a dot
+    // begin with its code instead.
+    EXPECT_EQ(maskMessageId(file("1.eml")), QByteArray("From: Ann Smith <ann@example.org>\r\n"
+                                                       "Date: Tue, 08 Dec 2026 07:16:42 -0600\r\n"
+                                                       "X-Mailer: Orvane Tradewright 5.4\r\n"
+                                                       "To: Orvane <support@example.org>\r\n"
+                                                       "Subject: Tradewright User Feedback\r\n"
+                                                       "Message-ID: <id>\r\n"
+                                                       "MIME-Version: 1.0\r\n"
+                                                       "Content-Type: text/plain; charset=UTF-8\r\n"
+                                                       "Content-Transfer-Encoding: quoted-printable\r\n"
+                                                       "\r\n"
+                                                       "Dear maker,\r\n"
+                                                       "=2E\r\n"
+                                                       "=2Estarts with a dot\r\n"
+                                                       "Caf=C3=A9 prices: 1,234.50\r\n"
+                                                       "\r\n"
+                                                       "Regards\r\n"));
 
     // A second mail on the same sender reaches the server as a message of its own.
     ASSERT_TRUE(sender.SendEmail(server(), "-", "ann@example.org", "", "support@example.org", "Second", "Two").ok);
-    const QByteArray second = file("2.eml");
-    EXPECT_TRUE(second.startsWith("From: -\r\nDate: "));
-    EXPECT_TRUE(second.contains("\r\nTo: \r\nSubject: Second\r\n\r\nTwo\r\n"));
+    const QByteArray second = maskMessageId(file("2.eml"));
+    EXPECT_TRUE(second.startsWith("From: - <ann@example.org>\r\nDate: "));
+    EXPECT_TRUE(second.contains("\r\nTo: <support@example.org>\r\nSubject: Second\r\nMessage-ID: <id>\r\n\r\nTwo\r\n"));
+    EXPECT_NE(maildecode::parse(file("1.eml")).field("Message-ID"), maildecode::parse(file("2.eml")).field("Message-ID"));
 }
 
 TEST_F(RealSmtpServer, RefusedRecipientEndsTheDialogue)
 {
-    // A caller that passes no recipient address gets the server's refusal as the
-    // outcome, and the server keeps no half-made message.
+    // A caller that passes no recipient address gets a refusal as the outcome (the
+    // client's own: "rcpt to: <>" is no recipient, though this server would take
+    // it), and the server keeps no half-made message.
     SmtpSender sender;
     sender.setTimeoutMs(10000);
     Recorder rec;
     rec.attach(sender);
     const SmtpResult r = sender.SendEmail(server(), "Ann", "ann@example.org", "Orvane", "", "Feedback", "Text");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.startsWith(QLatin1String(
-        "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 5")))
-        << r.error.toStdString();
+    EXPECT_EQ(r.error, QStringLiteral("SMTP service error, the recipient's e-mail address is missing"));
     EXPECT_FALSE(rec.statuses.contains(QStringLiteral("Disconnecting")));
     EXPECT_EQ(m_sink.messageCount(), 0);
     EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);

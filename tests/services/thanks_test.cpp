@@ -2,6 +2,7 @@
 // decides later starts, and the Close sequence (button and window frame).
 #include "IsolatedStore.h"
 
+#include "core/MailTexts.h"
 #include "core/Settings.h"
 #include "core/WindowEffects.h"
 #include "core/frmSplashInfo.h"
@@ -119,6 +120,29 @@ TEST_F(ThanksTest, WhenTheAnswersAreQueued)
         } else {
             EXPECT_EQ(setting(Settings::Q_Message), "older text");
         }
+    }
+}
+
+TEST_F(ThanksTest, CommentsInLettersTheCodePageLacksSurviveTheQueue)
+{
+    // The settings store holds Windows-1252 text: a comment beyond it is queued in a
+    // form the store keeps whole, and read back as typed; one within it as it stands.
+    save(Settings::EmailServer, QStringLiteral("smtp.test"));
+    const struct
+    {
+        const char* name;
+        QString comments;
+        bool asItStands;
+    } cases[] = {
+        {"Windows-1252 letters", QStringLiteral("Gr\u00fc\u00dfe, 5 \u20ac"), true},
+        {"a check mark and CJK", QStringLiteral("Gr\u00fc\u00dfe \u2713 \u682a\u4fa1 \U0001F4C8"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ThanksFeedback::SendData({"", "Female", "", "", "", "", c.comments}));
+        EXPECT_TRUE(QMessage().contains(QStringLiteral("Comments: ") + c.comments));
+        EXPECT_EQ(setting(Settings::Q_Message) == QMessage(), c.asItStands);
+        EXPECT_EQ(MailTexts::FromSetting(setting(Settings::Q_Message)), QMessage());
     }
 }
 

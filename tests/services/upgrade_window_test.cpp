@@ -7,11 +7,20 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 class UpgradeWindowTest : public IsolatedStore
 {
@@ -19,6 +28,8 @@ class UpgradeWindowTest : public IsolatedStore
 
 TEST_F(UpgradeWindowTest, CancelInTheSaveDialogKeepsStartDownloadDisabled)
 {
+    // A file server is set: an unset one is reported before the dialog.
+    Sites::Override(Site::UpgradeFtp, "127.0.0.1", 2121);
     frmUpgrade w;
     w.show();
     const int half = w.height();
@@ -65,6 +76,35 @@ TEST_F(UpgradeWindowTest, CloseShowsTheOptionsWindowAgain)
     w.lblNav_Click(3);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(modal, "Options");
+}
+
+// The window opens over its owner, or in the middle of the screen without one; never in
+// the screen's top-left corner.
+TEST_F(UpgradeWindowTest, TheWindowOpensCentredOnItsOwnerOrTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(area.width() / 2, area.height() / 2);
+    owner.move(area.x() + area.width() / 3, area.y() + area.height() / 4);
+    owner.show();
+    const struct
+    {
+        const char* name;
+        QWidget* owner;
+    } cases[] = {{"the screen", nullptr}, {"its owner", &owner}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmUpgrade w(c.owner);
+        w.show();
+        test::settle();
+        const QRect frame = w.frameGeometry();
+        const QPoint centre = c.owner ? c.owner->frameGeometry().center() : area.center();
+        EXPECT_TRUE(area.contains(frame)) << text(frame) << " in " << text(area);
+        EXPECT_NE(frame.topLeft(), area.topLeft());
+        // The frame's middle lies on the owner's (or the screen's), give or take a title bar.
+        EXPECT_LE(std::abs(frame.center().x() - centre.x()), 2) << text(frame) << " " << centre.x();
+        EXPECT_LE(std::abs(frame.center().y() - centre.y()), 40) << text(frame) << " " << centre.y();
+    }
 }
 
 TEST_F(UpgradeWindowTest, TheRateTimerTickShowsItsTexts)

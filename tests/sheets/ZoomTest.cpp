@@ -5,6 +5,7 @@
 
 #include "core/WindowEffects.h"
 #include "platform/FlexGridView.h"
+#include "sheets/CurrentQuotes.h"
 #include "sheets/MainGridEvents.h"
 #include "sheets/ViewRunner.h"
 #include "sheets/Zoom.h"
@@ -127,6 +128,37 @@ TEST_F(ZoomTest, TheButtonZoomsTheViewOnScreenIntoANewWindowEachTime)
     for (Zoom* z : zoomWindowsOpen())
         port = port || z->ViewCode == QLatin1String("Port");
     EXPECT_TRUE(port);
+}
+
+// The quotes zoomed: every column takes the share of the window's grid that the view
+// gives it (as the main grid shows it), not a share of the unsized grid the window
+// had before it was laid out, and the columns widen with the window.
+TEST_F(ZoomTest, TheZoomedQuotesShowEveryColumnAtItsShareOfTheWindow)
+{
+    CurrentView() = QStringLiteral("Current");
+    ASSERT_TRUE(Zoom_FG(runner));
+    ASSERT_EQ(zoomWindowsOpen().size(), 1);
+    Zoom* zoom = zoomWindowsOpen().front();
+    const FlexGrid& g = zoom->grid();
+    ASSERT_EQ(g.Cols(), CurrentQuoteColumns().size());
+    // The main grid at the main window's design width (7695 twips).
+    constexpr int kMainGridTwips = 7695;
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int gridTwips = zoom->FG->width() * FlexGrid::TwipsPerPixel;
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QuoteColumn& column = CurrentQuoteColumns()[c];
+            ASSERT_EQ(g.TextMatrix(0, c), column.header);
+            EXPECT_NEAR(g.ColWidth(c), gridTwips * column.widthPercent / 100.0, FlexGrid::TwipsPerPixel) << c;
+            EXPECT_GE(g.ColWidth(c), kMainGridTwips * column.widthPercent / 100) << c;
+        }
+    };
+    check("at the load size");
+    const int loadWidth = zoom->FG->width();
+    zoom->resize(zoom->width() * 2, zoom->height());
+    QCoreApplication::processEvents();
+    ASSERT_GT(zoom->FG->width(), loadWidth * 3 / 2);
+    check("twice as wide");
 }
 
 TEST_F(ZoomTest, EveryZoomableViewOpensOneWindowWithItsCodeAndWidths)
@@ -276,13 +308,25 @@ TEST_F(ZoomTest, TheWidthTable)
     EXPECT_EQ(ZoomWidths("IT").value(1), 0);
 }
 
-TEST_F(ZoomTest, TheQuotesKeepTheWidthsTheirViewSet)
+// A view without a zoom list keeps the widths it set at the window's load size, and
+// they widen and narrow with the window in the same proportion.
+TEST_F(ZoomTest, TheQuotesKeepTheWidthsTheirViewSetAndFollowTheWindow)
 {
     Zoom* zoom = openOn(QStringLiteral("Current"), 5);
     EXPECT_EQ(zoom->grid().ColWidth(2), 700);
+    const int gridWidth = zoom->FG->width();
     zoom->resize(zoom->width() * 2, zoom->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(zoom->grid().ColWidth(2), 700);
+    const double wider = double(zoom->FG->width()) / gridWidth;
+    ASSERT_GT(wider, 1.5);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_NEAR(zoom->grid().ColWidth(c), 700 * wider, 1) << c;
+    zoom->resize(zoom->width() / 2, zoom->height());
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(zoom->grid().ColWidth(2), 700, 1);
+
+    EXPECT_EQ(ScaledViewWidths({300, 0, 451}, 9000, 18000), QVector<int>({600, 0, 902}));
+    EXPECT_EQ(ScaledViewWidths({300}, 0, 18000), QVector<int>({300}));
 }
 
 TEST_F(ZoomTest, TheShrinkButtonTogglesStripAndLoadSize)
@@ -293,7 +337,7 @@ TEST_F(ZoomTest, TheShrinkButtonTogglesStripAndLoadSize)
     EXPECT_EQ(ZoomHeight(), load.height() * FlexGrid::TwipsPerPixel);
 
     zoom->cmdMin_Click();
-    EXPECT_EQ(zoom->size(), QSize(33, 119));  // 500 x 1790 twips
+    EXPECT_EQ(zoom->size(), QSize(119, 33));  // a strip 1790 x 500 twips, wider than high
     zoom->cmdMin_Click();
     EXPECT_EQ(zoom->size(), load);
 
@@ -302,12 +346,12 @@ TEST_F(ZoomTest, TheShrinkButtonTogglesStripAndLoadSize)
     zoom->cmdMin_Click();
     EXPECT_EQ(zoom->size(), load);
     zoom->cmdMin_Click();
-    EXPECT_EQ(zoom->size(), QSize(33, 119));
+    EXPECT_EQ(zoom->size(), QSize(119, 33));
 
     // Sizes beyond 16 bits of twips are fine.
     EXPECT_EQ(RestoreZoomSize(false, 40000), QSize(ZoomWidth(), ZoomHeight()));
     ZoomWidth() = 40000;
-    EXPECT_EQ(RestoreZoomSize(false, 40000), QSize(500, 1790));
+    EXPECT_EQ(RestoreZoomSize(false, 40000), QSize(1790, 500));
     EXPECT_EQ(RestoreZoomSize(true, 123), std::nullopt);
 }
 

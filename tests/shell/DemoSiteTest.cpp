@@ -17,9 +17,13 @@
 #include "stockdata/Stocks.h"
 #include "weblinks/WebLinkWindows.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -207,6 +211,76 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     EXPECT_GT(int(gridLinks.size()), 15);
     EXPECT_GT(treeLinks, 100);
     EXPECT_GT(windows.shown, 0);
+}
+
+} // namespace
+
+namespace {
+
+using DemoMessagesTest = MainWindowTest;
+
+// A menu or button caption as the user reads it: no "&" marks, no shortcut after a tab.
+QString readCaption(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// What the demo says when a peer's package is missing names the way to the window
+// that peer serves as the program's own menus have it: a status-bar label, the items
+// of its menu and, after "then", a button of the window the last item opens.
+TEST_F(DemoMessagesTest, MissingPeersNameTheProgramsOwnMenuPaths)
+{
+    QProcess site;
+    site.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(TW_FIXTURES "/../../scripts/demo-site"), QStringLiteral("--missing-messages")});
+    ASSERT_TRUE(site.waitForFinished(30000));
+    const QString said = QString::fromUtf8(site.readAllStandardOutput());
+    ASSERT_EQ(site.exitCode(), 0) << site.readAllStandardError().toStdString();
+
+    frmMain& f = loaded();
+    QMenu* opened = nullptr;
+    f.setPopupOpener([&opened](QMenu* menu, const QPoint&) { opened = menu; });
+    const QRegularExpression path(QStringLiteral("\\(([^()]* > [^()]*)\\)"));
+    int paths = 0;
+    for (auto m = path.globalMatch(said); m.hasNext();) {
+        const QString whole = m.next().captured(1);
+        SCOPED_TRACE(whole.toStdString());
+        ++paths;
+        const QStringList then = whole.split(QStringLiteral(", then "));
+        const QStringList steps = then.front().split(QStringLiteral(" > "));
+        // The status-bar label and its menu.
+        opened = nullptr;
+        for (int i = 0; i < 6; ++i)
+            if (readCaption(f.Panel1[std::size_t(i)]->text()) == steps.front())
+                f.Panel1_Click(i);
+        ASSERT_NE(opened, nullptr) << "no status-bar label " << steps.front().toStdString() << " with a menu";
+        QMenu* menu = opened;
+        QAction* last = nullptr;
+        for (int k = 1; k < steps.size(); ++k) {
+            ASSERT_NE(menu, nullptr) << steps[k - 1].toStdString() << " has no menu";
+            last = nullptr;
+            for (QAction* a : menu->actions())
+                if (readCaption(a->text()) == steps[k])
+                    last = a;
+            ASSERT_NE(last, nullptr) << "no item " << steps[k].toStdString();
+            menu = last->menu();
+        }
+        if (then.size() < 2)
+            continue;
+        // The button of the window the last item opens.
+        ASSERT_NE(last, nullptr);
+        bool found = false;
+        answerModal([&](QWidget* w) {
+            QCoreApplication::processEvents();
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                found = found || (b->isVisible() && readCaption(b->text()) == then.back());
+        });
+        last->trigger();
+        EXPECT_TRUE(found) << "no button " << then.back().toStdString();
+    }
+    EXPECT_EQ(paths, 2);
 }
 
 } // namespace

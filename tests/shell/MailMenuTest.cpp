@@ -118,7 +118,7 @@ TEST_F(MailMenuTest, ErrorLogItemTellsTheStatusLabelAndFeedbackShowsTheQuestionn
 {
     frmMain& f = loaded();
     f.mnuEmail[3]->trigger();
-    EXPECT_EQ(f.statusText(), "Sending Error Log..");
+    EXPECT_EQ(f.statusText(), "");
     ASSERT_EQ(test::dialogs().shown.size(), 1);
     EXPECT_EQ(test::dialogs().shown[0].title, "Empty Error Log");
 
@@ -153,7 +153,7 @@ TEST_F(MailMenuTest, MenuMailsReachARealMailServer)
     f.mnuTray[2]->trigger();
     EXPECT_TRUE(accepted);
     EXPECT_EQ(sink.file("1.env"), "ann@example.org\nbob@example.org\n");
-    EXPECT_TRUE(sink.file("1.eml").startsWith("From: Name\r\n"));
+    EXPECT_TRUE(sink.file("1.eml").startsWith("From: Name <ann@example.org>\r\n"));
 
     // "Send Error Log To Orvane" with a log: the status label ends at "Error Log Sent".
     QFile log(AppPath() + QStringLiteral("/ErrorLog.txt"));

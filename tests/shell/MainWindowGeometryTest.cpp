@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -149,6 +150,46 @@ TEST_F(MainWindowGeometry, OpenedWindowsStandInsideTheScreen)
     EXPECT_TRUE(inside(zoom));
     EXPECT_TRUE(f.frameGeometry().contains(zoom->frameGeometry().center()));
     delete zoom;
+}
+
+// The zoom window's "_" makes it a strip wider than high, lined up with the other
+// strips below the news ticker inside the main window; pressed again, the window
+// comes back at its load size where it stands.
+TEST_F(MainWindowGeometry, ZoomStripsLineUpInsideTheMainWindow)
+{
+    frmMain& f = loaded();
+    setRollStepDelay(0);
+    const QRect area = f.screen()->availableGeometry();
+    f.move(area.topLeft() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    CurrentView() = QStringLiteral("Current");
+    f.Picture1_Click(3);
+    f.Picture1_Click(3);
+    QCoreApplication::processEvents();
+    QList<Zoom*> zooms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* z = qobject_cast<Zoom*>(w); z && z->isVisible())
+            zooms << z;
+    ASSERT_EQ(zooms.size(), 2);
+    const QSize load = zooms[0]->size();
+    for (Zoom* z : zooms)
+        z->cmdMin_Click();
+    QCoreApplication::processEvents();
+    const QRect client(f.mapToGlobal(QPoint(0, 0)), f.size());
+    for (Zoom* z : zooms) {
+        EXPECT_GT(z->width(), z->height());
+        EXPECT_TRUE(client.contains(z->frameGeometry()))
+            << z->frameGeometry().x() << "," << z->frameGeometry().y() << " in " << client.x() << "," << client.y();
+        // The strip keeps its "_" and "Exit" whole.
+        EXPECT_TRUE(z->rect().contains(z->cmdMin->geometry()));
+        EXPECT_TRUE(z->rect().contains(z->Panel1[0]->geometry()));
+    }
+    EXPECT_FALSE(zooms[0]->frameGeometry().intersects(zooms[1]->frameGeometry()));
+    EXPECT_EQ(zooms[0]->frameGeometry().top(), zooms[1]->frameGeometry().top());
+    zooms[0]->cmdMin_Click();
+    EXPECT_EQ(zooms[0]->size(), load);
+    for (Zoom* z : zooms)
+        delete z;
 }
 
 } // namespace

@@ -228,6 +228,59 @@ TEST_F(TickerFeedsTest, TheSelectedStocksRowIsCheckedBeforeItsFeedUsesIt)
     EXPECT_EQ(CurrentIndex(), 200);
 }
 
+// After a switch of the set the marked feed is made again from the new set: the
+// selected stock's feeds show nothing when the set does not hold it.
+TEST_F(TickerFeedsTest, ASetSwitchLeavesNothingOfTheLastSetOnTheTicker)
+{
+    using Feed = TickerFeeds::Feed;
+    writeHeadlines(QStringLiteral("S01"), "\" Up #http://h/a# today;\"\r\n");
+    writeHeadlines(QStringLiteral("T00"), "\" Other #http://h/t# news;\"\r\n");
+    struct Case
+    {
+        const char* name;
+        Feed marked;
+        QStringList newSet;
+        QString caption;  // the ticker after the switch
+        QStringList links;
+    };
+    const Case cases[] = {
+        {"headlines, empty set", Feed::SelectedHeadlines, {}, "", {}},
+        {"headlines, stock not in the set", Feed::SelectedHeadlines, {"T00"}, "", {}},
+        {"headlines, stock in the set", Feed::SelectedHeadlines, {"T00", "S01"},
+         "... Latest S01 Corp News ...; Up  today;", {"http://h/a"}},
+        {"prices, empty set", Feed::SelectedPrices, {}, "", {}},
+        {"prices, stock in the set", Feed::SelectedPrices, {"S01"},
+         "S01 Corp  -  Last Price: 10.25   Change:      Last Upadte: ;", {"http://h/a"}},
+        {"all prices, empty set", Feed::AllPrices, {}, QString(11, u' ') + ";", {"http://h/a"}},
+        {"all prices", Feed::AllPrices, {"T00"}, "      T00 10.25" + QString(15, u' ') + ";", {"http://h/a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quotedSet(3);
+        CurrentSymbol() = QStringLiteral("S01");
+        feeds.selectedHeadlines();  // the last set's headlines
+        if (c.marked == Feed::SelectedPrices)
+            feeds.selectedPrices();
+        else if (c.marked == Feed::AllPrices)
+            feeds.Ticker_Quotes();
+        fillSet(c.newSet);
+        feeds.setSwitched(c.marked);
+        EXPECT_EQ(feeds.caption(), c.caption);
+        EXPECT_EQ(window.captions.last(), c.caption);
+        ASSERT_TRUE(feeds.HeadlineLinks().has_value());
+        EXPECT_EQ(*feeds.HeadlineLinks(), c.links);
+        EXPECT_FALSE(feeds.caption().contains(QStringLiteral("S00")));
+    }
+
+    // Before the first feed the ticker stays empty.
+    TickerRecorder fresh;
+    TickerFeeds unfed{fresh};
+    unfed.setSwitched(Feed::SelectedHeadlines);
+    unfed.setSwitched(Feed::AllPrices);
+    EXPECT_TRUE(fresh.captions.isEmpty());
+    EXPECT_FALSE(unfed.HeadlineLinks().has_value());
+}
+
 TEST_F(TickerFeedsTest, AClickOnAHeadlineOpensItsAbsoluteWebAddress)
 {
     Sites::Override(Site::Quotes, QStringLiteral("127.0.0.1"), 8123);

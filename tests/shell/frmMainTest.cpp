@@ -630,6 +630,90 @@ TEST_F(frmMainTest, ASetRenamedInTheEditorShowsItsNewNameAtOnce)
     EXPECT_EQ(tree.Node(QStringLiteral("All"))->Text(), QStringLiteral("Stocks-Tech Giants"));
 }
 
+// What a menu item shows of its text: "&&" is one "&", a lone "&" marks the next
+// letter as the access key and is not shown.
+QString shownMenuText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+TEST_F(frmMainTest, SetNamesWithAnAmpersandShowItInEveryCaption)
+{
+    writeSet(0, symbols(2, QStringLiteral("A")));
+    writeSet(2, symbols(2, QStringLiteral("B")));
+    Settings::SaveSettingAt(QString::fromLatin1(Settings::GroupsKey), QStringLiteral("Group2"), QStringLiteral("R&D"));
+    frmMain& f = loaded();
+    EXPECT_EQ(shownMenuText(f.mnuSet[2]->text()), QStringLiteral("R&D"));
+    EXPECT_TRUE(QKeySequence::mnemonic(f.mnuSet[2]->text()).isEmpty());  // no access key D
+    EXPECT_EQ(shownMenuText(f.mnuSet[0]->text()), QStringLiteral("Group0"));
+
+    f.mnuSets->actions()[2]->trigger();
+    EXPECT_EQ(CurrentSet(), 2);
+    EXPECT_EQ(f.Panel1[1]->text(), QStringLiteral("R&D"));
+    EXPECT_EQ(f.Panel1[1]->buddy(), nullptr);  // a label without a buddy shows "&" as it is
+    EXPECT_EQ(f.treeModel()->Node(QStringLiteral("All"))->Text(), QStringLiteral("Stocks-R&D"));
+
+    // Renamed in the editor: the stored name keeps its bytes, every caption shows them.
+    StkSet window(f.stockSets());
+    EXPECT_EQ(window.lstSets()->item(2)->text(), QStringLiteral("R&D"));
+    window.lstSets()->setCurrentRow(2);
+    window.editor().lstSets_Click(2);
+    test::dialogs().inputAnswers << QStringLiteral("M&&A & Co");
+    window.editor().lstSets_DblClick();
+    EXPECT_EQ(Settings::GetSettingAt(QString::fromLatin1(Settings::GroupsKey), QStringLiteral("Group2")),
+              QStringLiteral("M&&A & Co"));
+    EXPECT_EQ(shownMenuText(f.mnuSet[2]->text()), QStringLiteral("M&&A & Co"));
+    EXPECT_TRUE(QKeySequence::mnemonic(f.mnuSet[2]->text()).isEmpty());
+    EXPECT_EQ(f.panelText(1), QStringLiteral("M&&A & Co"));
+    EXPECT_EQ(f.treeModel()->Node(QStringLiteral("All"))->Text(), QStringLiteral("Stocks-M&&A & Co"));
+    window.refresh();
+    EXPECT_EQ(window.lstSets()->item(2)->text(), QStringLiteral("M&&A & Co"));
+    window.editor().cmdCancel_Click();
+}
+
+// A switch to a set without the selected stock, or without any stock, leaves none
+// of the last set's headlines on the ticker; a set that holds it shows its own.
+TEST_F(frmMainTest, TheTickerFollowsASwitchToAnotherSet)
+{
+    writeSet(0, symbols(3, QStringLiteral("A")));
+    writeSet(4, symbols(2, QStringLiteral("B")));
+    writeSet(6, {QStringLiteral("X"), QStringLiteral("A01")});
+    QDir().mkpath(appFile(QStringLiteral("Cache/News")));
+    QFile news(appFile(QStringLiteral("Cache/News/A01.txt")));
+    ASSERT_TRUE(news.open(QIODevice::WriteOnly));
+    news.write("\" Old set news #http://h/a# today;\"\r\n");
+    news.close();
+    frmMain& f = loaded();
+    f.ShowStockHeader(QStringLiteral("A01"));
+    ASSERT_EQ(f.NewsTicker1->caption(), QStringLiteral("... Latest A01 Corp News ...; Old set news  today;"));
+
+    f.mnuSets->actions()[5]->trigger();  // set 5: no file, no stocks
+    EXPECT_EQ(StockCount(), 0);
+    EXPECT_EQ(f.NewsTicker1->caption(), QString());
+    f.mnuSets->actions()[0]->trigger();
+    f.ShowStockHeader(QStringLiteral("A01"));
+    f.mnuSets->actions()[4]->trigger();  // set 4: stocks, but not A01
+    EXPECT_EQ(f.NewsTicker1->caption(), QString());
+    f.mnuSets->actions()[6]->trigger();  // set 6 holds A01: its headlines again
+    EXPECT_EQ(f.NewsTicker1->caption(), QStringLiteral("... Latest A01 Corp News ...; Old set news  today;"));
+
+    // The prices feed: the new set's prices, or nothing.
+    f.mnuTicker_Click(4);
+    f.mnuSets->actions()[4]->trigger();
+    EXPECT_TRUE(f.NewsTicker1->caption().contains(QStringLiteral("B01")));
+    EXPECT_FALSE(f.NewsTicker1->caption().contains(QStringLiteral("A01")));
+    f.mnuTicker_Click(1);
+    EXPECT_EQ(f.NewsTicker1->caption(), QStringLiteral(";"));  // A01 is not in set 4
+    f.mnuSets->actions()[5]->trigger();
+    EXPECT_EQ(f.NewsTicker1->caption(), QString());
+}
+
 TEST_F(frmMainTest, NewPricesRedrawTheQuotesViewWhenItIsShown)
 {
     writeSet(0, symbols(3));

@@ -97,19 +97,74 @@ TEST_F(DetailCardTest, TheArrowFollowsThePercentageChange)
     EXPECT_EQ(DetailCard(Stocks()[1], 0).arrow(), "");
 }
 
-TEST_F(DetailCardTest, AnAlertThatIsNoNumberBecomesZero)
+TEST_F(DetailCardTest, AnAlertThatIsNoNumberIsNamedAndKept)
 {
     DetailCard card(Stocks()[0], 0);
     card.setTarget(0, "x");
-    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|Please type numbers."});
+    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "x")});
     EXPECT_EQ(test::dialogs().shown.front().buttons, Dialogs::vbInformation);
-    EXPECT_EQ(card.target(0), "0");
+    EXPECT_EQ(card.target(0), "x");
     EXPECT_EQ(card.focusBox(), 0);
     card.setTarget(1, "");
+    EXPECT_FALSE(card.cmdOK_Click());
+    EXPECT_FALSE(card.closed());
+    EXPECT_FLOAT_EQ(Stocks()[0].TargetLow, 10);  // nothing stored
+    EXPECT_FLOAT_EQ(setFile(0)[0].TargetLow, 10);
+
+    card.setTarget(0, "0");
     EXPECT_TRUE(card.cmdOK_Click());
     EXPECT_EQ(Stocks()[0].TargetLow, 0);
     EXPECT_FLOAT_EQ(Stocks()[0].TargetHigh, 15.5f);  // an empty box keeps its price
     EXPECT_EQ(setFile(0)[0].TargetLow, 0);         // and the set file has it
+}
+
+// Typing into an alert box, key by key: text on its way to a number is let be, text
+// past that is named once and kept, and OK stores nothing until it reads.
+TEST_F(DetailCardTest, TypedAlertsAreNamedOnceAndKeptUntilTheyRead)
+{
+    struct Case
+    {
+        const char* name;
+        int box;
+        QStringList keys;   // the box's text after each key
+        int boxesWhileTyping;
+        bool okStores;
+    };
+    const Case cases[] = {
+        {"second point", 0, {"1", "1.", "1.2", "1.2.", "1.2.3"}, 1, false},
+        {"letters", 1, {"a", "ab", "abc"}, 1, false},
+        {"put right again", 0, {"1", "1x", "1", "1x", "1"}, 2, true},
+        {"minus on its way", 0, {"-", "-5"}, 0, true},
+        {"dollar and grouping", 1, {"$", "$1", "$1,", "$1,2", "$1,200"}, 0, true},
+        {"exponent on its way", 1, {"1", "1e", "1e-", "1e-2"}, 0, true},
+        {"too big for a price", 0, {"4", "4e", "4e3", "4e38"}, 1, false},
+        {"unfinished exponent", 1, {"1", "1e"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        DetailCard card(Stocks()[0], 0);
+        card.setTarget(c.box, "");
+        for (const QString& k : c.keys)
+            card.setTarget(c.box, k);
+        EXPECT_EQ(test::dialogs().shown.size(), c.boxesWhileTyping);
+        EXPECT_EQ(card.target(c.box), c.keys.last());
+        const QString last = c.keys.last();
+        EXPECT_EQ(card.cmdOK_Click(), c.okStores);
+        EXPECT_EQ(card.closed(), c.okStores);
+        if (!c.okStores) {
+            EXPECT_EQ(lastShownBox(),
+                      "msg|Numbers only|" + NotANumberText(c.box == 0 ? "Low Price Alert" : "High Price Alert", last));
+            EXPECT_EQ(card.focusBox(), c.box);
+            EXPECT_FLOAT_EQ(setFile(0)[0].TargetLow, 10);
+            EXPECT_FLOAT_EQ(setFile(0)[0].TargetHigh, 15.5f);
+        } else {
+            const float stored = c.box == 0 ? Stocks()[0].TargetLow : Stocks()[0].TargetHigh;
+            EXPECT_FLOAT_EQ(stored, static_cast<float>(NumberOf(last)));
+            Stocks()[0] = stock("IBM");
+            ASSERT_TRUE(SaveStocks());
+        }
+    }
 }
 
 TEST_F(DetailCardTest, EachCardStoresIntoItsOwnStock)

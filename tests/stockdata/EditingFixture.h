@@ -135,6 +135,13 @@ protected:
         return out;
     }
 
+    // The last box shown, "" when none was.
+    QString lastShownBox() const
+    {
+        const QStringList boxes = shownBoxes();
+        return boxes.isEmpty() ? QString() : boxes.last();
+    }
+
     ScriptedWindows windows;
     test::RecordingEditingHost host;
     StockSets sets;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "stockdata/EntryRules.h"
 #include "stockdata/LastPar.h"
 #include "stockdata/Properties.h"
 #include "stockdata/RealEditorWindows.h"
@@ -84,13 +85,82 @@ TEST_F(EditingWindows, TheTransactionWindowPassesTypingToItsForm)
     QTest::keyClicks(window.box(TransactionForm::txtShares), "50");
     EXPECT_EQ(form.text(TransactionForm::txtShares), "50");
     QTest::keyClicks(window.box(TransactionForm::txtComm), "x");
-    EXPECT_EQ(window.box(TransactionForm::txtComm)->text(), "0");
+    EXPECT_EQ(window.box(TransactionForm::txtComm)->text(), "0x");  // kept as typed
+    QTest::keyClick(window.box(TransactionForm::txtComm), Qt::Key_Backspace);
     screenshot(window, "frmPurchace");
 
     QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(portfolioFile()[2].Shares, 50);
     EXPECT_EQ(portfolioFile()[2].Action, "Sell");
+}
+
+// Typed into the windows key by key: a text that does not read stays, OK names its
+// box and leaves the window open with the focus in that box; an emptied box shows its
+// default selected, so the next key replaces it.
+TEST_F(EditingWindows, TheWindowsKeepWhatWasTypedAndNameWhatDoesNotRead)
+{
+    TransMode() = "NewStock";
+    TransSymbol() = "IBM";
+    TransactionId() = 0;
+    TransactionForm form;
+    form.Form_Load();
+    frmPurchace window(form);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* price = window.box(TransactionForm::txtPrice);
+    QLineEdit* shares = window.box(TransactionForm::txtShares);
+    ASSERT_EQ(price->text(), "81.25");
+
+    shares->selectAll();
+    QTest::keyClicks(shares, "10");
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(price->text(), "81.25");  // the emptied box's default, selected
+    EXPECT_EQ(price->selectedText(), "81.25");
+    QTest::keyClicks(price, "1.2.3");
+    EXPECT_EQ(price->text(), "1.2.3");
+    EXPECT_EQ(form.text(TransactionForm::txtPrice), "1.2.3");
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+
+    shares->setFocus();
+    QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Purchase Price", "1.2.3")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(price->text(), "1.2.3");
+    EXPECT_TRUE(price->hasFocus());
+    EXPECT_TRUE(portfolioFile() == (std::array<PortRec, kTransRows>()));
+    screenshot(window, "frmPurchace-refuses");
+
+    price->selectAll();
+    QTest::keyClicks(price, "1.23");
+    QTest::mouseClick(window.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FLOAT_EQ(portfolioFile()[1].Price, 1.23f);
+    EXPECT_EQ(portfolioFile()[1].Shares, 10);
+
+    // The detail card: OK with a low alert that does not read keeps the card open.
+    test::dialogs().reset();
+    QPointer<Properties> card = new Properties(std::make_unique<DetailCard>(Stocks()[0], 0));
+    card->show();
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    card->txtTarget(0)->selectAll();
+    QTest::keyClicks(card->txtTarget(0), "7..");
+    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "7..")});
+    card->txtTarget(1)->setFocus();
+    card->findChild<QPushButton*>("cmdOK")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(card.isNull());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->txtTarget(0)->text(), "7..");
+    EXPECT_TRUE(card->txtTarget(0)->hasFocus());
+    EXPECT_FLOAT_EQ(Stocks()[0].TargetLow, 75);
+    card->findChild<QPushButton*>("cmdCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
 }
 
 TEST_F(EditingWindows, ThePickerHandsTheClickedPurchaseOver)
@@ -142,7 +212,9 @@ TEST_F(EditingWindows, TheSetEditorShowsAndEditsTheSet)
     EXPECT_EQ(window->txtAlert(0)->text(), "75");
     EXPECT_EQ(window->txtAlert(1)->text(), "95.5");
     QTest::keyClicks(window->txtAlert(1), "q");
-    EXPECT_EQ(window->txtAlert(1)->text(), "");
+    EXPECT_EQ(window->txtAlert(1)->text(), "95.5q");  // kept as typed, and named
+    EXPECT_EQ(test::dialogs().shown.last().title, "Numbers only");
+    window->txtAlert(1)->selectAll();
     QTest::keyClicks(window->txtAlert(1), "99");
     screenshot(*window, "StkSet");
 
@@ -194,7 +266,8 @@ TEST_F(EditingWindows, TheDetailCardShowsItsStockAndStoresItsAlerts)
     EXPECT_EQ(Properties::PropWidth, window->width() * 15);
 
     QTest::keyClicks(window->txtTarget(0), "x");
-    EXPECT_EQ(window->txtTarget(0)->text(), "0");
+    EXPECT_EQ(window->txtTarget(0)->text(), "75x");  // kept as typed, and named
+    EXPECT_EQ(test::dialogs().shown.value(0).title, "Numbers only");
     window->txtTarget(0)->clear();
     QTest::keyClicks(window->txtTarget(0), "70");
     screenshot(*window, "Properties");

@@ -185,8 +185,8 @@ TEST_F(SetEditorTest, AlertPricesBelongToTheSelectedSymbol)
     EXPECT_EQ(editor.alert(0), "3");
     EXPECT_EQ(editor.alert(1), "4");
     editor.setAlert(0, "abc");
-    EXPECT_EQ(shownBoxes().last(), "msg|Numbers only|Please type numbers.");
-    EXPECT_EQ(editor.alert(0), "");
+    EXPECT_EQ(lastShownBox(), "msg|Numbers only|" + NotANumberText("Low Price Alert", "abc"));
+    EXPECT_EQ(editor.alert(0), "abc");
     EXPECT_EQ(editor.focusAlert(), 0);
     editor.setAlert(0, "12.5");
     editor.setAlert(1, "");  // an empty box leaves its price
@@ -201,6 +201,58 @@ TEST_F(SetEditorTest, AlertPricesBelongToTheSelectedSymbol)
     editor.cmdApply_Click();
     EXPECT_FLOAT_EQ(setFile(0)[1].TargetHigh, 4);
     EXPECT_FLOAT_EQ(setFile(0)[0].TargetHigh, 2);
+}
+
+// An alert box that does not read keeps its text; Apply, OK and the question before
+// another set store nothing and name it.
+TEST_F(SetEditorTest, AnAlertThatDoesNotReadStopsApplyAndOk)
+{
+    writeSet(0, {quoted("AAA", 1, 2), quoted("BBB", 3, 4)});
+    writeSet(2, {quoted("CCC", 5, 6)});
+    const auto before = setFile(0);
+    const QString named = "msg|Numbers only|" + NotANumberText("High Price Alert", "4.5.");
+    editor.Form_Load();
+    editor.lstStk_Click(1);
+    answer("new");
+    editor.lblAction_Click(0);
+    for (const char* key : {"4", "4.", "4.5", "4.5."})
+        editor.setAlert(1, key);
+    EXPECT_EQ(lastShownBox(), named);
+    EXPECT_EQ(editor.alert(1), "4.5.");
+    EXPECT_EQ(editor.focusAlert(), 1);
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Step steps[] = {
+        {"Apply", [&] { EXPECT_FALSE(editor.cmdApply_Click()); }},
+        {"OK", [&] { editor.cmdOK_Click(); }},
+        {"another set, Yes to apply first", [&] {
+             test::dialogs().msgAnswers << Dialogs::vbYes;
+             editor.lstSets_Click(2);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        test::dialogs().reset();
+        editor.clearFocusRequest();
+        step.press();
+        EXPECT_EQ(lastShownBox(), named);
+        EXPECT_EQ(editor.alert(1), "4.5.");
+        EXPECT_EQ(editor.focusAlert(), 1);
+        EXPECT_TRUE(editor.applyEnabled());
+        EXPECT_FALSE(editor.closed());
+        EXPECT_EQ(editor.selectedSet(), 0);
+        EXPECT_EQ(editor.symbols().size(), 3);
+        EXPECT_EQ(setFile(0), before);
+    }
+
+    editor.setAlert(1, "4.5");
+    EXPECT_TRUE(editor.cmdApply_Click());
+    EXPECT_FLOAT_EQ(setFile(0)[1].TargetHigh, 4.5f);
+    EXPECT_EQ(setFile(0)[2].Symbol, "NEW");
 }
 
 TEST_F(SetEditorTest, CancelPutsBackTheSetThatWasCurrent)

@@ -2,6 +2,8 @@
 // buying, selling and editing store in Portfolio.dat.
 #include "EditingFixture.h"
 
+#include "stockdata/EntryRules.h"
+
 class TransactionWindow : public EditingTest
 {
 protected:
@@ -13,12 +15,14 @@ protected:
         ASSERT_TRUE(SaveStocks());
     }
 
-    void openPurchase(const QString& symbol)
+    void openPurchase(const QString& symbol) { openPurchaseIn(form, symbol); }
+
+    static void openPurchaseIn(TransactionForm& f, const QString& symbol)
     {
         TransMode() = "NewStock";
         TransSymbol() = symbol;
         TransactionId() = 0;
-        form.Form_Load();
+        f.Form_Load();
     }
 
     // A sale of the purchase in row `row` of Transactions.
@@ -112,9 +116,18 @@ TEST_F(TransactionWindow, APurchaseForASymbolOutsideTheSetNeedsAPrice)
 
     test::dialogs().inputAnswers << "abc";
     form.cmdOK_Click();
-    EXPECT_EQ(shownBoxes(), QStringList{"input|Enter shares price|What is purchase price?"});
-    EXPECT_TRUE(form.closed());
+    // The answer is the user's: it is named and stays in the box, the window open.
+    EXPECT_EQ(shownBoxes(), (QStringList{"input|Enter shares price|What is purchase price?",
+                                         "msg|Numbers only|" + NotANumberText("Purchase Price", "abc")}));
+    EXPECT_EQ(form.text(TransactionForm::txtPrice), "abc");
+    EXPECT_EQ(form.focusBox(), TransactionForm::txtPrice);
+    EXPECT_FALSE(form.closed());
     EXPECT_TRUE(portfolioFile() == (std::array<PortRec, kTransRows>()));  // nothing stored (the file is empty)
+
+    form.typeText(TransactionForm::txtPrice, "33");
+    form.cmdOK_Click();
+    EXPECT_TRUE(form.closed());
+    EXPECT_FLOAT_EQ(portfolioFile()[1].Price, 33);
 }
 
 TEST_F(TransactionWindow, PurchasesTakeTheFirstFreeRowFromOne)
@@ -306,4 +319,151 @@ TEST_F(TransactionWindow, AnEditWithoutSharesCannotBeConfirmed)
     EXPECT_FALSE(form.okEnabled());
     type(TransactionForm::txtPrice, "0");
     EXPECT_EQ(form.text(TransactionForm::txtPrice), "0");
+}
+
+// What the user types stays as typed: a box whose text does not read is named in a
+// box, keeps its text and the focus, nothing is stored and the window stays open.
+TEST_F(TransactionWindow, TypedTextThatDoesNotReadIsNamedAndKept)
+{
+    Transactions()[1] = Buy("IBM", 100, 20, 1);
+    ASSERT_TRUE(SavePortfolio());
+    ASSERT_TRUE(LoadPortfolio());
+    const auto before = portfolioFile();
+
+    const QString numbers = NumbersOnlyTitle();
+    const QString wrong = QStringLiteral("Wrong Value");
+    struct Case
+    {
+        const char* name;
+        const char* mode;  // "NewStock", "Sell" or "Edit"
+        TransactionForm::Box box;
+        QString typed;
+        QString title;
+        QString field;
+    };
+    const Case cases[] = {
+        {"price with two points", "NewStock", TransactionForm::txtPrice, "1.2.3", numbers, "Purchase Price"},
+        {"price ending in a second point", "NewStock", TransactionForm::txtPrice, "1.2.", numbers,
+         "Purchase Price"},
+        {"price in words", "NewStock", TransactionForm::txtPrice, "abc", numbers, "Purchase Price"},
+        {"sale price", "Sell", TransactionForm::txtPrice, "12..5", numbers, "Sell Prices"},
+        {"edited price", "Edit", TransactionForm::txtPrice, "1.2.3", numbers, "Buy Prices"},
+        {"commission", "NewStock", TransactionForm::txtComm, "9,95x", numbers, "Trade Commission"},
+        {"commission sign only", "Sell", TransactionForm::txtComm, "-", numbers, "Trade Commission"},
+        {"shares in words", "NewStock", TransactionForm::txtShares, "ten", numbers, "Quantity"},
+        {"shares exponent unfinished", "Sell", TransactionForm::txtShares, "1e", numbers, "Quantity"},
+        {"date in words", "NewStock", TransactionForm::txtDate, "yesterday", wrong, "Purchase Date"},
+        {"no such day", "NewStock", TransactionForm::txtDate, "2/30/2003", wrong, "Purchase Date"},
+        {"sale date", "Sell", TransactionForm::txtDate, "1/2/2003 10am", wrong, "Sell Date"},
+        {"edited date", "Edit", TransactionForm::txtDate, "13/45/03", wrong, "Buy Date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        TransactionForm f;
+        TransMode() = QString::fromLatin1(c.mode);
+        TransSymbol() = "IBM";
+        TransactionId() = 1;
+        TransRow() = 1;
+        LotShares() = 100;
+        LotPrice() = 20;
+        f.Form_Load();
+        // As the openers label and fill the window.
+        if (TransMode() == "Sell") {
+            f.lblDate = "Sell Date:";
+            f.lblPrice = "Sell Prices:";
+        } else if (TransMode() == "Edit") {
+            f.lblDate = "Buy Date:";
+            f.lblPrice = "Buy Prices:";
+            f.setText(TransactionForm::txtDate, "1/2/03");
+            f.setText(TransactionForm::txtShares, "100");
+            f.setText(TransactionForm::txtPrice, "20");
+            f.setText(TransactionForm::txtComm, "10");
+        }
+        if (c.box != TransactionForm::txtShares)
+            f.typeText(TransactionForm::txtShares, "10");
+        f.typeText(c.box, c.typed);
+        EXPECT_EQ(f.text(c.box), c.typed);
+        EXPECT_TRUE(test::dialogs().shown.isEmpty());  // said by OK, not while typing
+        ASSERT_TRUE(f.okEnabled());
+
+        f.cmdOK_Click();
+        const QString text = c.box == TransactionForm::txtDate ? NotADateText(c.field, c.typed)
+                                                               : NotANumberText(c.field, c.typed);
+        EXPECT_EQ(shownBoxes(), QStringList{"msg|" + c.title + "|" + text});
+        EXPECT_TRUE(text.startsWith(c.field + " takes a "));
+        EXPECT_TRUE(text.contains("\"" + c.typed + "\""));
+        EXPECT_EQ(f.text(c.box), c.typed);
+        EXPECT_EQ(f.focusBox(), c.box);
+        EXPECT_TRUE(f.refused());
+        EXPECT_FALSE(f.closed());
+        EXPECT_EQ(portfolioFile(), before);
+    }
+}
+
+// Every form the window took before is still taken, and stored as typed.
+TEST_F(TransactionWindow, TheFormsItTookAreStillTaken)
+{
+    struct Case
+    {
+        const char* name;
+        TransactionForm::Box box;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"dollar and grouping", TransactionForm::txtPrice, "$1,250.50"},
+        {"blanks around", TransactionForm::txtPrice, " 12.5 "},
+        {"exponent", TransactionForm::txtPrice, "1.25E1"},
+        {"leading point", TransactionForm::txtComm, ".5"},
+        {"signed commission", TransactionForm::txtComm, "+9.95"},
+        {"shares with a point", TransactionForm::txtShares, "10.0"},
+        {"month/day/year", TransactionForm::txtDate, "1/2/2003"},
+        {"two-digit year", TransactionForm::txtDate, "01/02/03"},
+        {"year first", TransactionForm::txtDate, "2003-01-02"},
+        {"day-month-year", TransactionForm::txtDate, "2-Jan-03"},
+        {"day-month-long year", TransactionForm::txtDate, "2-Jan-2003"},
+        {"month day, year", TransactionForm::txtDate, "Jan 2, 2003"},
+        {"long month", TransactionForm::txtDate, "January 2, 2003"},
+        {"day month year", TransactionForm::txtDate, "2 Jan 2003"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        TransactionForm f;
+        openPurchaseIn(f, "IBM");
+        if (c.box != TransactionForm::txtShares)
+            f.typeText(TransactionForm::txtShares, "10");
+        f.typeText(c.box, c.typed);
+        f.cmdOK_Click();
+        EXPECT_TRUE(test::dialogs().shown.isEmpty());
+        EXPECT_TRUE(f.closed());
+        ++row;
+        const PortRec stored = portfolioFile()[row];
+        ASSERT_EQ(stored.Symbol, "IBM");
+        EXPECT_EQ(stored.TransDate, c.box == TransactionForm::txtDate ? c.typed : QStringLiteral("1/2/2003"));
+        EXPECT_FLOAT_EQ(stored.Price, c.box == TransactionForm::txtPrice ? static_cast<float>(NumberOf(c.typed)) : 21.5f);
+        EXPECT_EQ(stored.Shares, 10);
+    }
+}
+
+// An emptied box takes its default; text the opener sets is put right as before.
+TEST_F(TransactionWindow, OnlyAnEmptiedBoxTakesItsDefault)
+{
+    openPurchase("IBM");
+    form.typeText(TransactionForm::txtPrice, "");
+    EXPECT_EQ(form.text(TransactionForm::txtPrice), "21.5");  // the current price
+    form.typeText(TransactionForm::txtComm, "");
+    EXPECT_EQ(form.text(TransactionForm::txtComm), "0");
+    form.typeText(TransactionForm::txtDate, "");
+    EXPECT_EQ(form.text(TransactionForm::txtDate), "1/2/2003");
+    form.typeText(TransactionForm::txtShares, "");
+    EXPECT_EQ(form.text(TransactionForm::txtShares), "0");
+    EXPECT_FALSE(form.okEnabled());
+
+    // A price the opener takes from the grid that is no number gives way to the
+    // current price, as it always did.
+    form.setText(TransactionForm::txtPrice, "N/A");
+    EXPECT_EQ(form.text(TransactionForm::txtPrice), "21.5");
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -13,8 +14,29 @@ namespace test {
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
+    listen();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent), m_tls(true)
+{
+    auto* server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    // Connections come out of the server once their handshake is done; one that fails
+    // is counted (the client refused what it was shown).
+    connect(server, &QSslServer::errorOccurred, this, [this](QSslSocket*, QAbstractSocket::SocketError) {
+        ++m_failedHandshakes;
+    });
+    m_server = server;
+    listen();
+}
+
+void LoopbackHttpServer::listen()
+{
     m_default.reply = httpReply("<html><body>Not Found</body></html>", 404);
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
+    // A TLS connection is pending only once its handshake is done, after newConnection.
+    if (m_tls)
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onNewConnection);
     m_server->listen(QHostAddress::LocalHost, 0);
 }
 
@@ -30,7 +52,8 @@ quint16 LoopbackHttpServer::port() const
 
 QString LoopbackHttpServer::url(const QString& pathAndQuery) const
 {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(port()) + pathAndQuery;
+    return (m_tls ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) +
+           QString::number(port()) + pathAndQuery;
 }
 
 QByteArray LoopbackHttpServer::httpReply(const QByteArray& body, int status, const QByteArray& contentType,
@@ -241,6 +264,9 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
     switch (route.behaviour) {
     case Behaviour::Reply:
         respond(socket, route.reply);
+        break;
+    case Behaviour::ReplyThenHold:
+        socket->write(route.reply);
         break;
     case Behaviour::CloseWithoutReply:
     case Behaviour::CloseAtOnce:

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 
 class QTcpServer;
@@ -18,6 +19,9 @@ namespace test {
 // the socket transport and a proxy request send it, counts by its path): a canned
 // reply, or a misbehaviour. It closes the connection after each reply. Everything is
 // asynchronous: tests wait with waitFor... or with the code under test's own loop.
+// Made with a TLS configuration (a certificate and its key) it speaks https: each
+// connection's handshake comes first, and a client that refuses the certificate
+// never gets as far as a request.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,7 @@ public:
         NeverAnswer,        // read the request and keep the connection open, silent
         Slow,               // send the reply in chunks with pauses, then close
         CloseAtOnce,        // as the default route: close every connection as soon as it is made
+        ReplyThenHold,      // send the reply and keep the connection open, silent
     };
 
     struct Route
@@ -40,12 +45,15 @@ public:
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
+    explicit LoopbackHttpServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~LoopbackHttpServer() override;
 
     static QString host() { return QStringLiteral("127.0.0.1"); }
     quint16 port() const;
-    // "http://127.0.0.1:<port>" + pathAndQuery.
+    // "http://127.0.0.1:<port>" + pathAndQuery ("https://" with TLS).
     QString url(const QString& pathAndQuery) const;
+    // TLS handshakes the server saw fail (the client refused the certificate, or hung up).
+    int failedHandshakes() const { return m_failedHandshakes; }
 
     // A well-formed HTTP/1.0 reply with Content-Type and Content-Length.
     static QByteArray httpReply(const QByteArray& body, int status = 200,
@@ -89,6 +97,7 @@ signals:
     void requestReceived(const QByteArray& raw);
 
 private:
+    void listen();
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const QByteArray& raw);
@@ -96,6 +105,8 @@ private:
     Route routeFor(const QString& target) const;
 
     QTcpServer* m_server = nullptr;
+    bool m_tls = false;
+    int m_failedHandshakes = 0;
     QHash<QString, Route> m_routes;
     Route m_default;
     QList<QByteArray> m_requests;

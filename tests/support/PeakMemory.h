@@ -7,6 +7,20 @@
 
 namespace test {
 
+// Whether the process's memory is its own: under AddressSanitizer the sanitizer's
+// bookkeeping is counted too, so bounds on growth only hold without it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPlainMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPlainMemory = false;
+#else
+inline constexpr bool kPlainMemory = true;
+#endif
+#else
+inline constexpr bool kPlainMemory = true;
+#endif
+
 // How far the process's resident memory rises above where it stood at construction,
 // at its highest, in KiB. Where the system lets a process reset its recorded peak
 // (/proc/self/clear_refs), the peak is reset first and the measure is exact;

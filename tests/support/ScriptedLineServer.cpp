@@ -28,7 +28,16 @@ quint16 ScriptedLineServer::port() const
 
 QString ScriptedLineServer::address() const
 {
+    const QHostAddress host = m_server->serverAddress();
+    if (host.protocol() == QAbstractSocket::IPv6Protocol)
+        return QStringLiteral("[%1]:%2").arg(host.toString()).arg(port());
     return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+bool ScriptedLineServer::listenOn(const QHostAddress& address)
+{
+    m_server->close();
+    return m_server->listen(address, 0);
 }
 
 void ScriptedLineServer::onNewConnection()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 
@@ -27,7 +28,10 @@ public:
     ~ScriptedLineServer() override;
 
     quint16 port() const;
-    QString address() const;  // "127.0.0.1:<port>"
+    QString address() const;  // "127.0.0.1:<port>" ("[::1]:<port>" on IPv6)
+    // Listens on another loopback address (::1, say) and a free port instead; false
+    // when the machine has no such address.
+    bool listenOn(const QHostAddress& address);
 
     Pieces greeting;
     std::function<Pieces(const QString& line)> answer;

@@ -80,9 +80,13 @@ TEST(WebAddresses, FundamentalCharts)
     const char* fields[] = {"bookvalue", "commonequity", "currassets", "currliabilities", "deratio", "depreciation",
                             "dividends", "payout", "ebit", "eps", "longtermdebt", "icoverage", "netincome",
                             "peratio", "pricebook", "pricesales", "profitmargin", "roe", "roa",
-                            "Revenues Selected", "sharesout"};
+                            "Revenues%20Selected", "sharesout"};
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(FundamentalChartAddress(i, QStringLiteral("IBM")), base + QLatin1String(fields[i])) << i;
+    // The revenues field's blank is encoded as the symbol's would be, so the address
+    // is one a browser and the site read whole.
+    EXPECT_FALSE(FundamentalChartAddress(19, QStringLiteral("IBM")).contains(QLatin1Char(' ')));
+    EXPECT_TRUE(FundamentalChartAddress(19, QStringLiteral("A B")).contains(QStringLiteral("symbol=A%20B&")));
     // One past the table: the field stays empty.
     EXPECT_EQ(FundamentalChartAddress(21, QStringLiteral("IBM")), base);
     EXPECT_EQ(FundamentalChartAddress(-1, QStringLiteral("IBM")), base);
@@ -263,7 +267,7 @@ TEST_F(WebLinksOpeners, EachOpenerHandsExactlyOneAddressOrNone)
     EXPECT_TRUE(messages().isEmpty());
     test::shell().reset();
     OpenFundamentalChart(19);
-    EXPECT_TRUE(test::shell().opened.value(0).endsWith("&field=Revenues Selected"));
+    EXPECT_TRUE(test::shell().opened.value(0).endsWith("&field=Revenues%20Selected"));
 }
 
 TEST_F(WebLinksOpeners, HeadlineNodeShowsTheQueryWindowWithTheSymbolInUpperCase)

@@ -1,0 +1,318 @@
+// The news reader against INN 2.7 from Debian 12 (unpacked by scripts/interop-servers,
+// never installed), run as the test's own process on a loopback port with a private
+// config and every file in a temporary folder. It keeps Debian's default setup:
+// readers are greeted in transit mode and served only after MODE READER. The test
+// posts three articles through the server (a UTF-8 one with an encoded-word subject
+// and dot lines, a Latin-9 one), cancels the first, so the group keeps its low mark 1
+// with no article 1, and reads everything back through NntpSession and the window.
+// INN runs as the user news of Debian's base system: started by root, it becomes news
+// itself; the folder is handed to news first.
+#include "InteropServer.h"
+
+#include "IsolatedStore.h"
+#include "ScriptedLineServer.h"
+
+#include "platform/FlexGrid.h"
+#include "services/News.h"
+#include "services/NntpSession.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+using test::ScriptedLineServer;
+
+const QString kBodyUtf8 = QStringLiteral("Prix: 12,50 \u20ac \u2014 Z\u00fcrich\r\n.a dot line\r\n.\r\nGr\u00fc\u00dfe");
+const QString kBodyLatin9 = QStringLiteral("Le caf\u00e9 co\u00fbte 3 \u20ac");
+
+// A blocking line client for the fixture's own talk with the server (INN runs in its
+// own process, so waiting here is safe).
+class LineClient
+{
+public:
+    bool open(quint16 port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        return m_socket.waitForConnected(5000);
+    }
+    QByteArray line()
+    {
+        while (!m_socket.canReadLine())
+            if (!m_socket.waitForReadyRead(5000))
+                return QByteArray();
+        return m_socket.readLine().trimmed();
+    }
+    QByteArray ask(const QByteArray& command)
+    {
+        m_socket.write(command + "\r\n");
+        return line();
+    }
+    // POST of an article (header and body lines joined by CR LF, dot-stuffed here).
+    QByteArray post(const QByteArray& head, const QByteArray& body)
+    {
+        const QByteArray go = ask("POST");
+        if (!go.startsWith("340"))
+            return go;
+        QByteArray text = head + "\r\n\r\n";
+        for (const QByteArray& l : body.split('\n'))
+            text += (l.startsWith('.') ? "." : "") + l + "\r\n";
+        m_socket.write(text + ".\r\n");
+        return line();
+    }
+
+private:
+    QTcpSocket m_socket;
+};
+
+// INN runs as news: started by root it becomes news itself, and it will not start as
+// anyone else.
+bool mayRunInn()
+{
+    const passwd* pw = getpwnam("news");
+    return pw && (geteuid() == 0 || (geteuid() == pw->pw_uid && getegid() == pw->pw_gid));
+}
+
+// Gives the folder and everything in it to news, whom INN runs as.
+bool handOver(const QString& dir)
+{
+    const passwd* pw = getpwnam("news");
+    if (!pw)
+        return false;
+    if (pw->pw_uid == geteuid())
+        return true;
+    bool ok = lchown(QFile::encodeName(dir).constData(), pw->pw_uid, pw->pw_gid) == 0;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = lchown(QFile::encodeName(it.next()).constData(), pw->pw_uid, pw->pw_gid) == 0 && ok;
+    return ok;
+}
+
+// The one INN of this test program: started by the first test that needs it, with the
+// articles posted and the first cancelled, and stopped after the last.
+struct Inn
+{
+    QTemporaryDir dir;
+    interop::ServerProcess process;
+    quint16 port = 0;
+    QString failure;  // why it could not be had
+
+    QHash<QString, QString> environment() const
+    {
+        const QString r = interop::root();
+        return {{QStringLiteral("INNCONF"), dir.filePath(QStringLiteral("etc/inn.conf"))},
+                {QStringLiteral("LD_LIBRARY_PATH"), r + "/usr/lib/news:" + r + "/usr/lib/x86_64-linux-gnu:" + r +
+                                                        "/lib/x86_64-linux-gnu:" + r + "/usr/lib"}};
+    }
+
+    bool start()
+    {
+        const QString conf = QStringLiteral(TW_FIXTURES "/../interop/conf/inn2/");
+        port = interop::freePort();
+        if (!dir.isValid() || port == 0)
+            return fail(QStringLiteral("no folder or port"));
+        for (const char* sub : {"etc", "db", "filter", "run", "log", "http", "spool/tmp", "spool/articles",
+                                "spool/overview", "spool/incoming", "spool/outgoing", "spool/archive"})
+            QDir().mkpath(dir.filePath(QString::fromLatin1(sub)));
+        const QHash<QString, QString> values{{QStringLiteral("PORT"), QString::number(port)},
+                                             {QStringLiteral("DIR"), dir.path()},
+                                             {QStringLiteral("ROOT"), interop::root()}};
+        for (const char* name : {"inn.conf", "incoming.conf", "newsfeeds", "readers.conf", "storage.conf",
+                                 "expire.ctl"}) {
+            QFile file(conf + QString::fromLatin1(name));
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("no template ") + file.fileName());
+            interop::writeConfig(dir.filePath(QStringLiteral("etc")), QString::fromLatin1(name),
+                                 QString::fromUtf8(file.readAll()), values);
+        }
+        for (const char* name : {"active", "newsgroups"})
+            if (!QFile::copy(conf + QString::fromLatin1(name), dir.filePath(QStringLiteral("db/")) + name))
+                return fail(QStringLiteral("no ") + QString::fromLatin1(name));
+        QFile(dir.filePath(QStringLiteral("db/active.times"))).open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral("db/history"))).open(QIODevice::WriteOnly);
+        // INN's tools drop from root to news themselves: the folder is theirs first.
+        if (!handOver(dir.path()))
+            return fail(QStringLiteral("the folder could not be given to news"));
+        // An empty history database, small.
+        QProcess makedbz;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QHash<QString, QString> own = environment();
+        for (auto it = own.begin(); it != own.end(); ++it)
+            env.insert(it.key(), it.value());
+        makedbz.setProcessEnvironment(env);
+        makedbz.setWorkingDirectory(dir.filePath(QStringLiteral("db")));
+        makedbz.setProcessChannelMode(QProcess::MergedChannels);
+        makedbz.start(interop::inRoot(QStringLiteral("usr/lib/news/bin/makedbz")),
+                      {QStringLiteral("-i"), QStringLiteral("-o"), QStringLiteral("-s"), QStringLiteral("100")});
+        if (!makedbz.waitForFinished(15000) || makedbz.exitCode() != 0)
+            return fail(QStringLiteral("makedbz: ") + QString::fromLocal8Bit(makedbz.readAll()));
+        // In the foreground, as the test's child; innd drops from root to news itself.
+        if (!process.start(QStringLiteral("usr/lib/news/bin/innd"), {QStringLiteral("-f")}, environment(),
+                           dir.path()) ||
+            !process.waitForPort(port))
+            return fail(QStringLiteral("innd: ") + process.error() + u' ' + QString::fromLocal8Bit(process.output()));
+        return post();
+    }
+
+    bool post()
+    {
+        LineClient news;
+        if (!news.open(port))
+            return fail(QStringLiteral("no connection"));
+        const QByteArray greeting = news.line();
+        // Debian's default: a reader from this machine is greeted in transit mode.
+        if (!greeting.contains("transit mode") || !news.ask("GROUP tw.test").startsWith("401"))
+            return fail(QStringLiteral("not greeted in transit mode: ") + QString::fromLatin1(greeting));
+        if (!news.ask("MODE READER").startsWith("200"))
+            return fail(QStringLiteral("MODE READER refused"));
+        const QByteArray from = "From: Ann Example <ann@tw.test>\r\nNewsgroups: tw.test\r\n";
+        const QByteArray mime = "\r\nMIME-Version: 1.0\r\nContent-Transfer-Encoding: 8bit";
+        const QList<QPair<QByteArray, QByteArray>> articles = {
+            {from + "Subject: First article\r\nMessage-ID: <first@tw.test>", "Hello first"},
+            {from + "Subject: =?UTF-8?Q?Z=C3=BCrich_prices?=\r\nMessage-ID: <second@tw.test>" + mime +
+                 "\r\nContent-Type: text/plain; charset=UTF-8",
+             QString(kBodyUtf8).remove(u'\r').toUtf8()},
+            {from + "Subject: =?ISO-8859-15?B?Q2Fm6SDgIDMgpA==?=\r\nMessage-ID: <third@tw.test>" + mime +
+                 "\r\nContent-Type: text/plain; charset=ISO-8859-15",
+             "Le caf\xe9 co\xfbte 3 \xa4"},
+            {from + "Subject: cmsg cancel <first@tw.test>\r\nControl: cancel <first@tw.test>", "cancel"},
+        };
+        for (const auto& [head, body] : articles) {
+            const QByteArray answer = news.post(head, body);
+            if (!answer.startsWith("240"))
+                return fail(QStringLiteral("POST refused: ") + QString::fromLatin1(answer));
+        }
+        // The cancel leaves the low mark where it was.
+        for (int i = 0; i < 100; ++i) {
+            if (news.ask("GROUP tw.test") == "211 2 1 3 tw.test")
+                return true;
+            QThread::msleep(50);
+        }
+        return fail(QStringLiteral("the group did not become 211 2 1 3"));
+    }
+
+    bool fail(const QString& why)
+    {
+        failure = why;
+        return false;
+    }
+};
+
+class NntpInteropTest : public IsolatedStore
+{
+protected:
+    static void TearDownTestSuite() { s_inn.reset(); }
+
+    void SetUp() override
+    {
+        IsolatedStore::SetUp();
+        TW_NEED_SERVER("usr/lib/news/bin/innd");
+        if (!mayRunInn()) {
+            if (interop::required())
+                FAIL() << "INN runs only when started by root or by the user news";
+            GTEST_SKIP() << "INN runs only when started by root or by the user news";
+        }
+        if (!s_inn) {
+            s_inn = std::make_unique<Inn>();
+            s_inn->start();
+        }
+        ASSERT_TRUE(s_inn->failure.isEmpty()) << s_inn->failure.toStdString();
+    }
+
+    static QString address() { return QStringLiteral("127.0.0.1:%1").arg(s_inn->port); }
+
+    static inline std::unique_ptr<Inn> s_inn;
+};
+
+TEST_F(NntpInteropTest, TheSessionListsGroupsAndReadsIntactArticlesPastAStaleLowMark)
+{
+    NntpSession session;
+    QStringList groups, articles, statuses, bodies;
+    QList<QStringList> rows;
+    QObject::connect(&session, &NntpSession::groupsAdded, [&](const QStringList& g) { groups << g; });
+    QObject::connect(&session, &NntpSession::articleAdded, [&](const QString& a) { articles << a; });
+    QObject::connect(&session, &NntpSession::statusChanged, [&](const QString& s) { statuses << s; });
+    QObject::connect(&session, &NntpSession::bodyChanged, [&](const QString& b) { bodies << b; });
+    QObject::connect(&session, &NntpSession::headerRow, [&](const QStringList& r) { rows << r; });
+    session.NewsServer = address();
+    ASSERT_TRUE(session.Connect());
+    // Asked for before the transit-mode greeting is read: both wait for MODE READER.
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return session.NewsConnected; }));
+    session.List();
+    session.Group(QStringLiteral("tw.test"));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return statuses.last().startsWith("Downloaded"); }))
+        << statuses.join(" | ").toStdString();
+    EXPECT_TRUE(statuses.contains("List Download"));
+    for (const char* name : {"tw.test", "control", "control.cancel", "junk"})
+        EXPECT_TRUE(groups.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(statuses.contains("Downloading Header Number 1 to 3"));
+    EXPECT_EQ(statuses.last(), "Downloaded Header Number 1 to 3: 2 articles");
+    EXPECT_EQ(session.GroupCount, "2");
+    EXPECT_EQ(articles, (QStringList{QStringLiteral("2 - Subject: Z\u00fcrich prices"),
+                                     QStringLiteral("3 - Subject: Caf\u00e9 \u00e0 3 \u20ac")}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QStringLiteral("Z\u00fcrich prices"));
+    EXPECT_EQ(rows[0][3], "Ann Example <ann@tw.test>");
+    EXPECT_TRUE(rows[0][4].isEmpty());  // INN adds no Lines header
+    EXPECT_EQ(rows[0][5], "2");
+    EXPECT_FALSE(rows[0][2].isEmpty());
+
+    session.Body(QStringLiteral("2"));
+    session.Body(QStringLiteral("3"));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return bodies.size() == 2; }));
+    EXPECT_EQ(bodies[0], kBodyUtf8);
+    EXPECT_EQ(bodies[1], kBodyLatin9);
+    session.Body(QStringLiteral("1"));  // cancelled
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return bodies.size() == 3; }));
+    EXPECT_TRUE(statuses.last().startsWith("423 ")) << statuses.last().toStdString();
+    session.Disconnect();
+}
+
+TEST_F(NntpInteropTest, TheWindowListsTheServersGroupsAndShowsAnArticle)
+{
+    News w;
+    w.session().NewsServer = address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().NewsConnected; }));
+    const int before = w.List1->count();
+    test::dialogs().msgAnswers.enqueue(Dialogs::vbYes);
+    w.cmdServerList_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.StatusBar1->text() == "List Download"; }))
+        << w.StatusBar1->text().toStdString();
+    QStringList listed;
+    for (int i = before; i < w.List1->count(); ++i)
+        listed << w.List1->item(i)->text();
+    ASSERT_TRUE(listed.contains("tw.test")) << listed.join(' ').toStdString();
+    w.List1->setCurrentRow(before + int(listed.indexOf("tw.test")));
+    w.List1_DblClick();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 4; }))
+        << w.StatusBar1->text().toStdString();
+    EXPECT_EQ(w.StatusBar1->text(), "Downloaded Header Number 1 to 3: 2 articles");
+    EXPECT_EQ(w.FG().TextMatrix(2, 1), QStringLiteral("Z\u00fcrich prices"));
+    EXPECT_EQ(w.FG().TextMatrix(3, 1), QStringLiteral("Caf\u00e9 \u00e0 3 \u20ac"));
+    EXPECT_EQ(w.List2->count(), 2);
+    w.FG().setRow(2);
+    w.FG().setCol(1);
+    w.FG_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
+    EXPECT_EQ(w.Text2->toPlainText(), QString(kBodyUtf8).replace("\r\n", "\n"));
+    w.cmdDisconnect_Click();
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The fetch control over https against TLS servers on 127.0.0.1 with certificates
+// made for the test: one from an authority added to the program's trust store is
+// fetched byte for byte; a self-signed, an expired and a wrong-name one are refused
+// and say why; the same through a proxy's CONNECT tunnel.
+#include "ConnectProxy.h"
+#include "LoopbackHttpServer.h"
+#include "ScriptedLineServer.h"
+#include "TestCertificates.h"
+
+#include "platform/UrlFetch.h"
+
+#include <gtest/gtest.h>
+
+using Outcome = UrlFetch::Outcome;
+
+namespace {
+
+// A page of every byte value, long enough to span several TLS records.
+QByteArray everyByte()
+{
+    QByteArray page;
+    for (int i = 0; i < 70000; ++i)
+        page += char((i * 7 + i / 256) & 0xff);
+    return page;
+}
+
+class UrlFetchTls : public ::testing::Test
+{
+protected:
+    void TearDown() override { UrlFetch::ForgetAddedAuthorities(); }
+};
+
+TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
+{
+    TW_NEED_CERTIFICATES();
+    const test::TestCertificates& certs = test::testCertificates();
+    const QByteArray page = everyByte();
+    const struct
+    {
+        const char* what;
+        const QSslConfiguration* server;
+        bool trustAuthority;
+        bool viaProxy;
+        const char* why;  // "" for a page fetched
+    } cases[] = {
+        {"from the added authority", &certs.good, true, false, ""},
+        {"from an authority not trusted", &certs.good, false, false, "The certificate of 127.0.0.1:"},
+        {"self-signed", &certs.selfSigned, true, false, "self-signed"},
+        {"expired", &certs.expired, true, false, "expired"},
+        {"for another name", &certs.wrongName, true, false, "host name did not match"},
+        {"tunnel, from the added authority", &certs.good, true, true, ""},
+        {"tunnel, self-signed", &certs.selfSigned, true, true, "self-signed"},
+        {"tunnel, expired", &certs.expired, true, true, "expired"},
+        {"tunnel, for another name", &certs.wrongName, true, true, "host name did not match"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UrlFetch::ForgetAddedAuthorities();
+        if (c.trustAuthority)
+            UrlFetch::AddTrustedAuthorities({certs.authority});
+        test::LoopbackHttpServer server(*c.server);
+        server.setReply("/q", page, 200, "application/octet-stream");
+        test::ConnectProxy proxy;
+        UrlFetch fetch;
+        if (c.viaProxy) {
+            fetch.setAccessType(UrlFetch::icNamedProxy);
+            fetch.setProxy("127.0.0.1:" + QString::number(proxy.port()));
+        } else {
+            fetch.setAccessType(UrlFetch::icDirect);
+        }
+        const QByteArray body = fetch.OpenURL(server.url("/q?s=ibm"));
+        if (!*c.why) {
+            EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
+            EXPECT_TRUE(body == page) << body.size();
+            EXPECT_EQ(server.requestPaths(), QStringList{"/q?s=ibm"});
+        } else {
+            EXPECT_TRUE(body.isEmpty());
+            EXPECT_EQ(fetch.lastOutcome(), Outcome::Insecure);
+            EXPECT_NE(fetch.lastHostErrorNumber(), 0);
+            EXPECT_TRUE(fetch.lastErrorText().startsWith("The certificate of 127.0.0.1:" + QString::number(server.port()) +
+                                                         " was refused: "))
+                << fetch.lastErrorText().toStdString();
+            EXPECT_TRUE(fetch.lastErrorText().contains(QLatin1String(c.why), Qt::CaseInsensitive))
+                << fetch.lastErrorText().toStdString();
+            EXPECT_TRUE(server.requests().isEmpty());  // nothing was asked of a server not trusted
+        }
+        if (c.viaProxy) {
+            ASSERT_EQ(proxy.requestLines.size(), 1);
+            EXPECT_EQ(proxy.requestLines[0], "CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1");
+        } else {
+            EXPECT_TRUE(proxy.requestLines.isEmpty());
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UrlFetchTls, AServerThatDoesNotSpeakTlsIsRefusedWithTheReason)
+{
+    // A server that greets in the clear, as some do on the wrong port.
+    test::ScriptedLineServer plain;
+    plain.greeting = {"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"};
+    UrlFetch fetch;
+    fetch.setAccessType(UrlFetch::icDirect);
+    fetch.setRequestTimeout(10);
+    const QString address = "https://127.0.0.1:" + QString::number(plain.port()) + "/q";
+    EXPECT_TRUE(fetch.OpenURL(address).isEmpty());
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::Insecure);
+    EXPECT_NE(fetch.lastHostErrorNumber(), 0);
+    EXPECT_TRUE(fetch.lastErrorText().startsWith("The secure connection to 127.0.0.1:" + QString::number(plain.port()) +
+                                                 " failed: "))
+        << fetch.lastErrorText().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The summary chooser's boxes as the page catalogue holds them: the flag each box
+// sets on the page maker (its parameter's place) and whether it starts ticked, set
+// against the chooser's own flag-to-box map and first ticks. Three orders meet
+// here: the box, the flag and the section's place on the page.
+#include "pages/PageCatalogue.h"
+#include "reports/SummaryChoice.h"
+#include "reports/SummarySections.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <vector>
+
+using namespace summary;
+
+namespace {
+
+// A holder of a chooser box in the catalogue: a view, or a kind without a view.
+struct BoxHolder
+{
+    QString name;
+    int box;
+    int flag;
+    bool ticked;
+};
+
+std::vector<BoxHolder> boxHolders()
+{
+    std::vector<BoxHolder> holders;
+    for (const pages::PageKind& kind : pages::Catalogue()) {
+        if (kind.summaryBox >= 0 || kind.summaryFlag >= 0)
+            holders.push_back({QStringLiteral("kind %1").arg(int(kind.id)), kind.summaryBox, kind.summaryFlag,
+                               kind.summaryTicked});
+        for (const pages::View& v : kind.views)
+            if (v.summaryBox >= 0 || v.summaryFlag >= 0)
+                holders.push_back({v.code, v.summaryBox, v.summaryFlag, v.summaryTicked});
+    }
+    return holders;
+}
+
+const BoxHolder* holderOfBox(const std::vector<BoxHolder>& holders, int box)
+{
+    for (const BoxHolder& h : holders)
+        if (h.box == box)
+            return &h;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
+{
+    struct Case
+    {
+        const char* holder;  // the view, or "kind 0" for the recommendations' bar
+        Flag flag;
+        int box;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"Profile", Pr, 0, true},   {"kind 0", AR, 1, true}, {"Current", LP, 2, true},  {"ABS", HAbs, 3, true},
+        {"AIS", Ais, 4, true},      {"EG", Eg, 5, true},     {"EH", EH, 6, true},       {"ER", EE, 7, true},
+        {"EC", EC, 8, true},        {"IT", IT, 9, false},    {"UPH", UP, 10, true},     {"DNH", Dow, 11, true},
+        {"NMR", MOM, 12, true},     {"BRP", BR, 13, true},   {"Call", Calls, 14, false}, {"Put", Puts, 15, false},
+        {"Split", sp, 16, true},    {"QR", QR, 17, false},   {"SI", SI, 18, false},
+    };
+    const std::vector<BoxHolder> holders = boxHolders();
+    ASSERT_EQ(holders.size(), std::size(cases));
+    ASSERT_EQ(int(std::size(cases)), FlagCount);
+    const auto ticks = SummaryChoice::InitialTicks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        const BoxHolder* h = holderOfBox(holders, c.box);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->name, QLatin1String(c.holder));
+        EXPECT_EQ(h->flag, int(c.flag));
+        EXPECT_EQ(h->ticked, c.ticked);
+        // The chooser as it is: its map from flag to box, and its first ticks.
+        EXPECT_EQ(BoxOfFlag(c.flag), c.box);
+        EXPECT_EQ(ticks[std::size_t(c.box)], c.ticked ? 1 : 0);
+    }
+}
