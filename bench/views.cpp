@@ -700,7 +700,7 @@ public:
 
         std::printf("\nPage to grid, processor ms per MB of page (%s; 'shown' as the main window shows it)\n",
                     basis);
-        heading("view", "16MiB/300KB  targets (<= 20 ms/MB shown at every size, <= 1.3x)");
+        heading("view", "16MiB/300KB  <= 20 ms/MB  <= 1.3x");
         bool allMet = true;
         int shownViews = 0;
         const auto line = [&](const std::string& label, const char* kind, const std::string& prefix, bool targeted) {
@@ -716,19 +716,25 @@ public:
             const double first = perMB[0];
             const double last = perMB[kSizeCount - 1];
             const double ratio = first > 0 && last > 0 ? last / first : -1;
-            std::string verdict;
+            // Each target on its own: the ms per MB at every size (the sizes missed
+            // named), and the cost per byte at the cap over that at 300 KB.
+            std::string perMBVerdict;
+            std::string ratioVerdict;
             if (targeted) {
-                bool met = ratio > 0 && ratio <= 1.3;
-                for (const double v : perMB)
-                    met = met && v > 0 && v <= 20.0;
-                allMet = allMet && met;
+                std::string missed;
+                for (int i = 0; i < kSizeCount; ++i)
+                    if (!(perMB[i] > 0 && perMB[i] <= 20.0))
+                        missed += std::string(missed.empty() ? "" : ",") + kPageSizeNames[i];
+                const bool ratioMet = ratio > 0 && ratio <= 1.3;
+                perMBVerdict = missed.empty() ? "met" : "MISSED (" + missed + ")";
+                ratioVerdict = ratioMet ? "met" : "MISSED";
+                allMet = allMet && missed.empty() && ratioMet;
                 ++shownViews;
-                verdict = met ? "met" : "NOT met";
             }
             std::printf("%-22s %-8s", label.c_str(), kind);
             for (const double v : perMB)
                 std::printf(" %9.3f", v);
-            std::printf(" %10.2fx  %s\n", ratio, verdict.c_str());
+            std::printf(" %10.2fx  %-10s  %s\n", ratio, perMBVerdict.c_str(), ratioVerdict.c_str());
         };
         line("one read of the file", "", "FileRead/", false);
         line("one memchr pass", "", "Memchr/", false);
@@ -736,7 +742,7 @@ public:
             line(v.name, "builder", std::string("ViewBuilder/") + v.name + "/", false);
             line(v.name, "shown", std::string("ViewShown/") + v.name + "/", true);
         }
-        std::printf("every view's targets: %s\n", allMet && shownViews > 0 ? "met" : "NOT met");
+        std::printf("every view's targets: %s\n", allMet && shownViews > 0 ? "met" : "MISSED");
 
         // What the processor's figures rest on: the fresh memory a show touches, and
         // the wall clock (which a busy machine stretches).
