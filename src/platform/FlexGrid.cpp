@@ -42,30 +42,49 @@ namespace {
 constexpr qsizetype kFewestKeptCells = (qsizetype(1) << 20) / qsizetype(sizeof(flexgrid::Cell));
 constexpr qsizetype kMostKeptCells = (qsizetype(256) << 20) / qsizetype(sizeof(flexgrid::Cell));
 
-QVector<flexgrid::Cell>& keptCells()
+// Set once this thread's kept room is gone (at the thread's or the program's end): a
+// grid let go of after it (one held by a static) gives its store back instead.
+thread_local bool t_keptRoomGone = false;
+
+struct KeptRoom
 {
-    thread_local QVector<flexgrid::Cell> kept;
-    return kept;
+    QVector<flexgrid::Cell> cells;
+    ~KeptRoom() { t_keptRoomGone = true; }
+};
+
+// This thread's kept room, or nullptr once it is gone.
+QVector<flexgrid::Cell>* keptCells()
+{
+    if (t_keptRoomGone)
+        return nullptr;
+    thread_local KeptRoom kept;
+    return &kept.cells;
+}
+
+// The room kept, in cells (0 once it is gone).
+qsizetype keptRoom()
+{
+    const QVector<flexgrid::Cell>* kept = keptCells();
+    return kept ? kept->capacity() : 0;
 }
 
 // Keeps the room of an emptied store that no other grid shares, when it is larger than
 // the room kept; otherwise it is given back.
 void keepRoom(QVector<flexgrid::Cell>&& emptied)
 {
-    QVector<flexgrid::Cell>& kept = keptCells();
+    QVector<flexgrid::Cell>* kept = keptCells();
     const qsizetype room = emptied.capacity();
-    if (emptied.isEmpty() && room >= kFewestKeptCells && room <= kMostKeptCells && room > kept.capacity())
-        std::swap(kept, emptied);
+    if (kept && emptied.isEmpty() && room >= kFewestKeptCells && room <= kMostKeptCells && room > kept->capacity())
+        std::swap(*kept, emptied);
     emptied = QVector<flexgrid::Cell>();
 }
 
 // The kept room, taken, when it holds n cells; else an empty store.
 QVector<flexgrid::Cell> takeRoom(qsizetype n)
 {
-    QVector<flexgrid::Cell>& kept = keptCells();
     QVector<flexgrid::Cell> cells;
-    if (n >= kFewestKeptCells && kept.capacity() >= n)
-        std::swap(cells, kept);
+    if (n >= kFewestKeptCells && keptRoom() >= n)
+        std::swap(cells, *keptCells());
     return cells;
 }
 
@@ -104,7 +123,7 @@ void dropCells(QVector<flexgrid::Cell>& cells)
 // block copied again at each doubling; its old room is kept in turn if it is the larger.
 void growCells(QVector<flexgrid::Cell>& cells, qsizetype n)
 {
-    if (n > cells.capacity() && n >= kFewestKeptCells && cells.isDetached() && keptCells().capacity() >= n) {
+    if (n > cells.capacity() && n >= kFewestKeptCells && cells.isDetached() && keptRoom() >= n) {
         QVector<flexgrid::Cell> grown = emptyCells(n);
         std::move(cells.begin(), cells.end(), grown.begin());
         dropCells(cells);

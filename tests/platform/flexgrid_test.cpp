@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -740,4 +741,28 @@ TEST(FlexGridTest, AGridBuiltInTheRoomOfOneLetGoHoldsOnlyItsOwnCells)
             ASSERT_EQ(shown.cellFormat(r, 1).bold, r == step.rows - 1) << step.tag << " " << r;
         }
     }
+}
+
+// A grid let go of after its thread's kept room is gone (a grid held by a thread's or
+// the program's static, destroyed at the end) gives its store back: it must not keep it
+// in the room already destroyed (which read freed memory, a fault the address checker
+// shows).
+TEST(FlexGridTest, AGridLetGoOfAfterTheKeptRoomIsGoneGivesItsStoreBack)
+{
+    std::thread([] {
+        struct Holder
+        {
+            std::unique_ptr<FlexGrid> grid = std::make_unique<FlexGrid>();
+        };
+        // Made before the kept room, so destroyed after it as the thread ends.
+        thread_local Holder held;
+        held.grid->setCols(2);
+        held.grid->setRows(80000);  // 5 MB of cells: the room is made now
+        {
+            FlexGrid other;
+            other.setCols(2);
+            other.setRows(40000);  // its store is kept when it goes
+        }
+        EXPECT_EQ(held.grid->Rows(), 80000);
+    }).join();
 }
