@@ -1,5 +1,6 @@
 #include "platform/AppPath.h"
 
+#include "platform/Codec.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 #include <cerrno>
@@ -493,6 +495,37 @@ QByteArray ReadBytes(const QString& path, bool* ok)
     if (ok)
         *ok = good;
     return good ? bytes : QByteArray();
+}
+
+QString ReadCp1252(const QString& path, bool* ok)
+{
+    QFile file(ResolvePath(path));
+    const qint64 size = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.size() : -1;
+    if (size <= 0 || file.isSequential()) {
+        // No length to make the text for (an empty file, a pipe, one that cannot be
+        // opened): as the bytes give it.
+        file.close();
+        return fromCp1252(ReadBytes(path, ok));
+    }
+    // The pieces are widened from a block that stays in the processor's cache, into the
+    // text made for the file's length (grown or cut should the file change meanwhile).
+    QString text(qsizetype(size), Qt::Uninitialized);
+    std::array<char, 64 * 1024> piece;
+    qsizetype at = 0;
+    qint64 got = 0;
+    while ((got = file.read(piece.data(), qint64(piece.size()))) > 0) {
+        if (at + got > text.size())
+            text.resize(at + got);
+        fromCp1252Into(piece.data(), qsizetype(got), text.data() + at);
+        at += qsizetype(got);
+    }
+    const bool good = got == 0 && file.error() == QFileDevice::NoError;
+    if (ok)
+        *ok = good;
+    if (!good || at == 0)
+        return QString();
+    text.truncate(at);
+    return text;
 }
 
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why)

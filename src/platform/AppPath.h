@@ -41,6 +41,9 @@ struct StoredName
 };
 StoredName StoredFileName(const QString& path);
 QByteArray ReadBytes(const QString& path, bool* ok = nullptr);
+// The file's bytes as text, what fromCp1252(ReadBytes(path, ok)) gives, read a piece
+// at a time straight into the text: no array of a page's bytes is made beside it.
+QString ReadCp1252(const QString& path, bool* ok = nullptr);
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 bool AppendBytes(const QString& path, const QByteArray& bytes);
 bool RemoveFile(const QString& path);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <vector>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -231,6 +233,51 @@ TEST_F(AppPathTest, FileHelpersGoThroughTheResolver)
     ASSERT_TRUE(WriteFileAtomic(path, "keep"));
     EXPECT_FALSE(AppendBytes(path + QStringLiteral("/child"), "x"));
     EXPECT_EQ(ReadBytes(path), QByteArray("keep"));
+}
+
+// A page read as text a piece at a time is the text of its bytes: whatever its length
+// against the pieces, wherever a code-page character falls, and as nothing at all for a
+// missing file or a folder.
+TEST_F(AppPathTest, TextReadInPiecesIsTheTextOfTheBytes)
+{
+    const qsizetype piece = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        qsizetype size;
+        std::vector<qsizetype> high;  // where a byte of 0x80..0x9F (or 0xE9) stands
+    } rows[] = {
+        {"empty", 0, {}},
+        {"one byte", 1, {}},
+        {"one high byte", 1, {0}},
+        {"a piece less one", piece - 1, {piece - 2}},
+        {"a piece", piece, {0, piece - 1}},
+        {"a piece and one", piece + 1, {piece - 1, piece}},
+        {"several pieces", 3 * piece + 17, {5, piece, 2 * piece + 63, 3 * piece + 16}},
+    };
+    const QString path = AppPath() + QStringLiteral("/Cache/DataSheet/page.Sh");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    for (const auto& r : rows) {
+        QByteArray bytes(r.size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < r.size; ++i)
+            bytes[i] = i % 97 == 96 ? '\n' : char('a' + i % 26);
+        int k = 0;
+        for (const qsizetype at : r.high)
+            bytes[at] = char(k++ % 2 ? 0xE9 : 0x80 + at % 32);
+        ASSERT_TRUE(WriteFileAtomic(path, bytes)) << r.name;
+        bool ok = false;
+        const QString text = ReadCp1252(AppPath() + QStringLiteral("\\cache\\datasheet\\PAGE.sh"), &ok);
+        EXPECT_TRUE(ok) << r.name;
+        EXPECT_EQ(text, fromCp1252(ReadBytes(path))) << r.name;
+        EXPECT_EQ(text.size(), r.size) << r.name;
+        EXPECT_EQ(toCp1252(text), bytes) << r.name;
+    }
+    bool ok = true;
+    EXPECT_TRUE(ReadCp1252(path + QStringLiteral(".missing"), &ok).isNull());
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_TRUE(ReadCp1252(QFileInfo(path).path(), &ok).isEmpty());
+    EXPECT_FALSE(ok);
 }
 
 // Every save goes through a temporary file beside its target and one rename; the
