@@ -216,7 +216,7 @@ int main(int argc, char** argv)
                          [&](int row) { views.redrawStockIfShown(quotesView, row); });
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::Count; ++n)
+    for (int n = 0; n < UpdateChoices::count(); ++n)
         choices.setTicked(n, UpdateChoices::fetches(n));
 
     const int sizes[] = {25, 50, 100, 201};
