@@ -3,6 +3,7 @@
 // tables in memory; counts and node indices; the build's one redraw.
 #include "TreeTestSupport.h"
 
+#include "pages/CatalogueRows.h"
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
 #include "tree/NavigationTree.h"
@@ -780,4 +781,31 @@ TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
         EXPECT_EQ(market.rows.size(), 15u) << c.name;
         EXPECT_EQ(market.rows.front().key, "Market") << c.name;
     }
+}
+
+TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
+{
+    // A dividends history per stock, written as the catalogue's own rows are: its
+    // node follows the short interest's, its update box is the next free one.
+    using namespace pages::rows;
+    pages::View v = sheet("DIV", zoom);
+    v.zoomable = true;
+    report(v, "Dividends", " Dividends.htm", "Dividends History");
+    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    catalogue.push_back({pages::PageId{1000}, pages::Scope::PerStock,
+                         {perStock("UpdateDividends", 99, Site::ResearchReport, "/dividends?symbol={UCASE}",
+                                   "{SYM}_div.Sh", Fetch, Rows::Set, SizeRule::Below, 1000,
+                                   "Updating {SYM} Dividends History", Next)},
+                         {updateBox(99, "Update Dividends History")},
+                         {v},
+                         {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}});
+    const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
+    ASSERT_EQ(stock.stray, nullptr);
+    const auto si =
+        std::find_if(stock.rows.begin(), stock.rows.end(), [](const TreeNodeRow& r) { return r.key == "SI"; });
+    ASSERT_NE(si, stock.rows.end());
+    ASSERT_NE(si + 1, stock.rows.end());
+    EXPECT_EQ(si[1], (TreeNodeRow{"ID", "DIV", "Dividends History", 3, false}));
+    // The market and portfolio tables are as the program's.
+    EXPECT_EQ(TreeTables::MarketBranch(catalogue).rows, rowsOf(TreeTables::MarketBranch()));
 }
