@@ -57,7 +57,7 @@ std::vector<UpdateItem> quietItems()
 
 std::vector<UpdateItem> buildItems()
 {
-    std::vector<UpdateItem> items(std::size_t(UpdateChoices::count()));
+    std::vector<UpdateItem> items(static_cast<std::size_t>(UpdateChoices::count()));
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].index = int(i);
     for (const pages::PageKind& kind : pages::Catalogue())
