@@ -231,7 +231,7 @@ int main(int argc, char** argv)
                          [&](int row) { views.redrawStockIfShown(quotesView, row); });
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::Count; ++n)
+    for (int n = 0; n < UpdateChoices::count(); ++n)
         choices.setTicked(n, UpdateChoices::fetches(n));
 
     // TW_BENCH_SIZES="25" runs only the sizes named (a short run to count instructions

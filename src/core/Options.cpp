@@ -84,7 +84,8 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 } // namespace
 
-Options::Options(QWidget* owner) : QDialog(owner), m_model(updateChoices())
+Options::Options(QWidget* owner)
+    : QDialog(owner), chkUpdate(std::size_t(UpdateChoices::count()), nullptr), m_model(updateChoices())
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
@@ -350,7 +351,7 @@ void Options::refresh()
         setTextColour(lblNav[std::size_t(i)], m.lblNavColour[std::size_t(i)]);
         Frm[std::size_t(i)]->setVisible(i == m.CurrentPage);
     }
-    for (int n = 0; n < UpdateChoices::Count; ++n) {
+    for (int n = 0; n < UpdateChoices::count(); ++n) {
         QCheckBox* box = chkUpdate[std::size_t(n)];
         const int v = m_model.boxes().value(n);
         box->setCheckState(v == UpdateChoices::Ticked   ? Qt::Checked

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +39,7 @@ public:
     // Controls.
     std::array<QLabel*, OptionsModel::PageCount> lblNav{};
     std::array<QGroupBox*, OptionsModel::PageCount> Frm{};
-    std::array<QCheckBox*, 99> chkUpdate{};
+    std::vector<QCheckBox*> chkUpdate;  // one per update box, UpdateChoices::count()
     std::array<QLabel*, 3> lblExc{};
     std::array<QPushButton*, 8> cmdSelect{};
     std::array<QCheckBox*, 2> ChkNumeric{};

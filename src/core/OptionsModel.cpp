@@ -184,7 +184,7 @@ bool OptionsModel::selectTicks(int index)
 OptionsModel::OptionsModel(UpdateChoices& choices) : m_choices(choices)
 {
     lblNavColour.fill(NavColour);
-    chkUpdateColour.fill(CaptionColour);
+    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
 }
 
 void OptionsModel::busy()
@@ -230,7 +230,7 @@ void OptionsModel::Form_Load()
     ChkNumeric = {false, false};
     cobStyle = cobSqd = cobVoice = -1;
     ExcState = 0;
-    chkUpdateColour.fill(CaptionColour);
+    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
 
     try {
         Text1 = Settings::GetSetting(Settings::SplashDelay);
@@ -331,7 +331,7 @@ bool OptionsModel::Form_KeyDown(int keyCode, int shift)
 bool OptionsModel::HasUpdateChoice()
 {
     int sum = 0;
-    for (int n = 0; n < UpdateChoices::Count; ++n)
+    for (int n = 0; n < UpdateChoices::count(); ++n)
         sum += m_choices.value(n);
     if (sum != 0)
         return true;
@@ -423,13 +423,13 @@ void OptionsModel::chkUpdate_MouseMove(int index)
         return;
     if (chkUpdateColour[std::size_t(index)] == HoverColour)
         return;
-    chkUpdateColour.fill(CaptionColour);
+    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
     chkUpdateColour[std::size_t(index)] = HoverColour;
 }
 
 void OptionsModel::Frm_MouseMove(int)
 {
-    chkUpdateColour.fill(CaptionColour);
+    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
 }
 
 void OptionsModel::setChkPrompt(bool ticked)

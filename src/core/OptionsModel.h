@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class UpdateChoices;
 
@@ -64,7 +65,7 @@ public:
     // Pages and colours.
     std::int16_t CurrentPage = 0;
     std::array<QColor, PageCount> lblNavColour;
-    std::array<QColor, 99> chkUpdateColour;
+    std::vector<QColor> chkUpdateColour;  // one per update box, UpdateChoices::count()
     // The exchange labels' one tick state (0 or 1).
     std::int16_t ExcState = 0;
 

@@ -31,55 +31,75 @@ const QuietRow kQuiet[] = {
 // AMEX box carries the row's caption.
 constexpr X kGridColumns[3] = {X::NASDAQ, X::NYSE, X::AMEX};
 
-std::array<UpdateItem, UpdateChoices::Count> buildItems()
+// The boxes of the quiet rows, each with its caption, page and grid place.
+std::vector<UpdateItem> quietItems()
 {
-    std::array<UpdateItem, UpdateChoices::Count> items{};
-    for (int i = 0; i < UpdateChoices::Count; ++i) {
-        UpdateItem& it = items[std::size_t(i)];
-        it.index = i;
-        const pages::Member* m = nullptr;
-        const pages::Download* d = pages::DownloadOfItem(i, &m);
-        if (!d)
-            continue;
-        it.page = d->updatePage;
-        it.procedure = d->procedure;
-        it.caption = d->caption;
-        if (m) {
-            if (!m->caption.isEmpty() || m->gridRow >= 0)
-                it.caption = m->caption;
-            it.gridRow = m->gridRow;
-            it.column = m->column;
-            it.rowCaption = m->rowCaption;
-        }
-    }
+    std::vector<UpdateItem> quiet;
     for (const QuietRow& q : kQuiet) {
         const int boxes = q.gridRow < 0 ? 1 : 3;
         for (int k = 0; k < boxes; ++k) {
-            UpdateItem& it = items[std::size_t(q.firstItem + k)];
+            UpdateItem it;
+            it.index = q.firstItem + k;
             it.page = q.page;
             it.caption = QString::fromLatin1(q.caption);
-            if (q.gridRow < 0)
-                continue;
-            it.gridRow = q.gridRow;
-            it.column = kGridColumns[k];
-            it.rowCaption = it.caption;
-            if (it.column != X::AMEX)
-                it.caption.clear();
+            if (q.gridRow >= 0) {
+                it.gridRow = q.gridRow;
+                it.column = kGridColumns[k];
+                it.rowCaption = it.caption;
+                if (it.column != X::AMEX)
+                    it.caption.clear();
+            }
+            quiet.push_back(it);
         }
     }
+    return quiet;
+}
+
+std::vector<UpdateItem> buildItems()
+{
+    std::vector<UpdateItem> items(static_cast<std::size_t>(UpdateChoices::count()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].index = int(i);
+    for (const pages::PageKind& kind : pages::Catalogue())
+        for (const pages::UpdateBox& box : kind.boxes) {
+            UpdateItem& it = items[std::size_t(box.item)];
+            it.caption = box.caption;
+            it.page = box.page;
+            it.gridRow = box.gridRow;
+            it.column = box.column;
+            it.rowCaption = box.rowCaption;
+            if (const pages::Download* d = pages::DownloadOfItem(box.item))
+                it.procedure = d->procedure;
+        }
+    for (const UpdateItem& q : quietItems())
+        items[std::size_t(q.index)] = q;
     return items;
 }
 
 bool validIndex(int n)
 {
-    return n >= 0 && n < UpdateChoices::Count;
+    return n >= 0 && n < UpdateChoices::count();
 }
 
 } // namespace
 
-const std::array<UpdateItem, UpdateChoices::Count>& UpdateChoices::items()
+int UpdateChoices::count()
 {
-    static const std::array<UpdateItem, Count> table = buildItems();
+    static const int n = [] {
+        int highest = -1;
+        for (const pages::PageKind& kind : pages::Catalogue())
+            for (const pages::UpdateBox& box : kind.boxes)
+                highest = std::max(highest, box.item);
+        for (const UpdateItem& q : quietItems())
+            highest = std::max(highest, q.index);
+        return highest + 1;
+    }();
+    return n;
+}
+
+const std::vector<UpdateItem>& UpdateChoices::items()
+{
+    static const std::vector<UpdateItem> table = buildItems();
     return table;
 }
 
@@ -133,7 +153,7 @@ QList<int> UpdateChoices::columnItems(ExchangeColumn column)
     return list;
 }
 
-UpdateChoices::UpdateChoices() = default;
+UpdateChoices::UpdateChoices() : m_values(std::size_t(count()), Unticked) {}
 
 void UpdateChoices::ensureLoaded()
 {
@@ -190,7 +210,7 @@ bool UpdateChoices::anyTicked()
 
 void UpdateChoices::load()
 {
-    for (int n = 0; n < Count; ++n) {
+    for (int n = 0; n < count(); ++n) {
         const QString text = Settings::GetSetting(Settings::UpdateValueName(n)).trimmed();
         int v = Unticked;
         if (text.isEmpty())
@@ -207,7 +227,7 @@ void UpdateChoices::load()
 void UpdateChoices::save()
 {
     ensureLoaded();
-    for (int n = 0; n < Count; ++n)
+    for (int n = 0; n < count(); ++n)
         Settings::SaveSetting(Settings::UpdateValueName(n), QString::number(m_values[std::size_t(n)]));
 }
 

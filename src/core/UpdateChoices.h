@@ -5,13 +5,14 @@
 #include <QList>
 #include <QString>
 
-#include <array>
+#include <vector>
 
-// The update choices: 99 update items, each one box of the Options window and one
-// downloader call of the update run. The items are read from the page catalogue
-// (pages/PageCatalogue.h): the download that a box fetches gives its caption,
-// Options page, place in the exchange grid and procedure; the few boxes that fetch
-// no page stand in a small table of their own here. UpdateChoices holds the box
+// The update choices: count() update items (99), each one box of the Options window
+// and one downloader call of the update run. The items are read from the page
+// catalogue (pages/PageCatalogue.h): a kind's update boxes give their captions,
+// Options pages and places in the exchange grid, the download that fetches a box
+// its procedure; the few boxes that fetch no page stand in a small table of their
+// own here. The count follows from the highest box of both. UpdateChoices holds the box
 // values and reads and writes them as the settings Update0 .. Update98 (a missing
 // value counts as ticked).
 //
@@ -39,17 +40,15 @@ struct UpdateItem
 class UpdateChoices
 {
 public:
-    static constexpr int Count = 99;
-
     // Box values as the Options window's check boxes know them.
     static constexpr int Unticked = 0;
     static constexpr int Ticked = 1;
     static constexpr int Greyed = 2;  // shown, but does not count as ticked
 
     // The item table, in box order (also the order in which the run takes them).
-    static int count() { return Count; }
-    static const UpdateItem& item(int n);  // n outside 0 .. 98 throws std::out_of_range
-    static const std::array<UpdateItem, Count>& items();
+    static int count();
+    static const UpdateItem& item(int n);  // n outside 0 .. count() - 1 throws std::out_of_range
+    static const std::vector<UpdateItem>& items();
     // The caption as shown ("&&" -> "&"); for a grid box without its own caption
     // the row caption with the exchange, "Largest % Gain In Price (NASDAQ)".
     static QString displayCaption(int n);
@@ -87,7 +86,7 @@ public:
 private:
     void ensureLoaded();
 
-    std::array<int, Count> m_values{};
+    std::vector<int> m_values;
     bool m_loaded = false;
 };
 

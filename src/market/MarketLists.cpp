@@ -217,17 +217,17 @@ void ShowMarketList(int index, MarketListPort& port)
 MoversTitle BigMoversTitle(const QString& fileName)
 {
     const pages::PageKind* kind = nullptr;
-    const pages::Member* member = pages::FindMember(fileName, &kind);
-    if (!member || member->listTitle.isEmpty())
+    const pages::TreeLeaf* leaf = pages::FindLeafOfArgument(fileName, &kind);
+    if (!leaf || leaf->listTitle.isEmpty())
         return MoversTitle{};
     // The screener's pages are read by the most-active filler.
-    return MoversTitle{member->listTitle, kind->id == pages::PageId::ScreenLists};
+    return MoversTitle{leaf->listTitle, kind->id == pages::PageId::ScreenLists};
 }
 
 QString MostActiveTreeTitle(const QString& fileName)
 {
-    const pages::Member* member = pages::FindMember(fileName);
-    return member ? member->treeTitle : QString();
+    const pages::TreeLeaf* leaf = pages::FindLeafOfArgument(fileName);
+    return leaf ? leaf->treeTitle : QString();
 }
 
 QString BigMoversMessage()

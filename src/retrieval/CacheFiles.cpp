@@ -8,7 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-QStringList CacheFolders()
+QStringList CacheFolders(const std::vector<pages::PageKind>& catalogue)
 {
     QStringList folders{
         QStringLiteral("/Cache"),
@@ -21,7 +21,18 @@ QStringList CacheFolders()
                              "Quarterly Reports", "Earnings", "Consultation", "Summary", "Misc"};
     for (const char* r : reports)
         folders << QStringLiteral("/Cache/Reports/") + QLatin1String(r);
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::View& view : kind.views) {
+            const QString folder = QStringLiteral("/Cache/Reports/") + view.reportFolder;
+            if (!view.reportFolder.isEmpty() && !folders.contains(folder))
+                folders << folder;
+        }
     return folders;
+}
+
+QStringList CacheFolders()
+{
+    return CacheFolders(pages::Catalogue());
 }
 
 bool CreateCacheFolders()

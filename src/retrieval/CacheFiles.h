@@ -6,14 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/AppPath.h"
 
 // The page cache below the program folder and the rules every downloader applies
 // to the file it has just fetched.
 
 // Every cache folder, relative to AppPath, parents first: \Cache, \Cache\Chart,
-// \Cache\News, \Cache\DataSheet, \Cache\Reports and its nine subfolders.
+// \Cache\News, \Cache\DataSheet, \Cache\Reports and its nine subfolders, then the
+// report folder of any catalogue view not among them (none for the program: a new
+// kind's folder comes with its row).
 QStringList CacheFolders();
+QStringList CacheFolders(const std::vector<pages::PageKind>& catalogue);
 // Creates each missing cache folder (the main window's load does this). False when
 // one could not be made.
 bool CreateCacheFolders();

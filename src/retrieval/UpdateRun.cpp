@@ -128,14 +128,14 @@ void UpdateRun::StartUpdate()
                 // Only boxes with a page to fetch are counted, so the task panel ends at 0.
                 UpdateChoices& choices = updateChoices();
                 rs.UpdateTotal = 0;
-                for (int n = 0; n < UpdateChoices::Count; ++n)
+                for (int n = 0; n < UpdateChoices::count(); ++n)
                     if (UpdateChoices::fetches(n) && choices.isTicked(n))
                         ++rs.UpdateTotal;
                 rs.UpdateRemaining = rs.UpdateTotal;
                 Panel7(rs.UpdateRemaining);
                 DoEvents();
 
-                for (int n = 0; n < UpdateChoices::Count; ++n) {
+                for (int n = 0; n < UpdateChoices::count(); ++n) {
                     // The box is read again: unticking it in the Options window while the
                     // run is going keeps it from being fetched.
                     if (!UpdateChoices::fetches(n) || !choices.isTicked(n))

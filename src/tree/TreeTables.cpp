@@ -1,7 +1,10 @@
 #include "tree/TreeTables.h"
 
+#include <QHash>
 #include <QSet>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace TreeTables {
 
@@ -14,58 +17,30 @@ constexpr TreeNodeDesc kMarket[] = {
 
     {"Market", "Cons", "Financial", 17},
     // The three exchanges list the same eleven pages: the movers lists, then the
-    // most-active screens.
+    // most-active screens (catalogue leaves, as every node that shows a page).
     {"Cons", "ConQ", "NASDAQ", 17, true},
-    LeavesOf(PageId::BigMovers, "ConQ"),
-    LeavesOf(PageId::ScreenLists, "ConQ"),
     {"Cons", "ConsA", "AMEX", 17, true},
-    LeavesOf(PageId::BigMovers, "ConsA"),
-    LeavesOf(PageId::ScreenLists, "ConsA"),
     {"Cons", "ConsN", "NYSE", 17, true},
-    LeavesOf(PageId::BigMovers, "ConsN"),
-    LeavesOf(PageId::ScreenLists, "ConsN"),
-    LeavesOf(PageId::Surprises, "Cons"),
-    LeavesOf(PageId::WinnersLosers, "Cons"),
-    LeavesOf(PageId::UpDown, "Cons"),
 
     {"Market", "OptSum", "Options Market Summary", 7},
-    LeavesOf(PageId::OptionsSummary, "OptSum"),
 
-    // "US" and "W_Market" show their whole lists and are the folders of their groups.
     {"Market", "Index", "Indexes", 7},
-    LeavesOf(PageId::USMarket, "Index"),
-    LeavesOf(PageId::USMarket, "US"),
-    LeavesOf(PageId::WorldMarket, "Index"),
-    LeavesOf(PageId::WorldMarket, "W_Market"),
 
     {"Market", "ipo", "IPO", 7},
-    LeavesOf(PageId::IpoLatest, "ipo"),
-    LeavesOf(PageId::IpoNews, "ipo"),
-    LeavesOf(PageId::IpoPricings, "ipo"),
-    LeavesOf(PageId::IpoGainers, "ipo"),
-    LeavesOf(PageId::IpoLosers, "ipo"),
-    LeavesOf(PageId::IpoRegistrations, "ipo"),
-    LeavesOf(PageId::IpoWithdrawals, "ipo"),
     {"ipo", "ipo_MB", "IPO Message Boards", 24},
 
     {"Market", "SP", "Splits", 7},
-    LeavesOf(PageId::SplitsCalendar, "SP"),
 
     {"Market", "M_BRP", "Broker Reports", 7},
-    LeavesOf(PageId::TodayBrokerReports, "M_BRP"),
     {"Market", "AR", "Analysts Recommendations", 7},
-    LeavesOf(PageId::TodayBrokerReports, "AR"),
 
     {"Market", "Funds", "Funds", 7},
     {"Funds", "F_Market", "Largest Mutual and Money Market Funds", 7},
-    LeavesOf(PageId::Funds, "F_Market"),
     {"Funds", "F_Fam", "Largest Fund Families", 7},
-    LeavesOf(PageId::Funds, "F_Fam"),
 };
 
 constexpr TreeNodeDesc kPortfolioHead[] = {
     {nullptr, "Trans", "Transections", 13},
-    LeavesOf(PageId::Portfolio, "Trans"),
 };
 
 constexpr TreeNodeDesc kPortfolioTail[] = {
@@ -116,7 +91,6 @@ static_assert(std::size(kMedia) == 2 + 19 + 13);
 // followed by digits, so the numbered keys of different rows never clash ("SP"
 // is a news source, "sp" a chart: keys are compared with case).
 constexpr TreeNodeDesc kStock[] = {
-    LeavesOf(PageId::Profile, "ID"),
     {"ID", "News", "News", 4, true},
     {"News", "RM", "Reuters - MoneyNet", 4},
     {"News", "BL", "Bloomberg", 4},
@@ -165,18 +139,6 @@ constexpr TreeNodeDesc kStock[] = {
     {"G", "SO", "Shares Out", 6},
     {"ID", "TG", "Technical Graphs", 26},
     {"ID", "ICT", "Interactive Chart", 29},
-    LeavesOf(PageId::BalanceSheet, "ID"),
-    LeavesOf(PageId::IncomeStatement, "ID"),
-    LeavesOf(PageId::Estimates, "ID"),
-    LeavesOf(PageId::InsiderTrades, "ID"),
-    LeavesOf(PageId::QuarterlyReports, "ID"),
-    LeavesOf(PageId::SplitsHistory, "ID"),
-    LeavesOf(PageId::UpgradesHistory, "ID"),
-    LeavesOf(PageId::DowngradesHistory, "ID"),
-    LeavesOf(PageId::BrokerReports, "ID"),
-    LeavesOf(PageId::MomentumRating, "ID"),
-    LeavesOf(PageId::Options, "ID"),
-    LeavesOf(PageId::ShortInterest, "ID"),
     {"ID", "MB", "Message Board", 24, true},
     {"MB", "MB_S", "StockTalk", 24},
     {"MB", "MB_Y", "Yahoo! Message Board", 24},
@@ -191,35 +153,95 @@ constexpr TreeNodeDesc kStock[] = {
     {"IG", "IG_C", "Composite Ranks", 16},
 };
 
-// Whether an entry of some table places the kind's leaves.
-bool placedByATable(PageId kind)
+// The index right after the row at `at` and every row under it.
+std::size_t afterSubtree(const std::vector<TreeNodeRow>& rows, std::size_t at)
 {
-    const std::span<const TreeNodeDesc> tables[] = {kMarket, kPortfolioHead, kPortfolioTail, kMedia, kStock};
-    for (const auto& table : tables)
-        for (const TreeNodeDesc& d : table)
-            if (d.leaves && d.kind == kind)
-                return true;
-    return false;
+    QSet<QString> inside{rows[at].key};
+    std::size_t end = at + 1;
+    for (std::size_t i = at + 1; i < rows.size(); ++i)
+        if (inside.contains(rows[i].parent)) {
+            inside.insert(rows[i].key);
+            end = i + 1;
+        }
+    return end;
 }
 
-// A table as the build adds it, made once: its entries, then the leaves of every
-// kind of `scope` that no table places, each as the last child of its folder, in
-// the catalogue's order. So a new kind's nodes come in with its catalogue row
-// alone; a LeavesOf entry gives them a place of their own. `root` is the folder the
-// table hangs under (the stock node "ID"), "" for a table of roots. A leaf whose
-// folder is not in the table stops the program: the catalogue is wrong.
-std::vector<TreeNodeRow> made(std::span<const TreeNodeDesc> table, pages::Scope scope, const char* root,
-                              const char* what)
+std::optional<std::size_t> indexOfKey(const std::vector<TreeNodeRow>& rows, const QString& key)
 {
-    std::vector<TreeNodeRow> rows = ExpandTreeNodes(table);
-    for (const pages::PageKind& kind : pages::Catalogue()) {
-        if (kind.scope != scope || placedByATable(kind.id))
-            continue;
-        if (const pages::TreeLeaf* stray = AppendLeaves(rows, kind, QString::fromLatin1(root)))
-            qFatal("The tree's %s has no folder \"%s\" for the node \"%s\"", what, qPrintable(stray->parent),
-                   qPrintable(stray->key));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].key == key)
+            return i;
+    return std::nullopt;
+}
+
+// Where the leaf goes into the rows; nothing while its folder or the node it follows
+// is not there. `previous`: the key of its kind's last leaf placed in each folder.
+std::optional<std::size_t> placeOf(const std::vector<TreeNodeRow>& rows, const pages::TreeLeaf& leaf,
+                                   const QString& root, const QHash<QString, QString>& previous)
+{
+    if (leaf.place.kind == pages::TreePlace::After) {
+        const auto at = indexOfKey(rows, leaf.place.key);
+        return at ? std::optional(afterSubtree(rows, *at)) : std::nullopt;
     }
-    return rows;
+    const auto folder = indexOfKey(rows, leaf.parent);
+    if (!folder && leaf.parent != root)
+        return std::nullopt;
+    if (leaf.place.kind == pages::TreePlace::First)
+        return folder ? *folder + 1 : 0;
+    if (const auto last = previous.find(leaf.parent); last != previous.end())
+        if (const auto at = indexOfKey(rows, *last))
+            return afterSubtree(rows, *at);
+    return rows.size();
+}
+
+// The leaves of one kind still to place.
+struct KindLeaves
+{
+    const pages::PageKind* kind;
+    std::size_t next = 0;
+    QHash<QString, QString> previous;
+
+    // Places what it can, in order, up to the first leaf that has to wait; whether
+    // any was placed.
+    bool place(std::vector<TreeNodeRow>& rows, const QString& root)
+    {
+        const std::size_t from = next;
+        for (; next < kind->leaves.size(); ++next) {
+            const pages::TreeLeaf& leaf = kind->leaves[next];
+            if (leaf.place.kind == pages::TreePlace::Apart)
+                continue;
+            const auto at = placeOf(rows, leaf, root, previous);
+            if (!at)
+                break;
+            rows.insert(rows.begin() + std::ptrdiff_t(*at), {leaf.parent, leaf.key, leaf.text, leaf.image, false});
+            previous.insert(leaf.parent, leaf.key);
+        }
+        return next != from;
+    }
+};
+
+// A table over the catalogue: its fixed nodes with the leaves of every kind of
+// `scope` at their places. `root` is the folder the table hangs under (the stock
+// node "ID"), "" for a table of roots.
+Branch tableOver(std::span<const TreeNodeDesc> table, const std::vector<pages::PageKind>& catalogue,
+                 pages::Scope scope, const char* root)
+{
+    Branch branch{ExpandTreeNodes(table)};
+    std::vector<const pages::PageKind*> kinds;
+    for (const pages::PageKind& kind : catalogue)
+        if (kind.scope == scope)
+            kinds.push_back(&kind);
+    branch.stray = PlaceLeaves(branch.rows, kinds, QString::fromLatin1(root));
+    return branch;
+}
+
+// The program's table; a leaf without a place stops the program: the catalogue is wrong.
+std::vector<TreeNodeRow> programTable(Branch branch, const char* what)
+{
+    if (const pages::TreeLeaf* stray = branch.stray)
+        qFatal("The tree's %s has no place for the node \"%s\" under \"%s\"", what, qPrintable(stray->key),
+               qPrintable(stray->parent));
+    return std::move(branch.rows);
 }
 
 QString latin1(const char* s)
@@ -233,43 +255,61 @@ std::vector<TreeNodeRow> ExpandTreeNodes(std::span<const TreeNodeDesc> table)
 {
     std::vector<TreeNodeRow> rows;
     rows.reserve(table.size());
-    for (const TreeNodeDesc& d : table) {
-        if (!d.leaves) {
-            rows.push_back({latin1(d.parent), latin1(d.key), latin1(d.text), d.image, d.imageAfterChildren});
-            continue;
-        }
-        const QString folder = latin1(d.parent);
-        for (const pages::TreeLeaf& leaf : pages::Kind(d.kind).leaves)
-            if (leaf.parent == folder)
-                rows.push_back({folder, leaf.key, leaf.text, leaf.image, false});
-    }
+    for (const TreeNodeDesc& d : table)
+        rows.push_back({latin1(d.parent), latin1(d.key), latin1(d.text), d.image, d.imageAfterChildren});
     return rows;
+}
+
+const pages::TreeLeaf* PlaceLeaves(std::vector<TreeNodeRow>& rows, std::span<const pages::PageKind* const> kinds,
+                                   const QString& root)
+{
+    std::vector<TreeNodeRow> placed = rows;
+    std::vector<KindLeaves> waiting;
+    for (const pages::PageKind* kind : kinds)
+        waiting.push_back(KindLeaves{kind, 0, {}});
+    // Round after round, while any leaf finds its place.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (KindLeaves& k : waiting)
+            moved = k.place(placed, root) || moved;
+    }
+    for (const KindLeaves& k : waiting)
+        if (k.next < k.kind->leaves.size())
+            return &k.kind->leaves[k.next];
+    rows = std::move(placed);
+    return nullptr;
 }
 
 const pages::TreeLeaf* AppendLeaves(std::vector<TreeNodeRow>& rows, const pages::PageKind& kind, const QString& root)
 {
-    QSet<QString> folders{root};
-    for (const TreeNodeRow& r : rows)
-        folders.insert(r.key);
-    for (const pages::TreeLeaf& leaf : kind.leaves) {
-        if (!folders.contains(leaf.parent))
-            return &leaf;
-        folders.insert(leaf.key);
-    }
-    for (const pages::TreeLeaf& leaf : kind.leaves)
-        rows.push_back({leaf.parent, leaf.key, leaf.text, leaf.image, false});
-    return nullptr;
+    const pages::PageKind* kinds[] = {&kind};
+    return PlaceLeaves(rows, kinds, root);
+}
+
+Branch MarketBranch(const std::vector<pages::PageKind>& catalogue)
+{
+    return tableOver(kMarket, catalogue, pages::Scope::Market, "");
+}
+
+Branch PortfolioHead(const std::vector<pages::PageKind>& catalogue)
+{
+    return tableOver(kPortfolioHead, catalogue, pages::Scope::Portfolio, "");
+}
+
+Branch StockSubtree(const std::vector<pages::PageKind>& catalogue)
+{
+    return tableOver(kStock, catalogue, pages::Scope::PerStock, StockKeyPrefix);
 }
 
 std::span<const TreeNodeRow> MarketBranch()
 {
-    static const std::vector<TreeNodeRow> rows = made(kMarket, pages::Scope::Market, "", "market branch");
+    static const std::vector<TreeNodeRow> rows = programTable(MarketBranch(pages::Catalogue()), "market branch");
     return rows;
 }
 
 std::span<const TreeNodeRow> PortfolioHead()
 {
-    static const std::vector<TreeNodeRow> rows = made(kPortfolioHead, pages::Scope::Portfolio, "", "portfolio");
+    static const std::vector<TreeNodeRow> rows = programTable(PortfolioHead(pages::Catalogue()), "portfolio");
     return rows;
 }
 
@@ -287,7 +327,7 @@ std::span<const TreeNodeRow> MediaBranches()
 
 std::span<const TreeNodeRow> StockSubtree()
 {
-    static const std::vector<TreeNodeRow> rows = made(kStock, pages::Scope::PerStock, StockKeyPrefix, "stock subtree");
+    static const std::vector<TreeNodeRow> rows = programTable(StockSubtree(pages::Catalogue()), "stock subtree");
     return rows;
 }
 

@@ -15,11 +15,11 @@
 //
 // The folders, the windows and web pages, the portfolio's nodes and the radio and
 // television branches stand here; the nodes that show a page's view are the
-// catalogue's tree leaves, which a table takes in at its place by page kind and
-// folder.
+// catalogue's tree leaves, which each table takes in at their places
+// (pages::TreePlace: first in a folder, after a node, or after the kind's previous
+// leaf there).
 
-// One entry of a table: a node to add, or the place of a page kind's leaves. Keys
-// and texts are plain ASCII.
+// One fixed node of a table. Keys and texts are plain ASCII.
 struct TreeNodeDesc
 {
     const char* parent;   // key of the parent (per-stock tables: its code); nullptr = a root
@@ -27,17 +27,7 @@ struct TreeNodeDesc
     const char* text;
     int image;            // index into ImageList1
     bool imageAfterChildren = false;  // folder that gets its picture once its children are in
-    // Set: the entry stands for the catalogue's leaves of this kind whose parent is
-    // `parent`, in the catalogue's order (key, text and image come from them).
-    bool leaves = false;
-    pages::PageId kind = pages::PageId::Recommendation;
 };
-
-// The leaves of a page kind under a folder (per-stock tables: "ID", the stock node).
-constexpr TreeNodeDesc LeavesOf(pages::PageId kind, const char* folder)
-{
-    return TreeNodeDesc{folder, nullptr, nullptr, 0, false, true, kind};
-}
 
 // One node as it goes into the tree.
 struct TreeNodeRow
@@ -87,18 +77,23 @@ inline constexpr char FinanceSiteNewsText[] = "Purseline.com";
 // text.
 const pages::TreeLeaf& PortSymbolLeaf();
 
-// The nodes of a table in the order of adding, each entry of leaves replaced by
-// its leaves.
+// The nodes of a table in the order of adding.
 std::vector<TreeNodeRow> ExpandTreeNodes(std::span<const TreeNodeDesc> table);
 
-// Appends the kind's leaves to the rows, each as the last child of its folder so
-// far, in the catalogue's order; a folder is a key of the rows, `root` (the node
-// the rows hang under: "ID" for a stock's) or an earlier leaf. Returns the first
-// leaf whose folder is none of these, and then appends nothing; else nullptr.
+// Puts the leaves of the kinds into the rows, each at its place (pages::TreePlace),
+// kind by kind in the order given; a leaf whose folder or node to follow is not
+// there yet waits until a later kind's leaf brings it. A folder is a key of the
+// rows, `root` (the node the rows hang under: "ID" for a stock's) or a leaf placed
+// before. Returns the first leaf that finds no place, and then leaves the rows as
+// they were; else nullptr. Leaves placed apart are skipped.
+const pages::TreeLeaf* PlaceLeaves(std::vector<TreeNodeRow>& rows, std::span<const pages::PageKind* const> kinds,
+                                   const QString& root);
+// The same for one kind. A kind without places has each leaf as the last child of
+// its folder so far, at the rows' end.
 const pages::TreeLeaf* AppendLeaves(std::vector<TreeNodeRow>& rows, const pages::PageKind& kind, const QString& root);
 
-// "Market" root and its 105 nodes, in the order of adding. Each table ends with
-// the leaves of the kinds of its scope that no table places.
+// "Market" root and its 105 nodes, in the order of adding: the fixed nodes with
+// the leaves of the market's kinds at their places.
 std::span<const TreeNodeRow> MarketBranch();
 // "Trans" root, "PortLog" and "PortDetail" (the symbols follow under "PortDetail").
 std::span<const TreeNodeRow> PortfolioHead();
@@ -109,5 +104,17 @@ std::span<const TreeNodeRow> MediaBranches();
 // The 78 descendants of a stock node; parent and key are codes that take the
 // stock's row number ("ID" is the stock node itself).
 std::span<const TreeNodeRow> StockSubtree();
+
+// The same tables over a given catalogue (a test's rows). The program's tables stop
+// the program when a leaf finds no place: the catalogue is wrong; these return the
+// leaf as stray, with the fixed nodes alone.
+struct Branch
+{
+    std::vector<TreeNodeRow> rows;
+    const pages::TreeLeaf* stray = nullptr;
+};
+Branch MarketBranch(const std::vector<pages::PageKind>& catalogue);
+Branch PortfolioHead(const std::vector<pages::PageKind>& catalogue);
+Branch StockSubtree(const std::vector<pages::PageKind>& catalogue);
 
 } // namespace TreeTables

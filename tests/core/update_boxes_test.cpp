@@ -35,7 +35,7 @@ TEST(UpdateBoxes, EachBoxIsFetchedByOneRowAtMost)
         }
     for (const auto& [item, count] : claims) {
         EXPECT_GE(item, 0);
-        EXPECT_LT(item, UpdateChoices::Count);
+        EXPECT_LT(item, UpdateChoices::count());
         EXPECT_EQ(count, 1) << "box " << item;
     }
 }

@@ -152,33 +152,7 @@ void dumpDownload(Dump& out, const QString& p, const Download& d)
         dumpMember(out, p + QStringLiteral(".member[%1]").arg(i), d.members[i]);
 }
 
-// One update box of the Options window: the box a download or a member is fetched by.
-struct Box
-{
-    int item;
-    QString caption;
-    UpdatePage page;
-    int gridRow;
-    ExchangeColumn column;
-    QString rowCaption;
-};
-
-std::vector<Box> boxesOf(const PageKind& kind)
-{
-    std::vector<Box> boxes;
-    for (const Download& d : kind.downloads) {
-        if (d.members.empty()) {
-            for (int item = d.firstItem; item <= d.lastItem; ++item)
-                boxes.push_back({item, d.caption, d.updatePage, -1, ExchangeColumn::None, QString()});
-            continue;
-        }
-        for (const Member& m : d.members)
-            boxes.push_back({m.item, m.caption, d.updatePage, m.gridRow, m.column, m.rowCaption});
-    }
-    return boxes;
-}
-
-void dumpBox(Dump& out, const QString& p, const Box& b)
+void dumpBox(Dump& out, const QString& p, const UpdateBox& b)
 {
     out.fact(p, "item", b.item);
     out.fact(p, "caption", text(b.caption));
@@ -246,9 +220,8 @@ void dumpLeaf(Dump& out, const QString& p, const TreeLeaf& l)
     out.fact(p, "groupTop", flag(l.groupTop));
     out.fact(p, "menuItem", l.menuItem);
     // The titles over the list the leaf shows (the page of a listed kind's member).
-    const Member* shown = l.argument.isEmpty() ? nullptr : FindMember(l.argument);
-    out.fact(p, "listTitle", text(shown ? shown->listTitle : QString()));
-    out.fact(p, "treeTitle", text(shown ? shown->treeTitle : QString()));
+    out.fact(p, "listTitle", text(l.listTitle));
+    out.fact(p, "treeTitle", text(l.treeTitle));
 }
 
 void dumpKind(Dump& out, int row, const PageKind& kind)
@@ -262,9 +235,8 @@ void dumpKind(Dump& out, int row, const PageKind& kind)
     out.fact(p, "summaryTicked", flag(kind.summaryTicked));
     for (std::size_t i = 0; i < kind.downloads.size(); ++i)
         dumpDownload(out, p + QStringLiteral(".download[%1]").arg(i), kind.downloads[i]);
-    const std::vector<Box> boxes = boxesOf(kind);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        dumpBox(out, p + QStringLiteral(".box[%1]").arg(i), boxes[i]);
+    for (std::size_t i = 0; i < kind.boxes.size(); ++i)
+        dumpBox(out, p + QStringLiteral(".box[%1]").arg(i), kind.boxes[i]);
     for (std::size_t i = 0; i < kind.views.size(); ++i)
         dumpView(out, p + QStringLiteral(".view[%1]").arg(i), kind.views[i]);
     for (std::size_t i = 0; i < kind.leaves.size(); ++i)

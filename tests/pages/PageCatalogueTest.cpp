@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 
 using namespace pages;
@@ -123,6 +124,54 @@ TEST(PageCatalogue, LookupsFindTheirRows)
     EXPECT_EQ(DownloadOfItem(44), nullptr);
     EXPECT_EQ(DownloadOf(QStringLiteral("UpdateAnnualReport"), QStringLiteral("AIS"))->firstItem, 4);
     EXPECT_EQ(FindView(QStringLiteral("nothing")), nullptr);
+}
+
+TEST(PageCatalogue, EachRowsBoxesAreTheItemsItsDownloadsFetch)
+{
+    // The Options window's side and the run's side of a row name the same boxes, in
+    // box order: a box without a download, or a download item without a box, would
+    // show a box that fetches nothing or fetch what no box shows.
+    for (const PageKind& kind : Catalogue()) {
+        QList<int> items, boxes;
+        for (const Download& d : kind.downloads)
+            for (int item = d.firstItem; item <= d.lastItem; ++item)
+                items << item;
+        for (const UpdateBox& b : kind.boxes)
+            boxes << b.item;
+        EXPECT_EQ(boxes, items) << int(kind.id);
+    }
+}
+
+TEST(PageCatalogue, ALeafIsFoundByTheArgumentItPasses)
+{
+    struct Case
+    {
+        const char* name;
+        const char* argument;
+        const char* key;  // nullptr: none
+        PageId kind;
+    };
+    const Case cases[] = {
+        {"a mover asked with a lower-case first letter", "brPG_Q.Sh", "pg", PageId::BigMovers},
+        {"the same in the written case is no argument", "BrPG_Q.Sh", nullptr, PageId::BigMovers},
+        {"a screen as written", "BrDT_N.Sh", "brdt_N", PageId::ScreenLists},
+        {"a fund's code", "F_Conv", "F_Conv", PageId::Funds},
+        {"a file of its own", "mwlosers.Sh", "los", PageId::WinnersLosers},
+        {"no argument at all", "", nullptr, PageId::BigMovers},
+    };
+    for (const Case& c : cases) {
+        const PageKind* kind = nullptr;
+        const TreeLeaf* leaf = FindLeafOfArgument(QString::fromLatin1(c.argument), &kind);
+        if (!c.key) {
+            EXPECT_EQ(leaf, nullptr) << c.name;
+            EXPECT_EQ(kind, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(leaf, nullptr) << c.name;
+        EXPECT_EQ(leaf->key, QLatin1String(c.key)) << c.name;
+        ASSERT_NE(kind, nullptr) << c.name;
+        EXPECT_EQ(kind->id, c.kind) << c.name;
+    }
 }
 
 TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)

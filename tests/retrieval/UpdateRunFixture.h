@@ -147,7 +147,7 @@ protected:
     {
         UpdateChoices& choices = updateChoices();
         choices.load();
-        for (int n = 0; n < UpdateChoices::Count; ++n)
+        for (int n = 0; n < UpdateChoices::count(); ++n)
             choices.setTicked(n, false);
         for (int n : items)
             choices.setTicked(n, true);

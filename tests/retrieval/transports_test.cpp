@@ -608,3 +608,31 @@ TEST(CacheFiles, FoldersAreCreatedBelowTheProgramFolder)
         EXPECT_TRUE(QFileInfo(home.path() + u'/' + QLatin1String(folder)).isDir()) << folder;
     SetAppPath(old);
 }
+
+TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
+{
+    const QStringList program = {"/Cache",
+                                 "/Cache/Chart",
+                                 "/Cache/News",
+                                 "/Cache/DataSheet",
+                                 "/Cache/Reports",
+                                 "/Cache/Reports/Annual Balance Sheet",
+                                 "/Cache/Reports/Annual Income statement",
+                                 "/Cache/Reports/Options",
+                                 "/Cache/Reports/Insiders Traders",
+                                 "/Cache/Reports/Quarterly Reports",
+                                 "/Cache/Reports/Earnings",
+                                 "/Cache/Reports/Consultation",
+                                 "/Cache/Reports/Summary",
+                                 "/Cache/Reports/Misc"};
+    EXPECT_EQ(CacheFolders(), program);
+
+    // A made-up kind whose report goes to a folder of its own, and one that shares one.
+    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    pages::PageKind dividends{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
+    dividends.views.resize(2);
+    dividends.views[0].reportFolder = QStringLiteral("Dividends");
+    dividends.views[1].reportFolder = QStringLiteral("Misc");
+    catalogue.push_back(dividends);
+    EXPECT_EQ(CacheFolders(catalogue), program + QStringList{"/Cache/Reports/Dividends"});
+}

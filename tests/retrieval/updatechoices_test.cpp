@@ -4,6 +4,8 @@
 
 #include "retrieval/Downloaders.h"
 
+#include <vector>
+
 namespace {
 
 QList<int> range(int from, int to)
@@ -68,6 +70,23 @@ TEST(UpdateItems, CaptionsPagesAndGridPlaces)
     EXPECT_THROW(UpdateChoices::item(-1), std::out_of_range);
 }
 
+TEST(UpdateItems, TheCountFollowsTheHighestBoxAndEveryBoxIsOnce)
+{
+    // 0 to 98: the catalogue's boxes (the highest, 98, today's broker reports) and the
+    // seven that fetch nothing, each box in exactly one of them.
+    EXPECT_EQ(UpdateChoices::count(), 99);
+    ASSERT_EQ(UpdateChoices::items().size(), 99u);
+    std::vector<int> seen(99, 0);
+    for (const pages::PageKind& kind : pages::Catalogue())
+        for (const pages::UpdateBox& box : kind.boxes) {
+            ASSERT_GE(box.item, 0);
+            ASSERT_LT(box.item, 99);
+            ++seen[std::size_t(box.item)];
+        }
+    for (int n = 0; n < 99; ++n)
+        EXPECT_EQ(seen[std::size_t(n)], UpdateChoices::fetches(n) ? 1 : 0) << n;
+}
+
 TEST(UpdateItems, PagesAndColumnsHoldTheirBoxes)
 {
     EXPECT_EQ(UpdateChoices::pageItems(UpdatePage::StocksData), range(0, 14) << 88);
@@ -84,7 +103,7 @@ TEST(UpdateItems, PagesAndColumnsHoldTheirBoxes)
 TEST(UpdateItems, EveryBoxWithAPageHasTheDownloaderItNames)
 {
     // The choice table and the downloaders' table agree on which box calls what.
-    for (int n = 0; n < UpdateChoices::Count; ++n) {
+    for (int n = 0; n < UpdateChoices::count(); ++n) {
         const bool fetches = UpdateChoices::fetches(n);
         EXPECT_EQ(fetches, !(n >= 44 && n <= 49) && n != 59) << n;
         if (n == 1)

@@ -3,6 +3,7 @@
 // tables in memory; counts and node indices; the build's one redraw.
 #include "TreeTestSupport.h"
 
+#include "pages/CatalogueRows.h"
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
 #include "tree/NavigationTree.h"
@@ -10,6 +11,10 @@
 #include "tree/TreeTables.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <span>
+#include <vector>
 
 using treetest::Row;
 using treetest::TreeTest;
@@ -627,16 +632,20 @@ TEST_F(TreeBuild, AFailingAddSkipsThatNodeOnly)
     EXPECT_FALSE(tree.isUpdatesLocked());
 }
 
-TEST_F(TreeBuild, ALeavesEntryAddsTheKindsLeavesUnderItsFolderOnly)
+TEST_F(TreeBuild, ALeafPlacedFirstGoesBeforeTheFoldersFixedNodes)
 {
-    // The broker reports' kind has a leaf under "M_BRP" and one under "AR"; the
-    // entry under "AR" takes the one there, and its key, text and picture.
+    // The broker reports' kind has a leaf under "M_BRP" and one under "AR", each
+    // first in its folder; under "AR" it comes before the fixed node there, with
+    // its key, text and picture.
     static constexpr TreeNodeDesc table[] = {
         {nullptr, "AR", "Analysts Recommendations", 7},
-        LeavesOf(pages::PageId::TodayBrokerReports, "AR"),
         {"AR", "x", "after", 5},
     };
-    AddTreeNodes(tree, table, QStringLiteral("2"));
+    std::vector<TreeNodeRow> rows = TreeTables::ExpandTreeNodes(table);
+    pages::PageKind kind = pages::Kind(pages::PageId::TodayBrokerReports);
+    std::erase_if(kind.leaves, [](const pages::TreeLeaf& l) { return l.parent != "AR"; });
+    ASSERT_EQ(TreeTables::AppendLeaves(rows, kind, QString()), nullptr);
+    AddTreeNodes(tree, rows, QStringLiteral("2"));
     EXPECT_EQ(treetest::allRows(tree), (QVector<Row>{{"AR2", "", "Analysts Recommendations", 7},
                                                      {"AR_B2", "AR2", "Bloomberg Analysts Recommendations", 3},
                                                      {"x2", "AR2", "after", 5}}));
@@ -681,4 +690,122 @@ TEST(TreeTablesTest, AKindNoTablePlacesEndsItsFolders)
     std::vector<TreeNodeRow> stock;
     EXPECT_EQ(TreeTables::AppendLeaves(stock, sheet, QStringLiteral("ID")), nullptr);
     EXPECT_EQ(stock, (std::vector<TreeNodeRow>{{"ID", "NEW", "New Sheet", 3, false}}));
+}
+
+// A made-up kind's leaf with its place, for the placement tests.
+pages::TreeLeaf placedLeaf(const char* parent, const char* key, pages::TreePlace place)
+{
+    pages::TreeLeaf leaf{parent, key, QString::fromLatin1(key) + QStringLiteral(" text"), 3, "X", ""};
+    leaf.place = std::move(place);
+    return leaf;
+}
+
+std::vector<TreeNodeRow> rowsOf(std::span<const TreeNodeRow> rows)
+{
+    return {rows.begin(), rows.end()};
+}
+
+TEST(TreeTablesTest, TheTablesOverTheProgramsCatalogueAreTheProgramsTables)
+{
+    const auto market = TreeTables::MarketBranch(pages::Catalogue());
+    const auto portfolio = TreeTables::PortfolioHead(pages::Catalogue());
+    const auto stock = TreeTables::StockSubtree(pages::Catalogue());
+    EXPECT_EQ(market.stray, nullptr);
+    EXPECT_EQ(portfolio.stray, nullptr);
+    EXPECT_EQ(stock.stray, nullptr);
+    EXPECT_EQ(market.rows, rowsOf(TreeTables::MarketBranch()));
+    EXPECT_EQ(portfolio.rows, rowsOf(TreeTables::PortfolioHead()));
+    EXPECT_EQ(stock.rows, rowsOf(TreeTables::StockSubtree()));
+}
+
+TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
+{
+    using P = pages::TreePlace;
+    struct Case
+    {
+        const char* name;
+        bool firstRow;  // the made-up kind before every stock kind, else after them
+        std::vector<pages::TreeLeaf> leaves;
+        const char* from;  // the node the keys below follow; "" the table's start
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"right after a fixed node", false, {placedLeaf("ID", "DIV", {P::After, "ICT"})}, "ICT", {"DIV", "ABS"}},
+        {"the kind's next leaf follows its previous one", false,
+         {placedLeaf("ID", "DIV", {P::After, "ICT"}), placedLeaf("ID", "DIV2", {})}, "ICT", {"DIV", "DIV2", "ABS"}},
+        {"first in its folder", false, {placedLeaf("ID", "DIV", {P::First, ""})}, "", {"DIV", "AR", "News"}},
+        {"without a place, at the table's end", false, {placedLeaf("ID", "DIV", {})}, "IG_C", {"DIV"}},
+        {"waiting for a later row's leaf, as the momentum rating does", true,
+         {placedLeaf("ID", "DIV", {P::After, "SI"})}, "SI", {"DIV", "MB"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
+        madeUp.leaves = c.leaves;
+        catalogue.insert(c.firstRow ? catalogue.begin() : catalogue.end(), madeUp);
+        const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
+        ASSERT_EQ(stock.stray, nullptr) << c.name;
+        EXPECT_EQ(stock.rows.size(), TreeTables::StockSubtree().size() + c.leaves.size()) << c.name;
+        auto at = stock.rows.begin();
+        if (*c.from)
+            at = std::next(std::find_if(stock.rows.begin(), stock.rows.end(),
+                                        [&](const TreeNodeRow& r) { return r.key == QLatin1String(c.from); }));
+        std::vector<QString> keys;
+        for (; at != stock.rows.end() && keys.size() < c.keys.size(); ++at)
+            keys.push_back(at->key);
+        EXPECT_EQ(keys, std::vector<QString>(c.keys.begin(), c.keys.end())) << c.name;
+    }
+}
+
+TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
+{
+    using P = pages::TreePlace;
+    struct Case
+    {
+        const char* name;
+        pages::TreeLeaf leaf;
+    };
+    const Case cases[] = {
+        {"after an unknown node", placedLeaf("Cons", "new", {P::After, "nowhere"})},
+        {"first in an unknown folder", placedLeaf("nowhere", "new", {P::First, ""})},
+        {"last in an unknown folder", placedLeaf("nowhere", "new", {})},
+    };
+    for (const Case& c : cases) {
+        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        catalogue.push_back(pages::PageKind{pages::PageId{1000}, pages::Scope::Market, {}, {}, {}});
+        catalogue.back().leaves = {c.leaf};
+        const TreeTables::Branch market = TreeTables::MarketBranch(catalogue);
+        ASSERT_NE(market.stray, nullptr) << c.name;
+        EXPECT_EQ(market.stray->key, "new") << c.name;
+        // Nothing of the catalogue is placed: the rows are the fixed nodes.
+        EXPECT_EQ(market.rows.size(), 15u) << c.name;
+        EXPECT_EQ(market.rows.front().key, "Market") << c.name;
+    }
+}
+
+TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
+{
+    // A dividends history per stock, written as the catalogue's own rows are: its
+    // node follows the short interest's, its update box is the next free one.
+    using namespace pages::rows;
+    pages::View v = sheet("DIV", zoom);
+    v.zoomable = true;
+    report(v, "Dividends", " Dividends.htm", "Dividends History");
+    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    catalogue.push_back({pages::PageId{1000}, pages::Scope::PerStock,
+                         {perStock("UpdateDividends", 99, Site::ResearchReport, "/dividends?symbol={UCASE}",
+                                   "{SYM}_div.Sh", Fetch, Rows::Set, SizeRule::Below, 1000,
+                                   "Updating {SYM} Dividends History", Next)},
+                         {updateBox(99, "Update Dividends History")},
+                         {v},
+                         {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}});
+    const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
+    ASSERT_EQ(stock.stray, nullptr);
+    const auto si =
+        std::find_if(stock.rows.begin(), stock.rows.end(), [](const TreeNodeRow& r) { return r.key == "SI"; });
+    ASSERT_NE(si, stock.rows.end());
+    ASSERT_NE(si + 1, stock.rows.end());
+    EXPECT_EQ(si[1], (TreeNodeRow{"ID", "DIV", "Dividends History", 3, false}));
+    // The market and portfolio tables are as the program's.
+    EXPECT_EQ(TreeTables::MarketBranch(catalogue).rows, rowsOf(TreeTables::MarketBranch()));
 }
