@@ -11,6 +11,7 @@
 //   cmake --build build-bench --target bench_reports && build-bench/bench_reports
 #include "BenchMain.h"
 #include "CachePages.h"
+#include "ProgramKinds.h"
 #include "TestDoubles.h"
 
 #include "platform/AppPath.h"
@@ -28,7 +29,7 @@ namespace {
 
 QString cachedPage(const char* code, qsizetype size)
 {
-    const QString suffix = reports::findMember(QLatin1String(code))->suffix;
+    const QString suffix = test::programKinds().reports().find(QLatin1String(code))->suffix;
     for (const auto& [kind, text] : bench::cachePages(size))
         if (suffix == QLatin1String(kind))
             return text;
@@ -39,9 +40,10 @@ void LayOut(benchmark::State& state, const char* code)
 {
     const QString name = QLatin1String(code);
     const QString page = cachedPage(code, state.range(0));
+    const Reports reports(test::programKinds().reports());
     qsizetype written = 0;
     for (auto _ : state) {
-        const QString out = Reports::BuildPage(name, page, QStringLiteral("Intl Machines"));
+        const QString out = reports.BuildPage(name, page, QStringLiteral("Intl Machines"));
         written = out.size();
         benchmark::DoNotOptimize(out.constData());
     }
@@ -60,7 +62,7 @@ void Write(benchmark::State& state, const char* code)
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString name = QLatin1String(code);
-    Reports reports;
+    Reports reports(test::programKinds().reports());
     const QString anchor = AppPath() + QStringLiteral("/anchor.htm");
     std::vector<double> reportWall, reportCpu, writeWall, writeCpu;
     QByteArray bytes;
@@ -85,7 +87,7 @@ void Write(benchmark::State& state, const char* code)
     Dialogs::install(nullptr);
     const double cpu = bench::median(reportCpu);
     const double write = bench::median(writeCpu);
-    state.counters["page_KB"] = static_cast<double>(set.pageBytes(reports::findMember(name)->suffix)) / 1024.0;
+    state.counters["page_KB"] = static_cast<double>(set.pageBytes(test::programKinds().reports().find(name)->suffix)) / 1024.0;
     state.counters["report_KB"] = static_cast<double>(bytes.size()) / 1024.0;
     state.counters["report_ms"] = bench::median(reportWall) * 1000;
     state.counters["write_ms"] = bench::median(writeWall) * 1000;

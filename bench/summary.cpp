@@ -10,6 +10,7 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_summary && build-bench/bench_summary
+#include "ProgramKinds.h"
 #include "BenchMain.h"
 #include "CachePages.h"
 #include "OfflineProbe.h"
@@ -49,7 +50,7 @@ void WholeSet(benchmark::State& state)
             CurrentSymbol() = Stocks()[static_cast<std::size_t>(i)].Symbol;
             CurrentIndex() = static_cast<std::int16_t>(i);
             const bench::Stopwatch watch;
-            Summery(progress).GanarateHTML(all);
+            Summery(test::programKinds().summary(), progress).GanarateHTML(all);
             page.wall += watch.wallSeconds();
             page.cpu += watch.cpuSeconds();
             // The page's own bytes, without the CR LF the writer adds, written beside it.

@@ -6,6 +6,7 @@
 // reaches the box as markup (cells lose their tags and data texts are escaped),
 // and the same page gives the same box.
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "reports/SummarySections.h"
@@ -19,7 +20,7 @@ inline void buildSections(const QByteArray& input, std::initializer_list<const c
     const QString page = fromCp1252(input);
     summary::QuietProgress progress;
     for (const char* name : names) {
-        const summary::Section* section = summary::FindSection(name);
+        const summary::Section* section = programKinds().summary().find(name);
         check(section != nullptr, "the section is in the table");
         const QString box = summary::BuildSection(*section, page, progress);
         check(!box.contains(QStringLiteral("<script")) && !box.contains(QStringLiteral("<&>")),

@@ -230,7 +230,7 @@ std::vector<QString> Summery::PagePieces(const Flags& flags)
     // Each box goes between the opening and the closing of its table, as Table1 lays it out.
     std::vector<QString> pieces;
     PageReads reads(CurrentSymbol());
-    for (const Section& section : Sections()) {
+    for (const Section& section : m_sections.sections()) {
         if (flags[section.flag] != 1)
             continue;
         QString box = SectionBox(section, reads, m_progress);

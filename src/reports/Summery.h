@@ -13,7 +13,11 @@
 class Summery
 {
 public:
-    explicit Summery(summary::Progress& progress) : m_progress(progress) {}
+    // sections: the program's (its wiring, src/kinds), which outlive the Summery.
+    Summery(const summary::SummarySections& sections, summary::Progress& progress)
+        : m_sections(sections), m_progress(progress)
+    {
+    }
 
     // Builds, writes and opens the page of CurrentSymbol; a section is built only
     // when its flag is 1. A symbol that cannot be part of a file name writes
@@ -42,5 +46,6 @@ public:
     static QString ClosingBlock();
 
 private:
+    const summary::SummarySections& m_sections;
     summary::Progress& m_progress;
 };
