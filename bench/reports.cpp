@@ -11,6 +11,7 @@
 //   cmake --build build-bench --target bench_reports && build-bench/bench_reports
 #include "BenchMain.h"
 #include "CachePages.h"
+#include "ProgramKinds.h"
 #include "TestDoubles.h"
 
 #include "platform/AppPath.h"
@@ -30,7 +31,7 @@ constexpr double kTarget = 10.0;  // a report at most ten times one read and mem
 
 QString cachedPage(const char* code, qsizetype size)
 {
-    const QString suffix = reports::findMember(QLatin1String(code))->suffix;
+    const QString suffix = test::programKinds().reports().find(QLatin1String(code))->suffix;
     for (const auto& [kind, text] : bench::cachePages(size))
         if (suffix == QLatin1String(kind))
             return text;
@@ -41,9 +42,10 @@ void LayOut(benchmark::State& state, const char* code)
 {
     const QString name = QLatin1String(code);
     const QString page = cachedPage(code, state.range(0));
+    const Reports reports(test::programKinds().reports());
     qsizetype written = 0;
     for (auto _ : state) {
-        const QString out = Reports::BuildPage(name, page, QStringLiteral("Intl Machines"));
+        const QString out = reports.BuildPage(name, page, QStringLiteral("Intl Machines"));
         written = out.size();
         benchmark::DoNotOptimize(out.constData());
     }
@@ -69,8 +71,8 @@ void Write(benchmark::State& state, const char* code)
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString name = QLatin1String(code);
-    const QString pagePath = Reports::DataSheetPath(symbol, reports::findMember(name)->suffix);
-    Reports reports;
+    const QString pagePath = Reports::DataSheetPath(symbol, test::programKinds().reports().find(name)->suffix);
+    Reports reports(test::programKinds().reports());
     std::vector<double> reportWall, reportCpu, anchorCpu;
     qsizetype reportBytes = 0;
     for (auto _ : state) {
@@ -94,7 +96,7 @@ void Write(benchmark::State& state, const char* code)
     const double anchor = bench::median(anchorCpu);
     const double ratio = anchor > 0 ? cpu / anchor : 0;
     ratios()[code][state.range(0)] = ratio;
-    const double pageBytes = static_cast<double>(set.pageBytes(reports::findMember(name)->suffix));
+    const double pageBytes = static_cast<double>(set.pageBytes(test::programKinds().reports().find(name)->suffix));
     state.counters["page_KB"] = pageBytes / 1024.0;
     state.counters["report_KB"] = static_cast<double>(reportBytes) / 1024.0;
     state.counters["report_ms"] = bench::median(reportWall) * 1000;

@@ -11,6 +11,8 @@
 //
 // The program's road runs the same start as its main() (the copy below follows
 // src/app/main.cpp). TW_BENCH_KEEP=1 keeps the data folder.
+#include "kinds/KindAssembly.h"
+#include "kinds/ProgramWiring.h"
 #include "app/AppMainWindow.h"
 #include "app/StartUp.h"
 #include "core/Connect.h"
@@ -24,6 +26,7 @@
 #include "platform/RegistryStore.h"
 #include "reports/Reports.h"
 #include "services/SpeechEngine.h"
+#include "sheets/ReportsPort.h"
 #include "sheets/Zoom.h"
 #include "shell/frmMain.h"
 #include "stockdata/Portfolio.h"
@@ -91,11 +94,12 @@ int runProgram(int argc, char** argv, bool close)
     installShellRefusalLogging();
     Dialogs::install(&Dialogs::boxes());
     setDefaultViewHost(&zoomWindows());
-    Reports reports;
+    const kinds::KindAssembly pageKinds(pages::Catalogue(), kinds::ProgramWiring());
+    Reports reports(pageKinds.reports());
     installReportsPort(&reports);
     InstallSpeechEngine();
 
-    AppMainWindow mainWindow;
+    AppMainWindow mainWindow(pageKinds);
     StartUp start(mainWindow);
     if (!start.Main())
         return 2;

@@ -10,6 +10,7 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_summary && build-bench/bench_summary
+#include "ProgramKinds.h"
 #include "BenchMain.h"
 #include "CachePages.h"
 #include "OfflineProbe.h"
@@ -99,7 +100,7 @@ void WholeSet(benchmark::State& state)
             CurrentIndex() = static_cast<std::int16_t>(i);
             const long before = pageFaults();
             const bench::Stopwatch watch;
-            Summery(progress).GanarateHTML(all);
+            Summery(test::programKinds().summary(), progress).GanarateHTML(all);
             page.wall += watch.wallSeconds();
             page.cpu += watch.cpuSeconds();
             faults += pageFaults() - before;
@@ -156,7 +157,7 @@ void Section(benchmark::State& state, const summary::Section* section)
 
 void registerSections()
 {
-    for (const summary::Section& section : summary::Sections())
+    for (const summary::Section& section : test::programKinds().summary().sections())
         benchmark::RegisterBenchmark(("Section/" + section.name.toStdString()).c_str(), Section, &section)
             ->Arg(kSmall)
             ->Arg(kLarge)

@@ -47,6 +47,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ProgramKinds.h"
 #include "LoopbackBench.h"
 #include "ShownGridHost.h"
 #include "shell/PaintThrottle.h"
@@ -221,7 +222,7 @@ int main(int argc, char** argv)
         paint.setOn(false);
     });
     installViewHost(&host);
-    ViewRunner views(host);
+    ViewRunner views(host, test::programKinds().views());
     const QString quotesView = QStringLiteral("Current");
     QObject::connect(&run, &UpdateRun::pricesChanged, &views, [&] { views.redrawIfShown(quotesView); });
     if (qEnvironmentVariableIntValue("TW_BENCH_WHOLE"))

@@ -23,6 +23,7 @@
 #include "views/ViewHost.h"
 
 #if __has_include("sheets/ViewRunner.h")
+#include "ProgramKinds.h"
 #include "sheets/ViewEntries.h"
 #include "sheets/ViewRegistry.h"
 #include "sheets/ViewRunner.h"
@@ -108,7 +109,7 @@ public:
     ShownGridHost host;
 #if TW_VIEW_ROAD
     // The program's one runner, as its start makes it: over the installed host.
-    ViewRunner views{installedViewHost()};
+    ViewRunner views{installedViewHost(), test::programKinds().views()};
 #endif
 
 private:
@@ -190,7 +191,7 @@ BENCHMARK_TEMPLATE(IntoUnshownGrid, holdingsEntry)->Name("HoldingsEntryPointUnsh
 // A view's builder alone, into a detached model nobody shows.
 void fillDetached(benchmark::State& state, const char* code, const QString& key = QString())
 {
-    const ViewRow& row = *findView(QString::fromLatin1(code));
+    const ViewRow& row = *test::programView(QString::fromLatin1(code));
     const ViewContext ctx = ViewRunner::contextFor(row, key);
     FlexGrid grid;
     grid.setWidth(15000);
@@ -212,7 +213,7 @@ BENCHMARK_CAPTURE(IntoDetachedModel, Holdings, "Port")->Unit(benchmark::kMicrose
 // The runner: detached copy, fill, one swap into the shown grid.
 void ThroughRunner(benchmark::State& state, const char* code)
 {
-    ViewRunner runner(fixture().host);
+    ViewRunner runner(fixture().host, test::programKinds().views());
     for (auto _ : state) {
         runner.show(QString::fromLatin1(code));
         QCoreApplication::processEvents();
@@ -467,7 +468,7 @@ std::optional<ViewContext> layPage(benchmark::State& state, const ViewPage& v, q
 {
     fixture();
     CurrentSymbol() = QStringLiteral("S1");
-    const ViewRow* row = findView(QString::fromLatin1(v.code));
+    const ViewRow* row = test::programView(QString::fromLatin1(v.code));
     if (!row || !row->builder) {
         state.SkipWithError("no such view");
         return std::nullopt;
@@ -492,7 +493,7 @@ void ViewBuilder(benchmark::State& state, const ViewPage* v)
     const std::optional<ViewContext> ctx = layPage(state, *v, state.range(0));
     if (!ctx)
         return;
-    const ViewRow& row = *findView(QString::fromLatin1(v->code));
+    const ViewRow& row = *test::programView(QString::fromLatin1(v->code));
     FlexGrid grid;
     grid.setWidth(15000);
     {
@@ -512,7 +513,7 @@ void ViewShown(benchmark::State& state, const ViewPage* v)
 {
     if (!layPage(state, *v, state.range(0)))
         return;
-    ViewRunner runner(fixture().host);
+    ViewRunner runner(fixture().host, test::programKinds().views());
     {
         const FaultCount faults(state);
         for (auto _ : state) {

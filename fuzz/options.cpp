@@ -7,6 +7,7 @@
 //
 // Seeds: tests/fixtures/sheets/options/*.Sh
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "platform/FlexGrid.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static fuzz::PlainHost host;
     installViewHost(&host);
-    static ViewRunner runner(host);
+    static ViewRunner runner(host, fuzz::programKinds().views());
 
     ResetProgramState();
     Stocks()[0].Symbol = QStringLiteral("IBM");

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir().mkpath(AppPath() + QStringLiteral("/Cache/DataSheet"));
     fuzz::writeFile(AppPath() + QStringLiteral("/Cache/DataSheet/FUZZ_P.Sh"), input);
     summary::QuietProgress progress;
-    Summery summery(progress);
+    Summery summery(fuzz::programKinds().summary(), progress);
     QString profile = summery.S_Profile();
     profile.replace(QLatin1String(".<BR>"), QLatin1String(". "));
     fuzz::check(!profile.contains(QLatin1Char('<')) && !profile.contains(QLatin1Char('>')),

@@ -6,6 +6,7 @@
 //
 // Seeds: tests/fixtures/sheets/*.htm tests/fixtures/stockdata/Portfolio.dat
 
+#include "FuzzKinds.h"
 #include "ViewFuzz.h"
 
 #include "pages/PageScan.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static fuzz::PlainHost host;
     installViewHost(&host);
-    static ViewRunner runner(host);
+    static ViewRunner runner(host, fuzz::programKinds().views());
     FlexGrid& grid = *host.mainGrid();
 
     // The input as the quote page of the first stock, then the quotes view.

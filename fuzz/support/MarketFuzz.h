@@ -4,6 +4,7 @@
 // cache, then the view, with and without ZoomMode; the contract's state checked
 // after each.
 
+#include "FuzzKinds.h"
 #include "ViewFuzz.h"
 
 #include "sheets/ViewRegistry.h"
@@ -14,7 +15,7 @@ inline ViewRunner& marketRunner()
 {
     static PlainHost host;
     installViewHost(&host);
-    static ViewRunner runner(host);
+    static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     StdRowHeight() = 300;
     host.mainGrid()->setWidth(10000);
@@ -31,12 +32,12 @@ inline void writeMarketPage(const char* fileName, const QByteArray& input)
 // a failed one the one-cell message (or what it showed before).
 inline void runMarketView(ViewRunner& runner, const char* code, const char* key)
 {
-    const ViewRow* row = findView(QLatin1String(code));
+    const ViewRow* row = programKinds().views().find(QLatin1String(code));
     check(row && row->builder, "the view is built");
     for (const bool zoom : {false, true}) {
         ZoomMode() = zoom;
         runner.show(QLatin1String(code), QLatin1String(key));
-        checkRestored(*viewHost().mainGrid(), code, zoom && !row->zoomAware);
+        checkRestored(*viewHost().mainGrid(), code, zoom && !row->view->zoomAware);
     }
     ZoomMode() = false;
     trimErrorLog();

@@ -6,6 +6,7 @@
 // or starts with the page head, and no text of the page reaches the report as
 // markup (cells lose their tags and data texts are escaped).
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "platform/Clock.h"
@@ -21,8 +22,9 @@ inline void buildReports(const QByteArray& input, std::initializer_list<const ch
     Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 9)));
     const QString page = fromCp1252(input);
     const QString footer = Reports::Footer();
+    const Reports reports(programKinds().reports());
     for (const char* code : codes) {
-        const QString out = Reports::BuildPage(QLatin1String(code), page, QStringLiteral("Name <&>"));
+        const QString out = reports.BuildPage(QLatin1String(code), page, QStringLiteral("Name <&>"));
         check(out.endsWith(footer), "the report ends with the footer");
         check(out == footer || out.startsWith(QStringLiteral("<HTML>\r\n")), "a report with rows starts with its head");
         check(!out.contains(QStringLiteral("<script")) && !out.contains(QStringLiteral("<&>")),

@@ -6,6 +6,7 @@
 // that is never zoomed), no fill is under way, and the main grid draws and is not
 // locked.
 
+#include "FuzzKinds.h"
 #include "ViewFuzz.h"
 
 #include "platform/FlexGrid.h"
@@ -26,7 +27,7 @@ inline ViewRunner& sheetRunner()
 {
     static PlainHost host;
     installViewHost(&host);
-    static ViewRunner runner(host);
+    static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     Stocks()[0].Symbol = QStringLiteral("IBM");
     Stocks()[0].CompanyName = QStringLiteral("Machines");
@@ -40,14 +41,14 @@ inline ViewRunner& sheetRunner()
 inline void runSheet(ViewRunner& runner, const char* code, const QByteArray& input, bool zoom)
 {
     const QString name = QLatin1String(code);
-    const ViewRow* row = findView(name);
+    const ViewRow* row = programKinds().views().find(name);
     check(row && row->builder, "the view is built");
     const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet/");
     QDir().mkpath(folder);
     writeFile(folder + row->pageFor(QString(), CurrentSymbol()), input);
     ZoomMode() = zoom;
     runner.show(name);
-    checkRestored(*viewHost().mainGrid(), code, zoom && !row->zoomAware);
+    checkRestored(*viewHost().mainGrid(), code, zoom && !row->view->zoomAware);
     ZoomMode() = false;
 }
 

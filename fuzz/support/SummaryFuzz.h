@@ -8,6 +8,7 @@
 // is first rewritten whole (the old way: a copy with every rewrite made over it,
 // then searched as it stands).
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "pages/PageText.h"
@@ -22,7 +23,7 @@ inline void buildSections(const QByteArray& input, std::initializer_list<const c
     const QString page = fromCp1252(input);
     summary::QuietProgress progress;
     for (const char* name : names) {
-        const summary::Section* section = summary::FindSection(name);
+        const summary::Section* section = programKinds().summary().find(name);
         check(section != nullptr, "the section is in the table");
         const QString box = summary::BuildSection(*section, page, progress);
         check(!box.contains(QStringLiteral("<script")) && !box.contains(QStringLiteral("<&>")),

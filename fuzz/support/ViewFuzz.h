@@ -3,6 +3,7 @@
 // What the view targets share: a host whose grids have no windows, and the
 // contract's state every view must leave behind.
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "platform/FlexGrid.h"
@@ -34,7 +35,7 @@ inline void checkRestored(FlexGrid& grid, const char* code, bool zoomLeft = fals
 struct PageRoad
 {
     PlainHost host;
-    ViewRunner runner{host};
+    ViewRunner runner{host, programKinds().views()};
 };
 
 inline PageRoad& pageRoad()
@@ -81,7 +82,7 @@ inline void runPageViews(const QByteArray& input, const QString& suffix, std::in
 {
     static PlainHost host;
     installViewHost(&host);
-    static ViewRunner runner(host);
+    static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     Stocks()[0].Symbol = QStringLiteral("ACME");
     Stocks()[0].CompanyName = QStringLiteral("Acme Widgets");

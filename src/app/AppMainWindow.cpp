@@ -6,7 +6,8 @@
 
 // The runner draws where the host installed at each call says: the zoom windows'
 // until the main window installs itself.
-AppMainWindow::AppMainWindow() : m_views(installedViewHost())
+AppMainWindow::AppMainWindow(const kinds::KindAssembly& kinds)
+    : m_kinds(kinds), m_views(installedViewHost(), kinds.views())
 {
     // A shown holdings or log view follows the portfolio's edits.
     RedrawPortfolioOnChange(m_views);
@@ -16,5 +17,5 @@ void AppMainWindow::showMainWindow()
 {
     // The first Show runs the window's load, which takes the splash progress on
     // from 60 and unloads the splash.
-    frmMain::mainForm(m_views).Show();
+    frmMain::mainForm(m_views, m_kinds.summary()).Show();
 }

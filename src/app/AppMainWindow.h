@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindowFactory.h"
+#include "kinds/KindAssembly.h"
 #include "sheets/ViewRunner.h"
 
 // The program's main window behind the start-up: the one frmMain, created and
@@ -9,9 +10,11 @@
 class AppMainWindow : public MainWindowFactory
 {
 public:
-    AppMainWindow();
+    // kinds: the program's assembled page kinds, which outlive the window.
+    explicit AppMainWindow(const kinds::KindAssembly& kinds);
     void showMainWindow() override;
 
 private:
+    const kinds::KindAssembly& m_kinds;
     ViewRunner m_views;
 };

@@ -3,16 +3,24 @@
 #include "app/AppMainWindow.h"
 #include "app/StartUp.h"
 #include "core/Connect.h"
+#include "core/ErrorLog.h"
 #include "core/frmSplashInfo.h"
+#include "kinds/KindAssembly.h"
+#include "kinds/ProgramWiring.h"
 #include "platform/Allocator.h"
 #include "platform/DialogBoxes.h"
 #include "platform/EventDispatcher.h"
 #include "reports/Reports.h"
 #include "services/SpeechEngine.h"
+#include "sheets/ReportsPort.h"
 #include "sheets/Zoom.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QWidget>
+
+#include <exception>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -29,11 +37,21 @@ int main(int argc, char** argv)
     // fault.
     Dialogs::install(&Dialogs::boxes());
     setDefaultViewHost(&zoomWindows());
-    Reports reports;  // the report and export menus' port
+    // The page kinds joined with what draws, reports and summarises them: a wiring
+    // line that does not fit the catalogue ends the start before any window.
+    std::optional<kinds::KindAssembly> pageKinds;
+    try {
+        pageKinds.emplace(pages::Catalogue(), kinds::ProgramWiring());
+    } catch (const std::exception& e) {
+        qCritical() << "the page kinds are wired wrongly:" << e.what();
+        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"), QStringLiteral("main"), false);
+        return 1;
+    }
+    Reports reports(pageKinds->reports());  // the report and export menus' port
     installReportsPort(&reports);
     InstallSpeechEngine();  // created lazily: the speech service starts only when something is spoken
 
-    AppMainWindow mainWindow;
+    AppMainWindow mainWindow(*pageKinds);
     StartUp start(mainWindow);
     if (!start.Main())
         return 0;  // another copy runs

@@ -7,41 +7,6 @@
 
 namespace market {
 
-void ColourBySign(FlexGrid& grid, int row, int col)
-{
-    const QString text = grid.TextMatrix(row, col);
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
-        grid.setRow(row);
-        grid.setCol(col);
-        grid.setCellForeColor(text.startsWith(QLatin1Char('-')) ? kRed : kBlue);
-    }
-}
-
-void AlignHeadingCells(FlexGrid& grid, int first, int last, int alignment)
-{
-    grid.setRow(0);
-    for (int c = first; c <= last; ++c) {
-        grid.setCol(c);
-        grid.setCellAlignment(alignment);
-    }
-}
-
-void BoldCell(FlexGrid& grid, int row, int col, bool white)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setCellFontBold(true);
-    if (white)
-        grid.setCellBackColor(kWhite);
-}
-
-void WhiteCell(FlexGrid& grid, int row, int col)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setCellBackColor(kWhite);
-}
-
 QString JoinedLine(QStringView row, bool skipEmpty)
 {
     // The cells are cleaned straight into the line; a cell without its "</td>" fails

@@ -7,7 +7,6 @@
 #include "platform/Sites.h"
 #include "reports/ReportLayout.h"
 #include "reports/Reports.h"
-#include "reports/ViewJoin.h"
 
 #include <QStringList>
 
@@ -483,51 +482,39 @@ const char* const kCallsQuestion = "There is to many records, and it might take 
 const char* const kPutsQuestion = "There is to many records, and it might take time.\r\n(Up to 5 minuets)\r\n"
                                   "Click Cancel to cancel this operation, or OK to continue";
 
-// What each writer decides itself, attached to its view's row in the page catalogue
-// by the view code.
-struct Writer
-{
-    const char* view;
-    const char* colour;
-    const char* border;
-    const char* spacing;
-    const char* padding;
-    Builder build;
-    const char* question;
-};
-
-const Writer kWriters[] = {
-    {"ABS", "#FFFEEA", "0", "1", "0", anyTagCase<layOutABS>, nullptr},
-    {"AIS", "#FFFEEA", "0", "1", "0", anyTagCase<layOutAIS>, nullptr},
-    {"Call", "#FFFEEA", "1", "0", "0", buildCalls, kCallsQuestion},
-    {"Put", "#EFFAF9", "1", "0", "0", buildPuts, kPutsQuestion},
-    {"IT", "", "1", "0", "0", anyTagCase<layOutIT>, nullptr},
-    {"EC", "#FFFEEA", "0", "1", "3", buildEarningsMember<0>, nullptr},
-    {"ER", "#FFFEEA", "0", "1", "3", buildEarningsMember<1>, nullptr},
-    {"EH", "#FFFEEA", "0", "1", "3", buildEarningsMember<2>, nullptr},
-    {"EG", "#FFFEEA", "0", "1", "3", buildEarningsMember<3>, nullptr},
-    {"QR", "#FFFEEA", "0", "1", "0", anyTagCase<layOutQR>, nullptr},
-    {"SI", "#FFFEEA", "0", "4", "1", anyTagCase<layOutSI>, nullptr},
-};
-
-// Every view of the catalogue that has a report, with its writer.
-std::vector<Member> makeMembers()
-{
-    return joinViews(
-        kWriters, [](const pages::View& view) { return !view.reportFolder.isEmpty(); },
-        [](const pages::PageKind& kind, const pages::View& view, const Writer& writer) {
-            return Member{view.code, pages::StockPageSuffix(kind), view.reportFolder, view.reportName,
-                          view.reportSubtitle, !view.htmlReportInZoom, writer.colour, writer.border,
-                          writer.spacing, writer.padding, writer.build, writer.question};
-        });
-}
-
 } // namespace
 
-const Member* findMember(const QString& code)
+const Writer BalanceSheetReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutABS>, nullptr};
+const Writer IncomeStatementReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutAIS>, nullptr};
+const Writer CallsReport{"#FFFEEA", "1", "0", "0", buildCalls, kCallsQuestion};
+const Writer PutsReport{"#EFFAF9", "1", "0", "0", buildPuts, kPutsQuestion};
+const Writer InsiderTradesReport{"", "1", "0", "0", anyTagCase<layOutIT>, nullptr};
+const Writer ConsensusTrendReport{"#FFFEEA", "0", "1", "3", buildEarningsMember<0>, nullptr};
+const Writer EarningsEstimatesReport{"#FFFEEA", "0", "1", "3", buildEarningsMember<1>, nullptr};
+const Writer EarningsHistoryReport{"#FFFEEA", "0", "1", "3", buildEarningsMember<2>, nullptr};
+const Writer EarningsGrowthReport{"#FFFEEA", "0", "1", "3", buildEarningsMember<3>, nullptr};
+const Writer QuarterlyReportsReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutQR>, nullptr};
+const Writer ShortInterestReport{"#FFFEEA", "0", "4", "1", anyTagCase<layOutSI>, nullptr};
+
+ReportMembers::ReportMembers(const std::vector<pages::PageKind>& catalogue,
+                             std::vector<std::pair<const pages::View*, const Writer*>> writers)
 {
-    static const std::vector<Member> members = makeMembers();
-    for (const Member& m : members)
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::View& view : kind.views) {
+            const auto own = std::find_if(writers.begin(), writers.end(),
+                                          [&](const auto& w) { return w.first == &view; });
+            if (own == writers.end())
+                continue;
+            const Writer& writer = *own->second;
+            m_members.push_back(Member{view.code, pages::StockPageSuffix(kind), view.reportFolder, view.reportName,
+                                       view.reportSubtitle, !view.htmlReportInZoom, writer.colour, writer.border,
+                                       writer.spacing, writer.padding, writer.build, writer.question});
+        }
+}
+
+const Member* ReportMembers::find(const QString& code) const
+{
+    for (const Member& m : m_members)
         if (code == m.code)
             return &m;
     return nullptr;

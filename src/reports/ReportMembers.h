@@ -1,6 +1,11 @@
 #pragma once
 
+#include "pages/PageCatalogue.h"
+
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 // The description of each data-sheet report: what it reads, where it writes, its
 // head and table opening, and the builder that lays out its table. The page, the
@@ -35,7 +40,45 @@ struct Member
     const char* question;  // the text asked before a long option list (nullptr: none)
 };
 
-// nullptr for a code no report has.
-const Member* findMember(const QString& code);
+// What a report's writer decides itself: the look of the page, the builder of its
+// table and the question asked before a long option list. The program's wiring
+// (src/kinds) gives each view with a reportFolder its writer.
+struct Writer
+{
+    const char* colour;    // the body colour, "" none
+    const char* border;
+    const char* spacing;
+    const char* padding;
+    Builder build;
+    const char* question;  // nullptr: none
+};
+
+extern const Writer BalanceSheetReport;
+extern const Writer IncomeStatementReport;
+extern const Writer CallsReport;
+extern const Writer PutsReport;
+extern const Writer InsiderTradesReport;
+extern const Writer ConsensusTrendReport;     // EC
+extern const Writer EarningsEstimatesReport;  // ER
+extern const Writer EarningsHistoryReport;    // EH
+extern const Writer EarningsGrowthReport;     // EG
+extern const Writer QuarterlyReportsReport;
+extern const Writer ShortInterestReport;
+
+// The reports of the catalogue's views, each with its writer, in the catalogue's
+// order. Built at start by the program's assembly; the catalogue must outlive it.
+class ReportMembers
+{
+public:
+    ReportMembers(const std::vector<pages::PageKind>& catalogue,
+                  std::vector<std::pair<const pages::View*, const Writer*>> writers);
+
+    // nullptr for a code no report has.
+    const Member* find(const QString& code) const;
+    const std::vector<Member>& members() const { return m_members; }
+
+private:
+    std::vector<Member> m_members;
+};
 
 } // namespace reports

@@ -132,17 +132,17 @@ QStringView Reports::OptionData(const QString& page)
     return QStringView(page).mid(interest);
 }
 
-QString Reports::ReportFileName(const QString& viewCode, const QString& symbol)
+QString Reports::ReportFileName(const QString& viewCode, const QString& symbol) const
 {
-    const Member* m = findMember(viewCode);
+    const Member* m = m_members.find(viewCode);
     if (!m)
         return QString();
     return m->folder + QLatin1Char('/') + symbol + m->name;
 }
 
-QString Reports::BuildPage(const QString& viewCode, const QString& page, const QString& companyName)
+QString Reports::BuildPage(const QString& viewCode, const QString& page, const QString& companyName) const
 {
-    const Member* m = findMember(viewCode);
+    const Member* m = m_members.find(viewCode);
     if (!m)
         return QString();
     const Frame frame{HtmlPageHead(QLatin1String(m->colour), EscapeHtmlText(companyName), m->subtitle)
@@ -154,7 +154,7 @@ QString Reports::BuildPage(const QString& viewCode, const QString& page, const Q
 
 void Reports::run(const QString& viewCode, const QString& symbol)
 {
-    const Member* m = findMember(viewCode);
+    const Member* m = m_members.find(viewCode);
     if (!m || symbol.isEmpty() || !SymbolAccepted(symbol))
         return;
     BusyPointer busy;
@@ -257,7 +257,7 @@ void Reports::HtmlReport(const QString& viewCode, const QString& symbol, bool fr
         H_Current();
     if (symbol.isEmpty())
         return;
-    const Member* m = findMember(viewCode);
+    const Member* m = m_members.find(viewCode);
     if (!m || (m->mainWindowOnly && !fromMainWindow))
         return;
     run(viewCode, symbol);

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "sheets/ReportsPort.h"
+#include "views/ReportsPort.h"
+
+namespace reports {
+class ReportMembers;
+}
 
 #include <QString>
 
@@ -10,7 +14,8 @@ class FileReplacer;
 
 // The HTML reports: each turns the cached data-sheet page of one stock (or, for
 // H_Current, the quotes of the current set) into a page of its own under
-// Cache/Reports and opens it in the browser. The class holds no state.
+// Cache/Reports and opens it in the browser. The class holds only the reports of
+// the program's wiring (src/kinds), which outlive it.
 //
 // Every data text that enters a template (the company name of the title, a cleaned
 // cell, a quote text, an option field) goes through EscapeHtmlText, and every
@@ -22,6 +27,8 @@ class FileReplacer;
 class Reports : public ReportsPort
 {
 public:
+    explicit Reports(const reports::ReportMembers& members) : m_members(members) {}
+
     // ---- the frame ---------------------------------------------------------------
     // "<HTML>" CR LF "<HEAD>" ... "<U><B>" subTitle "</B></U></FONT></CENTER>", no
     // line end after it; an empty colour gives a body tag without attributes. The
@@ -91,7 +98,7 @@ public:
     // The page member viewCode ("ABS", "AIS", "Call", "Put", "IT", "EC", "ER", "EH",
     // "EG", "QR", "SI") makes of a cached page, with companyName as the title (the
     // option reports ask nothing here); "" for any other code.
-    static QString BuildPage(const QString& viewCode, const QString& page, const QString& companyName);
+    QString BuildPage(const QString& viewCode, const QString& page, const QString& companyName) const;
     // The page H_Current writes for the current set.
     static QString BuildCurrentPage();
     // What the option reports lay out: the text after the "I" of the first "Int"
@@ -100,8 +107,10 @@ public:
     static QStringView OptionData(const QString& page);
     // The file member viewCode writes for symbol, from the Reports folder
     // ("Annual Balance Sheet/IBM.htm"); "" for any other code.
-    static QString ReportFileName(const QString& viewCode, const QString& symbol);
+    QString ReportFileName(const QString& viewCode, const QString& symbol) const;
 
 private:
     void run(const QString& viewCode, const QString& symbol);
+
+    const reports::ReportMembers& m_members;
 };

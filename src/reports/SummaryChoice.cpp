@@ -14,46 +14,67 @@ using namespace summary;
 
 namespace {
 
-// The chooser's boxes as the page catalogue captions them: a view's summary box,
-// or the box of a kind no view shows. A box without a caption, or one captioned
-// twice, is a mistake in the program.
-std::array<QString, SummaryChoice::kBoxes> makeCaptions()
+// Each box of the catalogue with what fact gives it: a view's summary box, or the
+// box of a kind no view shows.
+template <typename Fn>
+void forEachBox(const std::vector<pages::PageKind>& catalogue, Fn&& fn)
 {
-    std::array<QString, SummaryChoice::kBoxes> captions;
-    std::array<bool, SummaryChoice::kBoxes> given{};
-    const auto give = [&](int box, const QString& caption) {
-        if (box < 0)
-            return;
-        if (box >= SummaryChoice::kBoxes || given[std::size_t(box)])
-            throw std::logic_error("a summary box of the page catalogue is out of place");
-        captions[std::size_t(box)] = caption;
-        given[std::size_t(box)] = true;
-    };
-    for (const pages::PageKind& kind : pages::Catalogue()) {
-        give(kind.summaryBox, kind.summaryCaption);
+    for (const pages::PageKind& kind : catalogue) {
+        if (kind.summaryBox >= 0)
+            fn(kind.summaryBox, kind.summaryCaption, kind.summaryTicked);
         for (const pages::View& view : kind.views)
-            give(view.summaryBox, view.summaryCaption);
+            if (view.summaryBox >= 0)
+                fn(view.summaryBox, view.summaryCaption, view.summaryTicked);
     }
+}
+
+} // namespace
+
+int SummaryChoice::boxCount(const std::vector<pages::PageKind>& catalogue)
+{
+    int highest = -1;
+    forEachBox(catalogue, [&](int box, const QString&, bool) { highest = std::max(highest, box); });
+    return highest + 1;
+}
+
+int SummaryChoice::boxCount()
+{
+    static const int count = boxCount(pages::Catalogue());
+    return count;
+}
+
+QStringList SummaryChoice::Captions(const std::vector<pages::PageKind>& catalogue)
+{
+    const int count = boxCount(catalogue);
+    QStringList captions(count);
+    std::vector<bool> given(std::size_t(count), false);
+    forEachBox(catalogue, [&](int box, const QString& caption, bool) {
+        if (given[std::size_t(box)])
+            throw std::logic_error("a summary box of the page catalogue is out of place");
+        captions[box] = caption;
+        given[std::size_t(box)] = true;
+    });
     if (std::find(given.begin(), given.end(), false) != given.end())
         throw std::logic_error("a summary box has no caption in the page catalogue");
     return captions;
 }
 
-} // namespace
-
 QString SummaryChoice::Caption(int i)
 {
-    static const std::array<QString, kBoxes> captions = makeCaptions();
-    return i >= 0 && i < kBoxes ? captions[std::size_t(i)] : QString();
+    static const QStringList captions = Captions(pages::Catalogue());
+    return i >= 0 && i < captions.size() ? captions.at(i) : QString();
 }
 
-std::array<int, SummaryChoice::kBoxes> SummaryChoice::InitialTicks()
+std::vector<int> SummaryChoice::InitialTicks(const std::vector<pages::PageKind>& catalogue)
 {
-    std::array<int, kBoxes> ticks;
-    ticks.fill(1);
-    for (int slow : {9, 14, 15, 17, 18})
-        ticks[static_cast<std::size_t>(slow)] = 0;
+    std::vector<int> ticks(std::size_t(boxCount(catalogue)), 1);
+    forEachBox(catalogue, [&](int box, const QString&, bool ticked) { ticks[std::size_t(box)] = ticked ? 1 : 0; });
     return ticks;
+}
+
+std::vector<int> SummaryChoice::InitialTicks()
+{
+    return InitialTicks(pages::Catalogue());
 }
 
 QString SummaryChoice::NoteText()
@@ -61,7 +82,10 @@ QString SummaryChoice::NoteText()
     return QStringLiteral("* It might take time, please be patiant..");
 }
 
-SummaryChoice::SummaryChoice() : m_chk(InitialTicks()) {}
+SummaryChoice::SummaryChoice(const SummarySections& sections)
+    : m_sections(sections), m_chk(InitialTicks(sections.catalogue()))
+{
+}
 
 void SummaryChoice::LoadOptions()
 {
@@ -75,7 +99,7 @@ void SummaryChoice::LoadOptions()
         if (p < 0)
             return;
         const QChar v = s.at(a + 1);
-        if (i < kBoxes && v >= QLatin1Char('0') && v <= QLatin1Char('2'))
+        if (i < boxes() && v >= QLatin1Char('0') && v <= QLatin1Char('2'))
             m_chk[static_cast<std::size_t>(i)] = v.unicode() - '0';
     }
 }
@@ -104,9 +128,13 @@ bool SummaryChoice::CheckOptions()
 
 Flags SummaryChoice::flags() const
 {
-    Flags f{};
-    for (int k = 0; k < FlagCount; ++k)
-        f[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(m_chk[static_cast<std::size_t>(BoxOfFlag(Flag(k)))]);
+    const std::vector<pages::PageKind>& catalogue = m_sections.catalogue();
+    Flags f(FlagCount(catalogue));
+    for (int k = 0; k < f.size(); ++k) {
+        const int box = BoxOfFlag(catalogue, k);
+        if (box >= 0 && box < boxes())
+            f[k] = static_cast<std::uint8_t>(m_chk[std::size_t(box)]);
+    }
     return f;
 }
 
@@ -116,7 +144,7 @@ bool SummaryChoice::cndGenerate_Click(Progress& progress)
         return false;
     SaveOptions();
     try {
-        Summery summery(progress);
+        Summery summery(m_sections, progress);
         summery.GanarateHTML(flags());
     } catch (const std::exception& e) {
         LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"),

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-SummaryOpt::SummaryOpt(QWidget* owner) : QDialog(owner)
+SummaryOpt::SummaryOpt(const summary::SummarySections& sections, QWidget* owner)
+    : QDialog(owner), m_engine(sections)
 {
     setObjectName(QStringLiteral("SummaryOpt"));
     setWindowTitle(QStringLiteral("Summary"));
@@ -25,11 +26,12 @@ SummaryOpt::SummaryOpt(QWidget* owner) : QDialog(owner)
     auto* boxesPage = new QWidget;
     auto* boxes = new QGridLayout(boxesPage);
     boxes->setContentsMargins(0, 0, 0, 0);
-    constexpr int rows = (SummaryChoice::kBoxes + 1) / 2;
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i) {
-        auto* box = new QCheckBox(SummaryChoice::Caption(i), boxesPage);
+    const QStringList captions = SummaryChoice::Captions(sections.catalogue());
+    const int rows = (int(captions.size()) + 1) / 2;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* box = new QCheckBox(captions.at(i), boxesPage);
         box->setObjectName(QStringLiteral("chk(%1)").arg(i));
-        chk[static_cast<std::size_t>(i)] = box;
+        chk.push_back(box);
         boxes->addWidget(box, i % rows, i / rows);
     }
     boxArea = new QScrollArea(this);
@@ -84,7 +86,7 @@ void SummaryOpt::Form_Load()
 
 void SummaryOpt::showValues()
 {
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i) {
+    for (int i = 0; i < int(chk.size()); ++i) {
         QCheckBox* box = chk[static_cast<std::size_t>(i)];
         const int v = m_engine.value(i);
         box->setTristate(v == 2);
@@ -94,7 +96,7 @@ void SummaryOpt::showValues()
 
 void SummaryOpt::takeValues()
 {
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i) {
+    for (int i = 0; i < int(chk.size()); ++i) {
         const Qt::CheckState s = chk[static_cast<std::size_t>(i)]->checkState();
         m_engine.setValue(i, s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0);
     }

@@ -4,19 +4,20 @@
 
 #include <QDialog>
 
-#include <array>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// The summary chooser: nineteen check boxes, the note label that shows each
+// The summary chooser: a check box per box of the catalogue (nineteen), the note label that shows each
 // section's progress, Generate and Cancel. Its logic is SummaryChoice's.
 class SummaryOpt final : public QDialog, private summary::Progress
 {
 public:
-    explicit SummaryOpt(QWidget* owner = nullptr);
+    // sections: the program's, which outlive the window.
+    explicit SummaryOpt(const summary::SummarySections& sections, QWidget* owner = nullptr);
 
     void Form_Load();
     // Lays the window out no taller than room (the room a window's frame has on its
@@ -27,7 +28,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QScrollArea* boxArea = nullptr;  // the boxes, scrolled on a short screen
-    std::array<QCheckBox*, SummaryChoice::kBoxes> chk{};
+    std::vector<QCheckBox*> chk;
     QLabel* lbl1 = nullptr;
     QPushButton* cndGenerate = nullptr;
     QPushButton* cmdCancel = nullptr;

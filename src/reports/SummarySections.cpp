@@ -10,7 +10,6 @@
 #include "platform/Sites.h"
 #include "reports/ReportLayout.h"
 #include "reports/Reports.h"
-#include "reports/ViewJoin.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -679,91 +678,91 @@ constexpr Rewrite kFilingRewrites[] = {{"\t", " "}, {"TABLE", "table"}, {"TD", "
 constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
                                       {"Td", "td"}, {"Th", "th"}, {"TABLE", "table"}};
 
-// What each section does itself, attached to its view's row in the page catalogue
-// by the view code.
-struct Attachment
-{
-    const char* view;
-    std::span<const Rewrite> rewrites;
-    Layout build;
-    Missing missingPage;
-    Missing missingMarker;
-};
-
-const Attachment kAttachments[] = {
-    {"ABS", kAbsRewrites, buildABS, Missing::NoData, Missing::Empty},
-    {"AIS", kAisRewrites, buildAIS, Missing::NoData, Missing::Empty},
-    {"EG", kEstimateRewrites, buildEG, Missing::NoData, Missing::Empty},
-    {"EH", kEstimateRewrites, buildEH, Missing::NoData, Missing::Empty},
-    {"ER", kEstimateRewrites, buildEE, Missing::NoData, Missing::Empty},
-    {"EC", kEcRewrites, buildEC, Missing::NoData, Missing::Empty},
-    {"Split", kSplitRewrites, buildSplit, Missing::Empty, Missing::SmallNoData},
-    {"UPH", kBrokerRewrites, buildUPH, Missing::SmallNoData, Missing::SmallNoData},
-    {"DNH", kBrokerRewrites, buildDNH, Missing::SmallNoData, Missing::SmallNoData},
-    {"NMR", kBrokerRewrites, buildMR, Missing::SmallNoData, Missing::SmallNoData},
-    {"BRP", kBrokerRewrites, buildBRP, Missing::SmallNoData, Missing::SmallNoData},
-    {"IT", kStatementTags, buildIT, Missing::NoData, Missing::Empty},
-    {"QR", kFilingRewrites, buildQR, Missing::NoData, Missing::Empty},
-    {"Call", {}, buildCalls, Missing::NoData, Missing::Empty},
-    {"Put", {}, buildPuts, Missing::NoData, Missing::Empty},
-    {"SI", kShortRewrites, buildSI, Missing::SmallNoData, Missing::SmallNoData},
-};
-
-// The flag of a chooser box.
-Flag flagOfBox(int box)
-{
-    for (int f = 0; f < FlagCount; ++f)
-        if (BoxOfFlag(Flag(f)) == box)
-            return Flag(f);
-    throw std::logic_error("a summary section's chooser box has no flag");
-}
-
-// Every view of the catalogue that has a summary section, with its attachment, in
-// the order of the page; two sections in one place are a mistake in the program.
-std::vector<Section> makeSections()
-{
-    std::vector<Section> sections = reports::joinViews(
-        kAttachments, [](const pages::View& view) { return !view.summaryName.isEmpty(); },
-        [](const pages::PageKind& kind, const pages::View& view, const Attachment& own) {
-            return Section{view.code, view.summaryName, flagOfBox(view.summaryBox), pages::StockPageSuffix(kind),
-                           view.summaryHeadline, view.summaryProgress, own.rewrites, own.build, own.missingPage,
-                           own.missingMarker};
-        });
-    std::sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
-        return pages::FindView(a.view)->summaryOrder < pages::FindView(b.view)->summaryOrder;
-    });
-    for (std::size_t i = 0; i < sections.size(); ++i)
-        if (pages::FindView(sections[i].view)->summaryOrder != int(i))
-            throw std::logic_error("the summary sections' places are not 0, 1, 2, ...");
-    return sections;
-}
-
-// The section of view built on page.
-QString byView(const char* view, const QString& page, Progress& progress)
-{
-    for (const Section& s : Sections())
-        if (s.view == QLatin1String(view))
-            return BuildSection(s, page, progress);
-    throw std::logic_error("no summary section for the view");
-}
-
 } // namespace
 
-int BoxOfFlag(Flag flag)
+const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
+const SectionParts IncomeStatementSection{kAisRewrites, buildAIS, Missing::NoData, Missing::Empty};
+const SectionParts EarningsGrowthSection{kEstimateRewrites, buildEG, Missing::NoData, Missing::Empty};
+const SectionParts EarningsHistorySection{kEstimateRewrites, buildEH, Missing::NoData, Missing::Empty};
+const SectionParts EarningsEstimatesSection{kEstimateRewrites, buildEE, Missing::NoData, Missing::Empty};
+const SectionParts ConsensusTrendSection{kEcRewrites, buildEC, Missing::NoData, Missing::Empty};
+const SectionParts SplitsHistorySection{kSplitRewrites, buildSplit, Missing::Empty, Missing::SmallNoData};
+const SectionParts UpgradesHistorySection{kBrokerRewrites, buildUPH, Missing::SmallNoData, Missing::SmallNoData};
+const SectionParts DowngradesHistorySection{kBrokerRewrites, buildDNH, Missing::SmallNoData, Missing::SmallNoData};
+const SectionParts MomentumRatingSection{kBrokerRewrites, buildMR, Missing::SmallNoData, Missing::SmallNoData};
+const SectionParts BrokerReportsSection{kBrokerRewrites, buildBRP, Missing::SmallNoData, Missing::SmallNoData};
+const SectionParts InsiderTradesSection{kStatementTags, buildIT, Missing::NoData, Missing::Empty};
+const SectionParts QuarterlyReportsSection{kFilingRewrites, buildQR, Missing::NoData, Missing::Empty};
+const SectionParts CallsSection{{}, buildCalls, Missing::NoData, Missing::Empty};
+const SectionParts PutsSection{{}, buildPuts, Missing::NoData, Missing::Empty};
+const SectionParts ShortInterestSection{kShortRewrites, buildSI, Missing::SmallNoData, Missing::SmallNoData};
+
+int FlagCount(const std::vector<pages::PageKind>& catalogue)
 {
-    static constexpr int boxes[FlagCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 10, 11, 12, 13, 14, 15, 17, 18};
-    return boxes[flag];
+    int highest = -1;
+    for (const pages::PageKind& kind : catalogue) {
+        highest = std::max(highest, kind.summaryFlag);
+        for (const pages::View& view : kind.views)
+            highest = std::max(highest, view.summaryFlag);
+    }
+    return highest + 1;
 }
 
-std::span<const Section> Sections()
+int FlagCount()
 {
-    static const std::vector<Section> sections = makeSections();
-    return sections;
+    static const int count = FlagCount(pages::Catalogue());
+    return count;
 }
 
-const Section* FindSection(const char* name)
+int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag)
 {
-    for (const Section& s : Sections())
+    for (const pages::PageKind& kind : catalogue) {
+        if (kind.summaryFlag == flag && flag >= 0)
+            return kind.summaryBox;
+        for (const pages::View& view : kind.views)
+            if (view.summaryFlag == flag && flag >= 0)
+                return view.summaryBox;
+    }
+    return -1;
+}
+
+int BoxOfFlag(int flag)
+{
+    return BoxOfFlag(pages::Catalogue(), flag);
+}
+
+// The views with a summary section, each with its parts, in the order of the page;
+// two sections in one place, or a section without a flag, are a mistake in the program.
+SummarySections::SummarySections(const std::vector<pages::PageKind>& catalogue,
+                                 std::vector<std::pair<const pages::View*, const SectionParts*>> parts)
+    : m_catalogue(catalogue)
+{
+    std::vector<std::pair<int, Section>> ordered;
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::View& view : kind.views) {
+            const auto own = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == &view; });
+            if (own == parts.end())
+                continue;
+            if (view.summaryFlag < 0)
+                throw std::logic_error("the summary section of " + view.code.toStdString() + " has no flag");
+            const SectionParts& p = *own->second;
+            ordered.emplace_back(view.summaryOrder,
+                                 Section{view.code, view.summaryName, Flag(view.summaryFlag),
+                                         pages::StockPageSuffix(kind), view.summaryHeadline, view.summaryProgress,
+                                         p.rewrites, p.build, p.missingPage, p.missingMarker});
+        }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (ordered[i].first != int(i))
+            throw std::logic_error("the summary sections' places are not 0, 1, 2, ...");
+        m_sections.push_back(std::move(ordered[i].second));
+    }
+}
+
+const Section* SummarySections::find(const char* name) const
+{
+    for (const Section& s : m_sections)
         if (s.name == QLatin1String(name))
             return &s;
     return nullptr;
@@ -799,6 +798,13 @@ QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Pro
         qCWarning(lcSummary) << section.name << "gave up:" << e.what();
     }
     return QString();
+}
+
+QString BuildSection(const SectionParts& parts, const QString& page, Progress& progress, const QString& name)
+{
+    const Section section{QString(), name, Pr, QString(), QString(), QString(),
+                          parts.rewrites, parts.build, parts.missingPage, parts.missingMarker};
+    return BuildSection(section, page, progress);
 }
 
 const QString* PageReads::page(const QString& suffix)
@@ -844,21 +850,69 @@ QString SectionBox(const Section& section, const QString& symbol, Progress& prog
     return SectionBox(section, reads, progress);
 }
 
-QString S_ABS(const QString& page, Progress& progress) { return byView("ABS", page, progress); }
-QString S_AIS(const QString& page, Progress& progress) { return byView("AIS", page, progress); }
-QString S_EG(const QString& page, Progress& progress) { return byView("EG", page, progress); }
-QString S_EH(const QString& page, Progress& progress) { return byView("EH", page, progress); }
-QString S_EE(const QString& page, Progress& progress) { return byView("ER", page, progress); }
-QString S_EC(const QString& page, Progress& progress) { return byView("EC", page, progress); }
-QString S_Split(const QString& page, Progress& progress) { return byView("Split", page, progress); }
-QString S_UPH(const QString& page, Progress& progress) { return byView("UPH", page, progress); }
-QString S_DNH(const QString& page, Progress& progress) { return byView("DNH", page, progress); }
-QString S_MR(const QString& page, Progress& progress) { return byView("NMR", page, progress); }
-QString S_BRP(const QString& page, Progress& progress) { return byView("BRP", page, progress); }
-QString S_IT(const QString& page, Progress& progress) { return byView("IT", page, progress); }
-QString S_QR(const QString& page, Progress& progress) { return byView("QR", page, progress); }
-QString S_Calls(const QString& page, Progress& progress) { return byView("Call", page, progress); }
-QString S_Puts(const QString& page, Progress& progress) { return byView("Put", page, progress); }
-QString S_SI(const QString& page, Progress& progress) { return byView("SI", page, progress); }
+QString S_ABS(const QString& page, Progress& progress)
+{
+    return BuildSection(BalanceSheetSection, page, progress, QStringLiteral("S_ABS"));
+}
+QString S_AIS(const QString& page, Progress& progress)
+{
+    return BuildSection(IncomeStatementSection, page, progress, QStringLiteral("S_AIS"));
+}
+QString S_EG(const QString& page, Progress& progress)
+{
+    return BuildSection(EarningsGrowthSection, page, progress, QStringLiteral("S_EG"));
+}
+QString S_EH(const QString& page, Progress& progress)
+{
+    return BuildSection(EarningsHistorySection, page, progress, QStringLiteral("S_EH"));
+}
+QString S_EE(const QString& page, Progress& progress)
+{
+    return BuildSection(EarningsEstimatesSection, page, progress, QStringLiteral("S_EE"));
+}
+QString S_EC(const QString& page, Progress& progress)
+{
+    return BuildSection(ConsensusTrendSection, page, progress, QStringLiteral("S_EC"));
+}
+QString S_Split(const QString& page, Progress& progress)
+{
+    return BuildSection(SplitsHistorySection, page, progress, QStringLiteral("S_Split"));
+}
+QString S_UPH(const QString& page, Progress& progress)
+{
+    return BuildSection(UpgradesHistorySection, page, progress, QStringLiteral("S_UPH"));
+}
+QString S_DNH(const QString& page, Progress& progress)
+{
+    return BuildSection(DowngradesHistorySection, page, progress, QStringLiteral("S_DNH"));
+}
+QString S_MR(const QString& page, Progress& progress)
+{
+    return BuildSection(MomentumRatingSection, page, progress, QStringLiteral("S_MR"));
+}
+QString S_BRP(const QString& page, Progress& progress)
+{
+    return BuildSection(BrokerReportsSection, page, progress, QStringLiteral("S_BRP"));
+}
+QString S_IT(const QString& page, Progress& progress)
+{
+    return BuildSection(InsiderTradesSection, page, progress, QStringLiteral("S_IT"));
+}
+QString S_QR(const QString& page, Progress& progress)
+{
+    return BuildSection(QuarterlyReportsSection, page, progress, QStringLiteral("S_QR"));
+}
+QString S_Calls(const QString& page, Progress& progress)
+{
+    return BuildSection(CallsSection, page, progress, QStringLiteral("S_Calls"));
+}
+QString S_Puts(const QString& page, Progress& progress)
+{
+    return BuildSection(PutsSection, page, progress, QStringLiteral("S_Puts"));
+}
+QString S_SI(const QString& page, Progress& progress)
+{
+    return BuildSection(ShortInterestSection, page, progress, QStringLiteral("S_SI"));
+}
 
 } // namespace summary

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "reports/RewrittenText.h"
+#include "pages/PageCatalogue.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,11 +15,11 @@
 
 // The sixteen data-sheet sections of the summary page. Each builder turns the
 // cached page of one kind into the rows of its box. A section's name, the flag
-// that asks for it (its view's chooser box), the page it reads (the one its kind's
-// download writes), its headline, its progress text and its place on the page
-// are those of its view in the page catalogue; the rewrites made over the whole
-// page first, the builder and what the box holds when the page or a marker is
-// missing are the summary's own, attached to the view by its code.
+// that asks for it, the page it reads (the one its kind's download writes), its
+// headline, its progress text and its place on the page are those of its view in
+// the page catalogue; the rewrites made over the whole page first, the builder and
+// what the box holds when the page or a marker is missing are the summary's own
+// (SectionParts), wired to the view by the program's wiring table (src/kinds).
 //
 // When data is missing:
 //  - a page that is not in the cache gives the section's no-data text; the split
@@ -29,16 +31,39 @@
 //  - Cancel on the options size question gives an empty box.
 namespace summary {
 
-// The flags of Summery::GanarateHTML, in its parameter order.
-enum Flag : int {
-    Pr, AR, LP, HAbs, Ais, Eg, EH, EE, EC, IT, sp, UP, Dow, MOM, BR, Calls, Puts, QR, SI,
-    FlagCount
-};
-using Flags = std::array<std::uint8_t, FlagCount>;
+// The flags of Summery::GanarateHTML, in its parameter order. Each is the
+// summaryFlag of a row of the page catalogue (a test holds them together).
+enum Flag : int { Pr, AR, LP, HAbs, Ais, Eg, EH, EE, EC, IT, sp, UP, Dow, MOM, BR, Calls, Puts, QR, SI };
 
-// The chooser's box chk(i) of a flag: the boxes go in flag order but for Split
-// History, the eleventh flag, which is chk(16).
-int BoxOfFlag(Flag flag);
+// The number of flags: one more than the highest summaryFlag of the catalogue.
+int FlagCount();
+int FlagCount(const std::vector<pages::PageKind>& catalogue);
+
+// One value per flag (0, 1 or 2 for a grayed box); built empty at FlagCount().
+class Flags
+{
+public:
+    Flags() : Flags(FlagCount()) {}
+    explicit Flags(int count) : m_values(std::size_t(count), 0) {}
+
+    std::uint8_t& operator[](int flag) { return m_values.at(std::size_t(flag)); }
+    std::uint8_t operator[](int flag) const
+    {
+        return flag >= 0 && std::size_t(flag) < m_values.size() ? m_values[std::size_t(flag)] : 0;
+    }
+    void fill(std::uint8_t value) { std::fill(m_values.begin(), m_values.end(), value); }
+    int size() const { return int(m_values.size()); }
+    bool operator==(const Flags&) const = default;
+
+private:
+    std::vector<std::uint8_t> m_values;
+};
+
+// The chooser's box chk(i) of a flag: the summaryBox of the catalogue's row whose
+// summaryFlag it is (the boxes go in flag order but for Split History, the
+// eleventh flag, which is chk(16)); -1 for none.
+int BoxOfFlag(int flag);
+int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag);
 
 // Where a section reports its progress (the chooser's note label) and lets
 // pending window events run.
@@ -74,6 +99,35 @@ using Layout = QString (*)(reports::RewrittenText& text, Progress& progress);
 // A builder on a page text as read (S_ABS ...).
 using Builder = QString (*)(const QString& page, Progress& progress);
 
+// What a section does itself: the rewrites made over the whole page first, the
+// builder and what the box holds when the page or a marker is missing. The
+// program's wiring (src/kinds) gives each view with a summaryName its parts.
+struct SectionParts
+{
+    std::span<const Rewrite> rewrites;
+    Layout build;          // on the page as the rewrites leave it
+    Missing missingPage;
+    Missing missingMarker;
+};
+
+// The sixteen sections' parts.
+extern const SectionParts BalanceSheetSection;
+extern const SectionParts IncomeStatementSection;
+extern const SectionParts EarningsGrowthSection;
+extern const SectionParts EarningsHistorySection;
+extern const SectionParts EarningsEstimatesSection;
+extern const SectionParts ConsensusTrendSection;
+extern const SectionParts SplitsHistorySection;
+extern const SectionParts UpgradesHistorySection;
+extern const SectionParts DowngradesHistorySection;
+extern const SectionParts MomentumRatingSection;
+extern const SectionParts BrokerReportsSection;
+extern const SectionParts InsiderTradesSection;
+extern const SectionParts QuarterlyReportsSection;
+extern const SectionParts CallsSection;
+extern const SectionParts PutsSection;
+extern const SectionParts ShortInterestSection;
+
 struct Section
 {
     // From the view's row in the page catalogue.
@@ -83,16 +137,30 @@ struct Section
     QString suffix;        // of the cached page
     QString headline;
     QString progress;
-    // The summary's own.
+    // The summary's own (its SectionParts).
     std::span<const Rewrite> rewrites;
     Layout build;          // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
 };
 
-// The sixteen, in page order.
-std::span<const Section> Sections();
-const Section* FindSection(const char* name);
+// The sections of the catalogue's views, in page order (summaryOrder 0, 1, 2, ...).
+// Built at start by the program's assembly; the catalogue must outlive it.
+class SummarySections
+{
+public:
+    // Throws std::logic_error when a section's place or flag is out of order.
+    SummarySections(const std::vector<pages::PageKind>& catalogue,
+                    std::vector<std::pair<const pages::View*, const SectionParts*>> parts);
+
+    std::span<const Section> sections() const { return m_sections; }
+    const Section* find(const char* name) const;
+    const std::vector<pages::PageKind>& catalogue() const { return m_catalogue; }
+
+private:
+    const std::vector<pages::PageKind>& m_catalogue;
+    std::vector<Section> m_sections;
+};
 
 QString MissingText(Missing missing);
 
@@ -102,6 +170,8 @@ QString BuildSection(const Section& section, const QString& page, Progress& prog
 // The same on the page as its rewrites leave it (text): the builder and the
 // missing-marker rule.
 QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress);
+// The same from the section's own parts (name: for the log).
+QString BuildSection(const SectionParts& parts, const QString& page, Progress& progress, const QString& name);
 // The cached pages of one stock, each kind read once however many sections use it.
 class PageReads
 {
@@ -129,7 +199,7 @@ private:
 QString SectionBox(const Section& section, const QString& symbol, Progress& progress);
 QString SectionBox(const Section& section, PageReads& reads, Progress& progress);
 
-// Each builder on a page text as read (BuildSection of its table entry).
+// Each builder on a page text as read (BuildSection of its own parts).
 QString S_ABS(const QString& page, Progress& progress);
 QString S_AIS(const QString& page, Progress& progress);
 QString S_EG(const QString& page, Progress& progress);

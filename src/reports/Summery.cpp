@@ -240,7 +240,7 @@ void Summery::makePage(const Flags& flags, Take&& take)
     // Each box goes between the opening and the closing of its table, as Table1 lays it
     // out. A page kind is let go after the last chosen section that reads it.
     PageReads reads(CurrentSymbol());
-    const std::span<const Section> sections = Sections();
+    const std::span<const Section> sections = m_sections.sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Section& section = sections[i];
         if (flags[section.flag] != 1)

@@ -12,7 +12,11 @@
 class Summery
 {
 public:
-    explicit Summery(summary::Progress& progress) : m_progress(progress) {}
+    // sections: the program's (its wiring, src/kinds), which outlive the Summery.
+    Summery(const summary::SummarySections& sections, summary::Progress& progress)
+        : m_sections(sections), m_progress(progress)
+    {
+    }
 
     // Builds, writes and opens the page of CurrentSymbol; a section is built only
     // when its flag is 1. A symbol that cannot be part of a file name writes
@@ -44,5 +48,6 @@ private:
     template <typename Take>
     void makePage(const summary::Flags& flags, Take&& take);
 
+    const summary::SummarySections& m_sections;
     summary::Progress& m_progress;
 };

@@ -5,10 +5,9 @@
 #include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
+#include "views/GridCells.h"
 
 namespace {
-
-constexpr int kLinkBlue = 0xFF0000;  // BGR
 
 // The part of the page from marker up to, not including, the next "</html".
 QString fromMarkerToEnd(const QString& page, const QString& marker)
@@ -28,14 +27,6 @@ void startGrid(FlexGrid& grid, int rows, int cols, int stdRowHeight)
     grid.setRowHeight(0, stdRowHeight);
     grid.setBackColor(kWhite);
     grid.setGridLines(1);
-}
-
-void markLink(FlexGrid& grid, int row, int col)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setCellForeColor(kLinkBlue);
-    grid.setCellFontUnderline(true);
 }
 
 } // namespace
@@ -68,7 +59,7 @@ void BuildInsiderTrades(const ViewContext& ctx, FlexGrid& grid)
             // A ninth cell lies outside the grid: the view fails there.
             grid.setTextMatrix(r, k, CleanedCell(cell).trimmed());
             if (k == 2)
-                markLink(grid, r, 2);
+                MarkLink(grid, r, 2);
             ++k;
         }
         ++r;
@@ -141,7 +132,7 @@ void BuildQuarterlyReports(const ViewContext& ctx, FlexGrid& grid)
             value.remove(QLatin1Char('\r'));
             grid.setTextMatrix(r, k, value);
             if (k == 1)
-                markLink(grid, r, 1);
+                MarkLink(grid, r, 1);
             ++k;
         }
         ++r;

@@ -9,10 +9,10 @@
 namespace {
 
 // The row's facts that depend on the key apply only to the keys the row names.
-const ViewRow* linkRow(const QString& view)
+const pages::View* linkRow(const QString& view)
 {
     QString key;
-    const ViewRow* row = findViewFor(view, &key);
+    const pages::View* row = pages::FindViewFor(view, &key);
     if (!row || (!row->linkKeys.isEmpty() && !row->linkKeys.contains(key)))
         return nullptr;
     return row;
@@ -110,20 +110,20 @@ QString linkWordAddress(const QString& word, const QString& sym)
 
 } // namespace
 
-const ViewRow* GridViewRow(const QString& view)
+const pages::View* GridViewRow(const QString& view)
 {
-    return findViewFor(view);
+    return pages::FindViewFor(view);
 }
 
 bool SortsOnDblClick(const QString& view)
 {
-    const ViewRow* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(view);
     return row && row->sortsOnDblClick;
 }
 
 int LinkPointer(const QString& view, int col, GridWindow window)
 {
-    const ViewRow* row = linkRow(view);
+    const pages::View* row = linkRow(view);
     if (!row)
         return 0;
     const ColumnSet& columns = window == GridWindow::Main ? row->pointerColumns : row->zoomPointerColumns;
@@ -132,7 +132,7 @@ int LinkPointer(const QString& view, int col, GridWindow window)
 
 std::optional<GridPopupState> MainGridPopup(const QString& view, const QString& holdingKey)
 {
-    const ViewRow* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(view);
     if (!row || row->popup == GridPopup::None)
         return std::nullopt;
     return GridPopupStates(row->code, holdingKey);
@@ -140,7 +140,7 @@ std::optional<GridPopupState> MainGridPopup(const QString& view, const QString& 
 
 bool ZoomGridPopup(const QString& view)
 {
-    const ViewRow* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(view);
     return row && row->popupInZoom;
 }
 
@@ -180,7 +180,7 @@ std::optional<QString> OptionTicker(const QString& text)
 GridLinkAction GridLinkAddress(const QString& view, int col, int row, const QStringList& rowTexts)
 {
     GridLinkAction action;
-    const ViewRow* facts = linkRow(view);
+    const pages::View* facts = linkRow(view);
     if (!facts || facts->link == GridLink::None || !facts->linkColumns.contains(col))
         return action;
     if (facts->link == GridLink::MarkRed) {

@@ -22,9 +22,9 @@ inline constexpr int kLinkPointer = 99;     // the grid's own icon
 inline constexpr int kDragDistance = 50;    // twips, both axes together
 inline constexpr int kMarkedCellColor = 255;  // red, &HBBGGRR
 
-// The registry row a view code names, as far as the grid events go: the row of
-// CurrentView (or of a zoom window's ViewCode), nullptr when none.
-const ViewRow* GridViewRow(const QString& view);
+// The catalogue's view a view code names, as far as the grid events go: the view
+// of CurrentView (or of a zoom window's ViewCode), nullptr when none.
+const pages::View* GridViewRow(const QString& view);
 
 // Whether a double click sorts the grid in view `view`.
 bool SortsOnDblClick(const QString& view);

@@ -1,12 +1,12 @@
 #include "sheets/HistorySheets.h"
 
 #include "core/Utilities.h"
-#include "market/MarketFill.h"
 #include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
+#include "views/GridCells.h"
 
 #include <optional>
 
@@ -52,8 +52,6 @@ QString rowLine(QStringView row)
     }
     return line;
 }
-
-using market::PrepareGrid;
 
 // The title cell under the headings: bold on white.
 void writeTitle(FlexGrid& grid, const QString& title)

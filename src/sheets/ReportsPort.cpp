@@ -1,6 +1,6 @@
 #include "sheets/ReportsPort.h"
 
-#include "sheets/ViewRegistry.h"
+#include "pages/PageCatalogue.h"
 #include "stockdata/ProgramState.h"
 
 #include <QLoggingCategory>
@@ -60,7 +60,7 @@ const QStringList& mnuExCaptions()
 QVector<bool> ReportItemsEnabled(const QString& currentView, ReportWindow window)
 {
     QVector<bool> enabled(itemCount(window), false);
-    const ViewRow* row = findView(currentView);
+    const pages::View* row = pages::FindView(currentView);
     if (!row || row->viewCode != ViewCodeRule::Code)
         return enabled;
     for (int item : window == ReportWindow::Main ? row->reportItemsMain : row->reportItemsZoom)
@@ -80,7 +80,7 @@ void ReportItemChosen(int index, ReportWindow window)
     }
     const QString view = CurrentView();
     const QString symbol = CurrentSymbol();
-    const ViewRow* row = findView(view);
+    const pages::View* row = pages::FindView(view);
     if (!row || row->viewCode != ViewCodeRule::Code)
         return;
     const bool fromHere = window == ReportWindow::Main || row->htmlReportInZoom;

@@ -63,8 +63,8 @@ Failure standardOrPolicy(int number, const QString& description, const QString& 
 
 } // namespace
 
-ViewRunner::ViewRunner(ViewHost& host, QObject* parent)
-    : QObject(parent), m_host(host)
+ViewRunner::ViewRunner(ViewHost& host, const ViewRegistry& views, QObject* parent)
+    : QObject(parent), m_host(host), m_views(views)
 {
 }
 
@@ -73,10 +73,10 @@ ViewRunner::~ViewRunner() = default;
 ViewContext ViewRunner::contextFor(const ViewRow& row, const QString& key)
 {
     // The portfolio views show the file as it stands, not what memory holds.
-    if (row.scope == ViewScope::Portfolio)
+    if (row.view->scope == ViewScope::Portfolio)
         LoadPortfolio();
     ViewContext ctx;
-    ctx.code = row.code;
+    ctx.code = row.code();
     ctx.key = key;
     ctx.symbol = CurrentSymbol();
     ctx.companyName = GetSelectedName();
@@ -88,7 +88,7 @@ ViewContext ViewRunner::contextFor(const ViewRow& row, const QString& key)
     ctx.transactions = &Transactions();
     ctx.portSymbols = &PortSymbols();
     // Each setting read goes to the settings file: only the views that use them.
-    if (row.quoteSettings) {
+    if (row.view->quoteSettings) {
         ctx.fractions = Settings::SettingIsOne(QString::fromLatin1(Settings::Fractions));
         ctx.groupVolume = Settings::SettingIsOne(QString::fromLatin1(Settings::Volume));
     }
@@ -105,7 +105,7 @@ bool ViewRunner::filling()
 
 bool ViewRunner::show(const QString& code, const QString& key)
 {
-    const ViewRow* row = findView(code);
+    const ViewRow* row = m_views.find(code);
     if (!row || !row->builder) {
         qCDebug(lcViews) << "no view built for" << code;
         return false;
@@ -117,11 +117,11 @@ bool ViewRunner::show(const ViewRow& row, const QString& key)
 {
     if (!row.builder)
         return false;
-    const bool zoom = row.zoomAware && ZoomMode();
+    const bool zoom = row.view->zoomAware && ZoomMode();
     if (g_filling) {
         // The request takes ZoomMode with it, as the view would have cleared it.
         g_pending = Request{this, row, key, zoom};
-        if (row.zoomAware)
+        if (row.view->zoomAware)
             ZoomMode() = false;
         qCDebug(lcViews) << "view" << row.viewCodeFor(key) << "waits for the fill under way";
         return true;
@@ -135,7 +135,7 @@ bool ViewRunner::show(const ViewRow& row, const QString& key)
     while (g_pending) {
         Request next = std::move(*g_pending);
         g_pending.reset();
-        if (next.row.zoomAware)
+        if (next.row.view->zoomAware)
             ZoomMode() = next.zoom;
         ViewRunner* runner = next.runner ? next.runner.data() : this;
         runner->run(next.row, next.key, next.zoom);
@@ -146,10 +146,10 @@ bool ViewRunner::show(const ViewRow& row, const QString& key)
 void ViewRunner::redrawIfShown(const QString& code)
 {
     QString key;
-    const ViewRow* row = findViewFor(CurrentView(), &key);
-    if (!row || row->code != code)
+    const ViewRow* row = m_views.findFor(CurrentView(), &key);
+    if (!row || row->code() != code)
         return;
-    if (row->viewCode == ViewCodeRule::Code && g_shownCode == row->code)
+    if (row->view->viewCode == ViewCodeRule::Code && g_shownCode == row->code())
         key = g_shownKey;
     show(*row, key);
 }
@@ -157,12 +157,12 @@ void ViewRunner::redrawIfShown(const QString& code)
 void ViewRunner::redrawStockIfShown(const QString& code, int stockRow)
 {
     QString key;
-    const ViewRow* row = findViewFor(CurrentView(), &key);
-    if (!row || row->code != code)
+    const ViewRow* row = m_views.findFor(CurrentView(), &key);
+    if (!row || row->code() != code)
         return;
     // A zoom window of the view, or a fill under way, takes the whole road.
-    if (row->rowUpdater && !g_filling && !(row->zoomAware && ZoomMode())) {
-        if (row->viewCode == ViewCodeRule::Code && g_shownCode == row->code)
+    if (row->rowUpdater && !g_filling && !(row->view->zoomAware && ZoomMode())) {
+        if (row->view->viewCode == ViewCodeRule::Code && g_shownCode == row->code())
             key = g_shownKey;
         try {
             FlexGrid* grid = m_host.mainGrid();
@@ -179,9 +179,9 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
 {
     const QString viewCode = row.viewCodeFor(key);
     CurrentView() = viewCode;
-    g_shownCode = row.code;
+    g_shownCode = row.code();
     g_shownKey = key;
-    BusyPointer busy(row.hourglass && !row.leavesPointer);
+    BusyPointer busy(row.view->hourglass && !row.view->leavesPointer);
 
     FlexGrid* target = nullptr;
     try {
@@ -191,13 +191,13 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
     }
     if (!target) {
         qCWarning(lcViews) << "no grid to show view" << viewCode << "in";
-        if (row.zoomAware)
+        if (row.view->zoomAware)
             ZoomMode() = false;
         emit viewShown(viewCode);
         return;
     }
     const QPointer<FlexGrid> previousZoomGrid = ZoomGrid();
-    if (row.zoomAware)
+    if (row.view->zoomAware)
         ZoomGrid() = target;
 
     std::optional<Failure> failure;
@@ -217,13 +217,13 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
         FlexGrid filled;
         copyInto(filled, *target);
         row.builder(ctx, filled);
-        if (row.usesLayout && !zoom) {
+        if (row.view->usesLayout && !zoom) {
             FixLayOut(filled);
             FixLayOut(filled);
         }
         target->assignFrom(filled);
         // The saved order is the main grid's: a zoom grid keeps the view's own.
-        if (row.usesLayout && zoom) {
+        if (row.view->usesLayout && zoom) {
             FixLayOut();
             FixLayOut();
         }
@@ -254,12 +254,12 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
             m_host.discardZoom(target);
         }
         if (failure->kind == Failure::Untouched) {
-            if (row.zoomAware)
+            if (row.view->zoomAware)
                 ZoomGrid() = previousZoomGrid;
         } else {
             QString text = failure->text;
             if (failure->kind == Failure::Policy)
-                text = row.otherErrors == OtherErrorPolicy::Blank ? QString() : StandardViewMessage(ctx.companyName);
+                text = row.view->otherErrors == OtherErrorPolicy::Blank ? QString() : StandardViewMessage(ctx.companyName);
             FlexGrid* main = nullptr;
             try {
                 main = m_host.mainGrid();
@@ -270,7 +270,7 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
                 ShowGridMessage(*main, text, StdRowHeight());
         }
     }
-    if (row.zoomAware)
+    if (row.view->zoomAware)
         ZoomMode() = false;
     emit viewShown(viewCode);
 }

@@ -35,13 +35,14 @@ class ViewRunner : public QObject
     Q_OBJECT
 
 public:
-    explicit ViewRunner(ViewHost& host, QObject* parent = nullptr);
+    // The runner shows the rows of views, which must outlive it.
+    ViewRunner(ViewHost& host, const ViewRegistry& views, QObject* parent = nullptr);
     ~ViewRunner() override;
 
     // Shows view `code` (exact, case-sensitive) with argument `key`. A code with
     // no row or no builder does nothing and gives false.
     bool show(const QString& code, const QString& key = QString());
-    // Shows a row that need not be in the registry (tests use their own).
+    // Shows a row that need not be in the runner's registry (tests use their own).
     bool show(const ViewRow& row, const QString& key = QString());
     // Shows `code` again when CurrentView names it (prices or the portfolio changed),
     // with the key it was last shown with.
@@ -50,6 +51,9 @@ public:
     // `code`, its part of the main grid is drawn again where the view can do that,
     // else the view is shown again as redrawIfShown does.
     void redrawStockIfShown(const QString& code, int stockRow);
+
+    // The rows the runner shows.
+    const ViewRegistry& views() const { return m_views; }
 
     // Whether a view is being filled right now (by any runner).
     static bool filling();
@@ -66,4 +70,5 @@ private:
     void run(const ViewRow& row, const QString& key, bool zoom);
 
     ViewHost& m_host;
+    const ViewRegistry& m_views;
 };

@@ -39,8 +39,8 @@ std::int32_t& ZoomHeight()
 bool Zoom_FG(ViewRunner& runner)
 {
     QString key;
-    const ViewRow* row = findViewFor(CurrentView(), &key);
-    if (!row || !row->zoomable || !row->builder || !row->zoomAware)
+    const ViewRow* row = runner.views().findFor(CurrentView(), &key);
+    if (!row || !row->view->zoomable || !row->builder || !row->view->zoomAware)
         return false;
     ZoomMode() = true;
     const bool shown = runner.show(*row, key);
@@ -52,8 +52,8 @@ bool Zoom_FG(ViewRunner& runner)
 
 QVector<int> ZoomWidths(const QString& viewCode)
 {
-    const ViewRow* row = findViewFor(viewCode);
-    return row ? row->zoomWidths : QVector<int>();
+    const pages::View* view = pages::FindViewFor(viewCode);
+    return view ? view->zoomWidths : QVector<int>();
 }
 
 QVector<int> ScaledViewWidths(const QVector<int>& viewWidths, int drawnWidth, int gridWidth)

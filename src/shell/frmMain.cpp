@@ -52,8 +52,8 @@ const char* const frmMain::DesignCaption = "Tradewright 5.4";
 // ---------------------------------------------------------------------------
 // Construction.
 
-frmMain::frmMain(ViewRunner& views, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_views(views), m_layout(PaneLayout::Design())
+frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_views(views), m_sections(sections), m_layout(PaneLayout::Design())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
@@ -125,10 +125,10 @@ frmMain::~frmMain()
     m_run.reset();
 }
 
-frmMain& frmMain::mainForm(ViewRunner& views)
+frmMain& frmMain::mainForm(ViewRunner& views, const summary::SummarySections& sections)
 {
     if (!g_mainForm)
-        g_mainForm = new frmMain(views);
+        g_mainForm = new frmMain(views, sections);
     return *g_mainForm;
 }
 
@@ -357,7 +357,7 @@ void frmMain::Panel1_Click(int Index)
                             Dialogs::vbInformation, QStringLiteral("Unselected Stock"));
         } else {
             // The chooser opens above the Summary label, half its size to the right.
-            SummaryOpt chooser(this);
+            SummaryOpt chooser(m_sections, this);
             chooser.FitInto(RoomOnScreen(chooser));
             const int widthTwips = chooser.width() * input::TwipsPerPixel;
             const int heightTwips = chooser.height() * input::TwipsPerPixel;

@@ -29,6 +29,9 @@
 #include <memory>
 
 class Downloaders;
+namespace summary {
+class SummarySections;
+}
 class FlexGridView;
 class MainWindowNodeClicks;
 class NavigationTree;
@@ -68,12 +71,13 @@ public:
 
     // views: the program's one view runner, which every view of the window goes
     // through; it outlives the window.
-    explicit frmMain(ViewRunner& views, QWidget* parent = nullptr);
+    // sections: the summary chooser's (the program's wiring), which outlive the window.
+    frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The program's one main window (created on first use, over views) and its
     // showing: the first Show runs Form_Load, then the window appears modeless.
-    static frmMain& mainForm(ViewRunner& views);
+    static frmMain& mainForm(ViewRunner& views, const summary::SummarySections& sections);
     static bool mainFormExists();
     void Show();
     bool loaded() const { return m_loaded; }
@@ -299,6 +303,7 @@ private:
     void redrawShownQuotes();
 
     ViewRunner& m_views;
+    const summary::SummarySections& m_sections;
     PaneLayout m_layout;
     FormScaler m_resizer;
     BarDrag m_dragX;

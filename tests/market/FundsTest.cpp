@@ -1,4 +1,5 @@
 // The fund rankings: the key is the view code, names the page and picks the title.
+#include "ProgramKinds.h"
 #include "MarketPagesFixture.h"
 
 #include "market/Funds.h"
@@ -52,7 +53,7 @@ TEST_F(FundsTest, MoneyMarketTableStartsAtLast)
 
 TEST_F(FundsTest, EveryKeyWithoutItsPageShowsItsTitleInTheMessage)
 {
-    const QStringList keys = findView("F_")->treeKeys;
+    const QStringList keys = test::programView("F_")->treeKeys;
     ASSERT_EQ(keys.size(), 22);
     QStringList titles;
     for (const QString& key : keys) {

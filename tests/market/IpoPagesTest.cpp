@@ -1,5 +1,6 @@
 // The IPO pages: four calendars of one fill, the latest events, the withdrawals
 // and the news headlines.
+#include "ProgramKinds.h"
 #include "MarketPagesFixture.h"
 
 #include "market/IpoPages.h"
@@ -326,8 +327,8 @@ TEST_F(IpoPagesTest, ZoomRedrawFillsTheWindowAsTheMainGrid)
     };
     for (const auto& [code, file] : views) {
         SCOPED_TRACE(code);
-        ASSERT_TRUE(findView(code)->zoomAware);
-        ASSERT_TRUE(findView(code)->leavesPointer);
+        ASSERT_TRUE(test::programView(code)->view->zoomAware);
+        ASSERT_TRUE(test::programView(code)->view->leavesPointer);
         showPrevious();
         FlexGrid main;
         main.assignFrom(showPage(code, file, false));

@@ -1,5 +1,6 @@
 // The market-list dispatch and its menu's check marks, the movers titles, and the two
 // movers fillers over pages of our own.
+#include "ProgramKinds.h"
 #include "MarketViewFixture.h"
 
 #include "market/MarketLists.h"
@@ -316,7 +317,7 @@ TEST_F(MoversTest, TheTitleRunsOnOverTheEmptyCellsBesideIt)
 
 TEST_F(MoversTest, ShowBigMoversGivesTheDollarsTradedPagesTheirExchangeTitle)
 {
-    ViewRow row = *findView(QStringLiteral("BR"));
+    ViewRow row = *test::programView(QStringLiteral("BR"));
     row.builder = ShowBigMovers;
     writePage(QStringLiteral("BrDT_N.Sh"), page(QStringLiteral("movers/BrDT_Q.Sh")));
     FlexGrid& g = show(row, QStringLiteral("BrDT_N.Sh"));

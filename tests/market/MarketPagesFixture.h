@@ -3,6 +3,8 @@
 // Market views over cached pages, run through the runner over the test host: the
 // page written under its cache name (in the letter case its downloader uses), the
 // view shown by code and key, and the grid read back.
+#include "ProgramKinds.h"
+
 #include "../sheets/SheetsFixture.h"
 
 #include "platform/FlexGrid.h"
@@ -57,7 +59,7 @@ protected:
     FlexGrid& show(const QString& code, const QString& key = QString())
     {
         const size_t zooms = host.shown.size();
-        ViewRunner runner{host};
+        ViewRunner runner{host, test::programKinds().views()};
         EXPECT_TRUE(runner.show(code, key));
         return host.shown.size() > zooms ? *host.shown.back() : grid();
     }

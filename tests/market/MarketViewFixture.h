@@ -2,6 +2,8 @@
 
 // The market views run through a runner over the test host: their pages written into
 // the cache under the names their downloaders give them.
+#include "ProgramKinds.h"
+
 #include "../sheets/SheetsFixture.h"
 
 #include "sheets/ViewRunner.h"
@@ -98,5 +100,5 @@ protected:
 
     static QString picture(const FlexGrid& g, int row) { return g.cellFormat(row, 0).picture; }
 
-    ViewRunner runner{host};
+    ViewRunner runner{host, test::programKinds().views()};
 };

@@ -1,4 +1,5 @@
 // The options market summary: three tables of one page, cut at their anchor word.
+#include "ProgramKinds.h"
 #include "MarketPagesFixture.h"
 
 namespace {
@@ -124,5 +125,5 @@ TEST_F(OptionsSummaryTest, NeverZoomedAndLeavesThePointerAlone)
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(ZoomMode());  // a view the zoom window does not redraw leaves the flag
     ZoomMode() = false;
-    EXPECT_TRUE(findView("OptSum")->leavesPointer);
+    EXPECT_TRUE(test::programView("OptSum")->view->leavesPointer);
 }

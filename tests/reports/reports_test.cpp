@@ -2,6 +2,7 @@
 // current-prices report, the escaping of data texts, unsafe symbols, the size
 // question of the option reports and the report menus' dispatch.
 
+#include "ProgramKinds.h"
 #include "IsolatedStore.h"
 
 #include "platform/AppPath.h"
@@ -100,7 +101,7 @@ protected:
                                         QStringLiteral("100%"), QString());
     }
 
-    Reports reports;
+    Reports reports{test::programKinds().reports()};
 };
 
 TEST_F(ReportsTest, HeadAndTableOpeningWithAndWithoutAColour)
@@ -525,7 +526,7 @@ TEST_F(ReportsTest, EveryMemberWritesUnderItsOwnName)
         (reports.*c.member)(QStringLiteral("IBM"));
         EXPECT_TRUE(reportExists(QLatin1String(c.file)));
         EXPECT_EQ(test::shell().opened, QStringList{reportPath(QLatin1String(c.file))});
-        EXPECT_EQ(Reports::ReportFileName(QLatin1String(c.code), QStringLiteral("IBM")), QLatin1String(c.file));
+        EXPECT_EQ(reports.ReportFileName(QLatin1String(c.code), QStringLiteral("IBM")), QLatin1String(c.file));
     }
     // An empty symbol writes and opens nothing, and asks nothing.
     test::shell().reset();
@@ -821,12 +822,12 @@ TEST_F(ReportsTest, TheCurrentPricesAndTheSummaryFindTheirPicturesInTheProgramFo
     summary::QuietProgress progress;
     summary::Flags flags{};
     flags[summary::AR] = 1;
-    Summery(progress).GanarateHTML(flags);
+    Summery(test::programKinds().summary(), progress).GanarateHTML(flags);
     expectPicturesFound(reportPath(QStringLiteral("Summary/IBM.htm")), 2);
 
     // A picture of the user's own under that name is left as it is.
     ASSERT_TRUE(WriteFileAtomic(AppPath() + QStringLiteral("/bar.jpg"), "mine"));
-    Summery(progress).GanarateHTML(flags);
+    Summery(test::programKinds().summary(), progress).GanarateHTML(flags);
     EXPECT_EQ(ReadBytes(AppPath() + QStringLiteral("/bar.jpg")), QByteArray("mine"));
     for (const char* name : {"up.gif", "dn.gif", "gmb.jpg"})
         EXPECT_EQ(ReadBytes(AppPath() + QLatin1Char('/') + QLatin1String(name)), ReportPicture(QLatin1String(name)));
@@ -877,9 +878,9 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code + QStringLiteral(" ").toStdString() + c.asStored.toStdString());
-        const QString lower = Reports::BuildPage(QLatin1String(c.code), c.lowerCase, QStringLiteral("Intl Machines"));
+        const QString lower = reports.BuildPage(QLatin1String(c.code), c.lowerCase, QStringLiteral("Intl Machines"));
         ASSERT_TRUE(lower.contains(QLatin1String(c.cell)));
-        EXPECT_EQ(Reports::BuildPage(QLatin1String(c.code), c.asStored, QStringLiteral("Intl Machines")), lower);
+        EXPECT_EQ(reports.BuildPage(QLatin1String(c.code), c.asStored, QStringLiteral("Intl Machines")), lower);
     }
     // Through the member and its file.
     page(QStringLiteral("IBM_ABS.Sh"), cases[0].asStored);

@@ -67,7 +67,7 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
     };
     const std::vector<BoxHolder> holders = boxHolders();
     ASSERT_EQ(holders.size(), std::size(cases));
-    ASSERT_EQ(int(std::size(cases)), FlagCount);
+    ASSERT_EQ(int(std::size(cases)), FlagCount());
     const auto ticks = SummaryChoice::InitialTicks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.holder);

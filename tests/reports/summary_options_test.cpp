@@ -2,6 +2,7 @@
 // malformed, grayed boxes), the empty-choice message, the flags handed to the
 // page build, and the window's controls.
 
+#include "ProgramKinds.h"
 #include "IsolatedStore.h"
 #include "OfflineProbe.h"
 
@@ -51,7 +52,7 @@ protected:
     static QString values(const SummaryChoice& c)
     {
         QString s;
-        for (int i = 0; i < SummaryChoice::kBoxes; ++i)
+        for (int i = 0; i < SummaryChoice::boxCount(); ++i)
             s += QString::number(c.value(i));
         return s;
     }
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(SummaryOptionsTest, FirstUseTicksAllButTheSlowSectionsAndShortInterest)
 {
-    SummaryChoice c;
+    SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
     EXPECT_EQ(values(c), QStringLiteral("1111111110111100100"));
     EXPECT_EQ(SummaryChoice::Caption(1), QStringLiteral("Analyst's Recommandation "));
@@ -85,7 +86,7 @@ TEST_F(SummaryOptionsTest, StoredValuesAreReadOneCharacterBetweenCommas)
     };
     for (const Case& c : cases) {
         test::save("SummaryOpt", QLatin1String(c.stored));
-        SummaryChoice choice;
+        SummaryChoice choice{test::programKinds().summary()};
         choice.LoadOptions();
         EXPECT_EQ(values(choice), QLatin1String(c.expected)) << c.stored;
     }
@@ -93,21 +94,21 @@ TEST_F(SummaryOptionsTest, StoredValuesAreReadOneCharacterBetweenCommas)
 
 TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
 {
-    SummaryChoice c;
+    SummaryChoice c{test::programKinds().summary()};
     c.setValue(3, 2);
     c.setValue(18, 1);
     c.SaveOptions();
     EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,2,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,"));
     EXPECT_EQ(test::setting("SummaryOpt").size(), 39);
-    SummaryChoice again;
+    SummaryChoice again{test::programKinds().summary()};
     again.LoadOptions();
     EXPECT_EQ(values(again), values(c));
 }
 
 TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
 {
-    SummaryChoice c;
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i)
+    SummaryChoice c{test::programKinds().summary()};
+    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
         c.setValue(i, 0);
     EXPECT_FALSE(c.cndGenerate_Click(progress));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
@@ -118,8 +119,8 @@ TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
     EXPECT_TRUE(test::shell().opened.isEmpty());
 
     // A grayed box alone counts as a choice, builds no section, and is stored as 2.
-    SummaryChoice grayed;
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i)
+    SummaryChoice grayed{test::programKinds().summary()};
+    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
         grayed.setValue(i, 0);
     grayed.setValue(5, 2);
     test::dialogs().reset();
@@ -130,8 +131,8 @@ TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
 
 TEST_F(SummaryOptionsTest, FlagsFollowTheBuildsParameterOrder)
 {
-    SummaryChoice c;
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i)
+    SummaryChoice c{test::programKinds().summary()};
+    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
         c.setValue(i, 0);
     c.setValue(16, 1);  // Split History
     c.setValue(9, 2);   // Insider Trader
@@ -150,7 +151,7 @@ TEST_F(SummaryOptionsTest, GenerateStoresTheChoiceWritesAndOpensThePage)
 {
     test::OfflineProbe offline;
     Dialer::install(&offline);
-    SummaryChoice c;
+    SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
     c.setValue(18, 1);
     EXPECT_TRUE(c.cndGenerate_Click(progress));
@@ -166,12 +167,12 @@ TEST_F(SummaryOptionsTest, GenerateStoresTheChoiceWritesAndOpensThePage)
 TEST_F(SummaryOptionsTest, TheWindowShowsTheStoredChoiceAndGrayedBoxes)
 {
     test::save("SummaryOpt", QStringLiteral(",0,2,1,"));
-    SummaryOpt window;
+    SummaryOpt window{test::programKinds().summary()};
     EXPECT_EQ(window.Label1->text(), QStringLiteral("What do you want to see?"));
     EXPECT_EQ(window.lbl1->text(), QStringLiteral("* It might take time, please be patiant.."));
     EXPECT_EQ(window.cndGenerate->text(), QStringLiteral("Generate"));
     EXPECT_EQ(window.cmdCancel->text(), QStringLiteral("Cancel"));
-    for (int i = 0; i < SummaryChoice::kBoxes; ++i)
+    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
         EXPECT_EQ(window.chk[std::size_t(i)]->text(), SummaryChoice::Caption(i));
     EXPECT_EQ(window.chk[0]->checkState(), Qt::Unchecked);
     EXPECT_EQ(window.chk[1]->checkState(), Qt::PartiallyChecked);
@@ -183,7 +184,7 @@ TEST_F(SummaryOptionsTest, TheWindowShowsTheStoredChoiceAndGrayedBoxes)
     EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",0,2,1,"));
 
     // Generate with nothing ticked keeps the window and ticks Profile.
-    SummaryOpt empty;
+    SummaryOpt empty{test::programKinds().summary()};
     for (QCheckBox* box : empty.chk)
         box->setCheckState(Qt::Unchecked);
     empty.cndGenerate_Click();
@@ -201,15 +202,15 @@ namespace {
 // bottom, where its placing rule puts it).
 TEST_F(SummaryOptionsTest, TheWindowFitsAShortScreenAndKeepsItsSizeWhileBuilding)
 {
-    SummaryOpt natural;
+    SummaryOpt natural{test::programKinds().summary()};
     natural.adjustSize();
     const QSize size = natural.size();
 
-    SummaryOpt roomy;
+    SummaryOpt roomy{test::programKinds().summary()};
     roomy.FitInto(QSize(2000, 2000));
     EXPECT_EQ(roomy.size(), size);
 
-    SummaryOpt shortScreen;
+    SummaryOpt shortScreen{test::programKinds().summary()};
     const QSize room(1024, size.height() / 2);
     shortScreen.FitInto(room);
     shortScreen.show();
@@ -224,7 +225,7 @@ TEST_F(SummaryOptionsTest, TheWindowFitsAShortScreenAndKeepsItsSizeWhileBuilding
 
     roomy.show();
     QCoreApplication::processEvents();
-    for (const Section& section : Sections()) {
+    for (const Section& section : test::programKinds().summary().sections()) {
         roomy.lbl1->setText(section.progress);
         QCoreApplication::processEvents();
         EXPECT_EQ(roomy.size(), size) << section.progress.toStdString();

@@ -2,6 +2,7 @@
 // Prices box, the profile with its chart cell, the page of a stock without cached
 // pages, escaping of the company name, and symbols that cannot name a file.
 
+#include "ProgramKinds.h"
 #include "FixtureFiles.h"
 #include "IsolatedStore.h"
 #include "OfflineProbe.h"
@@ -81,7 +82,7 @@ protected:
 
     test::OfflineProbe offline;
     QuietProgress progress;
-    Summery summery{progress};
+    Summery summery{test::programKinds().summary(), progress};
 };
 
 TEST_F(SummaryPageTest, RecommendationBarWidthsFollowTheRating)

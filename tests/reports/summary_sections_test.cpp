@@ -2,6 +2,7 @@
 // header rows, cell limits, the estimate grids, the options size question, the
 // escaping of page texts, and what a missing page or marker gives.
 
+#include "ProgramKinds.h"
 #include "FixtureFiles.h"
 #include "IsolatedStore.h"
 
@@ -392,9 +393,9 @@ TEST_F(SummarySectionsTest, MissingPagesAndMarkersGiveTheSectionsNoDataTexts)
         {"S_QR", kNoData, ""},           {"S_Calls", kNoData, ""},        {"S_Puts", kNoData, ""},
         {"S_SI", kSmallNoData, kSmallNoData},
     };
-    ASSERT_EQ(Sections().size(), std::size(cases));
+    ASSERT_EQ(test::programKinds().summary().sections().size(), std::size(cases));
     for (const Case& c : cases) {
-        const Section* s = FindSection(c.name);
+        const Section* s = test::programKinds().summary().find(c.name);
         ASSERT_NE(s, nullptr) << c.name;
         EXPECT_EQ(SectionBox(*s, QStringLiteral("NONE"), progress), c.missingPage) << c.name;
         EXPECT_EQ(progress.last, s->progress) << c.name;
@@ -409,7 +410,7 @@ TEST_F(SummarySectionsTest, MissingPagesAndMarkersGiveTheSectionsNoDataTexts)
 TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
 {
     QStringList headlines;
-    for (const Section& s : Sections())
+    for (const Section& s : test::programKinds().summary().sections())
         headlines << s.headline;
     EXPECT_EQ(headlines.join(QLatin1Char('|')),
               QStringLiteral("Annual Balance Sheet|Annual Income Statement|Earning Growth|Earning History|"
@@ -432,16 +433,16 @@ TEST_F(SummarySectionsTest, OneStocksSectionsShareEachPageRead)
                                         "<tr><td>Upgrade</td><td>Broker A</td><td>Buy</td></tr></table></html>");
     ASSERT_TRUE(WriteFileAtomic(dir + QStringLiteral("IBM_uph.Sh"), toCp1252(page)));
     PageReads reads(QStringLiteral("IBM"));
-    const QString first = SectionBox(*FindSection("S_UPH"), reads, progress);
+    const QString first = SectionBox(*test::programKinds().summary().find("S_UPH"), reads, progress);
     EXPECT_TRUE(first.contains(QLatin1String("Broker A"))) << first.toStdString();
     ASSERT_TRUE(WriteFileAtomic(dir + QStringLiteral("IBM_uph.Sh"), toCp1252(QStringLiteral("<html></html>"))));
-    EXPECT_EQ(SectionBox(*FindSection("S_UPH"), reads, progress), first);
+    EXPECT_EQ(SectionBox(*test::programKinds().summary().find("S_UPH"), reads, progress), first);
     EXPECT_EQ(reads.page("_uph.Sh"), reads.page("_uph.Sh"));
     EXPECT_EQ(reads.page("_dnh.Sh"), nullptr);
-    EXPECT_EQ(SectionBox(*FindSection("S_DNH"), reads, progress), kSmallNoData);
+    EXPECT_EQ(SectionBox(*test::programKinds().summary().find("S_DNH"), reads, progress), kSmallNoData);
     // A new stock reads the page as it now is.
     PageReads again(QStringLiteral("IBM"));
-    EXPECT_EQ(SectionBox(*FindSection("S_UPH"), again, progress), kSmallNoData);
+    EXPECT_EQ(SectionBox(*test::programKinds().summary().find("S_UPH"), again, progress), kSmallNoData);
 }
 
 } // namespace
@@ -455,20 +456,20 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
     for (const pages::PageKind& kind : pages::Catalogue())
         for (const pages::View& view : kind.views) {
             if (!view.summaryName.isEmpty()) {
-                const Section* s = FindSection(view.summaryName.toLatin1().constData());
+                const Section* s = test::programKinds().summary().find(view.summaryName.toLatin1().constData());
                 ASSERT_NE(s, nullptr) << view.code.toStdString();
                 EXPECT_EQ(BoxOfFlag(s->flag), view.summaryBox) << view.code.toStdString();
                 EXPECT_EQ(s->suffix, pages::StockPageSuffix(kind)) << view.code.toStdString();
-                EXPECT_EQ(s, &Sections()[std::size_t(view.summaryOrder)]) << view.code.toStdString();
+                EXPECT_EQ(s, &test::programKinds().summary().sections()[std::size_t(view.summaryOrder)]) << view.code.toStdString();
             }
             if (!view.reportFolder.isEmpty()) {
-                EXPECT_NE(reports::findMember(view.code), nullptr) << view.code.toStdString();
+                EXPECT_NE(test::programKinds().reports().find(view.code), nullptr) << view.code.toStdString();
                 // The report's folder is one the first load makes.
                 EXPECT_TRUE(CacheFolders().contains(QStringLiteral("/Cache/Reports/") + view.reportFolder))
                     << view.code.toStdString();
             }
         }
-    for (int box = 0; box < SummaryChoice::kBoxes; ++box)
+    for (int box = 0; box < SummaryChoice::boxCount(); ++box)
         EXPECT_FALSE(SummaryChoice::Caption(box).isEmpty()) << box;
 }
 

@@ -2,6 +2,7 @@
 
 // A stock with a cached page and a runner over the test host: what the tests of
 // the per-stock sheets share.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "sheets/ViewRunner.h"
@@ -61,5 +62,5 @@ protected:
         return QStringLiteral("Tradewright do not have additional information for ") + name;
     }
 
-    ViewRunner runner{host};
+    ViewRunner runner{host, test::programKinds().views()};
 };

@@ -1,4 +1,5 @@
 // The four tables of the earnings page over a page of our own.
+#include "ProgramKinds.h"
 #include "CachedSheetFixture.h"
 
 #include "sheets/EarningsSheets.h"
@@ -190,7 +191,7 @@ TEST_F(EarningsSheetsTest, EventsRunOnceAfterTheReadAndNeverPerValue)
 {
     writePage(kEarnings, page());
     for (const char* code : kCodes) {
-        ViewContext ctx = ViewRunner::contextFor(*findView(code), QString());
+        ViewContext ctx = ViewRunner::contextFor(*test::programView(code), QString());
         int passes = 0;
         ctx.afterRead = [&] { ++passes; };
         FlexGrid g;

@@ -1,6 +1,7 @@
 // The splits, momentum, upgrades, downgrades and broker-report sheets, each run
 // through a runner from a cached page of our own (a raw reply: status line,
 // headers, body).
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "sheets/HistorySheets.h"
@@ -51,7 +52,7 @@ protected:
     {
         if (page)
             writeFile("Cache/DataSheet/" + CurrentSymbol() + suffixOf(code), *page);
-        ViewRunner runner(host);
+        ViewRunner runner(host, test::programKinds().views());
         ASSERT_TRUE(runner.show(code));
         EXPECT_EQ(CurrentView(), code);
     }

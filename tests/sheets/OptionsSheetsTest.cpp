@@ -1,5 +1,6 @@
 // The options views: the calls, the puts and the whole chain from one options
 // reply, through the runner as a node click shows them.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "platform/RuntimeError.h"
@@ -52,17 +53,17 @@ protected:
         return rows;
     }
 
-    ViewRunner runner{host};
+    ViewRunner runner{host, test::programKinds().views()};
 };
 
 TEST_F(OptionsSheetsTest, TheRegistryRowsReachTheBuilderWithTheirLoadingPainter)
 {
     for (const char* code : {"Call", "Put", "Options"}) {
-        const ViewRow* row = findView(QString::fromLatin1(code));
+        const ViewRow* row = test::programView(QString::fromLatin1(code));
         ASSERT_NE(row, nullptr) << code;
         EXPECT_EQ(row->builder, &BuildOptionsSheet) << code;
         EXPECT_EQ(row->loading, &PaintOptionsLoading) << code;
-        EXPECT_TRUE(row->zoomAware) << code;
+        EXPECT_TRUE(row->view->zoomAware) << code;
         EXPECT_EQ(row->pageFor(QString(), "ACME"), "ACME_op.Sh") << code;
     }
 }
@@ -223,7 +224,7 @@ TEST_F(OptionsSheetsTest, TheLoadingTextShowsBeforeThePageIsRead)
          {std::tuple{"Call", 0, "Loading Calls, please wait.."}, std::tuple{"Put", 0, "Loading Puts, please wait.."},
           std::tuple{"Options", 1, "Loading Options, please wait.."}}) {
         SCOPED_TRACE(code);
-        ViewContext ctx = ViewRunner::contextFor(*findView(QString::fromLatin1(code)), QString());
+        ViewContext ctx = ViewRunner::contextFor(*test::programView(QString::fromLatin1(code)), QString());
         FlexGrid painted;
         painted.setWidth(10000);
         PaintOptionsLoading(ctx, painted);
@@ -264,7 +265,7 @@ TEST_F(OptionsSheetsTest, FailuresEndInTheViewsMessageOrLeaveTheGrid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ViewContext ctx = ViewRunner::contextFor(*findView("Put"), QString());
+        ViewContext ctx = ViewRunner::contextFor(*test::programView("Put"), QString());
         ctx.afterRead = c.fail;
         FlexGrid g;
         try {
@@ -301,8 +302,10 @@ TEST_F(OptionsSheetsTest, WithZoomModeEachViewOpensOneWindowAndOnFailureNone)
 
     // A zoomed view that fails with error 5 shows the message in the main grid
     // and opens no window.
-    ViewRow broken = *findView("Options");
-    broken.code = "Broken";  // no member: the fill fails with error 5
+    pages::View brokenView = *pages::FindView("Options");
+    brokenView.code = "Broken";  // no member: the fill fails with error 5
+    ViewRow broken = *test::programView("Options");
+    broken.view = &brokenView;
     ZoomMode() = true;
     runner.show(broken);
     EXPECT_EQ(host.shown.size(), size_t(windows));

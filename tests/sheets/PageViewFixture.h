@@ -2,6 +2,7 @@
 
 // Views that read one cached page of a stock, run through the runner over the test
 // host: a stock "ACME" in the set, the page written under its cache name.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "sheets/ViewRunner.h"
@@ -31,7 +32,7 @@ protected:
     FlexGrid& show(const QString& code)
     {
         const size_t zooms = host.shown.size();
-        ViewRunner runner{host};
+        ViewRunner runner{host, test::programKinds().views()};
         EXPECT_TRUE(runner.show(code));
         return host.shown.size() > zooms ? *host.shown.back() : grid();
     }

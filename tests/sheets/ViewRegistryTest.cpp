@@ -1,4 +1,5 @@
 // The one table of view codes.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "sheets/ViewRegistry.h"
@@ -19,9 +20,9 @@ const QStringList kAllCodes = {
 QStringList codesWhere(bool (*test)(const ViewRow&))
 {
     QStringList codes;
-    for (const ViewRow& row : viewRegistry())
+    for (const ViewRow& row : test::programViews())
         if (test(row))
-            codes << row.code;
+            codes << row.code();
     return codes;
 }
 
@@ -31,12 +32,12 @@ TEST(ViewRegistry, OneRowPerCodeEveryCodeOnce)
 {
     QStringList codes;
     QSet<QString> unique;
-    for (const ViewRow& row : viewRegistry()) {
-        codes << row.code;
-        unique << row.code;
+    for (const ViewRow& row : test::programViews()) {
+        codes << row.code();
+        unique << row.code();
         EXPECT_TRUE(row.treeKeyArguments.isEmpty() || row.treeKeyArguments.size() == row.treeKeys.size())
-            << row.code.toStdString();
-        EXPECT_FALSE(row.treeKeys.isEmpty()) << row.code.toStdString();
+            << row.code().toStdString();
+        EXPECT_FALSE(row.treeKeys.isEmpty()) << row.code().toStdString();
     }
     EXPECT_EQ(unique.size(), codes.size());
     EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()), QSet<QString>(kAllCodes.begin(), kAllCodes.end()));
@@ -44,13 +45,13 @@ TEST(ViewRegistry, OneRowPerCodeEveryCodeOnce)
 
 TEST(ViewRegistry, CodesCompareExactly)
 {
-    ASSERT_NE(findView("Current"), nullptr);
-    EXPECT_EQ(findView("Current")->code, "Current");
-    EXPECT_EQ(findView("current"), nullptr);
-    EXPECT_EQ(findView("Current "), nullptr);
-    EXPECT_EQ(findView("Port")->code, "Port");
-    EXPECT_EQ(findView("PortLog")->code, "PortLog");
-    EXPECT_EQ(findView(""), nullptr);
+    ASSERT_NE(test::programView("Current"), nullptr);
+    EXPECT_EQ(test::programView("Current")->code(), "Current");
+    EXPECT_EQ(test::programView("current"), nullptr);
+    EXPECT_EQ(test::programView("Current "), nullptr);
+    EXPECT_EQ(test::programView("Port")->code(), "Port");
+    EXPECT_EQ(test::programView("PortLog")->code(), "PortLog");
+    EXPECT_EQ(test::programView(""), nullptr);
 }
 
 TEST(ViewRegistry, ViewCodesCarryTheirKeyWhereTheViewSaysSo)
@@ -69,8 +70,8 @@ TEST(ViewRegistry, ViewCodesCarryTheirKeyWhereTheViewSaysSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewCode.toStdString());
         QString key = "stale";
-        const ViewRow* row = findViewFor(c.viewCode, &key);
-        EXPECT_EQ(row ? row->code : QString(), c.row);
+        const ViewRow* row = test::programViewFor(c.viewCode, &key);
+        EXPECT_EQ(row ? row->code() : QString(), c.row);
         if (row) {
             EXPECT_EQ(key, c.key);
             EXPECT_EQ(row->viewCodeFor(key), c.viewCode);
@@ -106,7 +107,7 @@ TEST(ViewRegistry, CachePagesByKeyAndSymbol)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.key.toStdString() + " " + c.symbol.toStdString());
-        const ViewRow* row = findView(c.code);
+        const ViewRow* row = test::programView(c.code);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->pageFor(c.key, c.symbol), c.page);
     }
@@ -114,13 +115,13 @@ TEST(ViewRegistry, CachePagesByKeyAndSymbol)
 
 TEST(ViewRegistry, PerViewFacts)
 {
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.leavesPointer; }),
+    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->leavesPointer; }),
               QStringList({"NMR", "US", "OptSum", "F_", "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg", "IPO_Last",
                            "IPO_News", "IPO_With"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return !r.zoomAware; }),
+    EXPECT_EQ(codesWhere([](const ViewRow& r) { return !r.view->zoomAware; }),
               QStringList({"EG", "EH", "ER", "EC", "DNH", "BR", "WINLOS", "OptSum", "M_BRP", "FMS"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.usesLayout; }), QStringList({"Current"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.otherErrors == OtherErrorPolicy::StandardMessage; }),
+    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->usesLayout; }), QStringList({"Current"}));
+    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->otherErrors == OtherErrorPolicy::StandardMessage; }),
               QStringList({"AIS"}));
     EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.builder != nullptr; }),
               QStringList({"Current", "ABS", "AIS", "EG", "EH", "ER", "EC", "IT", "QR", "Profile", "SI", "Call",
@@ -128,12 +129,12 @@ TEST(ViewRegistry, PerViewFacts)
                            "Downgrade", "SUP", "US", "WM", "OptSum", "F_", "M_BRP", "IPO_Price", "IPO_Gain",
                            "IPO_Loss", "IPO_Reg", "IPO_Last", "IPO_News", "IPO_With", "FMS", "Port", "PortLog",
                            "PortSelected"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.scope == ViewScope::Portfolio; }),
+    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->scope == ViewScope::Portfolio; }),
               QStringList({"Port", "PortLog", "PortSelected"}));
-    EXPECT_FALSE(findView("WM")->hourglass);
-    EXPECT_EQ(findView("ABS")->treeKeyMatch, TreeKeyMatch::PrefixAndIndex);
-    EXPECT_EQ(findView("Profile")->treeKeys, QStringList{"AR"});
-    EXPECT_EQ(findView("M_BRP")->treeKeyArguments, QStringList({"0", "1"}));
+    EXPECT_FALSE(test::programView("WM")->view->hourglass);
+    EXPECT_EQ(test::programView("ABS")->view->treeKeyMatch, TreeKeyMatch::PrefixAndIndex);
+    EXPECT_EQ(test::programView("Profile")->treeKeys, QStringList{"AR"});
+    EXPECT_EQ(test::programView("M_BRP")->treeKeyArguments, QStringList({"0", "1"}));
 }
 
 class ViewRegistryRuns : public SheetsTest
@@ -145,15 +146,15 @@ TEST_F(ViewRegistryRuns, EveryRowWithABuilderRuns)
     StdRowHeight() = 300;
     // A stock is selected: without one the momentum view leaves the grid as it was.
     CurrentSymbol() = "ACME";
-    ViewRunner runner(host);
-    for (const ViewRow& row : viewRegistry()) {
+    ViewRunner runner(host, test::programKinds().views());
+    for (const ViewRow& row : test::programViews()) {
         if (!row.builder)
             continue;
-        SCOPED_TRACE(row.code.toStdString());
+        SCOPED_TRACE(row.code().toStdString());
         const QString key = row.treeKeyArguments.value(0);
         host.main.setRows(1);
         host.main.setTextMatrix(0, 0, "before");
-        EXPECT_TRUE(runner.show(row.code, key));
+        EXPECT_TRUE(runner.show(row.code(), key));
         EXPECT_EQ(CurrentView(), row.viewCodeFor(key));
         EXPECT_NE(host.main.TextMatrix(0, 0), "before");
         EXPECT_FALSE(host.main.isUpdatesLocked());

@@ -1,5 +1,6 @@
 // The runner: the only road from a builder to the screen. Rows of this file's own
 // drive it, so each rule shows without a real page.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
 #include "pages/PageText.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <stdexcept>
 
@@ -32,14 +34,27 @@ void fakeLoading(const ViewContext& ctx, FlexGrid& grid)
     g_paintLoading(ctx, grid);
 }
 
-ViewRow fakeRow(const QString& code, bool zoomAware = true)
+// The facts of the test's rows, kept for the whole program (a row points at its
+// view, and a request that waits holds the row).
+pages::View& fakeView()
 {
+    static std::deque<pages::View> views;
+    return views.emplace_back();
+}
+
+ViewRow fakeRow(const QString& code, bool zoomAware = true, const std::function<void(pages::View&)>& facts = {})
+{
+    pages::View& view = fakeView();
+    view.code = code;
+    view.scope = ViewScope::PerStock;
+    view.cachePages = {"_fake.Sh"};
+    view.zoomAware = zoomAware;
+    view.otherErrors = OtherErrorPolicy::StandardMessage;  // the catalogue's default is Blank
+    if (facts)
+        facts(view);
     ViewRow row;
-    row.code = code;
-    row.scope = ViewScope::PerStock;
+    row.view = &view;
     row.builder = fakeBuilder;
-    row.cachePages = {"_fake.Sh"};
-    row.zoomAware = zoomAware;
     return row;
 }
 
@@ -80,7 +95,7 @@ protected:
 
     QString errorLog() const { return QString::fromLatin1(fileBytes("ErrorLog.txt")); }
 
-    ViewRunner runner{host};
+    ViewRunner runner{host, test::programKinds().views()};
 };
 
 TEST_F(ViewRunnerTest, AFilledViewIsSwappedInWithOneResetAndNoCellSignals)
@@ -176,8 +191,7 @@ TEST_F(ViewRunnerTest, EachFailureShowsItsMessageAndNothingTheBuilderWrote)
             drawRows(g, "Half", 5);
             c.fail();
         };
-        ViewRow row = fakeRow("Fake");
-        row.otherErrors = c.policy;
+        ViewRow row = fakeRow("Fake", true, [&](pages::View& v) { v.otherErrors = c.policy; });
         CurrentView() = "Before";
         runner.show(row);
 
@@ -279,7 +293,7 @@ TEST_F(ViewRunnerTest, StateIsRestoredAfterAThrow)
     EXPECT_EQ(grid().Rows(), 1);
 
     // A view that leaves the pointer alone shows no hourglass and restores none.
-    row.leavesPointer = true;
+    row = fakeRow("Throws", true, [](pages::View& v) { v.leavesPointer = true; });
     bool hourglass = true;
     g_build = [&](const ViewContext&, FlexGrid&) {
         hourglass = QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -375,7 +389,7 @@ TEST_F(ViewRunnerTest, CodesWithoutARowOrBuilderDoNothing)
     QSignalSpy resets(&grid(), &QAbstractItemModel::modelReset);
     EXPECT_FALSE(runner.show("NoSuchView"));
     EXPECT_FALSE(runner.show("current"));  // codes compare case-sensitively
-    ViewRow unbuilt = *findView("WM");  // a row whose builder is still to come
+    ViewRow unbuilt = *test::programView("WM");  // a row whose builder is still to come
     unbuilt.builder = nullptr;
     EXPECT_FALSE(runner.show(unbuilt));
     EXPECT_EQ(CurrentView(), "Before");

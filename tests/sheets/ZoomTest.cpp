@@ -1,5 +1,6 @@
 // The zoom window: the "Zoom" button over the registry, the window's toolbar, keys,
 // shrink button and column widths, and the events of its grid.
+#include "ProgramKinds.h"
 #include "SheetsFixture.h"
 #include "TestDoubles.h"
 
@@ -93,7 +94,7 @@ protected:
     static double share(const FlexGrid& g, int col) { return double(g.ColWidth(col)) / g.Width(); }
 
     ZoomingHost zooming{grid()};
-    ViewRunner runner{zooming};
+    ViewRunner runner{zooming, test::programKinds().views()};
 };
 
 } // namespace
@@ -181,25 +182,25 @@ TEST_F(ZoomTest, EveryZoomableViewOpensOneWindowWithItsCodeAndWidths)
         {"WM", "../market/world/Market.Sh"},
     };
     int zoomed = 0;
-    for (const ViewRow& row : viewRegistry()) {
-        if (!row.zoomable || !row.builder || row.viewCode != ViewCodeRule::Code)
+    for (const ViewRow& row : test::programViews()) {
+        if (!row.view->zoomable || !row.builder || row.view->viewCode != ViewCodeRule::Code)
             continue;  // the market views join as their builders land
         // The US view reads US.dat, which it makes empty when missing.
-        if ((row.scope == ViewScope::PerStock || row.scope == ViewScope::Market) && !row.cachePages.isEmpty()) {
-            ASSERT_TRUE(pages.contains(row.code)) << row.code.toStdString();
+        if ((row.view->scope == ViewScope::PerStock || row.view->scope == ViewScope::Market) && !row.view->cachePages.isEmpty()) {
+            ASSERT_TRUE(pages.contains(row.code())) << row.code().toStdString();
             writeFile(QStringLiteral("Cache/DataSheet/") + row.pageFor(QString(), QStringLiteral("ACME")),
-                      fixture(pages.value(row.code)));
+                      fixture(pages.value(row.code())));
         }
-        CurrentView() = row.code;
-        EXPECT_TRUE(Zoom_FG(runner)) << row.code.toStdString();
+        CurrentView() = row.code();
+        EXPECT_TRUE(Zoom_FG(runner)) << row.code().toStdString();
         const QList<Zoom*> open = zoomWindowsOpen();
-        ASSERT_EQ(open.size(), 1) << row.code.toStdString();
+        ASSERT_EQ(open.size(), 1) << row.code().toStdString();
         Zoom* zoom = open.front();
-        EXPECT_EQ(zoom->ViewCode, row.code);
+        EXPECT_EQ(zoom->ViewCode, row.code());
         EXPECT_FALSE(ZoomMode());
-        for (int c = 0; c < row.zoomWidths.size() && c < zoom->grid().Cols(); ++c)
-            EXPECT_NEAR(double(zoom->grid().ColWidth(c)) / zoom->grid().Width(), row.zoomWidths[c] / 100.0, 0.01)
-                << row.code.toStdString() << " column " << c;
+        for (int c = 0; c < row.view->zoomWidths.size() && c < zoom->grid().Cols(); ++c)
+            EXPECT_NEAR(double(zoom->grid().ColWidth(c)) / zoom->grid().Width(), row.view->zoomWidths[c] / 100.0, 0.01)
+                << row.code().toStdString() << " column " << c;
         delete zoom;
         ++zoomed;
     }
@@ -213,14 +214,14 @@ TEST_F(ZoomTest, ViewsTheButtonDoesNotZoomOpenNothing)
          {"Current", "ABS", "AIS", "QR", "IT", "Call", "Put", "Options", "Split", "NMR", "UPH", "BRP", "Profile", "SI",
           "Coverage", "Downgrade", "Upgrade", "SUP", "US", "WM", "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",
           "IPO_Last", "IPO_News", "IPO_With", "Port", "PortLog", "F_Growth", "F_Vanguard"}) {
-        const ViewRow* row = findViewFor(QLatin1String(code));
+        const ViewRow* row = test::programViewFor(QLatin1String(code));
         ASSERT_NE(row, nullptr) << code;
-        EXPECT_TRUE(row->zoomable && row->zoomAware) << code;
+        EXPECT_TRUE(row->view->zoomable && row->view->zoomAware) << code;
     }
     for (const char* code : {"EC", "ER", "EH", "EG", "WINLOS", "BR", "DNH", "OptSum", "M_BRP0", "FMS1", "PortSelected",
                              "current", "", "Nothing"}) {
-        const ViewRow* row = findViewFor(QLatin1String(code));
-        EXPECT_TRUE(!row || !row->zoomable) << code;
+        const ViewRow* row = test::programViewFor(QLatin1String(code));
+        EXPECT_TRUE(!row || !row->view->zoomable) << code;
         CurrentView() = QLatin1String(code);
         grid().setTextMatrix(0, 0, QStringLiteral("untouched"));
         EXPECT_FALSE(Zoom_FG(runner)) << code;

@@ -3,6 +3,7 @@
 // set from it, then every node of the tree is clicked. Each view the tree shows must
 // fill a table from the sample pages, and every address a tree node or a grid link
 // hands to the browser must stay on 127.0.0.1.
+#include "ProgramKinds.h"
 #include "ShellFixture.h"
 
 #include "platform/FlexGrid.h"
@@ -120,7 +121,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     // The start's later-run road reads the set and the portfolio before the window.
     ReadStocks();
     LoadPortfolio();
-    form = std::make_unique<frmMain>(test::views());
+    form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
     form->setEndProgram([] {});
     form->setPopupOpener([](QMenu*, const QPoint&) {});
     form->Form_Load();
@@ -180,7 +181,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
             EXPECT_GE(filledCells(grid), 3);
         }
 
-        const ViewRow* facts = GridViewRow(view);
+        const pages::View* facts = GridViewRow(view);
         if (!facts || facts->link == GridLink::None || facts->link == GridLink::MarkRed)
             continue;
         for (int r = 2; r < grid.Rows(); ++r) {
@@ -196,13 +197,13 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     }
 
     // Every view a tree node reaches was shown.
-    for (const ViewRow& row : viewRegistry()) {
+    for (const ViewRow& row : test::programViews()) {
         if (row.treeKeys.isEmpty() || !row.builder)
             continue;
         bool seen = false;
         for (const QString& v : viewsSeen)
-            seen = seen || findViewFor(v) == &row;
-        EXPECT_TRUE(seen) << "no node showed " << row.code.toStdString();
+            seen = seen || test::programViewFor(v) == &row;
+        EXPECT_TRUE(seen) << "no node showed " << row.code().toStdString();
     }
     int links = 0;
     for (const auto& [view, count] : gridLinks)

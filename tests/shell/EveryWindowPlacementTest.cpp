@@ -3,6 +3,7 @@
 // 1024 x 768 screen. Each screen is Qt's offscreen platform set up with one screen of
 // that size, in a run of this test program of its own: the windows are placed by the
 // program's own code and by Qt's, each on the screen the user would have.
+#include "ProgramKinds.h"
 #include "RecordingSpeech.h"
 #include "ShellFixture.h"
 
@@ -183,7 +184,7 @@ TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
         QCoreApplication::processEvents();
         chooser = w->frameGeometry();
         if (auto* options = dynamic_cast<SummaryOpt*>(w)) {
-            for (const summary::Section& section : summary::Sections()) {
+            for (const summary::Section& section : test::programKinds().summary().sections()) {
                 options->lbl1->setText(section.progress);
                 QCoreApplication::processEvents();
                 steady = steady && w->frameGeometry() == chooser;

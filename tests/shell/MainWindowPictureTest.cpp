@@ -2,6 +2,7 @@
 // whole, with its panes where the layout puts them. With TW_SCREENSHOT naming a
 // file the picture is written there (run under xvfb-run with QT_QPA_PLATFORM=xcb
 // for a real screen).
+#include "ProgramKinds.h"
 #include "PictureCompare.h"
 #include "ShellFixture.h"
 
@@ -67,7 +68,7 @@ TEST_F(ShellTest, MainWindowAsShown)
                             QStringLiteral("Technology"));
     setSetting(Settings::PicBar, QStringLiteral("5"));
 
-    frmMain form(test::views());
+    frmMain form(test::views(), test::programKinds().summary());
     form.setEndProgram([] {});
     form.Show();
     CurrentView() = QStringLiteral("Current");

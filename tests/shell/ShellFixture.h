@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramKinds.h"
 #include "TestDoubles.h"
 #include "TestViews.h"
 
@@ -158,7 +159,7 @@ protected:
 
     frmMain& loaded()
     {
-        form = std::make_unique<frmMain>(test::views());
+        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
         form->setEndProgram([] {});
         form->setPopupOpener([](QMenu*, const QPoint&) {});
         form->Form_Load();

@@ -3,6 +3,7 @@
 // double click, and the tree's portfolio, stock and root nodes - each driven
 // through the window's own controls; the menus item by item, the ticker menu with
 // the news ticker it feeds, the help topics and the Update submenu's "Hang-up".
+#include "ProgramKinds.h"
 #include "ShellFixture.h"
 
 #include "core/Options.h"
@@ -116,7 +117,7 @@ protected:
 
     frmMain& loaded()
     {
-        form = std::make_unique<frmMain>(test::views());
+        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load();

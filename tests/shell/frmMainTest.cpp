@@ -1,6 +1,7 @@
 // The main window: its load, its set switch, the update run's frame, the keys
 // through the key preview, the splitters on its widgets, the gauges as drawn and the
 // ways out.
+#include "ProgramKinds.h"
 #include "QtPrint.h"
 #include "ShellFixture.h"
 
@@ -68,7 +69,7 @@ protected:
     // fetching pages.
     frmMain& make()
     {
-        form = std::make_unique<frmMain>(test::views());
+        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
         form->setEndProgram([this] {
             ++ended;
             stopFlagAtEnd = form->runState().StopFlag;

@@ -1,6 +1,7 @@
 // The status bar's Summary label with a stock selected: the summary chooser opens
 // modal above the label, showing the stored choice.
 
+#include "ProgramKinds.h"
 #include "ShellFixture.h"
 
 #include "reports/SummaryOpt.h"
@@ -21,7 +22,7 @@ class SummaryLabelTest : public ShellTest
 
 TEST_F(SummaryLabelTest, WithAStockTheLabelOpensTheChooserModal)
 {
-    frmMain form(test::views());
+    frmMain form(test::views(), test::programKinds().summary());
     form.setEndProgram([] {});
     form.Form_Load();
     CurrentSymbol() = QStringLiteral("IBM");

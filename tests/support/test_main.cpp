@@ -7,6 +7,7 @@
 #include "core/WindowEffects.h"
 #endif
 #ifdef TW_TEST_WITH_VIEWS
+#include "ProgramKinds.h"
 #include "TestViews.h"
 #include "sheets/ViewEntries.h"
 #include "sheets/ViewRunner.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     // The program's own windows and its one view runner, as its start makes them
     // (the editing windows come with a main window).
     setDefaultViewHost(&zoomWindows());
-    ViewRunner views(installedViewHost());
+    ViewRunner views(installedViewHost(), test::programKinds().views());
     RedrawPortfolioOnChange(views);
     g_views = &views;
 #endif

@@ -2,6 +2,7 @@
 // the stock node's selection rules, the per-stock nodes' choice of stock, the
 // "Clear All" question, and the faults of the old dispatch (a symbol named like a
 // node text, the market's "Broker Reports" folder).
+#include "ProgramKinds.h"
 #include "TreeTestSupport.h"
 #include "QtPrint.h"
 #include "TestDoubles.h"
@@ -643,10 +644,10 @@ TEST(NodeDispatcherRegistry, EveryViewOfTheArmsIsARowOfTheRegistry)
     const auto check = [](const NodeTarget& t, const char* where) {
         if (t.kind != NodeTarget::View && t.kind != NodeTarget::StockView)
             return;
-        const ViewRow* row = findView(QString::fromLatin1(t.code));
+        const ViewRow* row = test::programView(QString::fromLatin1(t.code));
         ASSERT_NE(row, nullptr) << where << ": " << t.code;
         if (t.kind == NodeTarget::StockView) {
-            EXPECT_EQ(row->scope, ViewScope::PerStock) << where << ": " << t.code;
+            EXPECT_EQ(row->view->scope, ViewScope::PerStock) << where << ": " << t.code;
         }
     };
     for (const TextArm& arm : nodeTextArms())

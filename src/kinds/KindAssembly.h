@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kinds/KindWiring.h"
+#include "reports/ReportMembers.h"
+#include "reports/SummarySections.h"
+#include "sheets/ViewRegistry.h"
+
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace kinds {
+
+// A wiring line that does not fit the catalogue: a mistake in the program, found
+// at start. what() names the kind (by its number) and the view's code.
+class WiringError : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
+
+// The catalogue joined with its wiring: the view registry (what draws each view),
+// the report members and the summary sections. Made once at start; the catalogue
+// and the wiring's functions must outlive it, and the catalogue must not change
+// (the rows point into it).
+class KindAssembly
+{
+public:
+    // Throws WiringError when:
+    // - a kind with views has no line, or a line names a kind without views or
+    //   one the catalogue lacks, or two lines name one kind;
+    // - a line's view count differs from its kind's;
+    // - a view has no builder;
+    // - a view with a reportFolder has no writer, or one without has a writer;
+    // - a view with a summaryName has no section, or one without has a section.
+    KindAssembly(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring);
+
+    const ViewRegistry& views() const { return m_views; }
+    const reports::ReportMembers& reports() const { return m_reports; }
+    const summary::SummarySections& summary() const { return m_summary; }
+
+private:
+    ViewRegistry m_views;
+    reports::ReportMembers m_reports;
+    summary::SummarySections m_summary;
+};
+
+} // namespace kinds
