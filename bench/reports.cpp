@@ -55,8 +55,8 @@ void Write(benchmark::State& state, const char* code)
     const bench::CacheSet set(state.range(0));
     bench::AnswerOk dialogs;
     test::RecordingShell shell;
-    Dialogs::install(&dialogs);
-    Shell::install(&shell);
+    const test::WithDialogs boxesInUse(dialogs);
+    const test::WithShell desktopInUse(shell);
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString name = QLatin1String(code);
@@ -81,8 +81,6 @@ void Write(benchmark::State& state, const char* code)
         writeWall.push_back(write.wall);
         writeCpu.push_back(write.cpu);
     }
-    Shell::install(nullptr);
-    Dialogs::install(nullptr);
     const double cpu = bench::median(reportCpu);
     const double write = bench::median(writeCpu);
     state.counters["page_KB"] = static_cast<double>(set.pageBytes(reports::findMember(name)->suffix)) / 1024.0;

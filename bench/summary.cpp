@@ -34,9 +34,9 @@ void WholeSet(benchmark::State& state)
     bench::AnswerOk dialogs;
     test::RecordingShell shell;
     test::OfflineProbe probe;
-    Dialogs::install(&dialogs);
-    Shell::install(&shell);
-    Dialer::install(&probe);
+    const test::WithDialogs boxesInUse(dialogs);
+    const test::WithShell desktopInUse(shell);
+    const test::WithDialer dialerInUse(probe);
     summary::QuietProgress progress;
     summary::Flags all;
     all.fill(1);
@@ -64,9 +64,6 @@ void WholeSet(benchmark::State& state)
         if (shell.opened.size() != kStockRows)
             state.SkipWithError("not every page was opened");
     }
-    Dialer::install(nullptr);
-    Shell::install(nullptr);
-    Dialogs::install(nullptr);
     state.counters["cache_KB_per_stock"] = static_cast<double>(set.pageBytes()) / 1024.0;
     const double rounds = static_cast<double>(state.iterations()) * kStockRows;
     state.counters["ms_per_stock"] = page.wall * 1000 / rounds;

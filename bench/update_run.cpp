@@ -13,6 +13,8 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_update_run && build-bench/bench_update_run [rounds]
+#include "BenchSeams.h"
+
 #include "core/Settings.h"
 #include "core/UpdateChoices.h"
 #include "platform/AppPath.h"
@@ -29,7 +31,7 @@
 #include "retrieval/Transports.h"
 #include "retrieval/UpdateRun.h"
 #include "sheets/ViewRunner.h"
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
 #include "views/ViewHost.h"
@@ -166,7 +168,7 @@ int main(int argc, char** argv)
     RegistryStore::createKey(QString::fromLatin1(Settings::ProductKey));
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("0"));
     PrintingDialogs dialogs;
-    Dialogs::install(&dialogs);
+    const bench::BenchSeams seams(dialogs);
     CreateCacheFolders();
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {

@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 
+#include "platform/Seams.h"
 #include "platform/Shell.h"
 #include "sheets/QuoteParsers.h"
 #include "shell/NewsHeadlines.h"
@@ -40,6 +41,7 @@ public:
         opened << target;
         return true;
     }
+    void refused(const QString&) override {}
 };
 
 void headlineRoutines(const QString& symbol)
@@ -55,7 +57,8 @@ void headlineRoutines(const QString& symbol)
     fuzz::check(linked + shown.size() <= text.size(), "links and shown text come from the text");
 
     static KeptAddresses shell;
-    Shell::install(&shell);
+    Seams kept{seams().boxes, shell, seams().dialer, seams().voice};
+    const SeamsInUse keptInUse(kept);
     shell.opened.clear();
     QuietTicker window;
     TickerFeeds feeds(window);
@@ -68,7 +71,6 @@ void headlineRoutines(const QString& symbol)
     for (const QString& address : shell.opened)
         fuzz::check(address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://")),
                     "a click opens web addresses only");
-    Shell::install(nullptr);
 }
 
 } // namespace

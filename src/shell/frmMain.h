@@ -9,15 +9,15 @@
 #include "shell/PaintThrottle.h"
 #include "shell/Throttle.h"
 #include "shell/PaneLayout.h"
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 #include "shell/StockSelection.h"
 #include "shell/StockStrip.h"
 #include "shell/TickerFeeds.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/PopupActions.h"
-#include "stockdata/RealEditorWindows.h"
 #include "stockdata/StockSets.h"
 #include "views/ViewHost.h"
-#include "weblinks/RealWebLinkWindows.h"
+#include "weblinks/WebLinkWindowWidgets.h"
 
 #include <QString>
 #include <QTimer>
@@ -316,8 +316,8 @@ private:
     StockSets m_sets;
     MainWindowLoad m_load{m_sets};
     PopupActions m_popupActions{m_ports, m_sets};
-    RealEditorWindows m_editorWindows{m_ports, m_sets};
-    RealWebLinkWindows m_webLinkWindows{this};
+    EditorWindowWidgets m_editorWindows{m_ports, m_sets};
+    WebLinkWindowWidgets m_webLinkWindows{this};
     MainGridEvents m_gridEvents{m_grid, m_popupActions};
     StockSelection m_selection{m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};

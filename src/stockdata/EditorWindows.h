@@ -11,7 +11,7 @@ class PurchasePicker;
 class TransactionForm;
 
 // How the popup actions and the strip show the editing windows. The real windows
-// (stockdata/RealEditorWindows, set by the program at start) are shown unless a test
+// (stockdata/EditorWindowWidgets, set by the program at start) are shown unless a test
 // installs its own (which then drives the forms by script: types into the boxes and
 // presses their buttons). With none set, every call is logged as a fault and no
 // window opens.

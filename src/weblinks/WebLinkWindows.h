@@ -3,7 +3,7 @@
 #include <QString>
 
 // How the tree, the news links and the button bar show the query windows of the
-// web links. The real windows (weblinks/RealWebLinkWindows, set by the main window
+// web links. The real windows (weblinks/WebLinkWindowWidgets, set by the main window
 // at start) are shown unless a test installs its own. With none set, every call is
 // logged as a fault and no window opens.
 class WebLinkWindows

@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        Speech::install(&test::speech());
         test::speech().reset();
         setRollStepDelay(0);
     }

@@ -4,6 +4,7 @@
 // through the window's own controls; the menus item by item, the ticker menu with
 // the news ticker it feeds, the help topics and the Update submenu's "Hang-up".
 #include "ShellFixture.h"
+#include "TestDoubles.h"
 
 #include "core/Options.h"
 #include "platform/Dialer.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -711,7 +713,7 @@ TEST_F(WiringTest, HelpTopicsOpenOurOwnPagesInTheirWindowType)
 TEST_F(WiringTest, HangUpFollowsTheDialUpConnectionEachTimeTheUpdateMenuOpens)
 {
     FakeDialUp dialUp;
-    Dialer::install(&dialUp);
+    std::optional<test::WithDialer> dialUpScope(std::in_place, dialUp);
     frmMain& f = loaded();
     emit f.mnuUpdates->aboutToShow();
     EXPECT_FALSE(f.mnuUpdate[4]->isEnabled());
@@ -723,7 +725,7 @@ TEST_F(WiringTest, HangUpFollowsTheDialUpConnectionEachTimeTheUpdateMenuOpens)
     dialUp.active = 0;
     f.mnuStart_Click(0);
     EXPECT_FALSE(f.mnuUpdate[4]->isEnabled());
-    Dialer::install(nullptr);
+    dialUpScope.reset();
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "sheets/Zoom.h"
 #include "core/WindowEffects.h"
 #include "stockdata/StockSetEditor.h"
-#include "stockdata/RealEditorWindows.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/Properties.h"
@@ -176,7 +176,7 @@ TEST_F(frmMainTest, FirstLoadMakesTheCacheFoldersAndTakesEveryDefault)
     EXPECT_EQ(SkinName(), QStringLiteral("NeonBlue"));
     EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
     // The editing windows the popups open are the window's own.
-    EXPECT_NE(dynamic_cast<RealEditorWindows*>(&editorWindows()), nullptr);
+    EXPECT_NE(dynamic_cast<EditorWindowWidgets*>(&editorWindows()), nullptr);
 }
 
 TEST_F(frmMainTest, LaterLoadCreatesNothingAndKeepsTheCache)
