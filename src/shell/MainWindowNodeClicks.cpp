@@ -73,7 +73,10 @@ private:
 struct MainWindowNodeClicks::Parts
 {
     explicit Parts(frmMain& main)
-        : window(main), views(main.views()), dispatcher(*main.treeModel(), views, window, actions)
+        : window(main),
+          views(main.views()),
+          actions(main.webLinkWindows()),
+          dispatcher(*main.treeModel(), views, window, actions)
     {
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 #include "retrieval/UpdateRun.h"
+#include "sheets/GridLayout.h"
 #include "sheets/MainGridEvents.h"
 #include "shell/ButtonBar.h"
 #include "shell/MainWindowLoad.h"
@@ -30,6 +31,7 @@
 
 class Downloaders;
 class FlexGridView;
+class frmMain;
 class MainWindowNodeClicks;
 class NavigationTree;
 class NewsTicker;
@@ -37,11 +39,31 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class SplitBar;
 class Transports;
 class TreeModel;
 class TreeView;
 class ViewRunner;
+
+// The thin bar over the main grid that marks where a dragged column lands (the
+// window's picSplit; nothing shows while the widgets are not built).
+class PicSplitBar final : public SplitBar
+{
+public:
+    explicit PicSplitBar(frmMain& form) : m_form(form) {}
+    void setVisible(bool visible) override;
+    void setLeft(int twips) override;
+
+private:
+    frmMain& m_form;
+};
+
+// The windows the main window's parts open. Each one left null is the window's own
+// (EditorWindowWidgets, WebLinkWindowWidgets, owned by it); a test hands recorders.
+struct HandedWindows
+{
+    EditorWindows* editors = nullptr;
+    WebLinkWindows* webLinks = nullptr;
+};
 
 // The program's main window: the news ticker across the top, the pane container
 // PicCont with the navigation tree, the stock strip and the main grid FG under two
@@ -69,6 +91,7 @@ public:
     // views: the program's one view runner, which every view of the window goes
     // through; it outlives the window.
     explicit frmMain(ViewRunner& views, QWidget* parent = nullptr);
+    frmMain(ViewRunner& views, const HandedWindows& windows, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The program's one main window (created on first use, over views) and its
@@ -255,6 +278,9 @@ public:
     // ---- the main window as the lower layers ask it (MainWindowPorts) -----------
     MainWindowPorts& ports() { return m_ports; }
     ViewRunner& views() { return m_views; }
+    // The windows the window's parts open (its own unless handed others).
+    EditorWindows& editorWindows() { return m_editorWindows; }
+    WebLinkWindows& webLinkWindows() { return m_webLinkWindows; }
     RunState& runState() { return m_ports.runState(); }
     QString stripSymbol(int slot) const
     {
@@ -315,10 +341,16 @@ private:
     PaintThrottle* m_paintThrottle = new PaintThrottle(this);
     StockSets m_sets;
     MainWindowLoad m_load{m_sets};
-    PopupActions m_popupActions{m_ports, m_sets};
-    EditorWindowWidgets m_editorWindows{m_ports, m_sets};
-    WebLinkWindowWidgets m_webLinkWindows{this};
-    MainGridEvents m_gridEvents{m_grid, m_popupActions};
+    EditorWindowWidgets m_editorWindowWidgets{m_ports, m_sets};
+    WebLinkWindowWidgets m_webLinkWindowWidgets{this};
+    // The windows the parts open: handed in, or the widgets above.
+    EditorWindows& m_editorWindows;
+    WebLinkWindows& m_webLinkWindows;
+    PopupActions m_popupActions{m_ports, m_sets, m_editorWindows};
+    // The marker of a dragged column's landing place: made before the grid's events
+    // that move it, it reaches picSplit once the widgets are built.
+    PicSplitBar m_splitBar{*this};
+    MainGridEvents m_gridEvents{m_grid, m_popupActions, m_splitBar};
     StockSelection m_selection{m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};
 
@@ -327,7 +359,6 @@ private:
     std::unique_ptr<UpdateRun> m_run;
     std::unique_ptr<NavigationTree> m_tree;
     std::unique_ptr<MainWindowNodeClicks> m_nodeClicks;
-    std::unique_ptr<SplitBar> m_splitBar;
     ViewHost* m_previousHost = nullptr;
 
     std::function<void()> m_endProgram;

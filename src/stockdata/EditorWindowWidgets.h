@@ -8,7 +8,7 @@ class StockSets;
 
 // The program's editing windows: frmPurchace, LastPar, Properties and StkSet, owned
 // by the main window and placed below its ticker. The main window makes one, given
-// itself and the program's sets, and makes it the default editor windows.
+// itself and the program's sets, and hands it to the parts that open them.
 class EditorWindowWidgets final : public EditorWindows
 {
 public:

@@ -69,7 +69,6 @@ protected:
 
     void TearDown() override
     {
-        installWebLinkWindows(nullptr);
         form.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             delete w;
@@ -82,6 +81,7 @@ protected:
         ShellTest::TearDown();
     }
 
+    CountedWindows windows;  // the query windows a node opens are counted, not shown
     std::unique_ptr<frmMain> form;
     QString m_home;
 
@@ -120,7 +120,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     // The start's later-run road reads the set and the portfolio before the window.
     ReadStocks();
     LoadPortfolio();
-    form = std::make_unique<frmMain>(test::views());
+    form = std::make_unique<frmMain>(test::views(), HandedWindows{nullptr, &windows});
     form->setEndProgram([] {});
     form->setPopupOpener([](QMenu*, const QPoint&) {});
     form->Form_Load();
@@ -136,8 +136,6 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     EXPECT_TRUE(test::dialogs().shown.isEmpty())
         << "the run asked: " << test::dialogs().shown.value(0).prompt.toStdString();
 
-    CountedWindows windows;
-    installWebLinkWindows(&windows);
     QStringList shownViews;
     QObject::connect(&form->views(), &ViewRunner::viewShown, form.get(),
                      [&](const QString& code) { shownViews << code; });

@@ -99,7 +99,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        installEditorWindows(&windows);
         SortAsc() = 0;
         // Set 0 holds S00..S04; S01 was bought once (lot 1) and S03 once (lot 2).
         writeSet(0, symbols(5));
@@ -112,13 +111,13 @@ protected:
     void TearDown() override
     {
         form.reset();
-        installEditorWindows(nullptr);
         ShellTest::TearDown();
     }
 
     frmMain& loaded()
     {
-        form = std::make_unique<frmMain>(test::views());
+        // The editing windows the window's parts open are the recorders.
+        form = std::make_unique<frmMain>(test::views(), HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load();
