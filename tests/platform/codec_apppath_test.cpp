@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -148,6 +149,58 @@ TEST_F(AppPathTest, ResolverIndexFollowsTheProgramsWritesAndOtherPrograms)
     EXPECT_EQ(ResolvePath(folder + QStringLiteral("/BB.SH")), folder + QStringLiteral("/Bb.sh"));
     ASSERT_TRUE(RemoveFile(folder + QStringLiteral("/Bb.sh")));
     EXPECT_EQ(ResolvePath(folder + QStringLiteral("/BB.SH")), folder + QStringLiteral("/bb.sh"));
+}
+
+// Another program's change between two of the program's own changes in a folder is
+// seen, though the program does not look at the folder after its own changes: the
+// look before the second one finds a time its own first change cannot have given.
+TEST_F(AppPathTest, ResolverIndexSeesAnOutsideChangeBetweenTheProgramsOwn)
+{
+    const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet");
+    ASSERT_TRUE(MakeDir(folder));
+    EXPECT_EQ(ResolvePath(folder + QStringLiteral("/A.SH")), folder + QStringLiteral("/A.SH"));  // listed
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "pages rewritten in place" : "new pages");
+        ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/a.Sh"), "own"));
+        // More than a clock tick later, so that the folder's time is not the own change's.
+        QThread::msleep(60);
+        QFile outside(folder + (rewrite ? QStringLiteral("/Outside2.Sh") : QStringLiteral("/Outside1.Sh")));
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.close();
+        ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/b.Sh"), "own"));
+        EXPECT_EQ(ResolvePath(folder + (rewrite ? QStringLiteral("/OUTSIDE2.SH") : QStringLiteral("/OUTSIDE1.SH"))),
+                  outside.fileName());
+    }
+}
+
+// What a file's name and length are asked right after the program wrote it comes from
+// memory; every later change the program makes is seen, also under another spelling.
+TEST_F(AppPathTest, TheStoredNameAndLengthFollowTheProgramsChanges)
+{
+    const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet");
+    ASSERT_TRUE(MakeDir(folder));
+    const QString a = folder + QStringLiteral("/Ibm_sp.Sh");
+    const QString b = folder + QStringLiteral("/Msft_sp.Sh");
+    const auto stored = [](const QString& path) {
+        const StoredName s = StoredFileName(path);
+        return s.name + u'=' + QString::number(s.length);
+    };
+    ASSERT_TRUE(ReplacePage(a, "12345"));
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=5"));
+    EXPECT_EQ(stored(folder + QStringLiteral("\\IBM_SP.SH")), QStringLiteral("Ibm_sp.Sh=5"));
+    ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/IBM_SP.sh"), "123"));  // written under its stored spelling
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=3"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IBM_SP.sh")));
+    ASSERT_TRUE(AppendBytes(a, "67"));
+    EXPECT_EQ(FileLength(a), 5);
+    ASSERT_TRUE(ReplacePage(b, "x"));
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=5"));
+    EXPECT_EQ(stored(b), QStringLiteral("Msft_sp.Sh=1"));
+    ASSERT_TRUE(RemoveFile(folder + QStringLiteral("/MSFT_SP.SH")));
+    EXPECT_EQ(stored(b), QStringLiteral("=-1"));
+    EXPECT_FALSE(FileExists(b));
+    ASSERT_TRUE(ReplaceFile(a, "abcdefgh", QByteArray(), false));
+    EXPECT_EQ(FileLength(a), 8);
 }
 
 TEST_F(AppPathTest, FileHelpersGoThroughTheResolver)

@@ -91,6 +91,7 @@ TEST(Shell, RefusedTargetsReachTheHandlerNotTheDesktop)
 
     EXPECT_EQ(test::shell().refusedTargets, QStringList{QStringLiteral("file:///etc/passwd")});
     EXPECT_EQ(test::shell().opened, QStringList{QStringLiteral("http://quotes.example/q?s=ibm")});
+    EXPECT_FALSE(Shell::Open(QStringLiteral("javascript:x")));  // refused whatever the desktop does with it
     test::shell().reset();
 }
 
