@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSeams.h"
+
 #include "platform/Allocator.h"
 #include "platform/EventDispatcher.h"
 
@@ -18,6 +20,7 @@ inline int runWidgetBenchmarks(int argc, char** argv, benchmark::BenchmarkReport
     PlainEventDispatcher dispatcher;
     QApplication app(argc, argv);
     dispatcher.chosen();
+    const bench::BenchSeams seams;
     benchmark::Initialize(&argc, argv);
     if (reporter)
         benchmark::RunSpecifiedBenchmarks(reporter);

@@ -8,6 +8,8 @@
 // fetched by curl in active mode (-P 127.0.0.1) and by the upgrade download. Target:
 // the download within 2 times curl's time. Both skip when pyftpdlib or curl is missing.
 
+#include "BenchSeams.h"
+
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/RegistryStore.h"
@@ -169,7 +171,7 @@ int main(int argc, char** argv)
     SetAppPath(home.path() + QStringLiteral("/app"));
     RegistryStore::setFilePath(home.path() + QStringLiteral("/config/Orvane/Tradewright5.ini"));
     SaveDialogs dialogs;
-    Dialogs::install(&dialogs);
+    const bench::BenchSeams seams(dialogs);
 
     g_root = home.path() + QStringLiteral("/ftproot");
     g_saveAs = home.path() + QStringLiteral("/Trw504U.zip");

@@ -66,8 +66,8 @@ void Write(benchmark::State& state, const char* code)
     const bench::CacheSet set(state.range(0));
     bench::AnswerOk dialogs;
     test::RecordingShell shell;
-    Dialogs::install(&dialogs);
-    Shell::install(&shell);
+    const test::WithDialogs boxesInUse(dialogs);
+    const test::WithShell desktopInUse(shell);
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString name = QLatin1String(code);
@@ -90,8 +90,6 @@ void Write(benchmark::State& state, const char* code)
         }
         reportBytes = FileLength(shell.opened.first());
     }
-    Shell::install(nullptr);
-    Dialogs::install(nullptr);
     const double cpu = bench::median(reportCpu);
     const double anchor = bench::median(anchorCpu);
     const double ratio = anchor > 0 ? cpu / anchor : 0;

@@ -9,25 +9,15 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_startup && build-bench/bench_startup [rounds]
 //
-// The program's road runs the same start as its main() (the copy below follows
-// src/app/main.cpp). TW_BENCH_KEEP=1 keeps the data folder.
-#include "kinds/KindAssembly.h"
-#include "kinds/ProgramWiring.h"
-#include "app/AppMainWindow.h"
-#include "app/StartUp.h"
-#include "core/Connect.h"
+// The program's road runs the same start as its main() (both make an app/Program). TW_BENCH_KEEP=1 keeps the data folder.
+#include "app/Program.h"
 #include "core/Settings.h"
 #include "core/frmSplashInfo.h"
 #include "platform/AppPath.h"
-#include "platform/DialogBoxes.h"
 #include "platform/Allocator.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Dialogs.h"
 #include "platform/RegistryStore.h"
-#include "reports/Reports.h"
-#include "services/SpeechEngine.h"
-#include "sheets/ReportsPort.h"
-#include "sheets/Zoom.h"
 #include "shell/frmMain.h"
 #include "stockdata/Portfolio.h"
 #include "stockdata/ProgramState.h"
@@ -91,17 +81,8 @@ int runProgram(int argc, char** argv, bool close)
         },
         then);
     app.installEventFilter(&watch);
-    installShellRefusalLogging();
-    Dialogs::install(&Dialogs::boxes());
-    setDefaultViewHost(&zoomWindows());
-    const kinds::KindAssembly pageKinds(pages::Catalogue(), kinds::ProgramWiring());
-    Reports reports(pageKinds.reports());
-    installReportsPort(&reports);
-    InstallSpeechEngine();
-
-    AppMainWindow mainWindow(pageKinds);
-    StartUp start(mainWindow);
-    if (!start.Main())
+    Program program;
+    if (!program.start().Main())
         return 2;
     return app.exec();
 }

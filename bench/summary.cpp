@@ -70,18 +70,10 @@ struct Doubles
     bench::AnswerOk dialogs;
     test::RecordingShell shell;
     test::OfflineProbe probe;
-    Doubles()
-    {
-        Dialogs::install(&dialogs);
-        Shell::install(&shell);
-        Dialer::install(&probe);
-    }
-    ~Doubles()
-    {
-        Dialer::install(nullptr);
-        Shell::install(nullptr);
-        Dialogs::install(nullptr);
-    }
+    // Bound for the doubles' life; the binding before comes back after.
+    test::WithDialogs boxesInUse{dialogs};
+    test::WithShell desktopInUse{shell};
+    test::WithDialer dialerInUse{probe};
 };
 
 void WholeSet(benchmark::State& state)

@@ -7,6 +7,8 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_transports && build-bench/bench_transports
+#include "BenchSeams.h"
+
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/RegistryStore.h"
@@ -170,7 +172,7 @@ int main(int argc, char** argv)
     SetAppPath(home.path() + QStringLiteral("/app"));
     RegistryStore::setFilePath(home.path() + QStringLiteral("/config/Orvane/Tradewright5.ini"));
     PrintingDialogs dialogs;
-    Dialogs::install(&dialogs);
+    const bench::BenchSeams seams(dialogs);
     CreateCacheFolders();
 
     std::string body = "<html><body><table>";

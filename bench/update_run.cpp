@@ -20,6 +20,8 @@
 // instructions of the runs, or strace -f -e trace=file,desc for their calls to the
 // system (each run lies between an access() of "/tw-bench-run-begin" and of
 // "/tw-bench-run-end").
+#include "BenchSeams.h"
+
 #include "core/Settings.h"
 #include "core/UpdateChoices.h"
 #include "platform/AppPath.h"
@@ -36,7 +38,7 @@
 #include "retrieval/Transports.h"
 #include "retrieval/UpdateRun.h"
 #include "sheets/ViewRunner.h"
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
 #include "views/ViewHost.h"
@@ -177,7 +179,7 @@ int main(int argc, char** argv)
     RegistryStore::createKey(QString::fromLatin1(Settings::ProductKey));
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("0"));
     PrintingDialogs dialogs;
-    Dialogs::install(&dialogs);
+    const bench::BenchSeams seams(dialogs);
     CreateCacheFolders();
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {

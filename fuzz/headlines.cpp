@@ -15,6 +15,7 @@
 #include "pages/JoinedPage.h"
 #include "pages/PageText.h"
 #include "platform/Runtime.h"
+#include "platform/Seams.h"
 #include "platform/Shell.h"
 #include "sheets/QuoteParsers.h"
 #include "shell/NewsHeadlines.h"
@@ -45,6 +46,7 @@ public:
         opened << target;
         return true;
     }
+    void refused(const QString&) override {}
 };
 
 // The lines written for the list cut from the page prepared whole (decoded and joined,
@@ -99,7 +101,8 @@ void headlineRoutines(const QString& symbol)
     fuzz::check(linked + shown.size() <= text.size(), "links and shown text come from the text");
 
     static KeptAddresses shell;
-    Shell::install(&shell);
+    Seams kept{seams().boxes, shell, seams().dialer, seams().voice};
+    const SeamsInUse keptInUse(kept);
     shell.opened.clear();
     QuietTicker window;
     TickerFeeds feeds(window);
@@ -112,7 +115,6 @@ void headlineRoutines(const QString& symbol)
     for (const QString& address : shell.opened)
         fuzz::check(address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://")),
                     "a click opens web addresses only");
-    Shell::install(nullptr);
 }
 
 } // namespace

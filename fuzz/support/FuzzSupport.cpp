@@ -1,7 +1,11 @@
 #include "FuzzSupport.h"
 
+#include "platform/Dialer.h"
 #include "platform/Dialogs.h"
 #include "platform/RegistryStore.h"
+#include "platform/Seams.h"
+#include "platform/Shell.h"
+#include "platform/Speech.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,6 +23,33 @@ public:
     int msgBox(const QString&, int, const QString&) override { return Dialogs::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
+};
+
+// Opens nothing and keeps nothing.
+class QuietDesktop : public Shell::Backend
+{
+public:
+    bool open(const QString&) override { return true; }
+    void refused(const QString&) override {}
+};
+
+// Speaks nothing; the voice settings keep their defaults.
+class QuietVoice : public Speech::Engine
+{
+public:
+    bool isSpeaking() override { return false; }
+    void stop() override {}
+    void say(const QString&) override {}
+    void pause() override {}
+    void resume() override {}
+    void rewind() override {}
+    void skipForward() override {}
+    int errorCode() override { return 0; }
+    int voiceMode() override { return 1; }
+    void setVoiceMode(int mode) override { Speech::CheckVoiceMode(mode); }
+    int ModeGender(int mode) override { return Speech::PresetForMode(mode).gender; }
+    int highVoice() override { return 0; }
+    void setHighVoice(int) override {}
 };
 
 } // namespace
@@ -42,7 +73,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     MakeDir(AppPath() + QStringLiteral("/Cache/DataSheet"));
     MakeDir(home.path() + "/config/Orvane");
     static QuietDialogs dialogs;
-    Dialogs::install(&dialogs);
+    static QuietDesktop desktop;
+    static Dialer::RouteProbe routes;
+    static QuietVoice voice;
+    static Seams quiet{dialogs, desktop, routes, voice};
+    static SeamsInUse bound(quiet);
     return 0;
 }
 

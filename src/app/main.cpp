@@ -1,19 +1,9 @@
 // Tradewright's entry point: one copy per user, then the start-up (StartUp::Main)
 // hands over to the windows and the event loop.
-#include "app/AppMainWindow.h"
-#include "app/StartUp.h"
-#include "core/Connect.h"
-#include "core/ErrorLog.h"
+#include "app/Program.h"
 #include "core/frmSplashInfo.h"
-#include "kinds/KindAssembly.h"
-#include "kinds/ProgramWiring.h"
 #include "platform/Allocator.h"
-#include "platform/DialogBoxes.h"
 #include "platform/EventDispatcher.h"
-#include "reports/Reports.h"
-#include "services/SpeechEngine.h"
-#include "sheets/ReportsPort.h"
-#include "sheets/Zoom.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -31,29 +21,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tradewright"));
     QApplication::setApplicationVersion(QStringLiteral(TW_VERSION));
     SplashInfo::SetProgramVersion(QStringLiteral(TW_VERSION));
-    installShellRefusalLogging();
-    // The engine's facades get their windows here (the editing windows come with the
-    // main window, which owns them); a facade left without one logs every call as a
-    // fault.
-    Dialogs::install(&Dialogs::boxes());
-    setDefaultViewHost(&zoomWindows());
-    // The page kinds joined with what draws, reports and summarises them: a wiring
-    // line that does not fit the catalogue ends the start before any window.
-    std::optional<kinds::KindAssembly> pageKinds;
+    // Everything the program is made of, each part handed what it needs. A part that
+    // does not fit (a page kind's wiring line against the catalogue) ends the start
+    // before any window; Program has logged it.
+    std::optional<Program> program;
     try {
-        pageKinds.emplace(pages::Catalogue(), kinds::ProgramWiring());
+        program.emplace();
     } catch (const std::exception& e) {
-        qCritical() << "the page kinds are wired wrongly:" << e.what();
-        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"), QStringLiteral("main"), false);
+        qCritical() << "the program could not be put together:" << e.what();
         return 1;
     }
-    Reports reports(pageKinds->reports());  // the report and export menus' port
-    installReportsPort(&reports);
-    InstallSpeechEngine();  // created lazily: the speech service starts only when something is spoken
-
-    AppMainWindow mainWindow(*pageKinds);
-    StartUp start(mainWindow);
-    if (!start.Main())
+    if (!program->start().Main())
         return 0;  // another copy runs
     // A start that failed before any window showed must not leave a process
     // running with nothing on screen.

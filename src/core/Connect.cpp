@@ -1,5 +1,4 @@
-#include "core/Connect.h"
-
+// AskConnect and CountConnections (declared in core/Misc.h).
 #include "core/ErrorLog.h"
 #include "core/Misc.h"
 #include "core/clsRAS.h"
@@ -79,17 +78,4 @@ std::int16_t CountConnections()
     } catch (...) {
         return 0;
     }
-}
-
-void installShellRefusalLogging()
-{
-    Shell::setRefusalHandler([](const QString& target) {
-        // The address goes into the log as one line, whatever it holds.
-        QString shown = target.left(300);
-        for (QChar& c : shown)
-            if (c.unicode() < 32 || c.unicode() == 127)
-                c = QLatin1Char('?');
-        LogError(QStringLiteral("Refused to open \"") + shown + QStringLiteral("\": only web, mail and report addresses are opened"),
-                 5.0f, QStringLiteral("Tradewright"), QStringLiteral("Shell_Open"), false);
-    });
 }

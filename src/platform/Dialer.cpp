@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "RegistryStore.h"
+#include "Seams.h"
 
 #include <QFile>
 #include <QProcess>
@@ -39,41 +40,33 @@ bool startCommand(const QString& commandLine, const QString& entry)
     return QProcess::startDetached(program, args);
 }
 
-class RealProbe : public Dialer::Probe
-{
-public:
-    int activeConnections() override { return Dialer::countDefaultRoutes(); }
-    QString defaultEntry() override { return readText(QStringLiteral("RemoteAccess"), QStringLiteral("Default")); }
-    bool dial(const QString& entry) override
-    {
-        const QString cmd = command("DialCommand");
-        return !cmd.isEmpty() && startCommand(cmd, entry);
-    }
-    bool hangUp() override
-    {
-        const QString cmd = command("HangupCommand");
-        return !cmd.isEmpty() && startCommand(cmd, defaultEntry());
-    }
-    bool isConnected() override { return Dialer::countDefaultRoutes() > 0; }
-    bool canDial() override { return !command("DialCommand").isEmpty(); }
-    bool canHangUp() override { return !command("HangupCommand").isEmpty(); }
-};
-
-RealProbe& realProbe()
-{
-    static RealProbe probe;
-    return probe;
-}
-
-Dialer::Probe* g_installed = nullptr;
-
 } // namespace
 
 namespace Dialer {
 
-Probe& probe() { return g_installed ? *g_installed : realProbe(); }
+int RouteProbe::activeConnections() { return countDefaultRoutes(); }
 
-void install(Probe* p) { g_installed = p; }
+QString RouteProbe::defaultEntry() { return readText(QStringLiteral("RemoteAccess"), QStringLiteral("Default")); }
+
+bool RouteProbe::dial(const QString& entry)
+{
+    const QString cmd = command("DialCommand");
+    return !cmd.isEmpty() && startCommand(cmd, entry);
+}
+
+bool RouteProbe::hangUp()
+{
+    const QString cmd = command("HangupCommand");
+    return !cmd.isEmpty() && startCommand(cmd, defaultEntry());
+}
+
+bool RouteProbe::isConnected() { return countDefaultRoutes() > 0; }
+
+bool RouteProbe::canDial() { return !command("DialCommand").isEmpty(); }
+
+bool RouteProbe::canHangUp() { return !command("HangupCommand").isEmpty(); }
+
+Probe& probe() { return seams().dialer; }
 
 int countDefaultRoutes()
 {

@@ -26,10 +26,22 @@ public:
     virtual bool canHangUp() { return true; }
 };
 
-// The probe in use: the real one unless a test installed another.
+// The real probe: default routes for the connection, the configured commands for
+// dialing and hanging up.
+class RouteProbe final : public Probe
+{
+public:
+    int activeConnections() override;
+    QString defaultEntry() override;
+    bool dial(const QString& entry) override;
+    bool hangUp() override;
+    bool isConnected() override;
+    bool canDial() override;
+    bool canHangUp() override;
+};
+
+// The probe in use: the dialer of the bound seams (platform/Seams.h).
 Probe& probe();
-// install(nullptr) restores the real probe. The caller keeps ownership.
-void install(Probe* probe);
 
 // The real probe's pieces, usable on their own.
 int countDefaultRoutes();  // IPv4 and IPv6 default routes that are up

@@ -1,43 +1,12 @@
 #include "Dialogs.h"
 
-#include <QLoggingCategory>
+#include "Seams.h"
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcDialogs, "tradewright.dialogs")
-
-// Answers when the program installed no boxes: a fault of the program's start, so
-// every call says so in the log; a message box answers its default button, an input
-// or Save-As box Cancel.
-class MissingBackend : public Dialogs::Backend
-{
-public:
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        qCCritical(lcDialogs) << "no dialog boxes installed; message box" << title << prompt
-                              << "answered with its default button";
-        return Dialogs::DefaultAnswer(buttons);
-    }
-
-    QString inputBox(const QString& prompt, const QString& title, const QString&) override
-    {
-        qCCritical(lcDialogs) << "no dialog boxes installed; input box" << title << prompt << "cancelled";
-        return QString();
-    }
-
-    QString saveFile(const Dialogs::SaveRequest& request) override
-    {
-        qCCritical(lcDialogs) << "no dialog boxes installed; Save As" << request.defaultFileName << "cancelled";
-        return QString();
-    }
-};
-
-Dialogs::Backend* g_backend = nullptr;
-
 Dialogs::Backend& backend()
 {
-    static MissingBackend missing;
-    return g_backend ? *g_backend : missing;
+    return seams().boxes;
 }
 
 } // namespace
@@ -80,11 +49,6 @@ int DefaultAnswer(int buttons)
     else if (buttons & vbDefaultButton2)
         index = 1;
     return answers[qMin(index, int(answers.size()) - 1)];
-}
-
-void install(Backend* b)
-{
-    g_backend = b;
 }
 
 QString appTitle()

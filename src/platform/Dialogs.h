@@ -7,7 +7,8 @@
 class QWidget;
 
 // Message boxes, input boxes and the Save-As dialog. Everything that waits for a
-// person goes through here, so tests script the answers (install a backend).
+// person goes through here, so tests script the answers (the boxes of the bound
+// seams, platform/Seams.h).
 namespace Dialogs {
 
 // Buttons, icons and answers use the classic numbers so call sites read like the
@@ -50,11 +51,6 @@ QVector<int> ButtonAnswers(int buttons);
 // The answer of the button that has the focus when the box opens.
 int DefaultAnswer(int buttons);
 
-// The program installs the real boxes (platform/DialogBoxes) at start; tests install
-// scripted answers. With none installed (install(nullptr)) every call is logged as
-// a fault and answers the box's default button, or Cancel. The caller keeps
-// ownership of an installed backend.
-void install(Backend* backend);
 // The title used when a caller gives none (the program's name).
 QString appTitle();
 

@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "AppPath.h"
+#include "Seams.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -75,29 +76,6 @@ bool isBelowReports(const QString& path)
     return true;
 }
 
-class DesktopBackend : public Shell::Backend
-{
-public:
-    bool open(const QString& target) override
-    {
-        const QString scheme = schemeOf(target);
-        if (scheme.isEmpty())
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath(target)));
-        if (scheme == QLatin1String("file"))
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QUrl(target).toLocalFile()));
-        return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
-    }
-};
-
-DesktopBackend& desktop()
-{
-    static DesktopBackend backend;
-    return backend;
-}
-
-Shell::Backend* g_backend = nullptr;
-std::function<void(const QString&)> g_refusal;
-
 } // namespace
 
 namespace Shell {
@@ -137,23 +115,22 @@ bool IsAllowed(const QString& target)
 
 bool Open(const QString& target)
 {
+    Backend& desktop = seams().desktop;
     if (!IsAllowed(target)) {
-        if (g_refusal)
-            g_refusal(target);
+        desktop.refused(target);
         return false;
     }
-    Backend& b = g_backend ? *g_backend : static_cast<Backend&>(desktop());
-    return b.open(target.trimmed());
+    return desktop.open(target.trimmed());
 }
 
-void install(Backend* backend)
+bool DesktopOpening::open(const QString& target)
 {
-    g_backend = backend;
-}
-
-void setRefusalHandler(std::function<void(const QString& target)> handler)
-{
-    g_refusal = std::move(handler);
+    const QString scheme = schemeOf(target);
+    if (scheme.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath(target)));
+    if (scheme == QLatin1String("file"))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QUrl(target).toLocalFile()));
+    return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
 }
 
 } // namespace Shell

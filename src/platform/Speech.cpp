@@ -1,46 +1,7 @@
 #include "Speech.h"
 
 #include "RuntimeError.h"
-
-#include <QLoggingCategory>
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcSpeech, "tradewright.speech")
-
-// Answers when the program installed no engine: a fault of its start, so every call
-// says so in the log; nothing is spoken and the voice settings keep their defaults.
-class MissingEngine : public Speech::Engine
-{
-public:
-    bool isSpeaking() override { return missing("isSpeaking"), false; }
-    void stop() override { missing("stop"); }
-    void say(const QString&) override { missing("say"); }
-    void pause() override { missing("pause"); }
-    void resume() override { missing("resume"); }
-    void rewind() override { missing("rewind"); }
-    void skipForward() override { missing("skipForward"); }
-    int errorCode() override { return missing("errorCode"), 0; }
-    int voiceMode() override { return missing("voiceMode"), 1; }
-    void setVoiceMode(int mode) override
-    {
-        missing("setVoiceMode");
-        Speech::CheckVoiceMode(mode);
-    }
-    int ModeGender(int mode) override { return Speech::PresetForMode(mode).gender; }
-    int highVoice() override { return missing("highVoice"), 0; }
-    void setHighVoice(int) override { missing("setHighVoice"); }
-
-private:
-    static void missing(const char* member)
-    {
-        qCCritical(lcSpeech) << "no speech engine installed; Speech::engine()." << member << "does nothing";
-    }
-};
-
-Speech::Engine* g_engine = nullptr;
-
-} // namespace
+#include "Seams.h"
 
 namespace Speech {
 
@@ -150,13 +111,7 @@ void Engine::reportFailure(int code)
 
 Engine& engine()
 {
-    static MissingEngine missing;
-    return g_engine ? *g_engine : missing;
-}
-
-void install(Engine* e)
-{
-    g_engine = e;
+    return seams().voice;
 }
 
 } // namespace Speech

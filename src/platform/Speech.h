@@ -17,8 +17,8 @@
 // for (ModeGender: 1 male, 2 female) and the gender of voice to look for
 // (setHighVoice: 0 a male voice, 1 a female one).
 //
-// The program installs the real engine (services/SpeechEngine) at start; tests
-// install a recording one, so they never start a speech daemon.
+// The program's start binds the real engine (services/SpeechEngine) in its seams;
+// test programs bind a recording one, so they never start a speech daemon.
 namespace Speech {
 
 struct Preset
@@ -116,10 +116,7 @@ private:
     std::function<void(int)> m_failureListener;
 };
 
-// The engine in use.
+// The engine in use: the voice of the bound seams (platform/Seams.h).
 Engine& engine();
-// The caller keeps ownership of an installed engine. With none installed
-// (install(nullptr)) every call is logged as a fault and nothing is spoken.
-void install(Engine* engine);
 
 } // namespace Speech

@@ -232,27 +232,9 @@ void SpeechEngine::setHighVoice(int value)
     applyPreset();
 }
 
-namespace {
-
-Speech::ThreadedEngine* g_installed = nullptr;
-
-// The speech service must go before the application object does.
-void dropEngine()
+std::unique_ptr<Speech::Engine> MakeProgramVoice()
 {
-    Speech::install(nullptr);
-    delete g_installed;
-    g_installed = nullptr;
-}
-
-} // namespace
-
-void InstallSpeechEngine()
-{
-    if (g_installed)
-        return;
     // The service is worked from a thread of its own: a call into it may wait for
     // the sound device for ever, and the windows must not wait with it.
-    g_installed = new Speech::ThreadedEngine([] { return std::make_unique<SpeechEngine>(); });
-    Speech::install(g_installed);
-    qAddPostRoutine(dropEngine);
+    return std::make_unique<Speech::ThreadedEngine>([] { return std::make_unique<SpeechEngine>(); });
 }

@@ -8,7 +8,7 @@ class QTextToSpeech;
 
 // The real voice: the system's text-to-speech service (speech-dispatcher with
 // espeak-ng voices). The service is started only when the engine is first used,
-// not when it is installed, so a program that never speaks never starts it.
+// not when it is made, so a program that never speaks never starts it.
 //
 // A text is spoken one sentence at a time (Speech::SentenceQueue): when the service
 // is done with a sentence the next one follows, and Rewind and Forward move through
@@ -53,7 +53,7 @@ private:
     int m_error = 0;
 };
 
-// Creates the program's engine, run on a thread of its own (Speech::ThreadedEngine),
-// and installs it as Speech::engine() (once; later calls do nothing). The program's
-// start calls it.
-void InstallSpeechEngine();
+// The program's voice: this engine run on a thread of its own
+// (Speech::ThreadedEngine). The program's start makes it once and binds it in its
+// seams; it must go before the application object does.
+std::unique_ptr<Speech::Engine> MakeProgramVoice();

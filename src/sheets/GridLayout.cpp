@@ -18,9 +18,6 @@
 
 namespace {
 
-RecordedSplitBar g_standInBar;
-SplitBar* g_bar = nullptr;
-
 // The highest column position the layout knows about.
 constexpr int kLastLayoutCol = kLayoutRows - 1;
 
@@ -38,16 +35,6 @@ Q_LOGGING_CATEGORY(lcGridLayout, "tradewright.sheets.gridlayout")
 const SkipFailedSteps layoutStep(lcGridLayout, "column layout");
 
 } // namespace
-
-SplitBar& splitBar()
-{
-    return g_bar ? *g_bar : g_standInBar;
-}
-
-void installSplitBar(SplitBar* bar)
-{
-    g_bar = bar;
-}
 
 QString LayoutFilePath()
 {
@@ -124,12 +111,12 @@ void FixLayOut(FlexGrid& fg)
     }
 }
 
-void FG_DragDrop(QWidget* Source, double X, double Y)
+void FG_DragDrop(SplitBar& bar, QWidget* Source, double X, double Y)
 {
     Q_UNUSED(Source);
     Q_UNUSED(X);
     Q_UNUSED(Y);
-    layoutStep([] { splitBar().setVisible(false); });
+    layoutStep([&bar] { bar.setVisible(false); });
     FlexGrid* grid = mainGrid();
     if (!grid || DragCol() == -1)
         return;
@@ -165,16 +152,16 @@ void FG_DragDrop(QWidget* Source, double X, double Y)
     SaveLayout();
 }
 
-void FG_DragOver(QWidget* Source, double X, double Y, int State)
+void FG_DragOver(SplitBar& bar, QWidget* Source, double X, double Y, int State)
 {
     Q_UNUSED(Source);
     Q_UNUSED(X);
     Q_UNUSED(Y);
     Q_UNUSED(State);
     FlexGrid* grid = mainGrid();
-    layoutStep([] { splitBar().setVisible(true); });
+    layoutStep([&bar] { bar.setVisible(true); });
     if (grid)
-        layoutStep([&] { splitBar().setLeft(grid->ColPos(grid->MouseCol()) + 100); });
+        layoutStep([&] { bar.setLeft(grid->ColPos(grid->MouseCol()) + 100); });
 }
 
 void FindGridRow(const QString& text)

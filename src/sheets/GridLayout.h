@@ -25,8 +25,7 @@ class QWidget;
 // (stockdata/ProgramState.h); LayoutRec is a record of the data files (Records.h).
 
 // The thin bar over the main grid that marks where a dragged column will land
-// (the main window's picSplit). The main window installs its own; until then a
-// stand-in keeps the last state, which tests read.
+// (the main window's picSplit), handed to the grid's drag handlers.
 class SplitBar
 {
 public:
@@ -35,19 +34,6 @@ public:
     // Left edge in twips from the grid's left edge.
     virtual void setLeft(int twips) = 0;
 };
-
-class RecordedSplitBar : public SplitBar
-{
-public:
-    bool Visible = false;
-    int Left = 0;
-    void setVisible(bool visible) override { Visible = visible; }
-    void setLeft(int twips) override { Left = twips; }
-};
-
-SplitBar& splitBar();
-// The caller keeps ownership; nullptr restores the stand-in.
-void installSplitBar(SplitBar* bar);
 
 // AppPath/LayOut.dat.
 QString LayoutFilePath();
@@ -76,10 +62,10 @@ void FixLayOut(FlexGrid& grid);
 // pointer; in the quotes view ("Current") it also records every header's new
 // position and saves the layout, so no other view's order reaches the file. Does nothing
 // without a drag, off the header row, or over the fixed first column.
-void FG_DragDrop(QWidget* Source, double X, double Y);
+void FG_DragDrop(SplitBar& bar, QWidget* Source, double X, double Y);
 // The main grid's drag-over event: shows the split bar 100 twips right of the left
 // edge of the column under the pointer.
-void FG_DragOver(QWidget* Source, double X, double Y, int State);
+void FG_DragOver(SplitBar& bar, QWidget* Source, double X, double Y, int State);
 
 // Scrolls the main grid so that the first row whose column-1 text equals text is
 // the top row; no match changes nothing.

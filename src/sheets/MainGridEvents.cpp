@@ -169,7 +169,7 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
     const int mouseCol = m_grid.MouseCol();
     if (!MovableHeaderCell(m_grid.MouseRow(), mouseCol, m_grid.FixedCols()))
         return std::nullopt;
-    gridStep([&] { splitBar().setLeft(m_grid.ColPos(mouseCol) + kHeaderMarkerOffset); });
+    gridStep([&] { m_bar.setLeft(m_grid.ColPos(mouseCol) + kHeaderMarkerOffset); });
     ColumnDrag drag;
     ArmColumnDrag(drag, X, Y);
     DragStartX = drag.startX;
@@ -203,5 +203,5 @@ void MainGridEvents::FG_MouseUp(int Button, int Shift, double X, double Y)
     Q_UNUSED(X);
     Q_UNUSED(Y);
     DragArmed = false;
-    gridStep([] { splitBar().setVisible(false); });
+    gridStep([this] { m_bar.setVisible(false); });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class FlexGrid;
+class SplitBar;
 
 // The mouse and key rules of the grids that show the views: the double-click sort
 // toggle, Ctrl+C / Ctrl+A, the header highlight, the link pointer over link
@@ -46,8 +47,11 @@ bool SelectStockRow(FlexGrid& grid);
 class MainGridEvents
 {
 public:
-    // popups: the actions a double click in the holdings view starts.
-    MainGridEvents(FlexGrid& grid, PopupActions& popups) : m_grid(grid), m_popups(popups) {}
+    // popups: the actions a double click in the holdings view starts; bar: the
+    // marker of a dragged column's landing place.
+    MainGridEvents(FlexGrid& grid, PopupActions& popups, SplitBar& bar) : m_grid(grid), m_popups(popups), m_bar(bar)
+    {
+    }
 
     // The sort toggle in the views that sort; in the holdings view "Port" the
     // purchase of the current row opens for editing.
@@ -74,4 +78,5 @@ public:
 private:
     FlexGrid& m_grid;
     PopupActions& m_popups;
+    SplitBar& m_bar;
 };

@@ -13,7 +13,7 @@ struct StockRec;
 // never converted to numbers. None of them raises: a missing file or a page
 // without its markers changes nothing (or only what could be found).
 //
-// The update run reaches these through its QuoteParsing (shell/RealRunServices);
+// The update run reaches these through its QuoteParsing (shell/RunServiceAdapters);
 // nothing below this layer includes this header.
 
 // AppPath\Cache\DataSheet\quotes_csv.txt, the fast price update's download.

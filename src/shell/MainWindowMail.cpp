@@ -6,7 +6,7 @@
 #include "services/Thanks.h"
 #include "services/frmEmail.h"
 #include "services/frmSupport.h"
-#include "stockdata/RealEditorWindows.h"
+#include "stockdata/EditorWindowWidgets.h"
 
 #include <QLoggingCategory>
 

@@ -4,6 +4,7 @@
 #include "core/DimScreen.h"
 #include "core/GRP.h"
 #include "core/Misc.h"
+#include "core/Options.h"
 #include "core/Settings.h"
 #include "core/clsRAS.h"
 #include "core/frmSplash.h"
@@ -13,16 +14,17 @@
 #include "services/frmSpeech.h"
 #include "sheets/CurrentQuotes.h"
 #include "sheets/ReportsPort.h"
+#include "shell/MainWindowNodeClicks.h"
 #include "shell/MainWindowParts.h"
 #include "shell/SpokenText.h"
-#include "shell/WireWindows.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/ProgramState.h"
-#include "stockdata/RealEditorWindows.h"
 #include "stockdata/Stocks.h"
 #include "tree/NavigationTree.h"
 #include "tree/SetNames.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -433,3 +435,16 @@ void frmMain::showGridPopup(const GridPopupState& state, const QPoint& global)
         mnuEdits->popup(global);
 }
 
+void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement)
+{
+    // The settings menu opens the window at its item's page; the button at the page
+    // shown last.
+    const auto place = [&main, placement](QWidget* window) {
+        PlaceOnScreenBelowTicker(window, &main, main.ports().newsTickerTop(), placement == OptionsPlacement::InnerWidth);
+    };
+    if (page >= 0)
+        Options::ShowOptionsAt(&main, page, place);
+    else
+        Options::ShowOptions(&main, place);
+    QCoreApplication::processEvents();
+}

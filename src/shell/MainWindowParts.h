@@ -53,3 +53,12 @@ inline constexpr char kKindProperty[] = "twKind";
 inline constexpr char kIndexProperty[] = "twIndex";
 
 } // namespace mainwindow
+
+class frmMain;
+
+// The Options window, modal and owned by the main window, placed on the screen by
+// half the main window's width (its inner width for the hidden "Setting" item) and
+// 700 twips below the news ticker's top. page >= 0 (the settings menu) opens that
+// page; -1 (the "Setting" button, Alt+N, the hidden item) the page shown last.
+enum class OptionsPlacement { Width, InnerWidth };
+void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement = OptionsPlacement::Width);

@@ -76,28 +76,20 @@ private:
     const QString* m_face;
 };
 
-// The thin bar over the main grid that marks where a dragged column lands.
-class PicSplitBar : public SplitBar
-{
-public:
-    explicit PicSplitBar(frmMain& form) : m_form(form) {}
-    void setVisible(bool visible) override
-    {
-        if (m_form.picSplit)
-            m_form.picSplit->setVisible(visible);
-    }
-    void setLeft(int twips) override
-    {
-        m_form.layout().picSplit.Left = m_form.layout().FG.Left + twips;
-        if (m_form.picSplit)
-            m_form.picSplit->move(px(m_form.layout().picSplit.Left), m_form.picSplit->y());
-    }
-
-private:
-    frmMain& m_form;
-};
-
 } // namespace
+
+void PicSplitBar::setVisible(bool visible)
+{
+    if (m_form.picSplit)
+        m_form.picSplit->setVisible(visible);
+}
+
+void PicSplitBar::setLeft(int twips)
+{
+    m_form.layout().picSplit.Left = m_form.layout().FG.Left + twips;
+    if (m_form.picSplit)
+        m_form.picSplit->move(px(m_form.layout().picSplit.Left), m_form.picSplit->y());
+}
 
 void frmMain::watch(QWidget* w, int kind, int index)
 {
@@ -216,9 +208,9 @@ void frmMain::buildWidgets()
     connect(FG, &FlexGridView::MouseUp, this,
             [this](int Button, int Shift, double X, double Y) { m_gridEvents.FG_MouseUp(Button, Shift, X, Y); });
     connect(FG, &FlexGridView::DragOver, this,
-            [](QWidget* Source, double X, double Y, int State) { FG_DragOver(Source, X, Y, State); });
+            [this](QWidget* Source, double X, double Y, int State) { FG_DragOver(m_splitBar, Source, X, Y, State); });
     connect(FG, &FlexGridView::DragDrop, this,
-            [](QWidget* Source, double X, double Y) { FG_DragDrop(Source, X, Y); });
+            [this](QWidget* Source, double X, double Y) { FG_DragDrop(m_splitBar, Source, X, Y); });
 
     picSplit = new QWidget(PicCont);
     picSplit->setObjectName(QStringLiteral("picSplit"));
@@ -275,9 +267,6 @@ void frmMain::buildWidgets()
     Rect->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #00C000; background: transparent; }"));
     Rect->setAttribute(Qt::WA_TransparentForMouseEvents);
     Rect->hide();
-
-    // The marker of a dragged column's landing place.
-    m_splitBar = std::make_unique<PicSplitBar>(*this);
 
     // The whole window sees every key first.
     qApp->installEventFilter(this);

@@ -23,8 +23,8 @@
 #include "sheets/Zoom.h"
 #include "shell/GaugeSkins.h"
 #include "shell/KeyTable.h"
+#include "shell/MainWindowNodeClicks.h"
 #include "shell/MainWindowParts.h"
-#include "shell/WireWindows.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/StkSet.h"
@@ -53,7 +53,18 @@ const char* const frmMain::DesignCaption = "Tradewright 5.4";
 // Construction.
 
 frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_views(views), m_sections(sections), m_layout(PaneLayout::Design())
+    : frmMain(views, sections, HandedWindows{}, parent)
+{
+}
+
+frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, const HandedWindows& windows,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_views(views),
+      m_sections(sections),
+      m_layout(PaneLayout::Design()),
+      m_editorWindows(windows.editors ? *windows.editors : m_editorWindowWidgets),
+      m_webLinkWindows(windows.webLinks ? *windows.webLinks : m_webLinkWindowWidgets)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
@@ -106,14 +117,11 @@ frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, QW
 frmMain::~frmMain()
 {
     if (g_connected == this) {
-        setDefaultEditorWindows(nullptr);
-        setDefaultWebLinkWindows(nullptr);
         if (optionsHost() == &m_ports)
             installOptionsHost(nullptr);
         if (&viewHost() == this)
             installViewHost(nullptr);
         setZoomOwner(nullptr);
-        installSplitBar(nullptr);
         g_connected = nullptr;
     }
     if (g_mainForm == this)
@@ -154,10 +162,7 @@ void frmMain::connectParts()
     m_previousHost = dynamic_cast<frmMain*>(&viewHost()) ? nullptr : &viewHost();
     installViewHost(this);
     setZoomOwner(this);
-    installSplitBar(m_splitBar.get());
     installOptionsHost(&m_ports);
-    setDefaultEditorWindows(&m_editorWindows);
-    setDefaultWebLinkWindows(&m_webLinkWindows);
 
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
@@ -314,10 +319,10 @@ void frmMain::Picture1_Click(int Index)
     }
     case 4:
         if (m_bar.stocksEnabled)
-            ShowStockSetEditor();
+            m_editorWindows.showSetEditor();
         break;
     case 5:
-        webLinkWindows().showScreener();
+        m_webLinkWindows.showScreener();
         break;
     case 6:
         ShowOptionsWindow(*this, -1);
@@ -487,7 +492,7 @@ void frmMain::img_Click(int Index)
 void frmMain::img_DblClick(int)
 {
     // The card shows CurrentSymbol, which the click before the double click set.
-    SkipFailedSteps(lcMainWindow, "img_DblClick")([] { OpenDetailCard(); });
+    SkipFailedSteps(lcMainWindow, "img_DblClick")([this] { OpenDetailCard(m_editorWindows); });
 }
 
 void frmMain::initTree()

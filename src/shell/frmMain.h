@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 #include "retrieval/UpdateRun.h"
+#include "sheets/GridLayout.h"
 #include "sheets/MainGridEvents.h"
 #include "shell/ButtonBar.h"
 #include "shell/MainWindowLoad.h"
@@ -9,15 +10,15 @@
 #include "shell/PaintThrottle.h"
 #include "shell/Throttle.h"
 #include "shell/PaneLayout.h"
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 #include "shell/StockSelection.h"
 #include "shell/StockStrip.h"
 #include "shell/TickerFeeds.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/PopupActions.h"
-#include "stockdata/RealEditorWindows.h"
 #include "stockdata/StockSets.h"
 #include "views/ViewHost.h"
-#include "weblinks/RealWebLinkWindows.h"
+#include "weblinks/WebLinkWindowWidgets.h"
 
 #include <QString>
 #include <QTimer>
@@ -33,6 +34,7 @@ namespace summary {
 class SummarySections;
 }
 class FlexGridView;
+class frmMain;
 class MainWindowNodeClicks;
 class NavigationTree;
 class NewsTicker;
@@ -40,11 +42,31 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class SplitBar;
 class Transports;
 class TreeModel;
 class TreeView;
 class ViewRunner;
+
+// The thin bar over the main grid that marks where a dragged column lands (the
+// window's picSplit; nothing shows while the widgets are not built).
+class PicSplitBar final : public SplitBar
+{
+public:
+    explicit PicSplitBar(frmMain& form) : m_form(form) {}
+    void setVisible(bool visible) override;
+    void setLeft(int twips) override;
+
+private:
+    frmMain& m_form;
+};
+
+// The windows the main window's parts open. Each one left null is the window's own
+// (EditorWindowWidgets, WebLinkWindowWidgets, owned by it); a test hands recorders.
+struct HandedWindows
+{
+    EditorWindows* editors = nullptr;
+    WebLinkWindows* webLinks = nullptr;
+};
 
 // The program's main window: the news ticker across the top, the pane container
 // PicCont with the navigation tree, the stock strip and the main grid FG under two
@@ -73,6 +95,8 @@ public:
     // through; it outlives the window.
     // sections: the summary chooser's (the program's wiring), which outlive the window.
     frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent = nullptr);
+    frmMain(ViewRunner& views, const summary::SummarySections& sections, const HandedWindows& windows,
+            QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The program's one main window (created on first use, over views) and its
@@ -259,6 +283,9 @@ public:
     // ---- the main window as the lower layers ask it (MainWindowPorts) -----------
     MainWindowPorts& ports() { return m_ports; }
     ViewRunner& views() { return m_views; }
+    // The windows the window's parts open (its own unless handed others).
+    EditorWindows& editorWindows() { return m_editorWindows; }
+    WebLinkWindows& webLinkWindows() { return m_webLinkWindows; }
     RunState& runState() { return m_ports.runState(); }
     QString stripSymbol(int slot) const
     {
@@ -320,10 +347,16 @@ private:
     PaintThrottle* m_paintThrottle = new PaintThrottle(this);
     StockSets m_sets;
     MainWindowLoad m_load{m_sets};
-    PopupActions m_popupActions{m_ports, m_sets};
-    RealEditorWindows m_editorWindows{m_ports, m_sets};
-    RealWebLinkWindows m_webLinkWindows{this};
-    MainGridEvents m_gridEvents{m_grid, m_popupActions};
+    EditorWindowWidgets m_editorWindowWidgets{m_ports, m_sets};
+    WebLinkWindowWidgets m_webLinkWindowWidgets{this};
+    // The windows the parts open: handed in, or the widgets above.
+    EditorWindows& m_editorWindows;
+    WebLinkWindows& m_webLinkWindows;
+    PopupActions m_popupActions{m_ports, m_sets, m_editorWindows};
+    // The marker of a dragged column's landing place: made before the grid's events
+    // that move it, it reaches picSplit once the widgets are built.
+    PicSplitBar m_splitBar{*this};
+    MainGridEvents m_gridEvents{m_grid, m_popupActions, m_splitBar};
     StockSelection m_selection{m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};
 
@@ -332,7 +365,6 @@ private:
     std::unique_ptr<UpdateRun> m_run;
     std::unique_ptr<NavigationTree> m_tree;
     std::unique_ptr<MainWindowNodeClicks> m_nodeClicks;
-    std::unique_ptr<SplitBar> m_splitBar;
     ViewHost* m_previousHost = nullptr;
 
     std::function<void()> m_endProgram;

@@ -161,11 +161,11 @@ bool StoreAlertPrices(int set, const QString& symbol, std::optional<float> low, 
     return false;
 }
 
-bool OpenDetailCard()
+bool OpenDetailCard(EditorWindows& windows)
 {
     const std::optional<std::int16_t> row = LookupSymbol(CurrentSymbol());
     if (!row)
         return false;
-    editorWindows().showDetailCard(std::make_unique<DetailCard>(Stocks()[*row], CurrentSet()));
+    windows.showDetailCard(std::make_unique<DetailCard>(Stocks()[*row], CurrentSet()));
     return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class EditorWindows;
+
 // The stock detail card (window Properties) without its widgets: the quote texts
 // of one stock and its two alert-price boxes. A card remembers the stock it was
 // opened for (symbol and set), so several cards can be open at once and each
@@ -68,6 +70,6 @@ private:
 // that set or the file could not be written.
 bool StoreAlertPrices(int set, const QString& symbol, std::optional<float> low, std::optional<float> high);
 
-// The strip's double-click: a card for CurrentSymbol, shown through the editor
-// windows. Nothing happens (false) when CurrentSymbol is not in the current set.
-bool OpenDetailCard();
+// The strip's double-click: a card for CurrentSymbol, shown through windows.
+// Nothing happens (false) when CurrentSymbol is not in the current set.
+bool OpenDetailCard(EditorWindows& windows);

@@ -10,11 +10,10 @@ class DetailCard;
 class PurchasePicker;
 class TransactionForm;
 
-// How the popup actions and the strip show the editing windows. The real windows
-// (stockdata/RealEditorWindows, set by the program at start) are shown unless a test
-// installs its own (which then drives the forms by script: types into the boxes and
-// presses their buttons). With none set, every call is logged as a fault and no
-// window opens.
+// How the popup actions and the strip show the editing windows. The main window
+// hands its own (stockdata/EditorWindowWidgets) to the parts that open them; a test
+// hands its own (which then drives the forms by script: types into the boxes and
+// presses their buttons).
 class EditorWindows
 {
 public:
@@ -30,12 +29,6 @@ public:
     // The set editor StkSet, modeless, one instance at a time.
     virtual void showSetEditor() = 0;
 };
-
-EditorWindows& editorWindows();
-// The caller keeps ownership; nullptr restores the default windows.
-void installEditorWindows(EditorWindows* windows);
-// The windows used while none is installed; the program sets them once at start.
-void setDefaultEditorWindows(EditorWindows* windows);
 
 // Where a dialog opened from the main window's popups goes: horizontally centred
 // on the main window, its top 700 twips below the top of the news ticker.

@@ -110,23 +110,23 @@ void saleLabels(TransactionForm& form)
 }
 
 // The picker over the purchases of TransSymbol; its Ok opens the sale.
-void openPicker()
+void openPicker(EditorWindows& windows)
 {
     PurchasePicker picker;
     picker.Form_Load();
-    editorWindows().showPicker(picker);
+    windows.showPicker(picker);
     QCoreApplication::processEvents();
     if (!picker.accepted())
         return;
     TransactionForm form;
     form.Form_Load();
     saleLabels(form);
-    editorWindows().showTransaction(form);
+    windows.showTransaction(form);
 }
 
 // ---- grid popup ------------------------------------------------------------
 
-void sellHolding(EditingHost& host)
+void sellHolding(EditingHost& host, EditorWindows& windows)
 {
     if (CurrentView() != QLatin1String("Port"))
         return;
@@ -141,7 +141,7 @@ void sellHolding(EditingHost& host)
     if (first < 0)
         return;
     if (second >= 0) {
-        openPicker();
+        openPicker(windows);
         return;
     }
     LotShares() = Transactions()[first].Shares;
@@ -158,7 +158,7 @@ void sellHolding(EditingHost& host)
     form.setText(TransactionForm::txtPrice, cell(host, r, HPrice));
     form.setText(TransactionForm::txtDate, TodayText());
     form.setText(TransactionForm::txtShares, cell(host, r, HQty));
-    editorWindows().showTransaction(form);
+    windows.showTransaction(form);
 }
 
 // The transaction row that grid row r stands for: the log's hidden row column, or
@@ -178,7 +178,7 @@ std::optional<int> transactionRowAt(EditingHost& host, int r)
     return row;
 }
 
-void editTransaction(EditingHost& host)
+void editTransaction(EditingHost& host, EditorWindows& windows)
 {
     const std::optional<int> row = transactionRowAt(host, currentRow(host));
     if (!row)
@@ -201,7 +201,7 @@ void editTransaction(EditingHost& host)
     form.setText(TransactionForm::txtPrice, rt::SingleText(rec.Price));
     form.setText(TransactionForm::txtDate, rec.TransDate);
     form.setText(TransactionForm::txtShares, QString::number(rec.Shares));
-    editorWindows().showTransaction(form);
+    windows.showTransaction(form);
     QCoreApplication::processEvents();
 }
 
@@ -231,7 +231,7 @@ void deleteTransaction(EditingHost& host)
 
 // ---- tree popup ------------------------------------------------------------
 
-void buyCurrent()
+void buyCurrent(EditorWindows& windows)
 {
     if (CurrentSymbol().isEmpty()) {
         Dialogs::MsgBox(PopupTexts::NoStockText, Dialogs::vbInformation, PopupTexts::NoStockTitle);
@@ -242,10 +242,10 @@ void buyCurrent()
     TransactionForm form;
     form.Form_Load();
     form.caption = QStringLiteral("Parchase Share");
-    editorWindows().showTransaction(form);
+    windows.showTransaction(form);
 }
 
-void sellCurrent()
+void sellCurrent(EditorWindows& windows)
 {
     TransMode() = QStringLiteral("Sell");
     TransSymbol() = CurrentSymbol();
@@ -253,7 +253,7 @@ void sellCurrent()
     if (first < 0)
         return;
     if (second >= 0) {
-        openPicker();
+        openPicker(windows);
         return;
     }
     const PortRec& buy = Transactions()[first];
@@ -265,7 +265,7 @@ void sellCurrent()
     saleLabels(form);
     // What is left of the lot (the load put it there already).
     form.setText(TransactionForm::txtShares, QString::number(form.sharesLimit()));
-    editorWindows().showTransaction(form);
+    windows.showTransaction(form);
 }
 
 void emptyStockCache()
@@ -323,7 +323,7 @@ void PopupActions::showProperties()
         return;
     const QStringList strip = m_host.stripSymbols();
     if (strip.mid(0, 7).contains(CurrentSymbol()))
-        OpenDetailCard();
+        OpenDetailCard(m_windows);
 }
 
 const std::array<QString, kGridPopupItems>& mnuEditCaptions()
@@ -407,13 +407,13 @@ void PopupActions::mnuEdit_Click(int Index)
             QCoreApplication::processEvents();
             break;
         case 6:
-            sellHolding(m_host);
+            sellHolding(m_host, m_windows);
             break;
         case 7:
             deleteShareFromQuotes();
             break;
         case 8:
-            editTransaction(m_host);
+            editTransaction(m_host, m_windows);
             break;
         case 9:
             deleteTransaction(m_host);
@@ -432,10 +432,10 @@ void PopupActions::mnuTree_Click(int Index)
             m_host.collapseAllNodes();
             break;
         case 2:
-            buyCurrent();
+            buyCurrent(m_windows);
             break;
         case 3:
-            sellCurrent();
+            sellCurrent(m_windows);
             break;
         case 6:
             deleteCurrent();

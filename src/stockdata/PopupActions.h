@@ -7,6 +7,7 @@
 #include <optional>
 
 class EditingHost;
+class EditorWindows;
 class StockSets;
 
 // The actions of the main window's two popup menus on the stock set and the
@@ -65,7 +66,10 @@ bool mnuTrees_Click();
 class PopupActions
 {
 public:
-    PopupActions(EditingHost& host, StockSets& sets) : m_host(host), m_sets(sets) {}
+    PopupActions(EditingHost& host, StockSets& sets, EditorWindows& windows)
+        : m_host(host), m_sets(sets), m_windows(windows)
+    {
+    }
 
     // An index outside the tables does nothing.
     void mnuEdit_Click(int Index);
@@ -79,6 +83,7 @@ private:
 
     EditingHost& m_host;
     StockSets& m_sets;
+    EditorWindows& m_windows;
 };
 
 // Texts of the questions and messages, for the windows' tests.

@@ -1,7 +1,6 @@
 #include "stockdata/StkSet.h"
 
 #include "core/WindowEffects.h"
-#include "stockdata/EditorWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -328,9 +327,4 @@ void StkSet::closeEvent(QCloseEvent* event)
     m_quietClose = true;
     QDialog::closeEvent(event);
     m_quietClose = false;
-}
-
-void ShowStockSetEditor()
-{
-    editorWindows().showSetEditor();
 }

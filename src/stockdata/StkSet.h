@@ -41,7 +41,7 @@ private:
 };
 
 // The set editor window: binds its lists, labels, boxes and buttons to a
-// StockSetEditor. Modeless, one at a time (ShowStockSetEditor).
+// StockSetEditor. Modeless, one at a time (EditorWindows::showSetEditor).
 class StkSet : public QDialog
 {
     Q_OBJECT
@@ -85,7 +85,3 @@ private:
     bool m_closing = false;
     bool m_quietClose = false;
 };
-
-// The "Stocks" button: shows the set editor modeless, owned by the main window,
-// or raises the one already open.
-void ShowStockSetEditor();

@@ -245,7 +245,7 @@ bool TableNodeActions::run(NodeAction action, int n)
     const NodeActionRow* row = actionRow(action);
     if (!row || !row->open)
         return false;
-    row->open(n);
+    row->open(m_windows, n);
     return true;
 }
 

@@ -8,6 +8,7 @@
 class FlexGrid;
 class TreeModel;
 class TreeNode;
+class WebLinkWindows;
 
 // The node click of the navigation tree: one click becomes exactly one view,
 // window or web page. Five tests in a row, each a walk over its own table:
@@ -83,21 +84,26 @@ public:
 };
 
 // One row per action with its opener; open is nullptr while the window or page is
-// not built.
+// not built. An opener opens its query windows through the windows handed to it.
 struct NodeActionRow
 {
     NodeAction action;
     const char* name;
-    void (*open)(int n);
+    void (*open)(WebLinkWindows& windows, int n);
 };
 std::span<const NodeActionRow> nodeActionTable();
 const char* nodeActionName(NodeAction action);
 
-// The program's actions: the openers of nodeActionTable().
+// The program's actions: the openers of nodeActionTable(), over the main window's
+// query windows.
 class TableNodeActions final : public NodeActions
 {
 public:
+    explicit TableNodeActions(WebLinkWindows& windows) : m_windows(windows) {}
     bool run(NodeAction action, int n) override;
+
+private:
+    WebLinkWindows& m_windows;
 };
 
 // ---- the tables ---------------------------------------------------------------

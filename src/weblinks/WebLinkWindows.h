@@ -3,9 +3,8 @@
 #include <QString>
 
 // How the tree, the news links and the button bar show the query windows of the
-// web links. The real windows (weblinks/RealWebLinkWindows, set by the main window
-// at start) are shown unless a test installs its own. With none set, every call is
-// logged as a fault and no window opens.
+// web links. The main window hands its own (weblinks/WebLinkWindowWidgets) to the
+// parts that open them; a test hands its own.
 class WebLinkWindows
 {
 public:
@@ -20,9 +19,3 @@ public:
     // Scr, the screener: placed and shown modeless.
     virtual void showScreener() = 0;
 };
-
-WebLinkWindows& webLinkWindows();
-// The caller keeps ownership; nullptr restores the default windows.
-void installWebLinkWindows(WebLinkWindows* windows);
-// The windows used while none is installed; the program sets them once at start.
-void setDefaultWebLinkWindows(WebLinkWindows* windows);

@@ -47,7 +47,7 @@ void guarded(const char* name, Body body)
 
 } // namespace
 
-void OpenStockChart(int Index)
+void OpenStockChart(WebLinkWindows&, int Index)
 {
     guarded("OpenStockChart", [Index] {
         const QString symbol = CurrentSymbol();
@@ -59,9 +59,9 @@ void OpenStockChart(int Index)
     });
 }
 
-void OpenStockNews(int Index)
+void OpenStockNews(WebLinkWindows& windows, int Index)
 {
-    guarded("OpenStockNews", [Index] {
+    guarded("OpenStockNews", [&windows, Index] {
         const QString symbol = CurrentSymbol();
         if (symbol.isEmpty()) {
             noSymbol("Select any stock.");
@@ -70,7 +70,7 @@ void OpenStockNews(int Index)
         // The hourglass while the page or the window opens, given back on every way out.
         BusyPointer busy;
         if (Index == WebLinks::HeadlineQueryNews) {
-            webLinkWindows().showHeadlineQuery(symbol.toUpper());
+            windows.showHeadlineQuery(symbol.toUpper());
             DoEvents();
             return;
         }
@@ -78,7 +78,7 @@ void OpenStockNews(int Index)
     });
 }
 
-void OpenFundamentalChart(int Index)
+void OpenFundamentalChart(WebLinkWindows&, int Index)
 {
     guarded("OpenFundamentalChart", [Index] {
         if (!AskConnect())
@@ -94,7 +94,7 @@ void OpenFundamentalChart(int Index)
     });
 }
 
-void MessageBoardURL(int Index)
+void MessageBoardURL(WebLinkWindows&, int Index)
 {
     guarded("MessageBoardURL", [Index] {
         if (!AskConnect())
@@ -106,27 +106,27 @@ void MessageBoardURL(int Index)
     });
 }
 
-void IndustryGroupURL(int Index)
+void IndustryGroupURL(WebLinkWindows&, int Index)
 {
     guarded("IndustryGroupURL", [Index] { open(WebLinks::IndustryGroupAddress(Index, CurrentSymbol())); });
 }
 
-void TVStreamURL(int Index)
+void TVStreamURL(WebLinkWindows&, int Index)
 {
     guarded("TVStreamURL", [Index] { open(WebLinks::TVStreamAddress(Index)); });
 }
 
-void RadioStreamURL(int Index)
+void RadioStreamURL(WebLinkWindows&, int Index)
 {
     guarded("RadioStreamURL", [Index] { open(WebLinks::RadioStreamAddress(Index)); });
 }
 
-void ShowBigChart(int)
+void ShowBigChart(WebLinkWindows& windows, int)
 {
-    webLinkWindows().showChartExplorer();
+    windows.showChartExplorer();
 }
 
-void ShowTechGraph(int)
+void ShowTechGraph(WebLinkWindows& windows, int)
 {
-    webLinkWindows().showTechnicalGraphs();
+    windows.showTechnicalGraphs();
 }

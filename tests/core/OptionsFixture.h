@@ -44,7 +44,6 @@ protected:
         // The product key exists from the first run on.
         mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
         installOptionsHost(&m_host);
-        Speech::install(&test::speech());
         test::speech().reset();
         updateChoices().unload();
     }

@@ -2,7 +2,7 @@
 // do, with scripted answers and a fake dial-up probe.
 #include "TestDoubles.h"
 
-#include "core/Connect.h"
+#include "core/DesktopShell.h"
 #include "core/Misc.h"
 #include "core/clsRAS.h"
 #include "platform/AppPath.h"
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        Dialer::install(nullptr);
+        m_probeScope.reset();
         RegistryStore::setFilePath(m_oldStore);
         test::dialogs().reset();
     }
@@ -71,7 +71,8 @@ protected:
         probe = FakeProbe();
         RegistryStore::setFilePath(m_dir.path() + "/Tradewright5-" + QString::number(++m_stores) + ".ini");
         RegistryStore::createKey(QStringLiteral("Software\\Orvane\\Tradewright5"));
-        Dialer::install(&probe);
+        m_probeScope.reset();
+        m_probeScope.emplace(probe);
         test::dialogs().reset();
     }
     void setText(const QString& key, const QString& name, const QByteArray& text)
@@ -81,6 +82,7 @@ protected:
     }
 
     FakeProbe probe;
+    std::optional<test::WithDialer> m_probeScope;
 
 private:
     QTemporaryDir m_dir;
@@ -201,7 +203,8 @@ TEST_F(ConnectTest, DialReadsOnlyATextDefaultEntry)
 TEST(ShellRefusalLogging, RefusedAddressesAreLoggedNeverOpened)
 {
     test::shell().reset();
-    installShellRefusalLogging();
+    DesktopShell desktop;  // the program's desktop, which logs what it refuses
+    test::WithShell scoped(desktop);
     const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
     const qint64 before = FileLength(log);
 
@@ -213,5 +216,4 @@ TEST(ShellRefusalLogging, RefusedAddressesAreLoggedNeverOpened)
     EXPECT_TRUE(text.contains("javascript:alert(1)")) << text.constData();
     EXPECT_TRUE(text.contains("Shell_Open"));
     EXPECT_TRUE(test::shell().opened.isEmpty());
-    Shell::setRefusalHandler(nullptr);
 }

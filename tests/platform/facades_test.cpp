@@ -1,11 +1,11 @@
 // The engine's facades without a window: the message-box rules, the real boxes the
-// program installs, and what a facade does when the program installed nothing.
-#include "CriticalLog.h"
+// program binds, and the seams binding: a start that binds nothing cannot go on.
 #include "RecordingSpeech.h"
 #include "TestDoubles.h"
 
 #include "platform/DialogBoxes.h"
 #include "platform/Dialogs.h"
+#include "platform/Seams.h"
 #include "platform/Speech.h"
 
 #include <QApplication>
@@ -41,13 +41,11 @@ const BoxCase kBoxes[] = {
     {vbOKOnly + vbDefaultButton2, {vbOK}, vbOK},
 };
 
-// Puts the installed doubles back whatever a test did.
 class Facades : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
-        test::installDefaultDoubles();
         test::dialogs().reset();
         test::speech().reset();
     }
@@ -67,7 +65,8 @@ TEST(Dialogs, ButtonsAndTheDefaultAnswerOfEachBox)
 // Enter answers that button's answer.
 TEST_F(Facades, TheRealMessageBoxOffersItsButtonsInOrderWithTheDefaultFocused)
 {
-    install(&boxes());
+    MessageBoxes boxes;
+    test::WithDialogs real(boxes);
     for (const BoxCase& c : kBoxes) {
         QStringList seen;
         QString focused;
@@ -86,31 +85,36 @@ TEST_F(Facades, TheRealMessageBoxOffersItsButtonsInOrderWithTheDefaultFocused)
     }
 }
 
-TEST_F(Facades, DialogsWithNothingInstalledLogTheFaultAndAnswerTheDefaultOrCancel)
+// A start that bound no seams ends at the first box, link or word spoken instead of
+// answering for a person who was never asked.
+TEST(SeamsDeathTest, AFacadeWithNoSeamsBoundEndsTheProgram)
 {
-    install(nullptr);
-    test::CriticalLog log;
-    EXPECT_EQ(MsgBox(QStringLiteral("Delete it?"), vbYesNo + vbDefaultButton2, QStringLiteral("Delete")), vbNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("Retry?"), vbRetryCancel), vbRetry);
-    EXPECT_EQ(InputBox(QStringLiteral("Symbol:")), QString());
-    EXPECT_EQ(SaveFile(SaveRequest{}), QString());
-    ASSERT_EQ(log.messages.size(), 4);
-    EXPECT_TRUE(log.messages[0].startsWith("tradewright.dialogs: ")) << log.messages[0].toStdString();
-    EXPECT_TRUE(log.messages[0].contains("Delete it?")) << log.messages[0].toStdString();
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    EXPECT_DEATH(
+        {
+            test::unbindSeams();
+            MsgBox(QStringLiteral("Delete it?"), vbYesNo);
+        },
+        "no seams bound");
+    EXPECT_DEATH(
+        {
+            test::unbindSeams();
+            Speech::engine().say(QStringLiteral("IBM up a dollar"));
+        },
+        "no seams bound");
 }
 
-TEST_F(Facades, SpeechWithNothingInstalledLogsTheFaultAndSpeaksNothing)
+TEST_F(Facades, ANestedBindingSwapsOnePartAndTheOuterComesBack)
 {
-    Speech::install(nullptr);
-    test::CriticalLog log;
-    Speech::Engine& voice = Speech::engine();
-    voice.say(QStringLiteral("IBM up a dollar"));
-    EXPECT_FALSE(voice.isSpeaking());
-    EXPECT_EQ(voice.voiceMode(), 1);
-    EXPECT_THROW(voice.setVoiceMode(13), std::exception);  // still checked like every engine
-    EXPECT_EQ(log.messages.size(), 4);
-    for (const QString& m : log.messages)
-        EXPECT_TRUE(m.startsWith("tradewright.speech: ")) << m.toStdString();
-    EXPECT_TRUE(test::speech().said.isEmpty());
+    test::ScriptedDialogs inner;
+    inner.msgAnswers.enqueue(vbYes);
+    {
+        test::WithDialogs scoped(inner);
+        EXPECT_EQ(&seams().desktop, static_cast<Shell::Backend*>(&test::shell()));
+        EXPECT_EQ(MsgBox(QStringLiteral("Delete it?"), vbYesNo), vbYes);
+        EXPECT_EQ(&Speech::engine(), static_cast<Speech::Engine*>(&test::speech()));
+    }
+    EXPECT_EQ(inner.shown.size(), 1);
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    EXPECT_EQ(MsgBox(QStringLiteral("Delete it?"), vbYesNo), vbNo);
+    EXPECT_EQ(test::dialogs().shown.size(), 1);
 }

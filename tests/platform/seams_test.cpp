@@ -85,16 +85,14 @@ TEST(Shell, FollowsLinksOutOfTheReportsFolder)
 TEST(Shell, RefusedTargetsReachTheHandlerNotTheDesktop)
 {
     test::shell().reset();
-    QStringList refused;
-    Shell::setRefusalHandler([&](const QString& t) { refused << t; });
 
     EXPECT_FALSE(Shell::Open(QStringLiteral("file:///etc/passwd")));
     EXPECT_TRUE(Shell::Open(QStringLiteral("http://quotes.example/q?s=ibm")));
 
-    EXPECT_EQ(refused, QStringList{QStringLiteral("file:///etc/passwd")});
+    EXPECT_EQ(test::shell().refusedTargets, QStringList{QStringLiteral("file:///etc/passwd")});
     EXPECT_EQ(test::shell().opened, QStringList{QStringLiteral("http://quotes.example/q?s=ibm")});
-    Shell::setRefusalHandler(nullptr);
-    EXPECT_FALSE(Shell::Open(QStringLiteral("javascript:x")));  // no handler: still refused
+    EXPECT_FALSE(Shell::Open(QStringLiteral("javascript:x")));  // refused whatever the desktop does with it
+    test::shell().reset();
 }
 
 class SitesTest : public ::testing::Test
@@ -332,7 +330,8 @@ TEST(Dialer, CountsDefaultRoutesThatAreUp)
 
 TEST(Dialer, RealProbeCannotDialWithoutACommand)
 {
-    Dialer::install(nullptr);
+    Dialer::RouteProbe real;
+    test::WithDialer scoped(real);
     EXPECT_FALSE(Dialer::probe().canDial());
     EXPECT_FALSE(Dialer::probe().dial(QStringLiteral("MyISP")));
     EXPECT_FALSE(Dialer::probe().canHangUp());

@@ -5,6 +5,7 @@
 #include "ProgramKinds.h"
 #include "IsolatedStore.h"
 #include "OfflineProbe.h"
+#include "TestDoubles.h"
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace summary;
 
@@ -150,12 +152,12 @@ TEST_F(SummaryOptionsTest, FlagsFollowTheBuildsParameterOrder)
 TEST_F(SummaryOptionsTest, GenerateStoresTheChoiceWritesAndOpensThePage)
 {
     test::OfflineProbe offline;
-    Dialer::install(&offline);
+    std::optional<test::WithDialer> offlineScope(std::in_place, offline);
     SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
     c.setValue(18, 1);
     EXPECT_TRUE(c.cndGenerate_Click(progress));
-    Dialer::install(nullptr);
+    offlineScope.reset();
     EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,1,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,"));
     ASSERT_EQ(test::shell().opened.size(), 1);
     const QString page = fromCp1252(ReadBytes(test::shell().opened.first()));

@@ -6,6 +6,7 @@
 #include "FixtureFiles.h"
 #include "IsolatedStore.h"
 #include "OfflineProbe.h"
+#include "TestDoubles.h"
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace summary;
 
@@ -54,7 +56,7 @@ protected:
     {
         IsolatedStore::SetUp();
         ResetProgramState();
-        Dialer::install(&offline);
+        m_offlineScope.emplace(offline);
         Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 9)));
         StockRec& r = Stocks()[1];
         r.Symbol = QStringLiteral("IBM");
@@ -67,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        Dialer::install(nullptr);
+        m_offlineScope.reset();
         ResetProgramState();
         IsolatedStore::TearDown();
     }
@@ -81,6 +83,7 @@ protected:
     }
 
     test::OfflineProbe offline;
+    std::optional<test::WithDialer> m_offlineScope;
     QuietProgress progress;
     Summery summery{test::programKinds().summary(), progress};
 };
@@ -175,11 +178,11 @@ TEST_F(SummaryPageTest, ChartCellFollowsTheConnectionCount)
 {
     EXPECT_EQ(summery.ProfileChart(), QStringLiteral("<FONT Size=-2>Connect to the Internet to view IBM chart</FONT>"));
     OnlineProbe online;
-    Dialer::install(&online);
+    std::optional<test::WithDialer> onlineScope(std::in_place, online);
     EXPECT_EQ(summery.ProfileChart(), QStringLiteral("<img border=\"0\" src=\"")
                                           + Sites::Address(Site::ChartImages, QStringLiteral("/c/3m/i/IBM.gif"))
                                           + QStringLiteral("\">"));
-    Dialer::install(&offline);
+    onlineScope.reset();
 }
 
 // The file holds the page BuildPage gives, in the report files' encoding, with

@@ -8,7 +8,7 @@
 #include "platform/RegistryStore.h"
 #include "retrieval/RunServicePorts.h"
 #include "retrieval/UpdateRun.h"
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 #include "views/ViewHost.h"
 
 #include <QStringList>

@@ -3,6 +3,7 @@
 // and the auto-update countdown; a whole run against the loopback server.
 #include "FixtureFiles.h"
 #include "OfflineProbe.h"
+#include "TestDoubles.h"
 #include "UpdateRunFixture.h"
 
 #include "USIndexPage.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <optional>
 
 namespace {
 
@@ -126,13 +128,13 @@ TEST_F(UpdateRunTest, WithoutAConnectionTheRunEndsAtOnce)
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("1"));
     Settings::SaveSetting(QString::fromLatin1(Settings::Q_Message), QStringLiteral("queued answers"));
     OfflineProbe offline;
-    Dialer::install(&offline);
+    std::optional<test::WithDialer> offlineScope(std::in_place, offline);
     tickOnly({16});
     QList<int> calls;
     run->setItemCaller([&](int item) { calls << item; });
 
     run->StartUpdate();
-    Dialer::install(nullptr);
+    offlineScope.reset();
 
     ASSERT_EQ(test::dialogs().shown.size(), 1);
     EXPECT_EQ(test::dialogs().shown[0].title, "Not Connected");
@@ -261,11 +263,11 @@ TEST_F(UpdateRunTest, ATimerDueWhileOfflineDoesNotRefreshTheTitle)
 {
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("1"));
     OfflineProbe offline;
-    Dialer::install(&offline);
+    std::optional<test::WithDialer> offlineScope(std::in_place, offline);
     run->setAutoUpdateMin(1);
     port.title = QStringLiteral("before");
     run->Timer1_Timer();
-    Dialer::install(nullptr);
+    offlineScope.reset();
     EXPECT_EQ(port.title, "before");
     EXPECT_EQ(port.state.AutoUpdateCount, 0);
     EXPECT_TRUE(frame.buttonCaptions.isEmpty());

@@ -5,6 +5,7 @@
 #include "MailDecode.h"
 #include "MailServers.h"
 #include "OfflineProbe.h"
+#include "TestDoubles.h"
 
 #include "core/Settings.h"
 #include "core/frmSplashInfo.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        Dialer::install(nullptr);
+        m_offlineScope.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             delete w;
         test::settle();
@@ -85,7 +87,7 @@ protected:
     // The connection check asks and the user answers No.
     void goOffline()
     {
-        Dialer::install(&m_offline);
+        m_offlineScope.emplace(m_offline);
         save("Prompt", QStringLiteral("1"));
         test::dialogs().msgAnswers.enqueue(Dialogs::vbNo);
     }
@@ -120,6 +122,7 @@ protected:
     }
 
     test::OfflineProbe m_offline;
+    std::optional<test::WithDialer> m_offlineScope;
     SmtpSink m_sink;
     QString m_skip;
 };
@@ -422,7 +425,7 @@ TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNot
             return ScriptedDialogs::msgBox(prompt, buttons, title);
         }
     } boxes;
-    Dialogs::install(&boxes);
+    test::WithDialogs scoped(boxes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.reset();
@@ -442,7 +445,6 @@ TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNot
         EXPECT_TRUE(window.isVisible());
         boxes.panel = nullptr;
     }
-    Dialogs::install(&test::dialogs());
 }
 
 // ---- the error-log mail ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the voice on its own thread: one that never answers and one that fails.
 #include "IsolatedStore.h"
 #include "RecordingSpeech.h"
+#include "TestDoubles.h"
 
 #include "core/WindowEffects.h"
 #include "platform/AppPath.h"
@@ -442,7 +443,7 @@ protected:
         m_script->release();
         if (m_voice) {
             (void)QTest::qWaitFor([&] { return !m_voice->busy(); }, 20000);
-            Speech::install(&test::speech());
+            m_voiceScope.reset();
             if (frmSpeech* w = frmSpeech::instance())
                 delete w;
             m_voice.reset();
@@ -453,9 +454,10 @@ protected:
     Speech::ThreadedEngine& voice(int answerLimitMs)
     {
         const std::shared_ptr<VoiceScript> script = m_script;
+        m_voiceScope.reset();
         m_voice = std::make_unique<Speech::ThreadedEngine>(
             [script] { return std::make_unique<ScriptedVoice>(script); }, answerLimitMs);
-        Speech::install(m_voice.get());
+        m_voiceScope.emplace(*m_voice);
         return *m_voice;
     }
 
@@ -476,6 +478,7 @@ protected:
 
     std::shared_ptr<VoiceScript> m_script = std::make_shared<VoiceScript>();
     std::unique_ptr<Speech::ThreadedEngine> m_voice;
+    std::optional<test::WithSpeech> m_voiceScope;
 };
 
 TEST_F(ThreadedSpeechTest, TheWindowNeverWaitsForAVoiceThatDoesNotAnswer)

@@ -253,7 +253,7 @@ TEST_F(CurrentQuotes, DraggedColumnSurvivesRedrawAndRestart)
     DragCol() = columnOf(g, "Volume");
     g.setMouseRow(0);
     g.setMouseCol(2);
-    FG_DragDrop(nullptr, 0, 0);
+    FG_DragDrop(bar, nullptr, 0, 0);
     ASSERT_EQ(g.TextMatrix(0, 2), "Volume");
 
     // Another view draws meanwhile, then the quotes again.

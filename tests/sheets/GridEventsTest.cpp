@@ -1,5 +1,6 @@
 // The grids' rules over the view registry: row links, popups, the column drag.
 #include "RecordingEditingHost.h"
+#include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
 #include "TestDoubles.h"
 
@@ -149,8 +150,9 @@ class GridEventsTest : public SheetsTest
 protected:
     test::RecordingEditingHost editing;
     StockSets sets;
-    PopupActions popups{editing, sets};
-    MainGridEvents events{grid(), popups};
+    test::RecordingEditorWindows editors;
+    PopupActions popups{editing, sets, editors};
+    MainGridEvents events{grid(), popups, bar};
 };
 
 TEST_F(GridEventsTest, AClickOpensTheRowsPageThroughTheShellOrMarksTheCell)

@@ -124,7 +124,7 @@ TEST_F(GridLayout, DropMovesTheColumnRecordsAndSaves)
     g.setMouseRow(0);
     g.setMouseCol(1);
 
-    FG_DragDrop(nullptr, 0, 0);
+    FG_DragDrop(bar, nullptr, 0, 0);
 
     EXPECT_FALSE(bar.Visible);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H4", "H1", "H2", "H3"}));
@@ -153,7 +153,7 @@ TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDr
     for (int from : {4, 3}) {
         DragCol() = from;
         g.setMouseCol(1);
-        FG_DragDrop(nullptr, 0, 0);
+        FG_DragDrop(bar, nullptr, 0, 0);
     }
     SetWriteFailure(path(""), 0);
     ASSERT_EQ(test::dialogs().shown.size(), 1);
@@ -164,7 +164,7 @@ TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDr
 
     DragCol() = 2;
     g.setMouseCol(1);
-    FG_DragDrop(nullptr, 0, 0);
+    FG_DragDrop(bar, nullptr, 0, 0);
     EXPECT_EQ(test::dialogs().shown.size(), 1);
     const auto dropped = LayOut();
     EXPECT_EQ(dropped[1], (LayoutRec{"H4", 0, 1, 1}));
@@ -186,7 +186,7 @@ TEST_F(GridLayout, DropInAnotherViewMovesTheColumnButKeepsTheQuotesLayout)
         DragCol() = 4;
         g.setMouseRow(0);
         g.setMouseCol(1);
-        FG_DragDrop(nullptr, 0, 0);
+        FG_DragDrop(bar, nullptr, 0, 0);
         EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("H4")) << view;
         EXPECT_EQ(LayOut()[1], (LayoutRec{"Last", 0, 3, 3})) << view;
         EXPECT_EQ(fileBytes(kLayoutFile), saved) << view;
@@ -203,7 +203,7 @@ TEST_F(GridLayout, DropKeepsFlagsAndEntriesBeyondTheGrid)
     DragCol() = 2;
     g.setMouseRow(0);
     g.setMouseCol(1);
-    FG_DragDrop(nullptr, 0, 0);
+    FG_DragDrop(bar, nullptr, 0, 0);
     EXPECT_EQ(LayOut()[1], (LayoutRec{"H2", 9, 1, 1}));
     EXPECT_EQ(LayOut()[7], (LayoutRec{"Volume", 0, 7, 7}));
 }
@@ -230,7 +230,7 @@ TEST_F(GridLayout, DropsThatChangeNothing)
         g.setMouseRow(c.mouseRow);
         g.setMouseCol(c.mouseCol);
 
-        FG_DragDrop(nullptr, 0, 0);
+        FG_DragDrop(bar, nullptr, 0, 0);
 
         EXPECT_FALSE(bar.Visible) << c.name;
         EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H1", "H2", "H3", "H4"})) << c.name;
@@ -248,7 +248,7 @@ TEST_F(GridLayout, DropOnColumnZeroWithoutFixedColumn)
     DragCol() = 2;
     g.setMouseRow(0);
     g.setMouseCol(0);
-    FG_DragDrop(nullptr, 0, 0);
+    FG_DragDrop(bar, nullptr, 0, 0);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H2", "H0", "H1"}));
     EXPECT_TRUE(fileExists(kLayoutFile));
 }
@@ -260,7 +260,7 @@ TEST_F(GridLayout, DragOverShowsTheBarAtTheColumnUnderThePointer)
     for (int c = 0; c < 4; ++c)
         g.setColWidth(c, 500 + 100 * c);
     g.setMouseCol(2);
-    FG_DragOver(nullptr, 0, 0, 2);
+    FG_DragOver(bar, nullptr, 0, 0, 2);
     EXPECT_TRUE(bar.Visible);
     EXPECT_EQ(bar.Left, g.ColPos(2) + 100);
     EXPECT_EQ(bar.Left, 500 + 600 + 100);

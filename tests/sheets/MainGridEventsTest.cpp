@@ -1,6 +1,7 @@
 // The main grid's mouse and key rules: the shared sort toggle, the copy keys, the
 // popup per view, the header highlight, the link pointer and the column drag.
 #include "RecordingEditingHost.h"
+#include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
 
 #include "sheets/MainGridEvents.h"
@@ -49,8 +50,9 @@ protected:
 
     test::RecordingEditingHost editing;
     StockSets sets;
-    PopupActions popups{editing, sets};
-    MainGridEvents events{grid(), popups};
+    test::RecordingEditorWindows editors;
+    PopupActions popups{editing, sets, editors};
+    MainGridEvents events{grid(), popups, bar};
 };
 
 TEST_F(MainGridEventsTest, DoubleClickSortsOnlyTheListedViewsAndTheOrderIsShared)
@@ -68,7 +70,7 @@ TEST_F(MainGridEventsTest, DoubleClickSortsOnlyTheListedViewsAndTheOrderIsShared
 
     // The next sort, in another sorting view (or another grid), goes the other way.
     CurrentView() = QStringLiteral("Put");
-    MainGridEvents other(grid(), popups);
+    MainGridEvents other(grid(), popups, bar);
     other.FG_DblClick();
     EXPECT_EQ(SortAsc(), 2);
     EXPECT_EQ(column(1), QStringList({"Delta", "Charlie", "bravo", "alpha"}));
@@ -216,7 +218,7 @@ TEST_F(MainGridEventsTest, AColumnDragStartsAfterFiftyTwipsWithTheLeftButtonOnTh
         CurrentView() = QLatin1String(c.view);
         grid().endDrag();
         grid().setFixedCols(c.fixedCols);
-        bar = RecordedSplitBar();
+        bar = test::RecordedSplitBar();
         DragCol() = 7;
         pointAt(0, c.pressCol);
         events.FG_MouseDown(1, 0, 1000.4, 100.6);

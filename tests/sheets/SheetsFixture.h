@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordedSplitBar.h"
+
 #include "core/Settings.h"
 #include "core/mdlRegistry.h"
 #include "platform/AppPath.h"
@@ -57,7 +59,6 @@ protected:
         Settings::SaveSetting(QString::fromLatin1(Settings::Fractions), QStringLiteral("0"));
         Settings::SaveSetting(QString::fromLatin1(Settings::Volume), QStringLiteral("0"));
         installViewHost(&host);
-        installSplitBar(&bar);
     }
 
     // What the view tests start from: base rows of 300 twips, a main grid `gridWidth`
@@ -79,7 +80,6 @@ protected:
 
     void TearDown() override
     {
-        installSplitBar(nullptr);
         installViewHost(nullptr);
         ResetProgramState();
         LayOut().fill(LayoutRec());
@@ -129,7 +129,7 @@ protected:
     }
 
     TestViewHost host;
-    RecordedSplitBar bar;
+    test::RecordedSplitBar bar;
 
 private:
     QTemporaryDir m_dir;

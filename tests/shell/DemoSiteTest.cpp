@@ -70,7 +70,6 @@ protected:
 
     void TearDown() override
     {
-        installWebLinkWindows(nullptr);
         form.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             delete w;
@@ -83,6 +82,7 @@ protected:
         ShellTest::TearDown();
     }
 
+    CountedWindows windows;  // the query windows a node opens are counted, not shown
     std::unique_ptr<frmMain> form;
     QString m_home;
 
@@ -121,7 +121,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     // The start's later-run road reads the set and the portfolio before the window.
     ReadStocks();
     LoadPortfolio();
-    form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
+    form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{nullptr, &windows});
     form->setEndProgram([] {});
     form->setPopupOpener([](QMenu*, const QPoint&) {});
     form->Form_Load();
@@ -137,8 +137,6 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     EXPECT_TRUE(test::dialogs().shown.isEmpty())
         << "the run asked: " << test::dialogs().shown.value(0).prompt.toStdString();
 
-    CountedWindows windows;
-    installWebLinkWindows(&windows);
     QStringList shownViews;
     QObject::connect(&form->views(), &ViewRunner::viewShown, form.get(),
                      [&](const QString& code) { shownViews << code; });

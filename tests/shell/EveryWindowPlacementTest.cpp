@@ -55,14 +55,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        Speech::install(&test::speech());
         test::speech().reset();
         setRollStepDelay(0);
-    }
-    void TearDown() override
-    {
-        installEditorWindows(nullptr);
-        MainWindowTest::TearDown();
     }
 
     // The frame of the visible top-level window of that object name (the last shown).
@@ -218,17 +212,17 @@ TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
     CurrentSymbol() = QStringLiteral("IBM");
     f.img_DblClick(0);
     recordShown(QStringLiteral("stock detail card"), QStringLiteral("Properties"));
-    recordModal(QStringLiteral("purchase picker"), [] {
+    recordModal(QStringLiteral("purchase picker"), [&f] {
         PurchasePicker picker;
-        editorWindows().showPicker(picker);
+        f.editorWindows().showPicker(picker);
     });
-    recordModal(QStringLiteral("transaction"), [] {
+    recordModal(QStringLiteral("transaction"), [&f] {
         TransactionForm form;
-        editorWindows().showTransaction(form);
+        f.editorWindows().showTransaction(form);
     });
-    webLinkWindows().showChartExplorer();
-    webLinkWindows().showTechnicalGraphs();
-    webLinkWindows().showHeadlineQuery(QStringLiteral("IBM"));
+    f.webLinkWindows().showChartExplorer();
+    f.webLinkWindows().showTechnicalGraphs();
+    f.webLinkWindows().showHeadlineQuery(QStringLiteral("IBM"));
     QCoreApplication::processEvents();
     for (const char* name : {"BigChart", "TechGraph", "Reuters"})
         record(QString::fromLatin1(name), frameOf(QString::fromLatin1(name)));

@@ -5,6 +5,7 @@
 // the news ticker it feeds, the help topics and the Update submenu's "Hang-up".
 #include "ProgramKinds.h"
 #include "ShellFixture.h"
+#include "TestDoubles.h"
 
 #include "core/Options.h"
 #include "platform/Dialer.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -98,7 +100,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        installEditorWindows(&windows);
         SortAsc() = 0;
         // Set 0 holds S00..S04; S01 was bought once (lot 1) and S03 once (lot 2).
         writeSet(0, symbols(5));
@@ -111,13 +112,13 @@ protected:
     void TearDown() override
     {
         form.reset();
-        installEditorWindows(nullptr);
         ShellTest::TearDown();
     }
 
     frmMain& loaded()
     {
-        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
+        // The editing windows the window's parts open are the recorders.
+        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load();
@@ -712,7 +713,7 @@ TEST_F(WiringTest, HelpTopicsOpenOurOwnPagesInTheirWindowType)
 TEST_F(WiringTest, HangUpFollowsTheDialUpConnectionEachTimeTheUpdateMenuOpens)
 {
     FakeDialUp dialUp;
-    Dialer::install(&dialUp);
+    std::optional<test::WithDialer> dialUpScope(std::in_place, dialUp);
     frmMain& f = loaded();
     emit f.mnuUpdates->aboutToShow();
     EXPECT_FALSE(f.mnuUpdate[4]->isEnabled());
@@ -724,7 +725,7 @@ TEST_F(WiringTest, HangUpFollowsTheDialUpConnectionEachTimeTheUpdateMenuOpens)
     dialUp.active = 0;
     f.mnuStart_Click(0);
     EXPECT_FALSE(f.mnuUpdate[4]->isEnabled());
-    Dialer::install(nullptr);
+    dialUpScope.reset();
 }
 
 } // namespace

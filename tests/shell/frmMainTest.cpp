@@ -22,7 +22,7 @@
 #include "sheets/Zoom.h"
 #include "core/WindowEffects.h"
 #include "stockdata/StockSetEditor.h"
-#include "stockdata/RealEditorWindows.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/Properties.h"
@@ -50,6 +50,17 @@
 
 namespace {
 
+// Counts the set editors asked for; opens no window.
+class SetEditorCount : public EditorWindows
+{
+public:
+    int setEditors = 0;
+    void showTransaction(TransactionForm&) override {}
+    void showPicker(PurchasePicker&) override {}
+    void showDetailCard(std::unique_ptr<DetailCard>) override {}
+    void showSetEditor() override { ++setEditors; }
+};
+
 class frmMainTest : public ShellTest
 {
 protected:
@@ -69,7 +80,7 @@ protected:
     // fetching pages.
     frmMain& make()
     {
-        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
+        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), handed);
         form->setEndProgram([this] {
             ++ended;
             stopFlagAtEnd = form->runState().StopFlag;
@@ -90,6 +101,9 @@ protected:
         return *form;
     }
 
+    // The windows the window's parts open: its own unless a test hands recorders.
+    HandedWindows handed;
+    SetEditorCount editors;
     std::unique_ptr<frmMain> form;
     std::vector<int> progress;
     int splashClosed = 0;
@@ -99,17 +113,6 @@ protected:
     QStringList popups;
     std::vector<int> items;
     std::function<void(int count)> duringRun;
-};
-
-// Counts the set editors asked for; opens no window.
-class SetEditorCount : public EditorWindows
-{
-public:
-    int setEditors = 0;
-    void showTransaction(TransactionForm&) override {}
-    void showPicker(PurchasePicker&) override {}
-    void showDetailCard(std::unique_ptr<DetailCard>) override {}
-    void showSetEditor() override { ++setEditors; }
 };
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton)
@@ -177,7 +180,7 @@ TEST_F(frmMainTest, FirstLoadMakesTheCacheFoldersAndTakesEveryDefault)
     EXPECT_EQ(SkinName(), QStringLiteral("NeonBlue"));
     EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
     // The editing windows the popups open are the window's own.
-    EXPECT_NE(dynamic_cast<RealEditorWindows*>(&editorWindows()), nullptr);
+    EXPECT_NE(dynamic_cast<EditorWindowWidgets*>(&f.editorWindows()), nullptr);
 }
 
 TEST_F(frmMainTest, LaterLoadCreatesNothingAndKeepsTheCache)
@@ -939,6 +942,7 @@ TEST_F(frmMainTest, ControlsOfLaterWindowsStayWithoutAnAction)
 TEST_F(frmMainTest, MouseEventsReachTheHandlers)
 {
     writeSet(0, symbols(10));
+    handed.editors = &editors;  // the "Stocks" button's set editor is counted
     frmMain& f = loaded();
 
     // Resting on the down arrow scrolls the strip every 100 ms; a symbol label stops it.
@@ -967,15 +971,12 @@ TEST_F(frmMainTest, MouseEventsReachTheHandlers)
     f.TmrNav.stop();
 
     // A button's faces under the pointer, and its click ("Stocks": the set editor).
-    SetEditorCount editors;
-    installEditorWindows(&editors);
     sendMouse(f.Picture1[4], QEvent::MouseMove, {20, 10});
     EXPECT_EQ(f.buttonBar().face[4], QStringLiteral("B3"));
     sendMouse(f.Picture1[4], QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton);
     EXPECT_EQ(f.buttonBar().face[4], QStringLiteral("B2"));
     sendMouse(f.Picture1[4], QEvent::MouseButtonRelease, {20, 10}, Qt::LeftButton);
     EXPECT_EQ(f.buttonBar().face[4], QStringLiteral("B1"));
-    installEditorWindows(nullptr);
     EXPECT_EQ(editors.setEditors, 1);
     // The press and release left the hover on: the bar's background ends it.
     EXPECT_TRUE(f.buttonBar().BarHover);

@@ -214,10 +214,10 @@ TEST_F(DetailCardTest, ACardOfAnotherSetStoresIntoThatSetsFile)
 TEST_F(DetailCardTest, OpeningNeedsAStockOfTheSet)
 {
     CurrentSymbol() = "ORCL";
-    EXPECT_FALSE(OpenDetailCard());
+    EXPECT_FALSE(OpenDetailCard(windows));
     EXPECT_TRUE(windows.cards.empty());
     CurrentSymbol() = "MSFT";
-    EXPECT_TRUE(OpenDetailCard());
+    EXPECT_TRUE(OpenDetailCard(windows));
     ASSERT_EQ(windows.cards.size(), 1u);
     EXPECT_EQ(windows.cards[0]->symbol(), "MSFT");
     EXPECT_EQ(windows.cards[0]->lblName, "MSFT Corp");

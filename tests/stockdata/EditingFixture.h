@@ -92,12 +92,10 @@ protected:
         test::dialogs().reset();
         test::shell().reset();
         Clock::setFixed(QDateTime(QDate(2003, 1, 2), QTime(10, 0)));
-        installEditorWindows(&windows);
     }
 
     void TearDown() override
     {
-        installEditorWindows(nullptr);
         Clock::setFixed(QDateTime());
         RegistryStore::setFilePath(m_savedStore);
         test::dialogs().reset();

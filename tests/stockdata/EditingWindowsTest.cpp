@@ -5,10 +5,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/EntryRules.h"
 #include "stockdata/LastPar.h"
 #include "stockdata/Properties.h"
-#include "stockdata/RealEditorWindows.h"
 #include "stockdata/StkSet.h"
 #include "stockdata/frmPurchace.h"
 
@@ -317,7 +317,7 @@ TEST_F(EditingWindows, TheProgramsWindowsBelongToTheMainWindowTheyAreGiven)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     host.owner = &main;
     host.tickerTop = 300;
-    RealEditorWindows real(host, sets);
+    EditorWindowWidgets real(host, sets);
 
     real.showSetEditor();
     QPointer<StkSet> editor = StkSet::instance();

@@ -1,11 +1,17 @@
-// The stock-data facades without a window: the view host and the editing windows
-// the program sets at start, and what they do when it set none.
+// The stock-data facades without a window: the view host the program sets at start
+// and what it does when it set none, and the editing windows, which every part that
+// opens them is handed at its making.
 #include "CriticalLog.h"
+#include "RecordingEditorWindows.h"
 #include "TestDoubles.h"
 
 #include "platform/FlexGrid.h"
 #include "stockdata/DetailCard.h"
+#include "stockdata/EditingHost.h"
 #include "stockdata/EditorWindows.h"
+#include "stockdata/PopupActions.h"
+#include "stockdata/ProgramState.h"
+#include "stockdata/StockSets.h"
 #include "views/ViewHost.h"
 #include "sheets/Zoom.h"
 
@@ -13,6 +19,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -30,7 +38,6 @@ protected:
     void TearDown() override
     {
         setDefaultViewHost(&zoomWindows());
-        setDefaultEditorWindows(nullptr);
     }
 };
 
@@ -61,15 +68,23 @@ TEST_F(StockFacades, AViewHostMissingAtStartIsLoggedAndTheViewsDrawUnseen)
     delete zoom;
 }
 
-TEST_F(StockFacades, EditorWindowsMissingAtStartAreLoggedAndOpenNothing)
+// A part that opens editing windows cannot be made without them: no start can leave
+// the popups or the card with nothing to open, and what they open is what they were
+// handed.
+TEST_F(StockFacades, EditorWindowsAreHandedToEveryPartThatOpensThem)
 {
-    setDefaultEditorWindows(nullptr);
-    test::CriticalLog log;
+    static_assert(!std::is_constructible_v<PopupActions, EditingHost&, StockSets&>);
+    static_assert(std::is_constructible_v<PopupActions, EditingHost&, StockSets&, EditorWindows&>);
+    static_assert(!std::is_invocable_v<decltype(&OpenDetailCard)>);
+
+    ResetProgramState();
+    Stocks()[0].Symbol = QStringLiteral("MSFT");
+    StockCount() = 1;
+    CurrentSymbol() = QStringLiteral("MSFT");
+    test::RecordingEditorWindows handed;
     const int before = visibleWindows();
-    editorWindows().showSetEditor();
-    editorWindows().showDetailCard(nullptr);
+    EXPECT_TRUE(OpenDetailCard(handed));
+    EXPECT_EQ(handed.shown, QStringList{QStringLiteral("card")});
     EXPECT_EQ(visibleWindows(), before);
-    ASSERT_EQ(log.messages.size(), 2);
-    EXPECT_TRUE(log.messages[0].startsWith("tradewright.editorwindows: ")) << log.messages[0].toStdString();
-    EXPECT_TRUE(log.messages[0].contains("set editor")) << log.messages[0].toStdString();
+    ResetProgramState();
 }

@@ -78,7 +78,7 @@ protected:
         CurrentView() = "Current";
     }
 
-    PopupActions actions{host, sets};
+    PopupActions actions{host, sets, windows};
     QStringList& calls = host.calls;
 };
 

@@ -57,11 +57,4 @@ RecordingShell& shell()
     return s;
 }
 
-void installDefaultDoubles()
-{
-    Dialogs::install(&dialogs());
-    Shell::install(&shell());
-    Speech::install(&speech());
-}
-
 } // namespace test

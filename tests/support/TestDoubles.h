@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Dialer.h"
 #include "platform/Dialogs.h"
+#include "platform/Seams.h"
 #include "platform/Shell.h"
+#include "platform/Speech.h"
 
 #include <QQueue>
 #include <QString>
@@ -37,23 +40,70 @@ public:
     QString saveFile(const Dialogs::SaveRequest& request) override;
 };
 
-// Records what would have been opened in the browser or mail program.
+// Records what would have been opened in the browser or mail program, and what the
+// shell refused to open.
 class RecordingShell : public Shell::Backend
 {
 public:
     QStringList opened;
-    void reset() { opened.clear(); }
+    QStringList refusedTargets;
+    void reset()
+    {
+        opened.clear();
+        refusedTargets.clear();
+    }
     bool open(const QString& target) override
     {
         opened << target;
         return true;
     }
+    void refused(const QString& target) override { refusedTargets << target; }
 };
 
-// The doubles main() installs for every test program (with the recording speech
-// engine test::speech()); tests reset and script them.
+// The doubles main() binds as the seams of every test program (with the recording
+// speech engine test::speech() and the real dialer probe); tests reset and script them.
 ScriptedDialogs& dialogs();
 RecordingShell& shell();
-void installDefaultDoubles();
+// Ends the binding main() made: only for a death test's statement, which shows
+// that a start without seams cannot go on.
+void unbindSeams();
+
+// Binds the seams in use with one part swapped for the scope's lifetime; the
+// binding before it comes back when it ends. Scopes end in reverse order.
+class WithSeams
+{
+public:
+    explicit WithSeams(const Seams& seams) : m_seams(seams) {}
+    WithSeams(const WithSeams&) = delete;
+    WithSeams& operator=(const WithSeams&) = delete;
+
+private:
+    Seams m_seams;
+    SeamsInUse m_bound{m_seams};
+};
+
+class WithDialer : public WithSeams
+{
+public:
+    explicit WithDialer(Dialer::Probe& dialer) : WithSeams({seams().boxes, seams().desktop, dialer, seams().voice}) {}
+};
+
+class WithDialogs : public WithSeams
+{
+public:
+    explicit WithDialogs(Dialogs::Backend& boxes) : WithSeams({boxes, seams().desktop, seams().dialer, seams().voice}) {}
+};
+
+class WithShell : public WithSeams
+{
+public:
+    explicit WithShell(Shell::Backend& desktop) : WithSeams({seams().boxes, desktop, seams().dialer, seams().voice}) {}
+};
+
+class WithSpeech : public WithSeams
+{
+public:
+    explicit WithSpeech(Speech::Engine& voice) : WithSeams({seams().boxes, seams().desktop, seams().dialer, voice}) {}
+};
 
 } // namespace test

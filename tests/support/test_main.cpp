@@ -1,6 +1,7 @@
 // Shared main() of every test program: headless Qt, a throw-away program folder and
-// settings file, and no real dialogs or browser: an unscripted dialog or shell call
-// is answered by the test doubles instead of waiting for a person.
+// settings file, and no real dialogs or browser: the seams are bound to test doubles,
+// so an unscripted dialog or shell call is answered instead of waiting for a person.
+#include "RecordingSpeech.h"
 #include "TestDoubles.h"
 
 #ifndef TW_TEST_PLATFORM_ONLY
@@ -20,7 +21,18 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
+
+namespace {
+std::optional<SeamsInUse> g_bound;
+}
+
+void test::unbindSeams()
+{
+    g_bound.reset();
+}
 
 #ifdef TW_TEST_WITH_VIEWS
 namespace {
@@ -44,7 +56,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SetAppPath(home.path() + "/app");
     RegistryStore::setFilePath(home.path() + "/config/Orvane/Tradewright5.ini");
-    test::installDefaultDoubles();
+    // The seams every test runs with: scripted boxes, a recording desktop and voice,
+    // and the machine's own connection probe. A test swaps one in a scope of its own.
+    Dialer::RouteProbe routes;
+    Seams doubles{test::dialogs(), test::shell(), routes, test::speech()};
+    g_bound.emplace(doubles);
 #ifdef TW_TEST_WITH_VIEWS
     // The program's own windows and its one view runner, as its start makes them
     // (the editing windows come with a main window).
@@ -57,5 +73,7 @@ int main(int argc, char** argv)
     setRollStepDelay(0);  // windows roll open and closed without pausing between steps
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    g_bound.reset();
+    return failed;
 }

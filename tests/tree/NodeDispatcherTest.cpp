@@ -413,14 +413,12 @@ TEST_F(NodeDispatcherTest, EveryWindowAndPageHasItsOpener)
         void showHeadlineQuery(const QString& symbol) override { shown << "Reuters " + symbol; }
         void showScreener() override { shown << QStringLiteral("Scr"); }
     } windows;
-    installWebLinkWindows(&windows);
     test::shell().reset();
     CurrentSymbol() = QStringLiteral("msft");
-    TableNodeActions program;
+    TableNodeActions program(windows);
     for (const NodeActionRow& row : nodeActionTable())
         EXPECT_TRUE(program.run(row.action, 1)) << row.name;
     EXPECT_TRUE(program.run(NodeAction::OpenStockNews, 14));
-    installWebLinkWindows(nullptr);
     // Seven pages (chart, news, fundamental, board, industry group, TV, radio).
     EXPECT_EQ(test::shell().opened.size(), 7) << test::shell().opened.join('\n').toStdString();
     EXPECT_EQ(windows.shown, QStringList({"BigChart", "TechGraph", "Reuters MSFT"}));

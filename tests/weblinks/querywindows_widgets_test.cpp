@@ -7,10 +7,10 @@
 #include "core/mdlRegistry.h"
 #include "stockdata/ProgramState.h"
 #include "weblinks/BigChart.h"
-#include "weblinks/RealWebLinkWindows.h"
 #include "weblinks/Reuters.h"
 #include "weblinks/Scr.h"
 #include "weblinks/TechGraph.h"
+#include "weblinks/WebLinkWindowWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,7 +177,7 @@ TEST_F(QueryWindowsTest, TechnicalGraphWindow)
 TEST_F(QueryWindowsTest, RealWindowsShowOneInstanceEach)
 {
     QWidget owner;
-    RealWebLinkWindows windows(&owner);
+    WebLinkWindowWidgets windows(&owner);
     windows.showHeadlineQuery(QStringLiteral("DELL"));
     windows.showHeadlineQuery(QStringLiteral("IBM"));
     windows.showChartExplorer();

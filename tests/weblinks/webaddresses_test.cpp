@@ -178,11 +178,9 @@ protected:
         ResetProgramState();
         test::shell().reset();
         test::dialogs().reset();
-        installWebLinkWindows(&windows);
     }
     void TearDown() override
     {
-        installWebLinkWindows(nullptr);
         ResetProgramState();
         test::shell().reset();
         test::dialogs().reset();
@@ -201,7 +199,7 @@ TEST_F(WebLinksOpeners, NoSymbolGivesEachOpenersMessageAndOpensNothing)
 {
     struct Row
     {
-        void (*open)(int);
+        void (*open)(WebLinkWindows&, int);
         const char* message;  // "" none
     };
     const Row rows[] = {
@@ -212,15 +210,15 @@ TEST_F(WebLinksOpeners, NoSymbolGivesEachOpenersMessageAndOpensNothing)
     };
     for (const Row& row : rows) {
         test::dialogs().reset();
-        row.open(1);
+        row.open(windows, 1);
         EXPECT_EQ(messages(), row.message[0] ? QStringList{QLatin1String(row.message)} : QStringList()) << row.message;
         EXPECT_EQ(test::dialogs().shown.value(0).buttons, row.message[0] ? int(Dialogs::vbInformation) : 0);
     }
-    OpenStockNews(14);
+    OpenStockNews(windows, 14);
     EXPECT_TRUE(test::shell().opened.isEmpty());
     EXPECT_TRUE(windows.shown.isEmpty());
     // Without a symbol the industry group still opens, with an empty symbol.
-    IndustryGroupURL(0);
+    IndustryGroupURL(windows, 0);
     EXPECT_EQ(test::shell().opened,
               QStringList{"http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=&Button=GRAPH"});
 }
@@ -228,14 +226,14 @@ TEST_F(WebLinksOpeners, NoSymbolGivesEachOpenersMessageAndOpensNothing)
 TEST_F(WebLinksOpeners, OneLetterSymbolOpensChartsAndNewsButNoFundamentalChart)
 {
     CurrentSymbol() = QStringLiteral("f");
-    OpenStockChart(1);
-    OpenStockNews(8);
-    MessageBoardURL(1);
+    OpenStockChart(windows, 1);
+    OpenStockNews(windows, 8);
+    MessageBoardURL(windows, 1);
     EXPECT_EQ(test::shell().opened, QStringList({"http://chart-images.example/c/3m/f/f.gif",
                                                  "http://personal-finance.example/investments/news/?symbol=F",
                                                  "http://message-boards.example/?action=q&board=F"}));
     EXPECT_TRUE(messages().isEmpty());
-    OpenFundamentalChart(3);
+    OpenFundamentalChart(windows, 3);
     EXPECT_EQ(messages(), QStringList{"Select Some Stock Symbol. | No stock symbol selected"});
     EXPECT_EQ(test::shell().opened.size(), 3);
     // The pointer is back after every opener.
@@ -247,7 +245,7 @@ TEST_F(WebLinksOpeners, EachOpenerHandsExactlyOneAddressOrNone)
     CurrentSymbol() = QStringLiteral("ibm");
     struct Row
     {
-        void (*open)(int);
+        void (*open)(WebLinkWindows&, int);
         int index;
         int opened;
     };
@@ -260,22 +258,22 @@ TEST_F(WebLinksOpeners, EachOpenerHandsExactlyOneAddressOrNone)
     };
     for (const Row& row : rows) {
         test::shell().reset();
-        row.open(row.index);
+        row.open(windows, row.index);
         EXPECT_EQ(test::shell().opened.size(), row.opened) << row.index;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << row.index;
     }
     EXPECT_TRUE(messages().isEmpty());
     test::shell().reset();
-    OpenFundamentalChart(19);
+    OpenFundamentalChart(windows, 19);
     EXPECT_TRUE(test::shell().opened.value(0).endsWith("&field=Revenues%20Selected"));
 }
 
 TEST_F(WebLinksOpeners, HeadlineNodeShowsTheQueryWindowWithTheSymbolInUpperCase)
 {
     CurrentSymbol() = QStringLiteral("dell");
-    OpenStockNews(14);
-    ShowBigChart(0);
-    ShowTechGraph(0);
+    OpenStockNews(windows, 14);
+    ShowBigChart(windows, 0);
+    ShowTechGraph(windows, 0);
     EXPECT_EQ(windows.shown, QStringList({"Reuters DELL", "BigChart", "TechGraph"}));
     EXPECT_TRUE(test::shell().opened.isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -296,9 +294,8 @@ TEST_F(WebLinksOpeners, NewsOpenerResetsThePointerWhenTheWindowFails)
         }
         void showScreener() override {}
     } throwing;
-    installWebLinkWindows(&throwing);
     CurrentSymbol() = QStringLiteral("dell");
-    OpenStockNews(14);
+    OpenStockNews(throwing, 14);
     EXPECT_TRUE(throwing.busyMeanwhile);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -12,10 +12,10 @@ class TechGraph;
 
 // The program's query windows, one instance of each, owned by the main window:
 // showing a window that is open brings it to the front.
-class RealWebLinkWindows final : public WebLinkWindows
+class WebLinkWindowWidgets final : public WebLinkWindows
 {
 public:
-    explicit RealWebLinkWindows(QWidget* owner) : m_owner(owner) {}
+    explicit WebLinkWindowWidgets(QWidget* owner) : m_owner(owner) {}
 
     void showChartExplorer() override;
     void showTechnicalGraphs() override;

@@ -1,4 +1,4 @@
-#include "shell/RealRunServices.h"
+#include "shell/RunServiceAdapters.h"
 
 #include "market/USIndices.h"
 #include "services/SmtpSender.h"

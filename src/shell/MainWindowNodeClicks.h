@@ -6,8 +6,6 @@
 
 class frmMain;
 
-// Where the main window's controls meet the windows of the other subsystems.
-
 // The tree's node clicks: the tree's NodeDispatcher with what it calls of the main
 // window (strip, grid, group rows, the portfolio, the last node, the market-list
 // mark), the views built so far and the node actions. The window makes one once
@@ -28,10 +26,3 @@ private:
 // mark on the list's item (off on the others), then the list through the program's
 // runner.
 void ShowMarketList(frmMain& main, int index);
-
-// The Options window, modal and owned by the main window, placed on the screen by
-// half the main window's width (its inner width for the hidden "Setting" item) and
-// 700 twips below the news ticker's top. page >= 0 (the settings menu) opens that
-// page; -1 (the "Setting" button, Alt+N, the hidden item) the page shown last.
-enum class OptionsPlacement { Width, InnerWidth };
-void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement = OptionsPlacement::Width);

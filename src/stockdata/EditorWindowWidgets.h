@@ -8,11 +8,11 @@ class StockSets;
 
 // The program's editing windows: frmPurchace, LastPar, Properties and StkSet, owned
 // by the main window and placed below its ticker. The main window makes one, given
-// itself and the program's sets, and makes it the default editor windows.
-class RealEditorWindows final : public EditorWindows
+// itself and the program's sets, and hands it to the parts that open them.
+class EditorWindowWidgets final : public EditorWindows
 {
 public:
-    RealEditorWindows(EditingHost& host, StockSets& sets) : m_host(host), m_sets(sets) {}
+    EditorWindowWidgets(EditingHost& host, StockSets& sets) : m_host(host), m_sets(sets) {}
 
     void showTransaction(TransactionForm& form) override;
     void showPicker(PurchasePicker& picker) override;

@@ -1,4 +1,4 @@
-#include "weblinks/RealWebLinkWindows.h"
+#include "weblinks/WebLinkWindowWidgets.h"
 
 #include "platform/WindowPlacement.h"
 #include "weblinks/BigChart.h"
@@ -31,23 +31,23 @@ Window* showWindow(QPointer<Window>& window, QWidget* owner)
 
 } // namespace
 
-void RealWebLinkWindows::showChartExplorer()
+void WebLinkWindowWidgets::showChartExplorer()
 {
     showWindow(m_chart, m_owner);
 }
 
-void RealWebLinkWindows::showTechnicalGraphs()
+void WebLinkWindowWidgets::showTechnicalGraphs()
 {
     showWindow(m_graph, m_owner);
 }
 
-void RealWebLinkWindows::showHeadlineQuery(const QString& firstSymbol)
+void WebLinkWindowWidgets::showHeadlineQuery(const QString& firstSymbol)
 {
     Reuters* news = showWindow(m_news, m_owner);
     news->txtSymbol[0]->setText(firstSymbol);
 }
 
-void RealWebLinkWindows::showScreener()
+void WebLinkWindowWidgets::showScreener()
 {
     showWindow(m_screen, m_owner);
 }

@@ -1,4 +1,4 @@
-#include "stockdata/RealEditorWindows.h"
+#include "stockdata/EditorWindowWidgets.h"
 
 #include "platform/WindowPlacement.h"
 #include "stockdata/DetailCard.h"
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-void RealEditorWindows::showTransaction(TransactionForm& form)
+void EditorWindowWidgets::showTransaction(TransactionForm& form)
 {
     frmPurchace window(form, m_host.mainWindowWidget());
     window.adjustSize();
@@ -24,14 +24,14 @@ void RealEditorWindows::showTransaction(TransactionForm& form)
     window.exec();
 }
 
-void RealEditorWindows::showPicker(PurchasePicker& picker)
+void EditorWindowWidgets::showPicker(PurchasePicker& picker)
 {
     LastPar window(picker, m_host.mainWindowWidget());
     PlaceBelowTicker(&window, m_host.mainWindowWidget(), m_host.newsTickerTop());
     window.exec();
 }
 
-void RealEditorWindows::showDetailCard(std::unique_ptr<DetailCard> card)
+void EditorWindowWidgets::showDetailCard(std::unique_ptr<DetailCard> card)
 {
     auto* window = new Properties(std::move(card), m_host.mainWindowWidget());
     PlaceOnScreenBelowTicker(window, m_host.mainWindowWidget(), m_host.newsTickerTop());
@@ -39,7 +39,7 @@ void RealEditorWindows::showDetailCard(std::unique_ptr<DetailCard> card)
     QApplication::processEvents();
 }
 
-void RealEditorWindows::showSetEditor()
+void EditorWindowWidgets::showSetEditor()
 {
     if (StkSet* open = StkSet::instance()) {
         open->raise();

@@ -1,6 +1,5 @@
-#include "shell/WireWindows.h"
+#include "shell/MainWindowNodeClicks.h"
 
-#include "core/Options.h"
 #include "market/MarketLists.h"
 #include "sheets/CurrentQuotes.h"
 #include "sheets/GridLayout.h"
@@ -12,7 +11,6 @@
 #include "tree/NodeDispatcher.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
 #include <memory>
 #include <stdexcept>
@@ -75,7 +73,10 @@ private:
 struct MainWindowNodeClicks::Parts
 {
     explicit Parts(frmMain& main)
-        : window(main), views(main.views()), dispatcher(*main.treeModel(), views, window, actions)
+        : window(main),
+          views(main.views()),
+          actions(main.webLinkWindows()),
+          dispatcher(*main.treeModel(), views, window, actions)
     {
     }
 
@@ -103,18 +104,4 @@ void ShowMarketList(frmMain& main, int index)
 {
     MainWindowMarketLists port(main);
     ::ShowMarketList(index, port);
-}
-
-void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement)
-{
-    // The settings menu opens the window at its item's page; the button at the page
-    // shown last.
-    const auto place = [&main, placement](QWidget* window) {
-        PlaceOnScreenBelowTicker(window, &main, main.ports().newsTickerTop(), placement == OptionsPlacement::InnerWidth);
-    };
-    if (page >= 0)
-        Options::ShowOptionsAt(&main, page, place);
-    else
-        Options::ShowOptions(&main, place);
-    QCoreApplication::processEvents();
 }

@@ -1,0 +1,22 @@
+// The tree's market-list nodes against the market lists' own table: each node shows
+// the view and argument its list index shows from the menu.
+#include "market/MarketLists.h"
+#include "tree/NodeDispatcher.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShowMarketList, TheTreesMarketListNodesShowWhatTheListIndexShows)
+{
+    int lists = 0;
+    for (const KeyArm& arm : nodeKeyArms()) {
+        if (arm.target.marketList < 0)
+            continue;
+        SCOPED_TRACE(arm.key);
+        ++lists;
+        const auto target = MarketListFor(arm.target.marketList);
+        ASSERT_TRUE(target.has_value());
+        EXPECT_EQ(target->code, QLatin1String(arm.target.code));
+        EXPECT_EQ(target->key, QLatin1String(arm.target.key));
+    }
+    EXPECT_EQ(lists, 30);
+}
