@@ -7,6 +7,7 @@
 //
 // Seeds: tests/fixtures/reports/abs.Sh tests/fixtures/reports/it.Sh tests/fixtures/reports/qr.Sh tests/fixtures/reports/ee.Sh tests/fixtures/reports/summary/uph.Sh tests/fixtures/reports/summary/brp.Sh tests/fixtures/sheets/statements/income_statement.htm
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 
 #include "pages/PageText.h"
@@ -38,7 +39,7 @@ const Rewrite kBrackets[] = {{"(", "\r\n("}};
 std::vector<std::span<const Rewrite>> lists()
 {
     std::vector<std::span<const Rewrite>> all{kBalanceReport, kFilings, kInsiders, kBreaks, kBrackets};
-    for (const summary::Section& section : summary::Sections())
+    for (const summary::Section& section : fuzz::programKinds().summary().sections())
         if (std::none_of(all.begin(), all.end(), [&](std::span<const Rewrite> list) {
                 return list.data() == section.rewrites.data() && list.size() == section.rewrites.size();
             }))
