@@ -3,7 +3,7 @@
 // What the report and summary benchmarks share: a program folder (in /dev/shm where
 // there is one) whose cache holds, for each of the 201 stocks of a full set, a page
 // of every data-sheet kind, each about a given size; dialogs that answer OK; and the
-// anchor both measure beside, the program's atomic writer.
+// anchor both measure beside, one read and memchr pass of a page file.
 
 #include "ScaledPage.h"
 
@@ -19,9 +19,16 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,6 +211,57 @@ struct Lap
     double wall = 0;
     double cpu = 0;
 };
+
+// The anchor the reports and summary sections are measured beside: one read of a page
+// file (its bytes, as the program's reader takes them from the system) and one memchr
+// pass over them.
+inline Lap readAndScanLap(const QString& path)
+{
+    const Stopwatch watch;
+    const QByteArray bytes = ReadBytes(path);
+    const void* hit = std::memchr(bytes.constData(), '\x01', std::size_t(bytes.size()));
+    benchmark::DoNotOptimize(hit);
+    return {watch.wallSeconds(), watch.cpuSeconds()};
+}
+
+// Ratios by row (a report or a section) and by page size.
+using RatioTable = std::map<std::string, std::map<qsizetype, double>>;
+
+struct PageSize
+{
+    qsizetype bytes;
+    const char* caption;
+};
+
+// The table of ratios under its title, each row "met" or "MISSED" against target (at
+// most that at every size measured), then the whole.
+inline void printRatios(const char* title, const char* rowCaption, const RatioTable& table,
+                        std::initializer_list<PageSize> sizes, double target)
+{
+    if (table.empty())
+        return;
+    std::printf("\n%s (processor time, medians; target <= %.0fx)\n%-8s", title, target, rowCaption);
+    for (const PageSize& size : sizes)
+        std::printf(" %10s", size.caption);
+    std::printf("  target\n");
+    bool allMet = true;
+    for (const auto& [name, bySize] : table) {
+        std::printf("%-8s", name.c_str());
+        bool met = true;
+        for (const PageSize& size : sizes) {
+            const auto it = bySize.find(size.bytes);
+            if (it == bySize.end()) {
+                std::printf(" %10s", "-");
+                continue;
+            }
+            std::printf(" %9.1fx", it->second);
+            met = met && it->second <= target;
+        }
+        std::printf("  %s\n", met ? "met" : "MISSED");
+        allMet = allMet && met;
+    }
+    std::printf("every %s's target: %s\n", rowCaption, allMet ? "met" : "MISSED");
+}
 
 // One write of bytes and the report files' CR LF through ReplaceFile (not synced,
 // as the reports write), at path.

@@ -1,11 +1,11 @@
 // How fast the reports are made. LayOut: a member lays out a cached page in memory
-// (nothing written or opened). Write: the whole report as the menu item makes it,
-// the cached page read, laid out, written and handed to a recording browser, and
-// beside it, in the same round, the report's bytes written once more through
-// ReplaceFile, the program's atomic writer; a report should cost at most three
-// times that write ("ratio": the median processor time of the report, its read
-// and its write included, over that of the write). Pages of about 100 KB, 1 MB and
-// 4 MB of every kind.
+// (nothing written or opened). Write: the whole report as the menu item makes it, the
+// cached page read, laid out, written and handed to a recording browser; beside it, in
+// the same rounds, the anchor: one read of the same page file and one memchr pass over
+// its bytes. A report should cost at most ten times its anchor ("ratio": the median
+// processor time of the report over that of the anchor). Pages of about 100 KB, 1 MB
+// and 4 MB of every kind. A table after the benchmarks gives each report's ratio at
+// each size against the target.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_reports && build-bench/bench_reports
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+constexpr double kTarget = 10.0;  // a report at most ten times one read and memchr pass of its page
 
 QString cachedPage(const char* code, qsizetype size)
 {
@@ -50,6 +52,13 @@ void LayOut(benchmark::State& state, const char* code)
     state.SetBytesProcessed(state.iterations() * page.size());
 }
 
+// Each report's median ratio by page size, for the table at the end.
+bench::RatioTable& ratios()
+{
+    static bench::RatioTable table;
+    return table;
+}
+
 void Write(benchmark::State& state, const char* code)
 {
     const bench::CacheSet set(state.range(0));
@@ -60,12 +69,14 @@ void Write(benchmark::State& state, const char* code)
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString name = QLatin1String(code);
+    const QString pagePath = Reports::DataSheetPath(symbol, reports::findMember(name)->suffix);
     Reports reports;
-    const QString anchor = AppPath() + QStringLiteral("/anchor.htm");
-    std::vector<double> reportWall, reportCpu, writeWall, writeCpu;
-    QByteArray bytes;
+    std::vector<double> reportWall, reportCpu, anchorCpu;
+    qsizetype reportBytes = 0;
     for (auto _ : state) {
         shell.reset();
+        const bench::Lap anchor = bench::readAndScanLap(pagePath);
+        anchorCpu.push_back(anchor.cpu);
         const bench::Stopwatch watch;
         reports.HtmlReport(name, symbol, true);
         reportWall.push_back(watch.wallSeconds());
@@ -75,23 +86,22 @@ void Write(benchmark::State& state, const char* code)
             state.SkipWithError("the report was not opened");
             break;
         }
-        bytes = ReadBytes(shell.opened.first());
-        bytes.chop(2);  // the CR LF the writer adds
-        const bench::Lap write = bench::replaceFileLap(anchor, bytes);
-        writeWall.push_back(write.wall);
-        writeCpu.push_back(write.cpu);
+        reportBytes = FileLength(shell.opened.first());
     }
     Shell::install(nullptr);
     Dialogs::install(nullptr);
     const double cpu = bench::median(reportCpu);
-    const double write = bench::median(writeCpu);
-    state.counters["page_KB"] = static_cast<double>(set.pageBytes(reports::findMember(name)->suffix)) / 1024.0;
-    state.counters["report_KB"] = static_cast<double>(bytes.size()) / 1024.0;
+    const double anchor = bench::median(anchorCpu);
+    const double ratio = anchor > 0 ? cpu / anchor : 0;
+    ratios()[code][state.range(0)] = ratio;
+    const double pageBytes = static_cast<double>(set.pageBytes(reports::findMember(name)->suffix));
+    state.counters["page_KB"] = pageBytes / 1024.0;
+    state.counters["report_KB"] = static_cast<double>(reportBytes) / 1024.0;
     state.counters["report_ms"] = bench::median(reportWall) * 1000;
-    state.counters["write_ms"] = bench::median(writeWall) * 1000;
     state.counters["report_cpu_ms"] = cpu * 1000;
-    state.counters["write_cpu_ms"] = write * 1000;
-    state.counters["ratio"] = write > 0 ? cpu / write : 0;
+    state.counters["cpu_ms_per_MB"] = pageBytes > 0 ? cpu * 1000 / (pageBytes / (1 << 20)) : 0;
+    state.counters["read_cpu_ms"] = anchor * 1000;
+    state.counters["ratio"] = ratio;
 }
 
 #define TW_REPORT(name, code)                                                                                    \
@@ -115,9 +125,18 @@ TW_REPORT(Estimates, "ER");
 TW_REPORT(History, "EH");
 TW_REPORT(Growth, "EG");
 
+// The report of each member beside its anchor, at each page size, against the target.
+void printTargets()
+{
+    bench::printRatios("Whole report over one read and memchr pass of its page", "report", ratios(),
+                       {{100 << 10, "100 KB"}, {1 << 20, "1 MB"}, {4 << 20, "4 MB"}}, kTarget);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    const int result = runWidgetBenchmarks(argc, argv);
+    printTargets();
+    return result;
 }

@@ -5,7 +5,7 @@
 // /dev/null. Prints milliseconds per request at each size and the ratios to curl, and
 // the CPU time of the run (the process's, less the server's threads) beside curl's
 // to /dev/null; the median of interleaved rounds. Targets: the 201-stock run within
-// 1.5 times curl to /dev/null and its CPU time within 1.3 times curl's; the cost per
+// 1.5 times curl to /dev/null and its CPU time within 1.1 times curl's; the cost per
 // request at 201 stocks within 1.2 times that at 25. The current-quotes view is shown
 // in an offscreen main grid throughout, as it is when the user watches a run
 // (TW_BENCH_WHOLE=1 draws the view whole after each stock, for comparison), and the
@@ -13,6 +13,13 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_update_run && build-bench/bench_update_run [rounds]
+//
+// For counts that a loaded machine does not change: TW_BENCH_SIZES=25,25 (the sizes to
+// run), TW_BENCH_NO_CURL=1 and TW_BENCH_HIDDEN=1 (nothing painted), under
+// valgrind --tool=callgrind --toggle-collect='UpdateRun::PressUpdateButton()' for the
+// instructions of the runs, or strace -f -e trace=file,desc for their calls to the
+// system (each run lies between an access() of "/tw-bench-run-begin" and of
+// "/tw-bench-run-end").
 #include "core/Settings.h"
 #include "core/UpdateChoices.h"
 #include "platform/AppPath.h"
@@ -46,6 +53,7 @@
 #include "shell/Throttle.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +66,8 @@
 namespace {
 
 constexpr int kPageBytes = 20 * 1024;
+// The run's CPU time over curl's fetching the same requests to /dev/null, at most.
+constexpr double kCpuTarget = 1.10;
 
 class BenchFrame : public UpdateRunPort
 {
@@ -184,6 +194,11 @@ int main(int argc, char** argv)
 
     ShownGridHost host;
     host.main.setWidth(15000);
+    // TW_BENCH_HIDDEN=1: the view is not shown, so nothing is painted (painting is paced
+    // by the clock, so its count of instructions depends on how slowly the run goes,
+    // as under valgrind).
+    if (qEnvironmentVariableIntValue("TW_BENCH_HIDDEN"))
+        host.view.hide();
     TitledPort port(*host.view.window());
     port.state.OrigCaption = QStringLiteral("Tradewright");
     BenchFrame frame;
@@ -219,7 +234,16 @@ int main(int argc, char** argv)
     for (int n = 0; n < UpdateChoices::Count; ++n)
         choices.setTicked(n, UpdateChoices::fetches(n));
 
-    const int sizes[] = {25, 50, 100, 201};
+    // TW_BENCH_SIZES="25" runs only the sizes named (a short run to count instructions
+    // or calls to the system with); TW_BENCH_NO_CURL=1 leaves curl out.
+    std::vector<int> sizes{25, 50, 100, 201};
+    if (const QByteArray named = qgetenv("TW_BENCH_SIZES"); !named.isEmpty()) {
+        sizes.clear();
+        for (const QByteArray& n : named.split(','))
+            if (const int size = n.trimmed().toInt(); size > 0 && size <= 201)
+                sizes.push_back(size);
+    }
+    const bool withCurl = !qEnvironmentVariableIntValue("TW_BENCH_NO_CURL");
     std::map<int, std::vector<double>> runMs, curlMs, nullMs, runCpu, nullCpu;
     std::map<int, std::size_t> requests;
     std::vector<std::pair<long, long>> memoryAfterRound;  // (peak, resident) KB after each round
@@ -231,11 +255,17 @@ int main(int argc, char** argv)
             server.takeTargets();
             auto start = std::chrono::steady_clock::now();
             const double cpu0 = cpuMs(RUSAGE_SELF) - server.cpuMs();
+            // Marks in a trace of the calls to the system (strace -e trace=file) where
+            // the run begins and ends; each asks for a name that is never there.
+            ::access("/tw-bench-run-begin", F_OK);
             run.PressUpdateButton();
+            ::access("/tw-bench-run-end", F_OK);
             runMs[size].push_back(msSince(start));
             runCpu[size].push_back(cpuMs(RUSAGE_SELF) - server.cpuMs() - cpu0);
             const std::vector<std::string> targets = server.takeTargets();
             requests[size] = targets.size();
+            if (!withCurl)
+                continue;
 
             // The same list, one request after another, each written to a file.
             const QString listPath = home.path() + QStringLiteral("/curl-list");
@@ -269,11 +299,8 @@ int main(int argc, char** argv)
             const int rc = std::system(command.c_str());
             curlMs[size].push_back(msSince(start));
             server.takeTargets();
-            if (rc != 0) {
+            if (rc != 0)
                 std::fprintf(stderr, "curl failed (%d)\n", rc);
-                if (qEnvironmentVariableIsSet("TW_BENCH_KEEP"))
-                    QFile::copy(listPath, QStringLiteral("/tmp/p14/curl-list"));
-            }
         }
         memoryAfterRound.emplace_back(statusKb("VmHWM"), statusKb("VmRSS"));
     }
@@ -298,11 +325,16 @@ int main(int argc, char** argv)
             cpuRatio201 = nc > 0 ? rc / nc : 0;
         }
     }
-    std::printf("  201 stocks: %.2f x curl to /dev/null (target <= 1.50: %s); CPU %.2f x curl's (target <= 1.30: %s)\n",
-                ratio201, ratio201 <= 1.5 ? "met" : "MISSED", cpuRatio201, cpuRatio201 <= 1.3 ? "met" : "MISSED");
-    std::printf("  per request at 201 stocks %.2f x that at 25 (target <= 1.20: %s)\n",
-                perRequest25 > 0 ? perRequest201 / perRequest25 : 0,
-                perRequest25 > 0 && perRequest201 / perRequest25 <= 1.2 ? "met" : "MISSED");
+    if (withCurl && requests.count(201)) {
+        std::printf("  201 stocks: %.2f x curl to /dev/null (target <= 1.50: %s)\n", ratio201,
+                    ratio201 <= 1.5 ? "met" : "MISSED");
+        std::printf("  201 stocks: CPU %.2f x curl's to /dev/null (target <= %.2f: %s)\n", cpuRatio201, kCpuTarget,
+                    cpuRatio201 <= kCpuTarget ? "met" : "MISSED");
+    }
+    if (requests.count(25) && requests.count(201))
+        std::printf("  per request at 201 stocks %.2f x that at 25 (target <= 1.20: %s)\n",
+                    perRequest25 > 0 ? perRequest201 / perRequest25 : 0,
+                    perRequest25 > 0 && perRequest201 / perRequest25 <= 1.2 ? "met" : "MISSED");
     std::printf("  memory after each round (peak / resident KB):");
     for (const auto& [peak, resident] : memoryAfterRound)
         std::printf(" %ld/%ld", peak, resident);

@@ -2,10 +2,11 @@
 // stocks) and the holdings of 99 purchases, each through the program's entry point
 // into a shown and an unshown main grid, straight into a detached model (the
 // builder alone), and through the runner into a shown grid. Every view that reads
-// a page then goes from its page on disk (about 300 KB, 1 MB and 3 MB) to its
-// builder's model and to the shown grid, beside one read of a page file and one
-// memchr pass over it; a summary gives each view's ms per MB and its linearity
-// against the targets. By default five rounds run interleaved and the medians count.
+// a page then goes from its page on disk (about 300 KB, 1 MB, 3 MB, 8 MB and the
+// page cap, 16 MiB) to its builder's model and to the shown grid, beside one read
+// of a page file and one memchr pass over it; a summary gives each view's processor
+// time in ms per MB and its linearity against the targets, and the page faults a
+// show takes. By default five rounds run interleaved and the medians count.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_views && build-bench/bench_views
@@ -36,6 +37,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -221,13 +224,40 @@ BENCHMARK_CAPTURE(ThroughRunner, Holdings, "Port")->Unit(benchmark::kMicrosecond
 
 // ---- every view with a page, from the page on disk -------------------------------
 //
-// Each view reads a realistic page of its kind, grown to about 300 KB, 1 MB and
-// 3 MB by repeating a row of the page: its builder alone into a detached model
-// (ViewBuilder), and from the page on disk to the grid the main window shows
-// (ViewShown: the runner into an offscreen FlexGridView, events run). Beside them,
-// one read of a page file (FileRead) and one memchr pass over its bytes (Memchr).
-// The summary at the end gives each view's medians in ms per MB of page and its
-// cost per byte at 3 MB over that at 300 KB.
+// Each view reads a realistic page of its kind, grown to about 300 KB, 1 MB, 3 MB,
+// 8 MB and 16 MiB (the largest page a fetch keeps) by repeating a row of the page:
+// its builder alone into a detached model (ViewBuilder), and from the page on disk
+// to the grid the main window shows (ViewShown: the runner into an offscreen
+// FlexGridView, events run). Beside them, one read of a page file (FileRead) and one
+// memchr pass over its bytes (Memchr). Each run counts the process's minor page
+// faults per iteration ("faults": fresh memory touched for the first time, which
+// does not depend on the machine's load). The summary at the end gives each view's
+// medians in processor ms per MB of page and its cost per byte at 16 MiB over that
+// at 300 KB, and the page faults of one show at each size.
+
+// Minor page faults of the process so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the page faults of a benchmark's iterations into its "faults" counter.
+class FaultCount
+{
+public:
+    explicit FaultCount(benchmark::State& state) : m_state(state), m_start(minorFaults()) {}
+    ~FaultCount()
+    {
+        m_state.counters["faults"] =
+            benchmark::Counter(double(minorFaults() - m_start), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    long m_start;
+};
 
 // The page of a history sheet of about `bytes` bytes: the stored reply's head, its
 // row repeated, its tail.
@@ -465,9 +495,12 @@ void ViewBuilder(benchmark::State& state, const ViewPage* v)
     const ViewRow& row = *findView(QString::fromLatin1(v->code));
     FlexGrid grid;
     grid.setWidth(15000);
-    for (auto _ : state) {
-        row.builder(*ctx, grid);
-        benchmark::DoNotOptimize(grid.Rows());
+    {
+        const FaultCount faults(state);
+        for (auto _ : state) {
+            row.builder(*ctx, grid);
+            benchmark::DoNotOptimize(grid.Rows());
+        }
     }
     state.counters["rows"] = grid.Rows();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * qsizetype(state.counters["MB"] * (1 << 20)));
@@ -480,10 +513,13 @@ void ViewShown(benchmark::State& state, const ViewPage* v)
     if (!layPage(state, *v, state.range(0)))
         return;
     ViewRunner runner(fixture().host);
-    for (auto _ : state) {
-        runner.show(QString::fromLatin1(v->code), QString::fromLatin1(v->key));
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(fixture().host.main.Rows());
+    {
+        const FaultCount faults(state);
+        for (auto _ : state) {
+            runner.show(QString::fromLatin1(v->code), QString::fromLatin1(v->key));
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(fixture().host.main.Rows());
+        }
     }
     state.counters["rows"] = fixture().host.main.Rows();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * qsizetype(state.counters["MB"] * (1 << 20)));
@@ -506,9 +542,12 @@ void FileRead(benchmark::State& state)
         return;
     }
     out.close();
-    for (auto _ : state) {
-        const QByteArray bytes = ReadBytes(scalePagePath());
-        benchmark::DoNotOptimize(bytes.constData());
+    {
+        const FaultCount faults(state);
+        for (auto _ : state) {
+            const QByteArray bytes = ReadBytes(scalePagePath());
+            benchmark::DoNotOptimize(bytes.constData());
+        }
     }
     state.counters["MB"] = double(page.size()) / (1 << 20);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * page.size());
@@ -568,21 +607,29 @@ void USPageScrape(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * page.size());
 }
 
-constexpr qsizetype k300K = 300 << 10;
-constexpr qsizetype k1M = 1 << 20;
-constexpr qsizetype k3M = 3 << 20;
+// The page sizes every view is measured at: the last is the page cap, the largest
+// page a fetch keeps.
+constexpr qsizetype kPageSizes[] = {300 << 10, 1 << 20, 3 << 20, 8 << 20, 16 << 20};
+constexpr const char* kPageSizeNames[] = {"300 KB", "1 MB", "3 MB", "8 MB", "16 MiB"};
+constexpr int kSizeCount = int(std::size(kPageSizes));
+
+// Every page size, the processor time of the whole process counted (a shown view
+// may paint on Qt's threads).
+benchmark::internal::Benchmark* atPageSizes(benchmark::internal::Benchmark* b)
+{
+    for (const qsizetype size : kPageSizes)
+        b->Arg(size);
+    return b->MeasureProcessCPUTime();
+}
 
 void registerPageViews()
 {
-    benchmark::RegisterBenchmark("FileRead", FileRead)->Arg(k300K)->Arg(k1M)->Arg(k3M)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Memchr", Memchr)->Arg(k300K)->Arg(k1M)->Arg(k3M)->Unit(benchmark::kMicrosecond);
+    atPageSizes(benchmark::RegisterBenchmark("FileRead", FileRead))->Unit(benchmark::kMicrosecond);
+    atPageSizes(benchmark::RegisterBenchmark("Memchr", Memchr))->Unit(benchmark::kMicrosecond);
     for (const ViewPage& v : viewPages()) {
         for (const char* kind : {"ViewBuilder", "ViewShown"})
-            benchmark::RegisterBenchmark((std::string(kind) + "/" + v.name).c_str(),
-                                         kind[4] == 'B' ? ViewBuilder : ViewShown, &v)
-                ->Arg(k300K)
-                ->Arg(k1M)
-                ->Arg(k3M)
+            atPageSizes(benchmark::RegisterBenchmark((std::string(kind) + "/" + v.name).c_str(),
+                                                     kind[4] == 'B' ? ViewBuilder : ViewShown, &v))
                 ->Unit(benchmark::kMillisecond);
     }
     using Run = void (*)(benchmark::State&);
@@ -595,7 +642,10 @@ void registerPageViews()
             ->Arg(8 << 20)
             ->Arg(16 << 20)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("USPageScrape", USPageScrape)->Arg(k300K)->Arg(k1M)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("USPageScrape", USPageScrape)
+        ->Arg(kPageSizes[0])
+        ->Arg(kPageSizes[1])
+        ->Unit(benchmark::kMicrosecond);
 }
 
 const bool kPageViewsRegistered = (registerPageViews(), true);
@@ -603,9 +653,10 @@ const bool kPageViewsRegistered = (registerPageViews(), true);
 // ---- the summary: the targets against the medians --------------------------------
 
 // Keeps each benchmark's median (or its one run when there are no repetitions) and
-// prints, after the usual table, each view's ms per MB of page at each size and its
-// cost per byte at 3 MB over that at 300 KB, against the targets: at most 20 ms per
-// MB shown, at most 1.3 times.
+// prints, after the usual table, each view's processor ms per MB of page at each size
+// and its cost per byte at 16 MiB over that at 300 KB, against the targets: at most
+// 20 ms per MB shown at every size, at most 1.3 times; then the page faults of one
+// show at each size, and the wall-clock ms per MB beside the processor's.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -624,9 +675,11 @@ public:
                 const auto mb = run.counters.find("MB");
                 if (mb == run.counters.end())
                     continue;
-                // Real time per iteration, in ms; the median's counters are medians too.
-                const double ms = run.GetAdjustedRealTime() * msPer(run.time_unit);
-                m_medians[name] = {ms, double(mb->second)};
+                const auto faults = run.counters.find("faults");
+                // Times per iteration, in ms; the median's counters are medians too.
+                m_medians[name] = {run.GetAdjustedCPUTime() * msPer(run.time_unit),
+                                   run.GetAdjustedRealTime() * msPer(run.time_unit), double(mb->second),
+                                   faults == run.counters.end() ? -1.0 : double(faults->second)};
                 m_fromMedian[name] = median;
             }
         }
@@ -637,33 +690,51 @@ public:
         ConsoleReporter::Finalize();
         if (m_medians.empty())
             return;
-        std::printf("\nPage to grid, ms per MB of page (%s; 'shown' as the main window shows it)\n",
-                    m_fromMedian.begin()->second ? "medians of the repetitions" : "single runs");
-        std::printf("%-22s %-8s %9s %9s %9s %8s  %s\n", "view", "", "300 KB", "1 MB", "3 MB", "3MB/300KB",
-                    "targets (<= 20 ms/MB shown, <= 1.3x)");
+        const char* basis = m_fromMedian.begin()->second ? "medians of the repetitions" : "single runs";
+        const auto heading = [](const char* what, const char* last) {
+            std::printf("%-22s %-8s", what, "");
+            for (const char* size : kPageSizeNames)
+                std::printf(" %9s", size);
+            std::printf(" %s\n", last);
+        };
+
+        std::printf("\nPage to grid, processor ms per MB of page (%s; 'shown' as the main window shows it)\n",
+                    basis);
+        heading("view", "16MiB/300KB  <= 20 ms/MB  <= 1.3x");
         bool allMet = true;
         int shownViews = 0;
         const auto line = [&](const std::string& label, const char* kind, const std::string& prefix, bool targeted) {
-            double perMB[3] = {-1, -1, -1};
-            const qsizetype sizes[3] = {k300K, k1M, k3M};
-            for (int i = 0; i < 3; ++i) {
-                const auto it = m_medians.find(prefix + std::to_string(sizes[i]));
-                if (it != m_medians.end() && it->second.mb > 0)
-                    perMB[i] = it->second.ms / it->second.mb;
+            double perMB[kSizeCount];
+            bool any = false;
+            for (int i = 0; i < kSizeCount; ++i) {
+                const Median* m = find(prefix, i);
+                perMB[i] = m ? m->cpuMs / m->mb : -1;
+                any = any || m;
             }
-            if (perMB[0] < 0 && perMB[1] < 0 && perMB[2] < 0)
+            if (!any)
                 return;
-            const double ratio = perMB[0] > 0 && perMB[2] > 0 ? perMB[2] / perMB[0] : -1;
-            std::string verdict;
+            const double first = perMB[0];
+            const double last = perMB[kSizeCount - 1];
+            const double ratio = first > 0 && last > 0 ? last / first : -1;
+            // Each target on its own: the ms per MB at every size (the sizes missed
+            // named), and the cost per byte at the cap over that at 300 KB.
+            std::string perMBVerdict;
+            std::string ratioVerdict;
             if (targeted) {
-                const double worst = std::max({perMB[0], perMB[1], perMB[2]});
-                const bool met = perMB[0] > 0 && perMB[1] > 0 && perMB[2] > 0 && worst <= 20.0 && ratio <= 1.3;
-                allMet = allMet && met;
+                std::string missed;
+                for (int i = 0; i < kSizeCount; ++i)
+                    if (!(perMB[i] > 0 && perMB[i] <= 20.0))
+                        missed += std::string(missed.empty() ? "" : ",") + kPageSizeNames[i];
+                const bool ratioMet = ratio > 0 && ratio <= 1.3;
+                perMBVerdict = missed.empty() ? "met" : "MISSED (" + missed + ")";
+                ratioVerdict = ratioMet ? "met" : "MISSED";
+                allMet = allMet && missed.empty() && ratioMet;
                 ++shownViews;
-                verdict = met ? "met" : "NOT met";
             }
-            std::printf("%-22s %-8s %9.3f %9.3f %9.3f %8.2fx  %s\n", label.c_str(), kind, perMB[0], perMB[1],
-                        perMB[2], ratio, verdict.c_str());
+            std::printf("%-22s %-8s", label.c_str(), kind);
+            for (const double v : perMB)
+                std::printf(" %9.3f", v);
+            std::printf(" %10.2fx  %-10s  %s\n", ratio, perMBVerdict.c_str(), ratioVerdict.c_str());
         };
         line("one read of the file", "", "FileRead/", false);
         line("one memchr pass", "", "Memchr/", false);
@@ -671,7 +742,37 @@ public:
             line(v.name, "builder", std::string("ViewBuilder/") + v.name + "/", false);
             line(v.name, "shown", std::string("ViewShown/") + v.name + "/", true);
         }
-        std::printf("every view's targets: %s\n", allMet && shownViews > 0 ? "met" : "NOT met");
+        std::printf("every view's targets: %s\n", allMet && shownViews > 0 ? "met" : "MISSED");
+
+        // What the processor's figures rest on: the fresh memory a show touches, and
+        // the wall clock (which a busy machine stretches).
+        const auto table = [&](const char* title, const char* format, double (*value)(const Median&)) {
+            std::printf("\n%s (%s)\n", title, basis);
+            heading("view", "");
+            const auto row = [&](const std::string& label, const char* kind, const std::string& prefix) {
+                const Median* found[kSizeCount];
+                bool any = false;
+                for (int i = 0; i < kSizeCount; ++i) {
+                    found[i] = find(prefix, i);
+                    any = any || found[i];
+                }
+                if (!any)
+                    return;
+                std::printf("%-22s %-8s", label.c_str(), kind);
+                for (const Median* m : found)
+                    std::printf(format, m ? value(*m) : -1.0);
+                std::printf("\n");
+            };
+            row("one read of the file", "", "FileRead/");
+            for (const ViewPage& v : viewPages())
+                row(v.name, "shown", std::string("ViewShown/") + v.name + "/");
+        };
+        table("Page faults of one show", " %9.0f", [](const Median& m) { return m.faults; });
+        table("Wall-clock ms per MB of page", " %9.3f", [](const Median& m) { return m.realMs / m.mb; });
+        // What the kept room costs: the run's peak, the benchmark's own pages included.
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("\npeak resident memory of the run: %.0f MB\n", double(usage.ru_maxrss) / 1024);
     }
 
 private:
@@ -687,9 +788,17 @@ private:
     }
     struct Median
     {
-        double ms = 0;
+        double cpuMs = 0;
+        double realMs = 0;
         double mb = 0;
+        double faults = -1;
     };
+    // The median of a benchmark at the size of index i, or nullptr.
+    const Median* find(const std::string& prefix, int i) const
+    {
+        const auto it = m_medians.find(prefix + std::to_string(kPageSizes[i]));
+        return it != m_medians.end() && it->second.mb > 0 ? &it->second : nullptr;
+    }
     std::map<std::string, Median> m_medians;
     std::map<std::string, bool> m_fromMedian;
 };

@@ -1,7 +1,9 @@
 // The headlines from page to ticker: the input is a stock's quote page and, as it
 // stands, a stock's headline file. The parser never crashes, and what it writes is
 // whole lines, each a double quote, the cells, ";" and a double quote, ending in
-// CR LF. The ticker's reader, link routines and feeds never crash either: the
+// CR LF; the lines of the list cut from the page prepared whole (decoded and joined,
+// one pass per removal and replacement, as the reading it replaced did), whatever
+// the length of the pieces it prepares the page in. The ticker's reader, link routines and feeds never crash either: the
 // shown text holds no "#", the links and the shown text together are no longer
 // than the text, a click opens only http or https addresses, and the price feeds
 // keep their item counts.
@@ -10,6 +12,9 @@
 
 #include "FuzzSupport.h"
 
+#include "pages/JoinedPage.h"
+#include "pages/PageText.h"
+#include "platform/Runtime.h"
 #include "platform/Shell.h"
 #include "sheets/QuoteParsers.h"
 #include "shell/NewsHeadlines.h"
@@ -41,6 +46,45 @@ public:
         return true;
     }
 };
+
+// The lines written for the list cut from the page prepared whole (decoded and joined,
+// then one pass per removal and replacement), as the reading it replaced did.
+QByteArray wholePageLines(const QByteArray& bytes)
+{
+    QByteArray lines;
+    try {
+        QString page = fromCp1252(bytes);
+        page.remove(u'\r');
+        page.remove(u'\n');
+        page.replace(QStringLiteral("HTML"), QStringLiteral("html"));
+        page.replace(QStringLiteral("Html"), QStringLiteral("html"));
+        const auto find = [](const QString& text, int from, const char* marker) {
+            return from < 1 ? 0 : rt::InStr(from, text, QString::fromLatin1(marker));
+        };
+        const int htmlStart = find(page, 1, "<html>");
+        const int htmlEnd = find(page, htmlStart, "</html>");
+        if (htmlStart == 0 || htmlEnd == 0)
+            return lines;
+        page = rt::Mid(page, htmlStart, htmlEnd - htmlStart);
+        page.remove(u'\t');
+        page.remove(u'\n');
+        page.replace(QStringLiteral("  "), QString());
+        NormaliseTags(page, true, true, true, true);
+        page.replace(QStringLiteral("TH"), QStringLiteral("td"));
+        page.replace(QStringLiteral("Th"), QStringLiteral("td"));
+        page.replace(QStringLiteral("&#187;"), QString());
+        page.replace(QStringLiteral(" - <i>"), QStringLiteral("</td><td>"));
+        const int heading = find(page, 1, "Recent News");
+        const int firstTable = find(page, heading + 1, "<table");
+        const int listStart = find(page, firstTable + 1, "<table");
+        const int listEnd = find(page, listStart, "</table>");
+        if (listStart == 0 || listEnd == 0)
+            return lines;
+        AppendHeadlineLines(rt::Mid(page, listStart, listEnd - listStart), lines);
+    } catch (...) {
+    }
+    return lines;
+}
 
 void headlineRoutines(const QString& symbol)
 {
@@ -80,9 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MakeDir(AppPath() + QStringLiteral("/Cache/News"));
     fuzz::writeFile(page, fuzz::bytes(data, size));
     RemoveFile(list);
+    JoinedPage::setFirstPiece(1 + qsizetype(size % 97));
     ParseRecentNews(QStringLiteral("IBM"), page, list);
+    JoinedPage::setFirstPiece(0);
 
     const QByteArray written = ReadBytes(list);
+    fuzz::check(written == wholePageLines(fuzz::bytes(data, size)), "the whole-page reading writes the same lines");
     if (!written.isEmpty()) {
         fuzz::check(written.endsWith("\r\n"), "the list ends with a whole line");
         QList<QByteArray> lines = written.split('\n');

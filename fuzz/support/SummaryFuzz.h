@@ -4,10 +4,13 @@
 // of the summary page built from it (the size question of the options is
 // answered OK), and the promises every section keeps: no text of the page
 // reaches the box as markup (cells lose their tags and data texts are escaped),
-// and the same page gives the same box.
+// the same page gives the same box, and the box is the one the page gives when it
+// is first rewritten whole (the old way: a copy with every rewrite made over it,
+// then searched as it stands).
 
 #include "FuzzSupport.h"
 
+#include "pages/PageText.h"
 #include "reports/SummarySections.h"
 
 #include <initializer_list>
@@ -25,6 +28,12 @@ inline void buildSections(const QByteArray& input, std::initializer_list<const c
         check(!box.contains(QStringLiteral("<script")) && !box.contains(QStringLiteral("<&>")),
               "no text of the page reaches the box as markup");
         check(box == summary::BuildSection(*section, page, progress), "the same page gives the same box");
+        QString copy = page;
+        for (const summary::Rewrite& r : section->rewrites)
+            ReplaceAll(copy, QLatin1String(r.from), QLatin1String(r.to));
+        reports::RewrittenText asItStands(copy, {});
+        check(box == summary::BuildSectionOn(*section, asItStands, progress),
+              "the box is that of the page rewritten whole first");
     }
 }
 

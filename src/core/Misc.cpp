@@ -2,7 +2,6 @@
 
 #include "core/ErrorLog.h"
 #include "platform/AppPath.h"
-#include "platform/Codec.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
@@ -28,7 +27,7 @@ bool isDigit(QChar c)
 QString ReadFile(const QString& path)
 {
     try {
-        return fromCp1252(ReadBytes(path));
+        return ReadCp1252(path);
     } catch (...) {
         return QString();
     }

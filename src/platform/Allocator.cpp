@@ -38,12 +38,30 @@ void adviseWholePages(std::uintptr_t from, std::uintptr_t to, std::uintptr_t pag
 
 #if defined(__GLIBC__)
 
+// A page is at most 16 MiB (the fetch's cap) and its text 32 MiB; a view of it works with
+// blocks of that size and more (a builder's copies of the text, a grid's cells of up to
+// 128 MiB). Blocks up to this size come from the heap: a block the system maps is fresh
+// memory, each of its pages a fault at its first touch (15-20 us on the virtual machines
+// we measure on), and it goes back to the system when freed, so every show of a large
+// page faulted its pages in again (a 16 MiB page cost three to four times per byte what a
+// 300 KB one did). The C library's own threshold rises to the size of the blocks the
+// program frees, but never past 32 MiB.
+constexpr std::size_t kLargestHeapBlock = std::size_t(256) << 20;
+// The free room at the top of the heap kept in memory for the next view, instead of handed
+// back to the system as soon as more than 128 KB lies free there: the room a page at the
+// cap takes beside its grid (its text and a builder's copies of it, 32 MiB each; the grid's
+// cells keep a room of their own, see FlexGrid). Room beyond it is handed back; only room
+// a view once used is in memory, so a program that never shows a large page holds no more
+// than before. Measured over every view at 300 KB and 16 MiB in turn: 64 MiB left a few
+// thousand faults to some shows of the largest pages, 128 MiB none.
+constexpr std::size_t kKeptRoom = std::size_t(128) << 20;
+
 // Start-up on a full set (201 stocks, a tree of about 16,000 nodes, the grids) fills a little
 // under 8 MB of fresh heap; a smaller set fills less, and a page faulted in here but never used
 // costs about a sixth of what its fault would have.
 constexpr std::size_t kStartHeapBytes = std::size_t(8) << 20;
-// Below the allocator's 128 KB threshold for taking a block straight from the system,
-// so every block comes from the heap.
+// Below the allocator's default threshold for taking a block straight from the system
+// (128 KB), so every block comes from the heap whatever the settings.
 constexpr std::size_t kBlockBytes = 112 * 1024;
 constexpr std::size_t kBlocks = kStartHeapBytes / kBlockBytes;
 
@@ -61,9 +79,7 @@ void populate(std::uintptr_t from, std::uintptr_t to)
 
 // The heap start-up is about to fill is taken now and faulted in with one call, instead of one
 // page fault per fresh page as it is first written (about 1,900 of them; on a virtual machine
-// each costs several microseconds). No allocator setting is changed for it: a setting for the
-// heap's top or its trimming would also fix the threshold above which blocks come straight
-// from the system, which otherwise rises to the size of the large blocks the program frees.
+// each costs several microseconds).
 void prefillHeap()
 {
     static bool done = false;
@@ -110,6 +126,9 @@ void TuneAllocator()
 {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
+    mallopt(M_MMAP_THRESHOLD, int(kLargestHeapBlock));
+    mallopt(M_TRIM_THRESHOLD, int(kKeptRoom));
+    mallopt(M_TOP_PAD, int(kKeptRoom));
     prefillHeap();
 #endif
 }

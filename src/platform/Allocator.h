@@ -9,6 +9,12 @@
 // walk grew faster than the page (a 3 MB movers page took twice the time per byte
 // of a 300 KB one).
 //
+// Blocks of up to 256 MiB come from the heap rather than fresh from the system, and up
+// to 128 MiB of free room at the heap's top is kept for the next view: showing a page at
+// the cap (16 MiB) works with blocks of 32 MiB and more that are given back when it is
+// shown, and taken fresh each time they cost a page fault per 4 KB, which made such a
+// page three to four times as dear per byte as a small one.
+//
 // It also faults in, with one call to the system, the 8 MB of heap that start-up is
 // about to fill (a full set's tree and grids), instead of a page fault per fresh page;
 // the room stays in the heap as one free run that later requests are cut from.

@@ -1,5 +1,6 @@
 #include "platform/AppPath.h"
 
+#include "platform/Codec.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -64,18 +67,29 @@ QString cleanFolder(QString path)
 
 // One index per folder the resolver has looked into: each name in lower case to the
 // spellings stored on disk (sorted; usually one). It is built by one listing and kept
-// current by the program's own writes and deletes (ReplaceFile, RemoveFile); it is
-// listed again when the folder's modification time (to the nanosecond) is not the one
-// the index last saw, so a change made by another program is seen. An index listed in
-// the same clock tick as the folder's last change may miss a change made later in that
-// tick: it is listed once more on its next use. A name the index gives is checked on
-// disk before it is used, so a deleted file is never returned. (A change by another
-// program in the very tick of the program's own write there is seen at the folder's
-// next change.)
+// current by the program's own writes and deletes (ReplaceFile, ReplacePage,
+// AppendBytes, RemoveFile), which it learns in memory; it is listed again when the
+// folder's modification time (to the nanosecond) is neither the one it last saw nor
+// one the program's own changes since then can have given it, so a change made by
+// another program is seen. Each own change looks at the folder's time before it (a
+// change by another program since the last look is seen there), and not after it:
+// the time the change gives the folder lies between the clock read before it (less a
+// tick: the file system stamps from a clock that may lag) and the clock read after
+// it, and a later look that finds a time in that span takes it as the program's own.
+// An index listed in the same clock tick as the folder's last change may miss a
+// change made later in that tick: it is listed once more on its next use. A name the
+// index gives is checked on disk before it is used, so a deleted file is never
+// returned. (A change by another program in the very tick of the program's own
+// change there is seen at the folder's next change.)
 struct FolderIndex {
     QHash<QString, QStringList> spellings;
     timespec mtime{};
     bool listedInTick = false;
+    // The clock before the first and after the last of the program's own changes
+    // made since mtime was read (both 0 when none): the folder's time may have become
+    // any in that span.
+    qint64 ownFrom = 0;
+    qint64 ownTo = 0;
 };
 
 struct FolderIndexes {
@@ -95,6 +109,35 @@ QString folderKey(const QString& folder)
     return QDir::cleanPath(dir.startsWith(u'/') ? dir : QDir::currentPath() + u'/' + dir);
 }
 
+// The folder (as folderKey gives it) and the name of a path: split at its last '/'
+// when it is an absolute path with nothing to clean (the program's own paths), else
+// through QFileInfo.
+std::pair<QString, QString> folderAndName(const QString& path)
+{
+    const qsizetype n = path.size();
+    const QChar* p = path.constData();
+    // "//", or "/." or "/.." ending a part, is for QDir::cleanPath to take out.
+    const auto unclean = [&] {
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            if (p[i] != u'/' || (p[i + 1] != u'/' && p[i + 1] != u'.'))
+                continue;
+            if (p[i + 1] == u'/')
+                return true;
+            qsizetype j = i + 2;
+            if (j < n && p[j] == u'.')
+                ++j;
+            if (j == n || p[j] == u'/')
+                return true;
+        }
+        return false;
+    };
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash > 0 && slash + 1 < n && p[0] == u'/' && !unclean())
+        return {path.left(slash), path.mid(slash + 1)};
+    const QFileInfo info(path);
+    return {folderKey(info.path()), info.fileName()};
+}
+
 bool folderTime(const QString& key, timespec* mtime)
 {
     struct stat st {};
@@ -109,16 +152,40 @@ bool sameTime(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Whether a change made after this moment could still carry the folder's present
-// time: the file system stamps from a clock that moves in ticks (whole seconds when
-// it keeps no fraction).
-bool sameTick(const timespec& mtime)
+qint64 nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+qint64 clockNow()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 tickNs = mtime.tv_nsec == 0 ? 1000000000LL : 20000000LL;
-    const qint64 ageNs = (qint64(now.tv_sec) - mtime.tv_sec) * 1000000000LL + (now.tv_nsec - mtime.tv_nsec);
-    return ageNs < tickNs;
+    return nanoseconds(now);
+}
+
+// The tick of the clock the file system stamps a folder's time from: whole seconds
+// when it keeps no fraction.
+qint64 tickOf(const timespec& mtime)
+{
+    return mtime.tv_nsec == 0 ? 1000000000LL : 20000000LL;
+}
+
+// Whether a change made after this moment could still carry the folder's present time.
+bool sameTick(const timespec& mtime)
+{
+    return clockNow() - nanoseconds(mtime) < tickOf(mtime);
+}
+
+// Whether the folder's time mtime is the index's own: the one it saw, or one that
+// the program's own changes since then gave it (stamped from a clock that may lag a
+// tick behind the one read around them).
+bool ownTime(const FolderIndex& index, const timespec& mtime)
+{
+    if (sameTime(index.mtime, mtime))
+        return true;
+    const qint64 at = nanoseconds(mtime);
+    return index.ownTo != 0 && at >= index.ownFrom - tickOf(mtime) && at <= index.ownTo;
 }
 
 void addSpelling(QStringList& list, const QString& name)
@@ -139,8 +206,11 @@ FolderIndex* currentIndex(const QString& key)
         return nullptr;
     }
     auto it = all.folders.find(key);
-    if (it != all.folders.end() && sameTime(it->mtime, mtime) && !it->listedInTick)
+    if (it != all.folders.end() && !it->listedInTick && ownTime(*it, mtime)) {
+        it->mtime = mtime;
+        it->ownFrom = it->ownTo = 0;
         return &*it;
+    }
     FolderIndex index;
     index.mtime = mtime;
     index.listedInTick = sameTick(mtime);
@@ -173,6 +243,7 @@ QString matchEntry(const QString& folder, const QString& name, bool knownMissing
     auto it = index->spellings.constFind(lower);
     if (it != index->spellings.constEnd() && !it->isEmpty() && !QFileInfo::exists(dir + u'/' + it->first())) {
         index->mtime = timespec{};  // gone behind the index's back: list the folder again
+        index->ownFrom = index->ownTo = 0;
         index = currentIndex(folderKey(folder));
         if (!index)
             return QString();
@@ -182,22 +253,34 @@ QString matchEntry(const QString& folder, const QString& name, bool knownMissing
 }
 
 // Keeps a folder's index current across the program's own change of one entry:
-// made before the change, done() after it. An index already out of date before
-// the change is dropped (the next use lists the folder).
+// made before the change, done() after it, which the index learns in memory. An
+// index that is not current before the change is dropped (the next use lists the
+// folder).
 class IndexedChange {
 public:
-    explicit IndexedChange(const QString& path)
-        : m_key(folderKey(QFileInfo(path).path())), m_name(QFileInfo(path).fileName())
+    // lookedNow: the change comes right after a lookup of its name in this folder
+    // (resolveAbsent), whose look at the folder's time stands for the change's own.
+    explicit IndexedChange(const QString& path, bool lookedNow = false)
     {
+        std::tie(m_key, m_name) = folderAndName(path);
         FolderIndexes& all = folderIndexes();
         const QMutexLocker lock(&all.mutex);
         const auto it = all.folders.find(m_key);
         if (it == all.folders.end())
             return;
+        m_from = clockNow();
+        if (lookedNow && it->ownTo == 0) {
+            m_current = true;
+            return;
+        }
         timespec mtime{};
-        m_current = folderTime(m_key, &mtime) && sameTime(mtime, it->mtime);
-        if (!m_current)
+        m_current = folderTime(m_key, &mtime) && ownTime(*it, mtime);
+        if (!m_current) {
             all.folders.erase(it);
+            return;
+        }
+        it->mtime = mtime;
+        it->ownFrom = it->ownTo = 0;
     }
 
     void done(bool exists)
@@ -207,13 +290,8 @@ public:
         FolderIndexes& all = folderIndexes();
         const QMutexLocker lock(&all.mutex);
         const auto it = all.folders.find(m_key);
-        timespec mtime{};
         if (it == all.folders.end())
             return;
-        if (!folderTime(m_key, &mtime)) {
-            all.folders.erase(it);
-            return;
-        }
         if (exists) {
             addSpelling(it->spellings[m_name.toLower()], m_name);
         } else {
@@ -221,7 +299,9 @@ public:
             if (entry != it->spellings.end() && entry->removeOne(m_name) && entry->isEmpty())
                 it->spellings.erase(entry);
         }
-        it->mtime = mtime;
+        if (it->ownTo == 0)
+            it->ownFrom = m_from;
+        it->ownTo = clockNow();
         it->listedInTick = false;
     }
 
@@ -229,48 +309,66 @@ private:
     QString m_key;
     QString m_name;
     bool m_current = false;
+    qint64 m_from = 0;
 };
 
-} // namespace
+// The page a FileReplacer put in place last: answered from memory within the tick of
+// its write (what the program did itself it trusts for that long, as the folder
+// indexes do), so the size rule after a fetch and the next stock's look at the same
+// page ask nothing of the disk. Every change the program makes through this file
+// forgets it.
+struct PlacedPage {
+    QMutex mutex;
+    QString asked;   // the path as the writer was given it ('/' for '\')
+    QString placed;  // the path it was written to
+    qint64 size = -1;
+    qint64 at = 0;   // the clock after the write
+};
 
-QString AppPath()
+PlacedPage& placedPage()
 {
-    QString path = overridePath();
-    if (path.isEmpty()) {
-        const QString home = qEnvironmentVariable("TRADEWRIGHT_HOME");
-        if (!home.isEmpty()) {
-            path = home;
-        } else {
-            QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-            if (data.isEmpty())
-                data = QDir::homePath() + QStringLiteral("/.local/share");
-            path = data + QStringLiteral("/Tradewright");
-        }
-        path = cleanFolder(path);
-        overridePath() = path;
-    }
-    static QString created;
-    if (created != path) {
-        QDir().mkpath(path);
-        created = path;
-    }
-    return path;
+    static PlacedPage page;
+    return page;
 }
 
-void SetAppPath(const QString& path)
+void forgetPlacedPage()
 {
-    overridePath() = cleanFolder(path);
+    PlacedPage& page = placedPage();
+    const QMutexLocker lock(&page.mutex);
+    page.size = -1;
 }
 
-QString ResolvePath(const QString& path)
+void notePlacedPage(const QString& asked, const QString& placed, qint64 size)
+{
+    PlacedPage& page = placedPage();
+    const QMutexLocker lock(&page.mutex);
+    page.asked = asked;
+    page.placed = placed;
+    page.size = size;
+    page.at = clockNow();
+}
+
+// The placed page's stored name and length when path names it and its write was
+// within the tick.
+std::optional<StoredName> placedPageNamed(const QString& path)
+{
+    PlacedPage& page = placedPage();
+    const QMutexLocker lock(&page.mutex);
+    if (page.size < 0 || (path != page.asked && path != page.placed) || clockNow() - page.at >= 20000000LL)
+        return std::nullopt;
+    return StoredName{QFileInfo(page.placed).fileName(), page.size};
+}
+
+QString withSlashes(const QString& path)
 {
     QString p = path;
     p.replace(u'\\', u'/');
-    if (p.isEmpty())
-        return p;
-    if (QFileInfo::exists(p))
-        return p;
+    return p;
+}
 
+// ResolvePath for a path not on disk as spelled (p has '/' only).
+QString resolveAbsent(const QString& p)
+{
     // The usual miss: the folder is spelled as on disk and only the file's name is
     // not (or the file is not there). The folder's own check spares the walk from
     // the root, which would find each of its parts as spelled.
@@ -311,30 +409,77 @@ QString ResolvePath(const QString& path)
     return current;
 }
 
+} // namespace
+
+QString AppPath()
+{
+    QString path = overridePath();
+    if (path.isEmpty()) {
+        const QString home = qEnvironmentVariable("TRADEWRIGHT_HOME");
+        if (!home.isEmpty()) {
+            path = home;
+        } else {
+            QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (data.isEmpty())
+                data = QDir::homePath() + QStringLiteral("/.local/share");
+            path = data + QStringLiteral("/Tradewright");
+        }
+        path = cleanFolder(path);
+        overridePath() = path;
+    }
+    static QString created;
+    if (created != path) {
+        QDir().mkpath(path);
+        created = path;
+    }
+    return path;
+}
+
+void SetAppPath(const QString& path)
+{
+    overridePath() = cleanFolder(path);
+}
+
+QString ResolvePath(const QString& path)
+{
+    const QString p = withSlashes(path);
+    if (p.isEmpty() || QFileInfo::exists(p))
+        return p;
+    return resolveAbsent(p);
+}
+
 QFileInfo StoredFile(const QString& path)
 {
-    QString p = path;
-    p.replace(u'\\', u'/');
+    const QString p = withSlashes(path);
     // The type asked first: the one look answers existence, name and length too.
     QFileInfo info(p);
     if (info.isFile())
         return info;
-    const QString resolved = ResolvePath(p);
+    if (info.exists())
+        return QFileInfo();  // there as spelled, and no file
+    const QString resolved = resolveAbsent(p);
     if (resolved == p)
         return QFileInfo();
     info = QFileInfo(resolved);
     return info.isFile() ? info : QFileInfo();
 }
 
+StoredName StoredFileName(const QString& path)
+{
+    if (std::optional<StoredName> placed = placedPageNamed(withSlashes(path)))
+        return *placed;
+    const QFileInfo info = StoredFile(path);
+    return info.isFile() ? StoredName{info.fileName(), info.size()} : StoredName();
+}
+
 bool FileExists(const QString& path)
 {
-    return StoredFile(path).isFile();
+    return StoredFileName(path).length >= 0;
 }
 
 qint64 FileLength(const QString& path)
 {
-    const QFileInfo info = StoredFile(path);
-    return info.isFile() ? info.size() : -1;
+    return StoredFileName(path).length;
 }
 
 QByteArray ReadBytes(const QString& path, bool* ok)
@@ -352,6 +497,37 @@ QByteArray ReadBytes(const QString& path, bool* ok)
     return good ? bytes : QByteArray();
 }
 
+QString ReadCp1252(const QString& path, bool* ok)
+{
+    QFile file(ResolvePath(path));
+    const qint64 size = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.size() : -1;
+    if (size <= 0 || file.isSequential()) {
+        // No length to make the text for (an empty file, a pipe, one that cannot be
+        // opened): as the bytes give it.
+        file.close();
+        return fromCp1252(ReadBytes(path, ok));
+    }
+    // The pieces are widened from a block that stays in the processor's cache, into the
+    // text made for the file's length (grown or cut should the file change meanwhile).
+    QString text(qsizetype(size), Qt::Uninitialized);
+    std::array<char, 64 * 1024> piece;
+    qsizetype at = 0;
+    qint64 got = 0;
+    while ((got = file.read(piece.data(), qint64(piece.size()))) > 0) {
+        if (at + got > text.size())
+            text.resize(at + got);
+        fromCp1252Into(piece.data(), qsizetype(got), text.data() + at);
+        at += qsizetype(got);
+    }
+    const bool good = got == 0 && file.error() == QFileDevice::NoError;
+    if (ok)
+        *ok = good;
+    if (!good || at == 0)
+        return QString();
+    text.truncate(at);
+    return text;
+}
+
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why)
 {
     return ReplaceFile(ResolvePath(path), bytes, QByteArray(), true, why);
@@ -359,32 +535,71 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why)
 
 bool AppendBytes(const QString& path, const QByteArray& bytes)
 {
-    const QString resolved = ResolvePath(path);
-    QFile file(resolved);
-    // Appending may make the file: the folder's index learns of it (else the next
-    // lookup there lists the whole folder again).
+    forgetPlacedPage();
+    // The file as spelled first; only when it is not there is another spelling looked
+    // for, and only when there is none is it made (the folder's index learns of it).
+    QString file = withSlashes(path);
+    QByteArray name = QFile::encodeName(file);
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     std::optional<IndexedChange> change;
-    if (!QFileInfo::exists(resolved))
-        change.emplace(resolved);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        const QString stored = resolveAbsent(file);
+        if (stored != file) {
+            file = stored;
+            name = QFile::encodeName(file);
+            fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            change.emplace(file, true);
+            fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        }
+    }
+    if (fd < 0) {
         if (change)
-            change->done(QFileInfo::exists(resolved));
+            change->done(false);
         return false;
     }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
+    bool written = true;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0)
+        written = false;
     if (change)
         change->done(true);
-    return written && file.error() == QFileDevice::NoError;
+    return written;
 }
 
 bool RemoveFile(const QString& path)
 {
-    const QString resolved = ResolvePath(path);
-    IndexedChange change(resolved);
-    const bool removed = QFile::remove(resolved);
-    change.done(QFileInfo::exists(resolved));
-    return removed;
+    forgetPlacedPage();
+    // The name as spelled first; only when it is not there is another spelling looked for.
+    QString file = withSlashes(path);
+    if (file.isEmpty())
+        return false;
+    for (int look = 0; look < 2; ++look) {
+        IndexedChange change(file);
+        if (::unlink(QFile::encodeName(file).constData()) == 0) {
+            change.done(false);
+            return true;
+        }
+        const int error = errno;
+        change.done(error != ENOENT && error != ENOTDIR);
+        if (look > 0 || (error != ENOENT && error != ENOTDIR))
+            return false;
+        const QString stored = resolveAbsent(file);
+        if (stored == file)
+            return false;
+        file = stored;
+    }
+    return false;
 }
 
 bool MakeDir(const QString& path)
@@ -543,7 +758,8 @@ void SetWriteInterruption(const QString& folder, qint64 bytes)
 }
 
 struct FileReplacer::Private {
-    QString path;
+    QString asked;              // the path as given ('/' for '\\' when a page)
+    QString path;               // the file written: as given, or a page's spelling on disk
     QByteArray target;
     Kind kind;
     bool sync;
@@ -552,6 +768,7 @@ struct FileReplacer::Private {
     bool scratch = false;       // temp is the folder's scratch (claimed), to trade places with target
     off_t scratchSize = 0;      // what the scratch held before: cut to the new length at the end
     bool targetMissing = false; // the scratch's look found no entry of the target's name
+    bool lookedUp = false;      // the page's spelling on disk was looked for in its folder's index
     bool opened = false;
     bool finished = false;
     QString failure;
@@ -566,19 +783,38 @@ struct FileReplacer::Private {
         return false;
     }
 
+    // A page's look at its own name, which the write needs (its kind, its links and its
+    // permissions): when the name is not there as spelled, the spelling stored on disk
+    // is looked for (the folder's index) and the page written under it. 0 or the error.
+    int lookAtPage(struct stat* old)
+    {
+        if (::lstat(target.constData(), old) == 0)
+            return 0;
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR)
+            return error;
+        const QString stored = resolveAbsent(path);
+        lookedUp = true;
+        if (stored == path)
+            return error;
+        path = stored;
+        target = QFile::encodeName(path);
+        return ::lstat(target.constData(), old) == 0 ? 0 : errno;
+    }
+
     // The page's own way: the folder's scratch, written over from the start. False
     // when that way is not open to this page (then the Save way is taken).
     bool openScratch()
     {
         struct stat old {};
         // Only a lone regular file trades places (a link keeps its meaning through a new file).
-        if (::lstat(target.constData(), &old) != 0) {
-            targetMissing = errno == ENOENT;
+        if (const int error = lookAtPage(&old)) {
+            targetMissing = error == ENOENT;
             return false;
         }
         if (!S_ISREG(old.st_mode) || old.st_nlink != 1)
             return false;
-        const QByteArray scratchPath = QFile::encodeName(QFileInfo(path).absolutePath() + u'/' + kPageScratch);
+        const QByteArray scratchPath = QFile::encodeName(folderAndName(path).first + u'/' + kPageScratch);
         if (!claimScratch(scratchPath))
             return false;
         change.emplace(path);  // before the scratch may be made
@@ -596,6 +832,8 @@ struct FileReplacer::Private {
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
             return fail(errorText(errno == 0 ? EIO : errno));
+        live = fileId(st);  // the one look serves the clean-up's list too
+        liveFiles().insert(*live);
         scratchSize = st.st_size;
         if ((st.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
             return fail(errorText(errno));
@@ -613,7 +851,7 @@ struct FileReplacer::Private {
             return;
         }
         const QString prefix = info.absolutePath() + u'/' + u'.' + info.fileName();
-        change.emplace(path);  // before the temporary file changes the folder
+        change.emplace(path, lookedUp);  // before the temporary file changes the folder
         for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
             const QByteArray name = QFile::encodeName(prefix + saveTempSuffix());
             // A new file gets the usual permissions (the umask applies).
@@ -643,7 +881,7 @@ struct FileReplacer::Private {
         }
         if (!(kind == Kind::Page && openScratch()) && failure.isEmpty() && fd < 0)
             openTemp();
-        if (fd >= 0)
+        if (fd >= 0 && !live)
             live = noteLive(fd);
     }
 
@@ -681,8 +919,9 @@ struct FileReplacer::Private {
 
 FileReplacer::FileReplacer(const QString& path, Kind kind, bool syncToDisk) : d(std::make_unique<Private>())
 {
-    d->path = path;
-    d->target = QFile::encodeName(path);
+    d->asked = kind == Kind::Page ? withSlashes(path) : path;
+    d->path = d->asked;
+    d->target = QFile::encodeName(d->path);
     d->kind = kind;
     d->sync = syncToDisk;
 }
@@ -810,6 +1049,7 @@ bool FileReplacer::commit(QString* why)
     d->change->done(true);
     d->change.reset();
     d->finished = true;
+    notePlacedPage(d->asked, d->path, d->size);
     return true;
 }
 

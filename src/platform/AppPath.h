@@ -31,7 +31,19 @@ qint64 FileLength(const QString& path);    // -1 when missing
 // its name as stored, its length), or an empty one when there is no such file. A
 // path spelled as on disk takes one look.
 QFileInfo StoredFile(const QString& path);
+// Its name as stored and its length (-1 and no name when there is no such file). The
+// page a FileReplacer has just put in place (within the clock tick) is answered from
+// memory, without a look; FileExists and FileLength go through this.
+struct StoredName
+{
+    QString name;
+    qint64 length = -1;
+};
+StoredName StoredFileName(const QString& path);
 QByteArray ReadBytes(const QString& path, bool* ok = nullptr);
+// The file's bytes as text, what fromCp1252(ReadBytes(path, ok)) gives, read a piece
+// at a time straight into the text: no array of a page's bytes is made beside it.
+QString ReadCp1252(const QString& path, bool* ok = nullptr);
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 bool AppendBytes(const QString& path, const QByteArray& bytes);
 bool RemoveFile(const QString& path);
@@ -49,7 +61,8 @@ bool MakeDir(const QString& path);  // creates missing parents too
 // With why given, a failure says there what went wrong.
 bool ReplaceFile(const QString& path, const QByteArray& bytes, const QByteArray& tail = QByteArray(),
                  bool syncToDisk = true, QString* why = nullptr);
-// Replaces a cache page at path (taken as it is) like ReplaceFile without the flush,
+// Replaces a cache page at path like ReplaceFile without the flush (the page's own
+// look at its name finds the spelling it is stored under, as ResolvePath would),
 // but an existing page is not given a new file: the bytes go to the folder's scratch
 // file (".page.tw-save-reused", one of ReplaceFile's temporary names), which then
 // trades places with the page in one exchanging rename; the scratch keeps the old

@@ -28,18 +28,11 @@ char byteFor(char16_t c)
     return '?';
 }
 
-} // namespace
-
-QString fromCp1252(const QByteArray& bytes)
+// The characters of the bytes 0x80..0x9F put over their Latin-1 widening at out,
+// found a block at a time (a page is mostly plain ASCII).
+void putHighCharacters(const unsigned char* in, qsizetype n, char16_t* out)
 {
-    // Every byte but 0x80..0x9F is the character of the same number: the text is
-    // widened as Latin-1 and those few bytes are put right after, found a block at
-    // a time (a page is mostly plain ASCII).
-    QString text = QString::fromLatin1(bytes);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
     constexpr qsizetype kBlock = 64;
-    QChar* out = nullptr;
     for (qsizetype block = 0; block < n; block += kBlock) {
         const qsizetype end = std::min(n, block + kBlock);
         unsigned char any = 0;
@@ -47,15 +40,34 @@ QString fromCp1252(const QByteArray& bytes)
             any |= in[i];
         if (!(any & 0x80))
             continue;
-        if (!out)
-            out = text.data();
         for (qsizetype i = block; i < end; ++i) {
             const unsigned char b = in[i];
             if (b >= 0x80 && b < 0xA0)
-                out[i] = QChar(kHigh[b - 0x80]);
+                out[i] = kHigh[b - 0x80];
         }
     }
+}
+
+} // namespace
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    // Every byte but 0x80..0x9F is the character of the same number: the text is
+    // widened as Latin-1 and those few bytes are put right after.
+    QString text = QString::fromLatin1(bytes);
+    if (!text.isEmpty())
+        putHighCharacters(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
+                          reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+void fromCp1252Into(const char* bytes, qsizetype n, QChar* out)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    auto* wide = reinterpret_cast<char16_t*>(out);
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = in[i];
+    putHighCharacters(in, n, wide);
 }
 
 QByteArray toCp1252(const QString& text)

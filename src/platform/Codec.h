@@ -10,4 +10,6 @@
 // control characters of the same number). A character the code page cannot hold
 // is written as '?'.
 QString fromCp1252(const QByteArray& bytes);
+// The characters fromCp1252 gives for n bytes, written at out (room for n).
+void fromCp1252Into(const char* bytes, qsizetype n, QChar* out);
 QByteArray toCp1252(const QString& text);

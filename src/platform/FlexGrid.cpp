@@ -34,6 +34,105 @@ FlexGrid::FlexGrid(QObject* parent)
 
 namespace {
 
+// The room of the largest cell store a grid let go of lately, kept (its cells gone) for
+// the cells of the next grid: a view is built into a new grid while the one on screen
+// stays, and the store of a large view (a page at the cap makes millions of cells, a
+// store of up to 128 MiB) was a fresh block each time, grown by doubling and each page
+// of it faulted in again. One store is kept, of at least a megabyte and at most 256 MiB.
+constexpr qsizetype kFewestKeptCells = (qsizetype(1) << 20) / qsizetype(sizeof(flexgrid::Cell));
+constexpr qsizetype kMostKeptCells = (qsizetype(256) << 20) / qsizetype(sizeof(flexgrid::Cell));
+
+// Set once this thread's kept room is gone (at the thread's or the program's end): a
+// grid let go of after it (one held by a static) gives its store back instead.
+thread_local bool t_keptRoomGone = false;
+
+struct KeptRoom
+{
+    QVector<flexgrid::Cell> cells;
+    ~KeptRoom() { t_keptRoomGone = true; }
+};
+
+// This thread's kept room, or nullptr once it is gone.
+QVector<flexgrid::Cell>* keptCells()
+{
+    if (t_keptRoomGone)
+        return nullptr;
+    thread_local KeptRoom kept;
+    return &kept.cells;
+}
+
+// The room kept, in cells (0 once it is gone).
+qsizetype keptRoom()
+{
+    const QVector<flexgrid::Cell>* kept = keptCells();
+    return kept ? kept->capacity() : 0;
+}
+
+// Keeps the room of an emptied store that no other grid shares, when it is larger than
+// the room kept; otherwise it is given back.
+void keepRoom(QVector<flexgrid::Cell>&& emptied)
+{
+    QVector<flexgrid::Cell>* kept = keptCells();
+    const qsizetype room = emptied.capacity();
+    if (kept && emptied.isEmpty() && room >= kFewestKeptCells && room <= kMostKeptCells && room > kept->capacity())
+        std::swap(*kept, emptied);
+    emptied = QVector<flexgrid::Cell>();
+}
+
+// The kept room, taken, when it holds n cells; else an empty store.
+QVector<flexgrid::Cell> takeRoom(qsizetype n)
+{
+    QVector<flexgrid::Cell> cells;
+    if (n >= kFewestKeptCells && keptRoom() >= n)
+        std::swap(cells, *keptCells());
+    return cells;
+}
+
+// An empty store with room for n cells.
+QVector<flexgrid::Cell> roomFor(qsizetype n)
+{
+    QVector<flexgrid::Cell> cells = takeRoom(n);
+    if (cells.capacity() < n)
+        cells.reserve(n);
+    return cells;
+}
+
+// A store of n empty cells.
+QVector<flexgrid::Cell> emptyCells(qsizetype n)
+{
+    QVector<flexgrid::Cell> cells = takeRoom(n);
+    if (cells.capacity() < n)
+        return QVector<flexgrid::Cell>(n);
+    cells.resize(n);
+    return cells;
+}
+
+// Empties a store this grid alone holds, keeping its room if it is the larger; a store
+// shared with another grid is only let go of.
+void dropCells(QVector<flexgrid::Cell>& cells)
+{
+    if (cells.isDetached()) {
+        cells.clear();
+        keepRoom(std::move(cells));
+    }
+    cells = QVector<flexgrid::Cell>();
+}
+
+// Grows a store to n cells. One this grid alone holds moves into the kept room when its
+// own is too small and the kept one large enough: one move of the cells instead of a
+// block copied again at each doubling; its old room is kept in turn if it is the larger.
+void growCells(QVector<flexgrid::Cell>& cells, qsizetype n)
+{
+    if (n > cells.capacity() && n >= kFewestKeptCells && cells.isDetached() && keptRoom() >= n) {
+        QVector<flexgrid::Cell> grown = emptyCells(n);
+        std::move(cells.begin(), cells.end(), grown.begin());
+        dropCells(cells);
+        cells = std::move(grown);
+        return;
+    }
+    cells.resize(n);
+}
+
 // Lets go of cells this grid alone holds. The texts of a row added whole share
 // one block (see fillRow), and letting go of each is a locked count down on the
 // block, 15 of them for a row of 15 cells: a run of cells on one block gives back
@@ -63,7 +162,7 @@ void releaseCells(QVector<flexgrid::Cell>& cells)
             i = j;
         }
     }
-    cells = QVector<flexgrid::Cell>();
+    dropCells(cells);
 }
 
 } // namespace
@@ -112,7 +211,7 @@ void FlexGrid::setRows(int rows)
         if (live(DirtyStructure))
             beginInsertRows(QModelIndex(), old, rows - 1);
         m_rowInfo.resize(rows);
-        m_cells.resize(at(rows, 0));
+        growCells(m_cells, at(rows, 0));
         if (live(DirtyStructure))
             endInsertRows();
     } else {
@@ -121,19 +220,22 @@ void FlexGrid::setRows(int rows)
         // Still shared with the grid this one was copied from: copy only the rows
         // that stay, but keep room for as many as there were, since the view
         // refilling this grid grows it back row by row.
-        const auto shrink = [](auto& store, qsizetype kept, qsizetype room) {
+        const auto shrink = [](auto& store, qsizetype kept, qsizetype room, auto makeRoom) {
             if (store.isDetached()) {
                 store.resize(kept);
                 return;
             }
-            std::remove_reference_t<decltype(store)> copy;
-            copy.reserve(room);
+            std::remove_reference_t<decltype(store)> copy = makeRoom(room);
             copy.resize(kept);
             std::copy_n(store.constBegin(), kept, copy.begin());
             store = std::move(copy);
         };
-        shrink(m_rowInfo, rows, old);
-        shrink(m_cells, at(rows, 0), at(old, 0));
+        shrink(m_rowInfo, rows, old, [](qsizetype room) {
+            QVector<RowInfo> infos;
+            infos.reserve(room);
+            return infos;
+        });
+        shrink(m_cells, at(rows, 0), at(old, 0), roomFor);
         if (live(DirtyStructure))
             endRemoveRows();
     }
@@ -156,10 +258,11 @@ void FlexGrid::setCols(int cols)
     // The cells move to their places in rows of the new width.
     const int rows = Rows();
     const int keep = std::min(old, cols);
-    QVector<Cell> cells(qsizetype(rows) * cols);
+    QVector<Cell> cells = emptyCells(qsizetype(rows) * cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < keep; ++c)
             cells[qsizetype(r) * cols + c] = m_cells.at(at(r, c));
+    dropCells(m_cells);
     m_cells = std::move(cells);
     m_cols = cols;
     m_colWidths.resize(cols);
@@ -337,7 +440,7 @@ void FlexGrid::AddItem(const QString& text, int position)
         beginInsertRows(QModelIndex(), row, row);
     if (row == rows) {
         m_rowInfo.append(RowInfo());
-        m_cells.resize(at(rows + 1, 0));
+        growCells(m_cells, at(rows + 1, 0));
     } else {
         m_rowInfo.insert(row, RowInfo());
         m_cells.insert(at(row, 0), m_cols, Cell());
@@ -368,7 +471,7 @@ void FlexGrid::Clear()
     if (!m_cells.isDetached()) {
         // The cells are still shared with the grid this one was copied from: fresh
         // empty ones cost less than a copy emptied cell by cell.
-        m_cells = QVector<Cell>(m_cells.size());
+        m_cells = emptyCells(m_cells.size());
     } else {
         for (Cell& c : m_cells)
             c = Cell();
@@ -582,11 +685,27 @@ int FlexGrid::ContentWidth(int row, int col) const
 
 QString FlexGrid::displayText(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\r')))
+    const qsizetype first = text.indexOf(QLatin1Char('\r'));
+    if (first < 0)
         return text;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // One pass from the first CR on: each CR becomes LF, and the LF of a CR LF goes.
+    // (QString's replace of CR LF moves the rest of the text at every batch of matches,
+    // which grew faster than a cell of many lines: a profile of 16 MiB.)
+    QString shown(text.size(), Qt::Uninitialized);
+    const QChar* in = text.constData();
+    QChar* out = shown.data();
+    std::copy(in, in + first, out);
+    qsizetype w = first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (in[i] != QLatin1Char('\r')) {
+            out[w++] = in[i];
+            continue;
+        }
+        out[w++] = QLatin1Char('\n');
+        if (i + 1 < text.size() && in[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    shown.truncate(w);
     return shown;
 }
 

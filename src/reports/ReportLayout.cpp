@@ -47,31 +47,51 @@ qsizetype optionLayoutSize(QStringView data, qsizetype lineMarkup, qsizetype cel
     return 2 * data.size() + std::min(commas, 7 * lines) * cellMarkup + lines * lineMarkup;
 }
 
-QString TableAfter(const QString& page, const char* anchor, const TagSearch& tags)
+TextSpan TableAfter(RewrittenText& page, const char* anchor, const TagSearch& tags)
 {
-    const int start = tags.find(page, FindQuiet(page, 1, anchor), "<table");
-    return CutRange(page, start, tags.find(page, start, "</table>"));
+    const int start = tags.find(page, FindQuietIn(page, 1, anchor), "<table");
+    return RangeBetween(start, tags.find(page, start, "</table>"));
 }
 
-EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char* anchor, const char* valueOpen,
+TextSpan NthTable(RewrittenText& text, int n)
+{
+    // As the run-time's InStr and Mid do it: a table that is not there is a failed cut.
+    int count = 0;
+    int pos = 1;
+    int start = 0;
+    while (count != n) {
+        start = FindQuietIn(text, pos, "<table");
+        if (start == 0)
+            break;
+        pos = FindQuietIn(text, start, "</table");
+        if (pos == 0)
+            break;
+        ++count;
+    }
+    if (count != n)
+        return TextSpan{};
+    return TextSpan{start - 1, pos - 1};
+}
+
+EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
                               const char* valueClose, Qt::CaseSensitivity cs)
 {
-    const auto tag = [&](int start, const char* name) { return FindQuiet(page, start, name, cs); };
+    const auto tag = [&](int start, const char* name) { return FindQuietIn(page, start, name, cs); };
     EstimatePieces pieces;
     if (sectionTable) {
-        const int headingStart = tag(FindQuiet(page, 1, "Earnings Estimates &amp;"), "<tr>");
-        pieces.heading = CutRange(page, headingStart, tag(headingStart, "<table"));
-        const int tableStart = tag(FindQuiet(page, 1, anchor), "<table");
+        const int headingStart = tag(FindQuietIn(page, 1, "Earnings Estimates &amp;"), "<tr>");
+        pieces.heading = RangeBetween(headingStart, tag(headingStart, "<table"));
+        const int tableStart = tag(FindQuietIn(page, 1, anchor), "<table");
         const int tableEnd = tag(tableStart, "</table>");
-        pieces.labels = CutRange(page, tableStart, tableEnd);
+        pieces.labels = RangeBetween(tableStart, tableEnd);
         const int valueStart = tag(tableEnd, "</td>");
-        pieces.values = CutRange(page, valueStart, tag(valueStart, "</tr>"));
+        pieces.values = RangeBetween(valueStart, tag(valueStart, "</tr>"));
     } else {
-        const int headingStart = tag(FindQuiet(page, 1, anchor), "<tr>");
+        const int headingStart = tag(FindQuietIn(page, 1, anchor), "<tr>");
         const int headingEnd = tag(headingStart, "</tr>");
-        pieces.heading = CutRange(page, headingStart, headingEnd);
+        pieces.heading = RangeBetween(headingStart, headingEnd);
         const int valueStart = tag(headingEnd, valueOpen);
-        pieces.values = CutRange(page, valueStart, tag(valueStart, valueClose));
+        pieces.values = RangeBetween(valueStart, tag(valueStart, valueClose));
     }
     return pieces;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/PageText.h"
+#include "reports/RewrittenText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,7 +29,7 @@ struct TagSearch
     bool found = false;
 
     // FindQuiet in the search's case; tag in lower case.
-    int find(const QString& text, int start, const char* tag) const { return FindQuiet(text, start, tag, cs); }
+    int find(RewrittenText& text, int start, const char* tag) const { return FindQuietIn(text, start, tag, cs); }
 };
 
 // Runs layOut(TagSearch&) with the tags in their case and, when that found nothing,
@@ -61,17 +62,23 @@ auto InAnyTagCase(LayOut&& layOut) -> decltype(layOut(std::declval<TagSearch&>()
     return std::move(*first);
 }
 
-// The table after anchor: from the next "<table" up to its "</table>"; "" when the
+// The table after anchor: from the next "<table" up to its "</table>"; empty when the
 // anchor or either tag is absent (a table found always holds its "<table").
-QString TableAfter(const QString& page, const char* anchor, const TagSearch& tags);
+TextSpan TableAfter(RewrittenText& page, const char* anchor, const TagSearch& tags);
+
+// Table n of a text (counted from 1), as CutTable finds it: from its "<table" up to,
+// not including, the next "</table" (each search for the next table starts at the
+// closing tag just found); empty when the text has fewer. The text's opening tags are
+// to be evened out to "<table" by its rewrites.
+TextSpan NthTable(RewrittenText& text, int n);
 
 // The three pieces of an earnings-estimates page a grid is made of; a piece whose
-// markers are absent is "" (a piece found always holds its opening marker).
+// markers are absent is empty (a piece found always holds its opening marker).
 struct EstimatePieces
 {
-    QString heading;  // the header cells
-    QString labels;   // the table of row labels ("" when the labels lead the value row)
-    QString values;   // the row of numbers
+    TextSpan heading;  // the header cells
+    TextSpan labels;   // the table of row labels (empty when the labels lead the value row)
+    TextSpan values;   // the row of numbers
 };
 // With sectionTable: the heading from the first "<tr>" after "Earnings Estimates
 // &amp;" up to the next "<table", the labels the table after anchor, the values
@@ -79,8 +86,12 @@ struct EstimatePieces
 // heading the first "<tr>".."</tr>" after anchor, the values from the next
 // valueOpen up to the valueClose after it. The tags (not the anchors) are searched in
 // the case cs asks for.
-EstimatePieces estimatePieces(const QString& page, bool sectionTable, const char* anchor, const char* valueOpen,
+EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
                               const char* valueClose, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// The value piece of an estimates page with each "<br>" made "</td><td></td><td>", so
+// that each number stands in a cell of its own.
+inline constexpr Rewrite kBreaksToCells[] = {{"<br>", "</td><td></td><td>"}};
 
 // The option code in a name's parentheses, blanks trimmed; "" without them.
 QString optionSymbol(const QString& name);

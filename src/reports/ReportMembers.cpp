@@ -30,32 +30,30 @@ QString anyTagCase(const QString& source, const Frame& frame)
     return InAnyTagCase([&](TagSearch& tags) { return layOut(source, frame, tags); });
 }
 
-// The rows and cells of a report's table: every "<tr".."</tr>" row, and in it every
-// "<td".."</td>" cell, cleaned, with its column slot counted from 0 (a cell may move
-// the slot on); the walk of a row ends once the slot passes the row's length.
+// The rows and cells of a report's table: every "<tr".."</tr>" row of the span, and in
+// it every "<td".."</td>" cell, cleaned, with its column slot counted from 0 (a cell may
+// move the slot on); the walk of a row ends once the slot passes the row's length.
 template <typename CellFn, typename RowFn>
-void walkTable(const QString& table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd)
+void walkTable(RewrittenText& text, TextSpan table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd)
 {
     QString cleaned;  // each cell is cleaned into the same room
-    ForEachUntilOpen(
-        table, "<tr", "</tr>",
-        [&](QStringView row) {
-            tags.found = true;
-            int slot = 0;
-            ForEachUntilOpen(
-                row, "<td", "</td>",
-                [&](QStringView cell) {
-                    cleaned.truncate(0);
-                    AppendCleanedCell(cleaned, cell);
-                    onCell(std::as_const(cleaned), slot);
-                    return ++slot <= row.size();
-                },
-                tags.cs);
-            onRowEnd();
-            return true;
-        },
-        tags.cs);
+    const ScanRules quiet{Unclosed::Stops, Positions::Lenient, tags.cs};
+    ScanRewritten(text, table, QLatin1String("<tr"), QLatin1String("</tr>"), quiet, [&](TextSpan row) {
+        tags.found = true;
+        int slot = 0;
+        ScanRewritten(text, row, QLatin1String("<td"), QLatin1String("</td>"), quiet, [&](TextSpan cell) {
+            cleaned.truncate(0);
+            text.appendCleaned(cleaned, cell);
+            onCell(std::as_const(cleaned), slot);
+            return ++slot <= row.size();
+        });
+        onRowEnd();
+        return true;
+    });
 }
+
+// The whole of a text cut out of the page.
+constexpr TextSpan kWhole{0, RewrittenText::kEnd};
 
 struct Heading
 {
@@ -82,23 +80,24 @@ bool sectionHeading(const QString& cell, std::initializer_list<Heading> headings
 
 // Room for a table's report rows in one block, so the text is not moved as it grows:
 // a row of the reports takes up to about four times the characters of its source.
-void reserveRows(QString& out, const QString& table, const Frame& frame)
+void reserveRows(QString& out, qsizetype tableSize, const Frame& frame)
 {
-    reserveLarge(out, out.size() + 4 * table.size() + frame.footer.size());
+    reserveLarge(out, out.size() + 4 * tableSize + frame.footer.size());
 }
 
 // ---- the balance sheet -------------------------------------------------------------
 
+constexpr Rewrite kBalanceSheetRewrites[] = {{"\t", " "},  {"TD", "td"}, {"Td", "td"}, {"TR", "tr"},
+                                            {"TH", "th"},  {"</font></font>", "</font>"}, {"ii", ""}};
+
 QString layOutABS(const QString& source, const Frame& frame, TagSearch& tags)
 {
-    QString page = source;
-    ReplaceAll(page, {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                   {"</font></font>", "</font>"}, {"ii", ""}});
-    const QString table = TableAfter(page, "Annual Balance Sheet", tags);
+    RewrittenText page(source, kBalanceSheetRewrites);
+    const TextSpan table = TableAfter(page, "Annual Balance Sheet", tags);
     RowPage rows{frame.head + QStringLiteral("<TR>")};
-    reserveRows(rows.html, table, frame);
+    reserveRows(rows.html, table.size(), frame);
     walkTable(
-        table, tags,
+        page, table, tags,
         [&](const QString& cell, int& slot) {
             QString text;
             if (!sectionHeading(cell,
@@ -130,12 +129,15 @@ Style styleOfRow(int r)
     return std::find(bold.begin(), bold.end(), r) != bold.end() ? BoldStyle : PlainStyle;
 }
 
+constexpr Rewrite kIncomeTableRewrites[] = {
+    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""},
+    {"<th colspan=5>", "<th>"}, {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
+
 QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
 {
     // The cut comes first, on the page as it is stored; only the table is rewritten.
-    QString table = TableAfter(source, "Annual Income Statement", tags);
-    ReplaceAll(table, {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""},
-                    {"<th colspan=5>", "<th>"}, {" colspan=5>", "></td><td></td><td></td><td></td><td>"}});
+    RewrittenText page(source, {});
+    RewrittenText table = page.piece(TableAfter(page, "Annual Income Statement", tags), kIncomeTableRewrites);
 
     // Opening and closing of a cell by style and by slot (0, 1 to 4, 5).
     static const char* const templates[3][3][2] = {
@@ -154,7 +156,7 @@ QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
     int r = 0;  // rows in which a slot-5 cell was written
     bool lastSlotWritten = false;
     walkTable(
-        table, tags,
+        table, kWhole, tags,
         [&](const QString& cell, int& slot) {
             QString text;
             if (!sectionHeading(cell, {{"Depreciation Footnote", "Depreciation Footnote"},
@@ -223,16 +225,23 @@ QString buildPuts(const QString& source, const Frame& frame)
 
 // ---- insider trades ------------------------------------------------------------------
 
+// The insider page's tables open as "<table" whatever their case (as CutTable evens
+// them out); the trades' table is then evened out and a name's link becomes a cell of
+// its page path before the cell of the name.
+constexpr Rewrite kTableOpenings[] = {{"<TABLE", "<table"}, {"<Table", "<table"}};
+constexpr Rewrite kInsiderTableRewrites[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
+                                             {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+
 QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
 {
-    const int start = FindQuiet(source, 1, "Insider Trades");
-    QString text = CutRange(source, start, FindQuiet(source, start, "</html"));
-    QString table = CutTable(text, 4);
-    ReplaceAll(table, {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                    {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}});
+    RewrittenText page(source, {});
+    const int start = FindQuietIn(page, 1, "Insider Trades");
+    RewrittenText text = page.piece(RangeBetween(start, FindQuietIn(page, start, "</html")), kTableOpenings);
+    const TextSpan found = NthTable(text, 4);
+    RewrittenText table = text.piece(found, kInsiderTableRewrites);
 
     RowPage rows{frame.head + QStringLiteral("<TR>")};
-    reserveRows(rows.html, table, frame);
+    reserveRows(rows.html, found.size(), frame);
     static const std::pair<const char*, const char*> headings[] = {
         {"Date", "13%"}, {"Name", "20%"},  {"Action", "15%"},   {"Shares", "13%"},
         {"Type", "13%"}, {"Price", "15%"}, {"Value Int", "15%"},
@@ -245,7 +254,7 @@ QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
     const QString site = Sites::Address(Site::BusinessNews, QStringLiteral("/"));
     QString linkPath;  // slot 1 of the last row that had one
     walkTable(
-        table, tags,
+        table, kWhole, tags,
         [&](const QString& cell, int& slot) {
             const char* open = nullptr;
             switch (slot) {
@@ -271,21 +280,23 @@ QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
 
 // ---- short interest --------------------------------------------------------------------
 
+constexpr Rewrite kShortInterestRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
+                                              {"Td", "td"}, {"Th", "th"}, {"TABLE", "table"}};
+
 QString layOutSI(const QString& source, const Frame& frame, TagSearch& tags)
 {
-    QString page = source;
-    ReplaceAll(page, {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"}, {"Td", "td"}, {"Th", "th"}, {"TABLE", "table"}});
-    const int start = FindQuiet(page, 1, "Cover");
-    const QString table = CutRange(page, start, tags.find(page, start, "</table>"));
+    RewrittenText page(source, kShortInterestRewrites);
+    const int start = FindQuietIn(page, 1, "Cover");
+    const TextSpan table = RangeBetween(start, tags.find(page, start, "</table>"));
 
     // One text holds the whole page: the head is there with or without rows.
     QString text = frame.head + QStringLiteral("<TR>");
-    reserveRows(text, table, frame);
+    reserveRows(text, table.size(), frame);
     for (const char* caption : {"Settlement Date", "Short Interest", "Avg Daily Share Volume", "Days to Cover"})
         addCell(text, "<TH ALIGN=\"CENTER\"  nowrap>", QLatin1String(caption), "<HR></th>");
     text += QStringLiteral("<tr>");
     walkTable(
-        table, tags,
+        page, table, tags,
         [&](const QString& cell, int& slot) {
             addCell(text,
                     slot == 0 ? "<TD ALIGN=\"left\"><FONT size=-1 color=#151515>"
@@ -300,26 +311,30 @@ QString layOutSI(const QString& source, const Frame& frame, TagSearch& tags)
 
 // ---- quarterly reports -------------------------------------------------------------------
 
+constexpr Rewrite kFilingRewrites[] = {{"\t", " "},        {"TABLE", "table"}, {"TD", "td"},
+                                       {"Td", "td"},        {"TR", "tr"},       {"Tr", "tr"},
+                                       {":", "</td><td>"},  {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
+                                       {"/A", ""}};
+
 QString layOutQR(const QString& source, const Frame& frame, TagSearch& tags)
 {
-    const int begin = FindQuiet(source, 1, "Sort By");
-    QString text = CutRange(source, begin, FindQuiet(source, begin, "</html"));
-    ReplaceAll(text, {{"\t", " "}, {"TABLE", "table"}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"Tr", "tr"},
-                   {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"}, {"/A", ""}});
+    RewrittenText page(source, {});
+    const int begin = FindQuietIn(page, 1, "Sort By");
+    RewrittenText text = page.piece(RangeBetween(begin, FindQuietIn(page, begin, "</html")), kFilingRewrites);
     // The first row of the table after the one that follows "Sort By" is skipped.
-    int at = FindQuiet(text, 1, "Sort By");
+    int at = FindQuietIn(text, 1, "Sort By");
     for (const char* marker : {"</table>", "<table", "<tr", "</tr"})
         at = tags.find(text, at, marker);
-    const QString table = CutRange(text, at, tags.find(text, at, "</table>"));
+    const TextSpan table = RangeBetween(at, tags.find(text, at, "</table>"));
 
     RowPage rows{frame.head
                                 + QStringLiteral("<TR><TH ALIGN=\"LEFT\" WIDTH=\"15%\" HEIGHT=\"26\">Date<HR></th>"
                                                  "<TH ALIGN=\"LEFT\" WIDTH=\"15%\">Filings<HR></th>"
                                                  "<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th></TR><TR>")};
-    reserveRows(rows.html, table, frame);
+    reserveRows(rows.html, table.size(), frame);
     int count = 0;  // non-empty cells of the row: three are written, the fourth is not
     walkTable(
-        table, tags,
+        text, table, tags,
         [&](const QString& cell, int&) {
             if (cell.isEmpty())
                 return;
@@ -359,34 +374,42 @@ struct Earnings
 
 const char* const kEstimateValue = "<td align=\"center\"><FONT color=#484848>";
 
+constexpr Rewrite kEarningsRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"TD", "td"},
+                                         {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+constexpr Rewrite kEarningsTitleCaseRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
+                                                  {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+constexpr Rewrite kBreakBeforeBracket[] = {{"(", "\r\n("}};
+
 QString buildEarnings(const QString& source, const Frame& frame, const Earnings& e)
 {
-    QString page = source;
-    ReplaceAll(page, {{"\n", " "}, {"\t", " "}, {"TR", "tr"}});
-    if (e.titleCaseRows)
-        ReplaceAll(page, {{"Tr", "tr"}});
-    ReplaceAll(page, {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
+    RewrittenText page(source, e.titleCaseRows ? std::span<const Rewrite>(kEarningsTitleCaseRewrites)
+                                               : std::span<const Rewrite>(kEarningsRewrites));
 
     // The rewrites above leave "<TABLE>" as it was: the pieces are looked for in the
     // page's case first, then in any case, as the other reports' tables are.
-    EstimatePieces pieces = InAnyTagCase([&](TagSearch& tags) {
+    const EstimatePieces pieces = InAnyTagCase([&](TagSearch& tags) {
         EstimatePieces found = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>", tags.cs);
         tags.found = !found.heading.isEmpty() && !found.values.isEmpty() && (!e.sectionTable || !found.labels.isEmpty());
         return found;
     });
-    QString& headingPiece = pieces.heading;
-    const QString& labelTable = pieces.labels;
-    QString& valuePiece = pieces.values;
-    if (e.breakBeforeBracket)
-        ReplaceAll(headingPiece, {{"(", "\r\n("}});
-    ReplaceAll(valuePiece, {{"<br>", "</td><td></td><td>"}});
+    RewrittenText headingPiece =
+        page.piece(pieces.heading, e.breakBeforeBracket ? std::span<const Rewrite>(kBreakBeforeBracket)
+                                                        : std::span<const Rewrite>());
+    RewrittenText valuePiece = page.piece(pieces.values, kBreaksToCells);
+    QString room;
+    const auto cleanedOf = [&](RewrittenText& text, TextSpan span) -> const QString& {
+        room.truncate(0);
+        text.appendCleaned(room, span);
+        return room;
+    };
+    const ScanRules quiet{Unclosed::Stops};
 
     // The header row: a heading for each non-empty heading cell; a page with fewer
     // gives blank headings, so the row keeps its full width.
     QString html = frame.head + QLatin1String(e.firstHeading);
     int headings = 0;
-    ForEachUntilOpen(headingPiece, "<th", "</th>", [&](QStringView th) {
-        const QString text = CleanedCell(th);
+    ScanRewritten(headingPiece, kWhole, QLatin1String("<th"), QLatin1String("</th>"), quiet, [&](TextSpan th) {
+        const QString& text = cleanedOf(headingPiece, th);
         if (!text.isEmpty()) {
             html += QLatin1String(e.headingOpen) + EscapeHtmlText(text) + QStringLiteral("<HR></th>");
             ++headings;
@@ -406,8 +429,8 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
     };
     int labels = 0;
     if (e.sectionTable) {
-        ForEachUntilOpen(labelTable, "<tr", "</tr>", [&](QStringView tr) {
-            const QString text = CleanedCell(tr);
+        ScanRewritten(page, pieces.labels, QLatin1String("<tr"), QLatin1String("</tr>"), quiet, [&](TextSpan tr) {
+            const QString& text = cleanedOf(page, tr);
             if (!text.isEmpty())
                 label(labels++, text);
             return labels < e.rows;
@@ -418,8 +441,8 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
     }
     int k = 0;
     // Cells after the last value are dropped: the walk stops there.
-    ForEachUntilOpen(valuePiece, "<td", "</td>", [&](QStringView td) {
-        const QString text = CleanedCell(td);
+    ScanRewritten(valuePiece, kWhole, QLatin1String("<td"), QLatin1String("</td>"), quiet, [&](TextSpan td) {
+        const QString& text = cleanedOf(valuePiece, td);
         if (!text.isEmpty()) {
             if (k < labels)
                 label(k, text);

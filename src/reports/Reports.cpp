@@ -89,22 +89,6 @@ QString Reports::ReportPath(const QString& folder, const QString& fileName)
     return ResolvePath(dir + QLatin1Char('/') + fileName);
 }
 
-bool Reports::WriteReport(const QString& path, const QString& page, QString* why)
-{
-    return WriteReport(path, toCp1252(page), why);
-}
-
-bool Reports::WriteReport(const QString& path, const QByteArray& bytes, QString* why)
-{
-    QString reason;
-    const bool ok = ReplaceFile(path, bytes, QByteArrayLiteral("\r\n"), false, &reason);
-    if (!ok)
-        qCWarning(lcReports) << "the report" << path << "was not written:" << reason;
-    if (why)
-        *why = reason;
-    return ok;
-}
-
 void Reports::OpenReport(const QString& path)
 {
     Shell::Open(path);
@@ -117,8 +101,18 @@ void Reports::SayNotWritten(const QString& path, const QString& why, const QStri
 
 bool Reports::PublishReport(const QString& path, const QByteArray& bytes, std::initializer_list<const char*> pictures)
 {
+    FileReplacer file(path, FileReplacer::Kind::Save, false);
+    file.write(bytes);
+    return PublishReport(path, file, pictures);
+}
+
+bool Reports::PublishReport(const QString& path, FileReplacer& file, std::initializer_list<const char*> pictures)
+{
     QString why;
-    const bool written = WriteReport(path, bytes, &why);
+    file.write(QByteArrayLiteral("\r\n"));
+    const bool written = file.commit(&why);
+    if (!written)
+        qCWarning(lcReports) << "the report" << path << "was not written:" << why;
     DoEvents();
     if (!written) {
         SayNotWritten(path, why, QStringLiteral("Reports"));

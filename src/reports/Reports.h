@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class FileReplacer;
+
 // The HTML reports: each turns the cached data-sheet page of one stock (or, for
 // H_Current, the quotes of the current set) into a page of its own under
 // Cache/Reports and opens it in the browser. The class holds no state.
@@ -42,11 +44,6 @@ public:
     // AppPath/Cache/Reports/<folder>/<fileName> as it is stored (an empty folder: the
     // Reports folder itself). A missing folder is created.
     static QString ReportPath(const QString& folder, const QString& fileName);
-    // The whole page and CR LF, replacing the old file in one rename; false when it
-    // could not be written (the old file then stays), with why saying what went wrong.
-    static bool WriteReport(const QString& path, const QString& page, QString* why = nullptr);
-    // The same for a page already in the file's encoding.
-    static bool WriteReport(const QString& path, const QByteArray& bytes, QString* why = nullptr);
     // Asks the desktop to open the written file.
     static void OpenReport(const QString& path);
     // Writes the page, puts the pictures it shows (names in the program folder, see
@@ -55,6 +52,9 @@ public:
     // the user is told which file and why. False then.
     static bool PublishReport(const QString& path, const QByteArray& bytes,
                               std::initializer_list<const char*> pictures = {});
+    // The same for a page whose bytes were written piece by piece into file (a
+    // FileReplacer of path): the CR LF after it, then it is put in place.
+    static bool PublishReport(const QString& path, FileReplacer& file, std::initializer_list<const char*> pictures = {});
     // "The file <path> could not be written." CR LF and the reason, in a message box
     // with title.
     static void SayNotWritten(const QString& path, const QString& why, const QString& title);

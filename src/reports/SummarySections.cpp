@@ -29,10 +29,11 @@ namespace {
 
 using reports::addCell;
 using reports::InAnyTagCase;
+using reports::RewrittenText;
 using reports::RowPage;
 using reports::TableAfter;
 using reports::TagSearch;
-
+using reports::TextSpan;
 
 // A missing marker, like a search started after one: the builder ends with error 5.
 [[noreturn]] void missingMarker()
@@ -40,43 +41,52 @@ using reports::TagSearch;
     throw RuntimeError::make(5);
 }
 
-// 1-based search of marker from start; a start of 0 (after a marker that was
-// absent) ends the builder with error 5.
-int at(const QString& text, int start, const char* marker)
+// The page a section reads (as its rewrites leave it) and the room its cells are cut into.
+struct Page
 {
-    return FindText(start, text, QLatin1String(marker));
-}
+    RewrittenText& text;
+    QString room;
+
+    // 1-based search of marker from start; a start of 0 (after a marker that was
+    // absent) ends the builder with error 5.
+    int at(int start, const char* marker) { return reports::FindIn(text, start, marker); }
+    // A page cell as the summary shows it: cleaned (into the room), then escaped.
+    QString cell(TextSpan span)
+    {
+        room.truncate(0);
+        text.appendCleaned(room, span);
+        return EscapeHtmlText(room);
+    }
+};
 
 // The text from begin up to, not including, end; a marker that was absent ends the builder.
-QString between(const QString& text, int begin, int end)
+TextSpan between(int begin, int end)
 {
-    return CutText(text, begin, end - begin);
+    return reports::CutSpan(begin, end - begin);
 }
 
 // The statement's table after anchor, its tags searched as tags asks; a table that is
 // not there ends the builder.
-QString statementTable(const QString& text, const char* anchor, const TagSearch& tags)
+TextSpan statementTable(RewrittenText& text, const char* anchor, const TagSearch& tags)
 {
-    const QString table = TableAfter(text, anchor, tags);
+    const TextSpan table = TableAfter(text, anchor, tags);
     if (table.isEmpty())
         missingMarker();
     return table;
 }
 
-// Every element open..close of text in the search's case; an open without its close
-// ends the builder.
+// Every element open..close of a span of text in the search's case; an open without
+// its close ends the builder.
 template <typename Fn>
-void forEachTag(QStringView text, const char* open, const char* close, const TagSearch& tags, Fn&& fn)
+void forEachTag(RewrittenText& text, TextSpan within, const char* open, const char* close, const TagSearch& tags,
+                Fn&& fn)
 {
-    ScanElementsWith(text, QLatin1String(open), QLatin1String(close),
-                     ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
+    reports::ScanRewritten(text, within, QLatin1String(open), QLatin1String(close),
+                           ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
 }
 
-// A page cell as the summary shows it: cleaned, then escaped.
-QString cellText(QStringView raw)
-{
-    return EscapeHtmlText(CleanedCell(raw));
-}
+// The whole of a text cut out of the page.
+constexpr TextSpan kWhole{0, RewrittenText::kEnd};
 
 // ---- the statements ------------------------------------------------------------------
 
@@ -99,17 +109,17 @@ const char* headingOf(const QString& text, std::initializer_list<Heading> headin
 // heading standing in for its cell as cell 5 (which ends the row's cells).
 // write(row, index, text) adds a cell and answers false to end the table.
 template <typename WriteFn>
-QString statementRows(const QString& table, std::initializer_list<Heading> headings, const char* rowClose,
+QString statementRows(Page& page, TextSpan table, std::initializer_list<Heading> headings, const char* rowClose,
                       TagSearch& tags, WriteFn&& write)
 {
     QString result;
     QString row = QStringLiteral("<TR BGCOLOR=\"#FFFEEA\">");
     bool more = true;
-    forEachTag(table, "<tr", "</tr>", tags, [&](QStringView tr) {
+    forEachTag(page.text, table, "<tr", "</tr>", tags, [&](TextSpan tr) {
         tags.found = true;
         int index = 0;
-        forEachTag(tr, "<td", "</td>", tags, [&](QStringView td) {
-            QString value = cellText(td);
+        forEachTag(page.text, tr, "<td", "</td>", tags, [&](TextSpan td) {
+            QString value = page.cell(td);
             if (const char* heading = headingOf(value, headings)) {
                 value = QLatin1String(heading);
                 index = 5;
@@ -125,10 +135,10 @@ QString statementRows(const QString& table, std::initializer_list<Heading> headi
     return result;
 }
 
-QString layOutABS(const QString& text, TagSearch& tags)
+QString layOutABS(Page& page, TagSearch& tags)
 {
     return statementRows(
-        statementTable(text, "Annual Balance Sheet", tags),
+        page, statementTable(page.text, "Annual Balance Sheet", tags),
         {{"Assets", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                     "Assets</u></b></TD></TR><TR>"},
          {"Liabilities &amp; Shareholder's Equity",
@@ -155,7 +165,7 @@ int aisStyle(int n)
     return std::find(std::begin(totals), std::end(totals), n) != std::end(totals) ? 2 : 1;
 }
 
-QString layOutAIS(const QString& text, TagSearch& tags)
+QString layOutAIS(Page& page, TagSearch& tags)
 {
     // Opening and closing of a cell by style (header, plain, total) and by index (0, 1 to 4, 5).
     static const char* const templates[3][3][2] = {
@@ -172,7 +182,7 @@ QString layOutAIS(const QString& text, TagSearch& tags)
     // The line advances with each cell 5 written; the lines after the 24th are not written.
     int line = 0;
     return statementRows(
-        statementTable(text, "Annual Income Statement", tags),
+        page, statementTable(page.text, "Annual Income Statement", tags),
         {{"Depreciation Footnote", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                    "Depreciation Footnote</u></i></TD></TR><TR>"},
          {"Earnings Per Share Data", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
@@ -207,24 +217,22 @@ struct Grid
     bool emptyLastRow;
 };
 
-QString buildGrid(const QString& text, const Grid& g, TagSearch& tags)
+QString buildGrid(Page& page, const Grid& g, TagSearch& tags)
 {
-    reports::EstimatePieces pieces =
-        reports::estimatePieces(text, g.labelTable, g.anchor, g.valueOpen, g.valueClose, tags.cs);
+    const reports::EstimatePieces pieces =
+        reports::estimatePieces(page.text, g.labelTable, g.anchor, g.valueOpen, g.valueClose, tags.cs);
     if (pieces.heading.isEmpty() || pieces.values.isEmpty() || (g.labelTable && pieces.labels.isEmpty()))
         missingMarker();
     tags.found = true;
-    const QString& headerRegion = pieces.heading;
-    const QString& labelRegion = pieces.labels;
-    QString& valueRow = pieces.values;
-    ReplaceAll(valueRow, QLatin1String("<br>"), QLatin1String("</td><td></td><td>"));
+    // Each number of the value row in a cell of its own.
+    RewrittenText valueRow = page.text.piece(pieces.values, reports::kBreaksToCells);
 
     QString result = QLatin1String(g.firstHeading) + rt::CrLf;
     int number = 0;
-    forEachTag(headerRegion, "<th", "</th>", tags, [&](QStringView th) {
+    forEachTag(page.text, pieces.heading, "<th", "</th>", tags, [&](TextSpan th) {
         if (++number > g.headings)
             return false;
-        QString heading = cellText(th);
+        QString heading = page.cell(th);
         if (!heading.isEmpty()) {
             if (heading.contains(QLatin1Char('(')))
                 ReplaceAll(heading, QLatin1String("("), QLatin1String("<br>("));
@@ -243,10 +251,10 @@ QString buildGrid(const QString& text, const Grid& g, TagSearch& tags)
     int labels = 0;
     if (g.labelTable) {
         int n = 0;
-        forEachTag(labelRegion, "<tr", "</tr>", tags, [&](QStringView tr) {
+        forEachTag(page.text, pieces.labels, "<tr", "</tr>", tags, [&](TextSpan tr) {
             if (++n > g.rows)
                 return false;
-            const QString value = cellText(tr);
+            const QString value = page.cell(tr);
             if (!value.isEmpty())
                 label(n - 1, value);
             return true;
@@ -255,10 +263,11 @@ QString buildGrid(const QString& text, const Grid& g, TagSearch& tags)
         labels = g.rows;
     }
     int k = 0;
-    forEachTag(valueRow, "<td", "</td>", tags, [&](QStringView td) {
+    Page values{valueRow, {}};
+    forEachTag(valueRow, kWhole, "<td", "</td>", tags, [&](TextSpan td) {
         if (k >= labels + g.values)
             return false;
-        const QString value = cellText(td);
+        const QString value = values.cell(td);
         if (value.isEmpty())
             return true;
         if (k < labels)
@@ -300,24 +309,27 @@ const Grid kEG{false, "Earnings Growth", "<tr", "</tr", 3, 18, 7,
 
 // The statements and the estimate grids find their tables as the reports do: in the
 // case the rewrites leave the tags, then in any case ("<TABLE>" is left as it is).
-template <QString (*layOut)(const QString&, TagSearch&)>
-QString inAnyTagCase(const QString& text, Progress&)
+template <QString (*layOut)(Page&, TagSearch&)>
+QString inAnyTagCase(RewrittenText& text, Progress&)
 {
-    return InAnyTagCase([&](TagSearch& tags) { return layOut(text, tags); });
+    return InAnyTagCase([&](TagSearch& tags) {
+        Page page{text, {}};
+        return layOut(page, tags);
+    });
 }
 
 template <const Grid& grid>
-QString layOutGrid(const QString& text, TagSearch& tags)
+QString layOutGrid(Page& page, TagSearch& tags)
 {
-    return buildGrid(text, grid, tags);
+    return buildGrid(page, grid, tags);
 }
 
-constexpr Builder buildABS = inAnyTagCase<layOutABS>;
-constexpr Builder buildAIS = inAnyTagCase<layOutAIS>;
-constexpr Builder buildEC = inAnyTagCase<layOutGrid<kEC>>;
-constexpr Builder buildEE = inAnyTagCase<layOutGrid<kEE>>;
-constexpr Builder buildEH = inAnyTagCase<layOutGrid<kEH>>;
-constexpr Builder buildEG = inAnyTagCase<layOutGrid<kEG>>;
+constexpr Layout buildABS = inAnyTagCase<layOutABS>;
+constexpr Layout buildAIS = inAnyTagCase<layOutAIS>;
+constexpr Layout buildEC = inAnyTagCase<layOutGrid<kEC>>;
+constexpr Layout buildEE = inAnyTagCase<layOutGrid<kEE>>;
+constexpr Layout buildEH = inAnyTagCase<layOutGrid<kEH>>;
+constexpr Layout buildEG = inAnyTagCase<layOutGrid<kEG>>;
 
 // ---- the lists -------------------------------------------------------------------------
 
@@ -332,19 +344,24 @@ QString headerRow(std::initializer_list<std::pair<const char*, const char*>> cel
     return row + QLatin1String("</TR>\r\n<TR>");
 }
 
-// Walks the rows of region and their cells: cell(rows, index, text) gets each
+// Walks the rows of a span of text and their cells: cell(rows, index, text) gets each
 // cleaned cell (not yet escaped) with its index in the page row; each page row
 // closes a row of the list unless the builder closes its own.
 enum class RowEnds { PageRows, Builder };
 
 template <typename CellFn>
-QString listRows(const QString& region, QString header, CellFn&& cell, RowEnds ends = RowEnds::PageRows)
+QString listRows(RewrittenText& text, TextSpan region, QString header, CellFn&& cell,
+                 RowEnds ends = RowEnds::PageRows)
 {
     RowPage rows{std::move(header)};
-    ForEachElement(region, "<tr", "</tr>", [&](QStringView tr) {
+    QString cleaned;  // each cell is cleaned into the same room
+    const ScanRules rules;
+    reports::ScanRewritten(text, region, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](TextSpan tr) {
         int index = 0;
-        ForEachElement(tr, "<td", "</td>", [&](QStringView td) {
-            cell(rows, index++, CleanedCell(td));
+        reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules, [&](TextSpan td) {
+            cleaned.truncate(0);
+            text.appendCleaned(cleaned, td);
+            cell(rows, index++, std::as_const(cleaned));
             return true;
         });
         if (ends == RowEnds::PageRows)
@@ -355,20 +372,21 @@ QString listRows(const QString& region, QString header, CellFn&& cell, RowEnds e
 }
 
 // From the first "</tr>" after marker (from the start when it is absent) up to the next close.
-QString brokerRegion(const QString& text, const char* marker, const char* close)
+TextSpan brokerRegion(Page& page, const char* marker, const char* close)
 {
-    const int found = at(text, 1, marker);
-    const int begin = at(text, found == 0 ? 1 : found, "</tr>");
-    return between(text, begin, at(text, begin, close));
+    const int found = page.at(1, marker);
+    const int begin = page.at(found == 0 ? 1 : found, "</tr>");
+    return between(begin, page.at(begin, close));
 }
 
-QString buildSplit(const QString& text, Progress&)
+QString buildSplit(RewrittenText& text, Progress&)
 {
-    const int marker = at(text, 1, "begin splits");
-    if (marker == 0 || at(text, marker, "/table") == 0)
+    Page page{text, {}};
+    const int marker = page.at(1, "begin splits");
+    if (marker == 0 || page.at(marker, "/table") == 0)
         return QString();
     const char* const open = "<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\"><Font Size=-1 Face=\"Arial\">";
-    return listRows(brokerRegion(text, "begin splits", "/table"),
+    return listRows(text, brokerRegion(page, "begin splits", "/table"),
                     headerRow({{"<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">", "Type"},
                                {open, "Amount"}, {open, "Ex-Date"}, {open, "Pay-Date"}, {open, "Rec-Date"},
                                {open, "An-Date"}},
@@ -384,9 +402,10 @@ QString buildSplit(const QString& text, Progress&)
                     });
 }
 
-QString buildRatings(const QString& text)
+QString buildRatings(RewrittenText& text)
 {
-    return listRows(brokerRegion(text, "begin splits", "</table"),
+    Page page{text, {}};
+    return listRows(text, brokerRegion(page, "begin splits", "</table"),
                     headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Type"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"30%\"><Font size=-1 Face=\"Arial\">", "Broker"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"50%\"><Font size=-1 Face=\"Arial\">", "Comments"}},
@@ -401,16 +420,17 @@ QString buildRatings(const QString& text)
                     });
 }
 
-QString buildUPH(const QString& text, Progress&) { return buildRatings(text); }
-QString buildDNH(const QString& text, Progress&) { return buildRatings(text); }
+QString buildUPH(RewrittenText& text, Progress&) { return buildRatings(text); }
+QString buildDNH(RewrittenText& text, Progress&) { return buildRatings(text); }
 
-QString buildBRP(const QString& text, Progress& progress)
+QString buildBRP(RewrittenText& text, Progress& progress)
 {
     // The cells go in groups of three across the page's rows; each group closes a
     // row, and the first two groups are not written.
+    Page page{text, {}};
     int count = 0;
     return listRows(
-        brokerRegion(text, "begin reports", "</table"),
+        text, brokerRegion(page, "begin reports", "</table"),
         headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"10%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Date"},
                    {"<TH ALIGN=\"LEFT\" WIDTH=\"20%\"><Font size=-1 Face=\"Arial\">", "Broker"},
                    {"<TH ALIGN=\"LEFT\" WIDTH=\"75%\"><Font size=-1 Face=\"Arial\">", "Comment"}},
@@ -427,17 +447,19 @@ QString buildBRP(const QString& text, Progress& progress)
         RowEnds::Builder);
 }
 
-QString buildMR(const QString& text, Progress&)
+QString buildMR(RewrittenText& text, Progress&)
 {
-    const int begin = at(text, 1, "Sells");
-    const QString region = between(text, begin, at(text, begin, "</table"));
-    if (region.contains(QLatin1String("No data")))
+    Page page{text, {}};
+    const int begin = page.at(1, "Sells");
+    const TextSpan region = between(begin, page.at(begin, "</table"));
+    if (text.indexOf(QLatin1String("No data"), region.begin, Qt::CaseSensitive, region.end) >= 0)
         return kSmallNoData;
-    QStringList cells;
-    ForEachElement(region, "<td", "</td>", [&](QStringView td) {
-        cells << td.toString();
-        return cells.size() < 5;
-    });
+    std::vector<TextSpan> cells;
+    reports::ScanRewritten(text, region, QLatin1String("<td"), QLatin1String("</td>"), ScanRules{},
+                           [&](TextSpan td) {
+                               cells.push_back(td);
+                               return cells.size() < 5;
+                           });
     if (cells.size() < 5)
         missingMarker();
     static const char* const labels[] = {
@@ -449,16 +471,22 @@ QString buildMR(const QString& text, Progress&)
     };
     QString result = QStringLiteral("</TR>");
     for (int i = 0; i < 5; ++i)
-        addCell(result, labels[i], cellText(cells[i]), "</FONT></TD></tr>");
+        addCell(result, labels[i], page.cell(cells[std::size_t(i)]), "</FONT></TD></tr>");
     return result + QLatin1String("</TD>\r\n");
 }
 
-QString buildIT(const QString& text, Progress&)
+// The insider page's tables open as "<table" whatever their case (as CutTable evens
+// them out); in the trades' table, a name's link becomes a cell of its page path
+// before the cell of the name.
+constexpr reports::Rewrite kTableOpenings[] = {{"<TABLE", "<table"}, {"<Table", "<table"}};
+constexpr reports::Rewrite kInsiderLinks[] = {{"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+
+QString buildIT(RewrittenText& text, Progress&)
 {
-    const int begin = at(text, 1, "Insider Trades");
-    QString region = between(text, begin, at(text, begin, "</html"));
-    QString table = CutTable(region, 4);
-    ReplaceAll(table, {{"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}});
+    Page page{text, {}};
+    const int begin = page.at(1, "Insider Trades");
+    RewrittenText region = text.piece(between(begin, page.at(begin, "</html")), kTableOpenings);
+    RewrittenText table = region.piece(reports::NthTable(region, 4), kInsiderLinks);
 
     QString header = QStringLiteral("<TR>");
     static const std::pair<const char*, const char*> headings[] = {
@@ -473,7 +501,7 @@ QString buildIT(const QString& text, Progress&)
 
     const QString site = Sites::Address(Site::BusinessNews, QStringLiteral("/"));
     QString linkPath;
-    return listRows(table, header, [&](RowPage& rows, int index, const QString& value) {
+    return listRows(table, kWhole, header, [&](RowPage& rows, int index, const QString& value) {
         switch (index) {
         case 0:
             addCell(rows.html, "<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", EscapeHtmlText(value),
@@ -501,18 +529,23 @@ QString buildIT(const QString& text, Progress&)
     });
 }
 
-QString buildQR(const QString& source, Progress&)
+// The filings' region: a time's colon opens a cell, the links' tags lose their words.
+constexpr reports::Rewrite kFilingCells[] = {
+    {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"}, {"/A", ""}};
+
+QString buildQR(RewrittenText& source, Progress&)
 {
-    const int begin = at(source, 1, "Sort By");
-    QString text = between(source, begin, at(source, begin, "</html"));
-    ReplaceAll(text, {{":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"}, {"/A", ""}});
-    int position = at(text, 1, "Sort By");
+    Page page{source, {}};
+    const int begin = page.at(1, "Sort By");
+    RewrittenText text = source.piece(between(begin, page.at(begin, "</html")), kFilingCells);
+    Page region{text, {}};
+    int position = region.at(1, "Sort By");
     for (const char* marker : {"</table>", "<table", "<tr", "</tr"})
-        position = at(text, position, marker);
-    const QString table = between(text, position, at(text, position, "</table>"));
+        position = region.at(position, marker);
+    const TextSpan table = between(position, region.at(position, "</table>"));
 
     int count = 0;  // the non-empty cells of the row: three are written, the fourth is not
-    return listRows(table,
+    return listRows(text, table,
                     headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Date"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"20%\"><Font size=-1 Face=\"Arial\">", "Filings"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"60%\"><Font size=-1 Face=\"Arial\">", "More Info"}},
@@ -532,22 +565,24 @@ QString buildQR(const QString& source, Progress&)
                     });
 }
 
-QString buildSI(const QString& text, Progress&)
+QString buildSI(RewrittenText& text, Progress&)
 {
-    const int begin = at(text, 1, "Cover");
-    const QString table = between(text, begin, at(text, begin, "</table>"));
+    Page page{text, {}};
+    const int begin = page.at(1, "Cover");
+    const TextSpan table = between(begin, page.at(begin, "</table>"));
     QString rows = headerRow({{"<TH ALIGN=\"CENTER\"  nowrap>", "Settlement Date"},
                               {"<TH ALIGN=\"CENTER\"  nowrap>", "Short Interest"},
                               {"<TH ALIGN=\"CENTER\"  nowrap>", "Avg Daily Share Volume"},
                               {"<TH ALIGN=\"CENTER\"  nowrap>", "Days to Cover"}},
                              "<HR></th>");
-    ForEachElement(table, "<tr", "</tr>", [&](QStringView tr) {
+    const ScanRules rules;
+    reports::ScanRewritten(text, table, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](TextSpan tr) {
         int index = 0;
-        ForEachElement(tr, "<td", "</td>", [&](QStringView td) {
+        reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules, [&](TextSpan td) {
             addCell(rows,
                     index++ == 0 ? "<TD ALIGN=\"left\"><FONT size=-1 color=#151515>"
                                  : "<TD ALIGN=\"right\"><FONT size=-1 color=#484848>",
-                    cellText(td), "</Font></td>");
+                    page.cell(td), "</Font></td>");
             return true;
         });
         rows += QLatin1String("</tr>\r\n<tr>");
@@ -585,15 +620,16 @@ const OptionSide kPuts{
     "<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"", "</a></Font></td>",
     "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"};
 
-QString buildOptions(const QString& text, const OptionSide& side)
+QString buildOptions(RewrittenText& text, const OptionSide& side)
 {
-    const int puts = at(text, 1, "Puts");
+    Page page{text, {}};
+    const int puts = page.at(1, "Puts");
     if (puts == 0)
         missingMarker();
-    const int interest = at(text, puts, "Int");
+    const int interest = page.at(puts, "Int");
     if (interest == 0)
         missingMarker();
-    const QStringView data = QStringView(text).mid(interest);  // after the "I"
+    const QStringView data = text.base().mid(interest);  // after the "I" (the page is not rewritten)
     if (data.size() > 30000
         && Dialogs::MsgBox(QLatin1String(side.question), Dialogs::vbOKCancel + Dialogs::vbInformation,
                            QStringLiteral("To many records"))
@@ -617,8 +653,8 @@ QString buildOptions(const QString& text, const OptionSide& side)
     return rows.finish(QString());
 }
 
-QString buildCalls(const QString& text, Progress&) { return buildOptions(text, kCalls); }
-QString buildPuts(const QString& text, Progress&) { return buildOptions(text, kPuts); }
+QString buildCalls(RewrittenText& text, Progress&) { return buildOptions(text, kCalls); }
+QString buildPuts(RewrittenText& text, Progress&) { return buildOptions(text, kPuts); }
 
 // ---- the table -----------------------------------------------------------------------------
 
@@ -649,7 +685,7 @@ struct Attachment
 {
     const char* view;
     std::span<const Rewrite> rewrites;
-    Builder build;
+    Layout build;
     Missing missingPage;
     Missing missingMarker;
 };
@@ -745,9 +781,13 @@ QString MissingText(Missing missing)
 
 QString BuildSection(const Section& section, const QString& page, Progress& progress)
 {
-    QString text = page;
-    for (const Rewrite& r : section.rewrites)
-        ReplaceAll(text, QLatin1String(r.from), QLatin1String(r.to));
+    // The page is searched and cut as the rewrites would leave it, not rewritten.
+    reports::RewrittenText text(page, section.rewrites);
+    return BuildSectionOn(section, text, progress);
+}
+
+QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress)
+{
     try {
         return section.build(text, progress);
     } catch (const RuntimeError& e) {
@@ -763,15 +803,29 @@ QString BuildSection(const Section& section, const QString& page, Progress& prog
 
 const QString* PageReads::page(const QString& suffix)
 {
-    for (auto& [read, text] : m_pages)
-        if (read == suffix)
-            return text ? &*text : nullptr;
+    for (Read& read : m_pages) {
+        if (read.suffix != suffix)
+            continue;
+        if (read.released)
+            throw std::logic_error("a summary page was asked for after it was let go");
+        return read.text ? &*read.text : nullptr;
+    }
     const QString path = Reports::DataSheetPath(m_symbol, suffix);
     std::optional<QString> text;
     if (QFileInfo(path).isFile())
         text = ReadFile(path);
-    m_pages.emplace_back(suffix, std::move(text));
-    return m_pages.back().second ? &*m_pages.back().second : nullptr;
+    m_pages.push_back({suffix, std::move(text)});
+    return m_pages.back().text ? &*m_pages.back().text : nullptr;
+}
+
+void PageReads::release(const QString& suffix)
+{
+    for (Read& read : m_pages) {
+        if (read.suffix == suffix) {
+            read.text.reset();
+            read.released = true;
+        }
+    }
 }
 
 QString SectionBox(const Section& section, PageReads& reads, Progress& progress)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/RewrittenText.h"
+
 #include <QString>
 
 #include <array>
@@ -61,16 +63,16 @@ public:
 inline const QString kNoData = QStringLiteral("No Data Available.");
 inline const QString kSmallNoData = QStringLiteral("<FONT Size=-1>No Data Available.</FONT>");
 
-struct Rewrite
-{
-    const char* from;
-    const char* to;
-};
+// One rewrite over the whole page, every occurrence, in order.
+using Rewrite = reports::Rewrite;
 
 // The box's text when something is missing.
 enum class Missing { Empty, NoData, SmallNoData };
 
-using Builder = QString (*)(const QString& text, Progress& progress);
+// A section's layout reads the page as its rewrites leave it (without a rewritten copy).
+using Layout = QString (*)(reports::RewrittenText& text, Progress& progress);
+// A builder on a page text as read (S_ABS ...).
+using Builder = QString (*)(const QString& page, Progress& progress);
 
 struct Section
 {
@@ -83,7 +85,7 @@ struct Section
     QString progress;
     // The summary's own.
     std::span<const Rewrite> rewrites;
-    Builder build;         // on the rewritten page
+    Layout build;          // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
 };
@@ -97,6 +99,9 @@ QString MissingText(Missing missing);
 // The box of a section for a page text as read: the rewrites, the builder and
 // the missing-marker rule. No caption is set.
 QString BuildSection(const Section& section, const QString& page, Progress& progress);
+// The same on the page as its rewrites leave it (text): the builder and the
+// missing-marker rule.
+QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress);
 // The cached pages of one stock, each kind read once however many sections use it.
 class PageReads
 {
@@ -104,10 +109,19 @@ public:
     explicit PageReads(QString symbol) : m_symbol(std::move(symbol)) {}
     // The page of suffix as read, nullptr when it is not in the cache.
     const QString* page(const QString& suffix);
+    // Lets the page of suffix go once no more section reads it (a stock's pages need
+    // not all be held at once); it is not read again.
+    void release(const QString& suffix);
 
 private:
     QString m_symbol;
-    std::vector<std::pair<QString, std::optional<QString>>> m_pages;
+    struct Read
+    {
+        QString suffix;
+        std::optional<QString> text;
+        bool released = false;
+    };
+    std::vector<Read> m_pages;
 };
 
 // The box of a section for symbol: the caption, the cached page (or the

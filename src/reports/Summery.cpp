@@ -4,6 +4,7 @@
 #include "core/Misc.h"
 #include "pages/PageCatalogue.h"
 #include "pages/PageText.h"
+#include "platform/AppPath.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/DoEvents.h"
@@ -21,7 +22,7 @@
 #include <cmath>
 #include <exception>
 #include <utility>
-#include <vector>
+#include <span>
 
 using namespace summary;
 
@@ -124,28 +125,36 @@ QString Summery::S_Profile()
         return kNoData;
     const QString file = ReadFile(path);
     m_progress.pass();
-    // The page is read whole and then once more line by line, its lines joined
-    // without line ends.
-    QString text = file;
-    text.reserve(file.size() * 2);
-    for (const QChar c : file)
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            text += c;
     m_progress.pass();
 
-    const int p1 = FindText(1, text, QStringLiteral("hr"));
-    if (p1 == 0)
-        return QString();
-    const int p2 = FindText(p1, text, QStringLiteral("<hr"));
-    if (p2 == 0)
-        return QString();
-    QString part = CutText(text, p1, p2 - p1);
-    QString profile = rt::Trim(CleanCell(part, false, true, false));
+    // The page is read whole and then once more line by line, its lines joined without
+    // line ends, into one text; the profile runs from its first "hr" up to the next
+    // "<hr". When both are in the page as read, that is where they are found: only a
+    // page without them there needs the second reading.
+    QString joined;
+    QStringView text = file;
+    qsizetype p1 = IndexOfText(text, QLatin1String("hr"));
+    qsizetype p2 = p1 < 0 ? -1 : IndexOfText(text, QLatin1String("<hr"), p1);
+    if (p2 < 0) {
+        joined.reserve(file.size() * 2);
+        joined += file;
+        for (const QChar c : file)
+            if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                joined += c;
+        text = joined;
+        p1 = IndexOfText(text, QLatin1String("hr"));
+        if (p1 < 0)
+            return QString();
+        p2 = IndexOfText(text, QLatin1String("<hr"), p1);
+        if (p2 < 0)
+            return QString();
+    }
+    const QString profile = CleanedCell(text.sliced(p1, p2 - p1));
     if (profile.isEmpty())
         return QString();
-    profile = EscapeHtmlText(profile);
-    profile.replace(QLatin1String(". "), QLatin1String(".<BR>"));
-    return profile;
+    QString shown = EscapeHtmlText(profile);
+    ReplaceAll(shown, QLatin1String(". "), QLatin1String(".<BR>"));
+    return shown;
 }
 
 QString Summery::ProfileChart()
@@ -197,7 +206,8 @@ QString Summery::ClosingBlock()
                           "<B><FONT COLOR=\"#009999\">Tradewright</FONT></B></CENTER></P></CENTER></BODY></HTML>");
 }
 
-std::vector<QString> Summery::PagePieces(const Flags& flags)
+template <typename Take>
+void Summery::makePage(const Flags& flags, Take&& take)
 {
     const QString name = EscapeHtmlText(GetSelectedName());
     QString page = QLatin1String("<HTML><HEAD><TITLE>") + name
@@ -227,35 +237,39 @@ std::vector<QString> Summery::PagePieces(const Flags& flags)
         page += rt::CrLf + S_AR();
     if (flags[LP] == 1)
         page += rt::CrLf + TablePrice();
-    // Each box goes between the opening and the closing of its table, as Table1 lays it out.
-    std::vector<QString> pieces;
+    // Each box goes between the opening and the closing of its table, as Table1 lays it
+    // out. A page kind is let go after the last chosen section that reads it.
     PageReads reads(CurrentSymbol());
-    for (const Section& section : Sections()) {
+    const std::span<const Section> sections = Sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& section = sections[i];
         if (flags[section.flag] != 1)
             continue;
         QString box = SectionBox(section, reads, m_progress);
+        if (std::none_of(sections.begin() + std::ptrdiff_t(i) + 1, sections.end(), [&](const Section& later) {
+                return flags[later.flag] == 1 && later.suffix == section.suffix;
+            }))
+            reads.release(section.suffix);
         page += rt::CrLf;
         openTable1(page, section.headline);
-        pieces.push_back(std::move(page));
-        pieces.push_back(std::move(box));
+        take(std::move(page));
+        take(std::move(box));
         page = kTable1Close;
     }
     page += rt::CrLf;
     page += ClosingBlock();
-    pieces.push_back(std::move(page));
-    return pieces;
+    take(std::move(page));
 }
 
 QString Summery::BuildPage(const Flags& flags)
 {
-    const std::vector<QString> pieces = PagePieces(flags);
-    qsizetype size = 0;
-    for (const QString& piece : pieces)
-        size += piece.size();
     QString page;
-    reports::reserveLarge(page, size);
-    for (const QString& piece : pieces)
-        page += piece;
+    makePage(flags, [&](QString&& piece) {
+        if (page.isEmpty())
+            page = std::move(piece);
+        else
+            page += piece;
+    });
     return page;
 }
 
@@ -265,22 +279,28 @@ void Summery::GanarateHTML(const Flags& flags)
     if (!Reports::SymbolAccepted(symbol))
         return;
     BusyPointer busy;
-    // The page goes to the file's encoding piece by piece, not through a whole page of text first.
-    QByteArray bytes;
+    // The page goes to the file piece by piece as it is made, in the file's encoding, so
+    // neither the whole page nor all of its boxes are held at once: with pages of
+    // megabytes in the cache the summary runs to tens of megabytes.
+    const QString path = Reports::ReportPath(QStringLiteral("Summary"), symbol + QLatin1String(".htm"));
+    FileReplacer file(path, FileReplacer::Kind::Save, false);
+    QByteArray bytes;  // each part of a piece in the file's encoding, in the same room
     try {
-        const std::vector<QString> pieces = PagePieces(flags);
-        qsizetype size = 0;
-        for (const QString& piece : pieces)
-            size += piece.size();
-        reports::reserveLarge(bytes, size);
-        for (const QString& piece : pieces)
-            reports::appendCp1252(bytes, piece);
+        makePage(flags, [&](QString&& piece) {
+            const QString text = std::move(piece);  // let go when written
+            constexpr qsizetype kPart = 1 << 18;
+            for (qsizetype at = 0; at < text.size(); at += kPart) {
+                bytes.truncate(0);
+                reports::appendCp1252(bytes, QStringView(text).sliced(at, std::min(kPart, text.size() - at)));
+                file.write(bytes);
+            }
+        });
     } catch (const std::exception& e) {
         LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"),
                  QStringLiteral("Summery_GanarateHTML"), false);
+        file.abandon();
         return;
     }
-    const QString path = Reports::ReportPath(QStringLiteral("Summary"), symbol + QLatin1String(".htm"));
     DoEvents();
-    Reports::PublishReport(path, bytes, {"bar.jpg", "gmb.jpg"});
+    Reports::PublishReport(path, file, {"bar.jpg", "gmb.jpg"});
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <vector>
 
 // The summary page of the selected stock: the profile with its chart, the
 // analysts' bar, the latest prices and the chosen data-sheet sections, written to
@@ -21,8 +20,6 @@ public:
     void GanarateHTML(const summary::Flags& flags);
     // The page GanarateHTML writes, without writing it.
     QString BuildPage(const summary::Flags& flags);
-    // The same page as the texts that make it up, in order.
-    std::vector<QString> PagePieces(const summary::Flags& flags);
 
     static QString Table(const QString& width, const QString& border, const QString& spacing, const QString& inset);
     static QString Table1(const QString& headline, const QString& data);
@@ -42,5 +39,10 @@ public:
     static QString ClosingBlock();
 
 private:
+    // Hands take each text of the page in order as it is made (the head, each box's
+    // table opening, the box, ..., the closing block); a box is let go once taken.
+    template <typename Take>
+    void makePage(const summary::Flags& flags, Take&& take);
+
     summary::Progress& m_progress;
 };

@@ -44,24 +44,24 @@ QString NewsFolder()
 
 QString DirEntry(const QString& path)
 {
-    const QFileInfo stored = StoredFile(path);
-    return stored.isFile() ? stored.fileName() : QString();
+    return StoredFileName(path).name;
 }
 
 SizeRuleResult ApplySizeRule(const QString& path, SizeRule rule, int threshold, const QString& expectedName)
 {
     if (rule == SizeRule::None)
         return FileExists(path) ? SizeRuleResult::Kept : SizeRuleResult::Missing;
-    const QFileInfo stored = StoredFile(path);  // one look for name and length
+    // One look for name and length (none for the page just written).
+    const StoredName stored = StoredFileName(path);
     if (rule == SizeRule::NameTestBelow) {
         // Only a file stored under exactly the expected spelling is judged; one that
         // differs in letter case is left alone, and a missing one stays missing.
-        if (!stored.isFile())
+        if (stored.length < 0)
             return SizeRuleResult::Missing;
-        if (stored.fileName() != expectedName)
+        if (stored.name != expectedName)
             return SizeRuleResult::Kept;
     }
-    const qint64 length = stored.isFile() ? stored.size() : -1;
+    const qint64 length = stored.length;
     if (length < 0)
         return SizeRuleResult::Missing;
     if (length < threshold) {
@@ -74,13 +74,14 @@ SizeRuleResult ApplySizeRule(const QString& path, SizeRule rule, int threshold, 
 
 bool WriteCacheFile(const QString& path, const QByteArray& bytes, const QByteArray& tail, QString* why)
 {
-    // A page is cheap to fetch again: no flush to the disk before the rename.
-    return ReplacePage(ResolvePath(path), bytes, tail, why);
+    // A page is cheap to fetch again: no flush to the disk before the rename. The
+    // page's own look at its name finds the spelling it is stored under.
+    return ReplacePage(path, bytes, tail, why);
 }
 
 FileReplacer OpenCachePage(const QString& path)
 {
-    return FileReplacer(ResolvePath(path), FileReplacer::Kind::Page);
+    return FileReplacer(path, FileReplacer::Kind::Page);
 }
 
 void DropUnwrittenPage(const QString& path, bool written, bool anySpelling)

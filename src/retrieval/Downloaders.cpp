@@ -1,7 +1,6 @@
 #include "retrieval/Downloaders.h"
 
 #include "platform/AppPath.h"
-#include "platform/Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/DoEvents.h"
 #include "platform/Runtime.h"
@@ -20,31 +19,25 @@
 
 namespace {
 
-// Replaces every {NAME} of pattern by its value; an unknown name gives "".
-QString fill(const QString& text, const QHash<QString, QString>& values)
+// Replaces every {NAME} of pattern by value(NAME); an unknown name gives "".
+template <typename Value>
+QString fill(const QString& text, const Value& value)
 {
     QString out;
     out.reserve(text.size() + 16);
+    const QStringView view(text);
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype open = text.indexOf(u'{', i);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open);
         if (open < 0 || close < 0) {
-            out += text.mid(i);
+            out += view.mid(i);
             break;
         }
-        out += text.mid(i, open - i);
-        out += values.value(text.mid(open + 1, close - open - 1));
+        out += view.mid(i, open - i);
+        out += value(view.mid(open + 1, close - open - 1));
         i = close + 1;
     }
-    return out;
-}
-
-QHash<QString, QString> encodedValues(const QHash<QString, QString>& values)
-{
-    QHash<QString, QString> out;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        out.insert(it.key(), EncodeQueryValue(it.value()));
     return out;
 }
 
@@ -79,31 +72,47 @@ std::vector<const pages::Download*> rowsOf(const QString& procedure)
 
 PageRequest RequestFor(const pages::Download& d, const QString& symbol, const QString& title)
 {
-    const QHash<QString, QString> plain{{QStringLiteral("SYM"), symbol}, {QStringLiteral("TITLE"), title}};
-    const QHash<QString, QString> query{
-        {QStringLiteral("SYM"), EncodeQueryValue(symbol)},
-        {QStringLiteral("UCASE"), EncodeQueryValue(symbol.toUpper())},
-        {QStringLiteral("LCASE"), EncodeQueryValue(symbol.toLower())},
-        {QStringLiteral("FIRST"), EncodeQueryValue(symbol.left(1).toLower())},
+    // Each value is made only where a pattern names it.
+    const auto plain = [&](QStringView name) {
+        return name == u"SYM" ? symbol : name == u"TITLE" ? title : QString();
+    };
+    const auto query = [&](QStringView name) {
+        if (name == u"SYM")
+            return EncodeQueryValue(symbol);
+        if (name == u"UCASE")
+            return EncodeQueryValue(symbol.toUpper());
+        if (name == u"LCASE")
+            return EncodeQueryValue(symbol.toLower());
+        if (name == u"FIRST")
+            return EncodeQueryValue(symbol.left(1).toLower());
+        return QString();
     };
     return {fill(d.fileName, plain), fill(d.pathAndQuery, query), fill(d.status, plain)};
 }
 
 PageRequest RequestFor(const pages::Download& d, const QHash<QString, QString>& values)
 {
-    return {fill(d.fileName, values), fill(d.pathAndQuery, encodedValues(values)), fill(d.status, values)};
+    const auto plain = [&](QStringView name) { return values.value(name.toString()); };
+    const auto query = [&](QStringView name) { return EncodeQueryValue(values.value(name.toString())); };
+    return {fill(d.fileName, plain), fill(d.pathAndQuery, query), fill(d.status, plain)};
+}
+
+std::optional<QString> RecommendationText(JoinedPage& page)
+{
+    // The page shows the value in a blue font right after the caption:
+    // ...Current Average Recommendation...<font color=#0000ee>2.5</font>
+    const int P = page.find(1, QLatin1String("Current Average Recommendation"));
+    if (P == 0)
+        return std::nullopt;
+    const int Q = page.find(P, QLatin1String("#0000ee"));
+    const int E = page.find(Q, QLatin1String("<"));   // Q = 0 raises: no value
+    return page.mid(Q + 8, E - Q - 8).toString();  // E before the value raises too
 }
 
 std::optional<QString> RecommendationText(const QString& joinedPage)
 {
-    // The page shows the value in a blue font right after the caption:
-    // ...Current Average Recommendation...<font color=#0000ee>2.5</font>
-    const int P = rt::InStr(joinedPage, QStringLiteral("Current Average Recommendation"));
-    if (P == 0)
-        return std::nullopt;
-    const int Q = rt::InStr(P, joinedPage, QStringLiteral("#0000ee"));
-    const int E = rt::InStr(Q, joinedPage, QStringLiteral("<"));  // Q = 0 raises: no value
-    return rt::Mid(joinedPage, Q + 8, E - Q - 8);                  // E before the value raises too
+    JoinedPage page{QStringView(joinedPage)};
+    return RecommendationText(page);
 }
 
 Downloaders::Downloaders(Transports& transports, MainWindowPort& port) : m_transports(transports), m_port(port) {}
@@ -205,6 +214,7 @@ Downloaders::RowResult Downloaders::recommendationRow(const pages::Download& d, 
         const PageRequest request = RequestFor(d, symbol);
         const bool inTable = row >= 0 && row <= kLastStockRow;
         const QString rowSymbol = inTable ? Stocks()[std::size_t(row)].Symbol : QString();
+        m_transports.keepNextPage();  // read at once: from memory, not back from the file
         m_transports.DownloadFile(recPath, site.address(request.pathAndQuery),
                                   rs.OrigCaption + blanks(d.statusGap) + request.status);
         DropUnwrittenPage(recPath, m_transports.lastDownloadWritten(), false);
@@ -213,13 +223,17 @@ Downloaders::RowResult Downloaders::recommendationRow(const pages::Download& d, 
             // set editor during the download): the value is not its rating.
             if (inTable && Stocks()[std::size_t(row)].Symbol != rowSymbol)
                 throw RuntimeError::make(9);
-            bool ok = false;
-            QString page = fromCp1252(ReadBytes(recPath, &ok));
-            if (!ok)
-                throw RuntimeError::make(53);
-            // The lines are joined without a separator before the value is looked for.
-            page.remove(u'\r');
-            page.remove(u'\n');
+            const QByteArray* bytes = m_transports.keptPage(recPath);
+            QByteArray read;
+            if (!bytes) {
+                bool ok = false;
+                read = ReadBytes(recPath, &ok);
+                if (!ok)
+                    throw RuntimeError::make(53);
+                bytes = &read;
+            }
+            // The lines are joined without a separator, as far as the value is looked for.
+            JoinedPage page(*bytes);
             const std::optional<QString> V = RecommendationText(page);
             if (V) {
                 const double value = rt::CDbl(QVariant(*V));
@@ -255,9 +269,12 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
     const QString newsFile = NewsFolder() + symbol + QStringLiteral(".txt");
     const QString tempFile = NewsFolder() + d.fileName;
     // The parser appends, so the old headlines go first; without a parser they stay.
-    if (m_newsParser && FileExists(newsFile))
+    // (Removing a file that is not there removes nothing.)
+    if (m_newsParser)
         RemoveFile(newsFile);
     const PageRequest request = RequestFor(d, symbol);
+    if (m_newsParser)
+        m_transports.keepNextPage();  // the parser takes it from memory (Transports::keptPage)
     m_transports.DownloadFile(tempFile, site.address(request.pathAndQuery),
                               rs.OrigCaption + blanks(d.statusGap) + request.status);
     DropUnwrittenPage(tempFile, m_transports.lastDownloadWritten(), false);

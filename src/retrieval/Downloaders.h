@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/JoinedPage.h"
 #include "pages/PageCatalogue.h"
 #include "platform/Sites.h"
 #include "retrieval/CacheFiles.h"
@@ -59,6 +60,7 @@ QString BigMoversDate();
 // nullopt when the page has no "Current Average Recommendation"; raises a
 // RuntimeError when the value cannot be cut out.
 std::optional<QString> RecommendationText(const QString& joinedPage);
+std::optional<QString> RecommendationText(JoinedPage& page);
 
 // Parses a stock's fetched quote page into its headline file; installed by the
 // layer that owns the quote-page parser (symbol, page file, news file).

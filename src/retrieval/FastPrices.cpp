@@ -146,24 +146,25 @@ void UpdateRun::UpdateCurrentPrices()
     if (!m_transports.siteIsSet(quotePage().site))
         return;
     const SaveChangedTablesAtEnd save;  // once, at the end of the pass over the set
+    const SiteEndpoint site = SiteEndpoint::of(quotePage().site);
     if (rs.OneStockOnly) {
         // The selected stock's own row, found here: a symbol that is not in the set
         // gets nothing written, and no other row is touched.
         const std::optional<std::int16_t> row = LookupSymbol(CurrentSymbol());
         if (row)
-            updateCurrentPriceRow(*row, true);
+            updateCurrentPriceRow(*row, true, site);
         return;
     }
     const int last = std::min<int>(StockCount(), kLastStockRow);
     for (int row = 0; row <= last; ++row) {
         if (rs.StopFlag)
             break;
-        updateCurrentPriceRow(row, false);
+        updateCurrentPriceRow(row, false, site);
         DoEvents();
     }
 }
 
-void UpdateRun::updateCurrentPriceRow(int row, bool oneStock)
+void UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site)
 {
     RunState& rs = m_port.runState();
     const pages::Download& page = quotePage();
@@ -179,16 +180,18 @@ void UpdateRun::updateCurrentPriceRow(int row, bool oneStock)
             const QString stored = DirEntry(Q);
             if (!stored.isEmpty() && stored != page.fileName)
                 RemoveFile(Q);
-            const QString status =
-                rs.OrigCaption + QString(page.statusGap, u' ') + RequestFor(page, SYM).status;
-            m_transports.DownloadFile(Q, QuotePageAddress(SYM), status);
+            const PageRequest request = RequestFor(page, SYM);
+            const QString status = rs.OrigCaption + QString(page.statusGap, u' ') + request.status;
+            m_transports.keepNextPage();  // parsed at once, from memory
+            m_transports.DownloadFile(Q, site.address(request.pathAndQuery), status);
             DropUnwrittenPage(Q, m_transports.lastDownloadWritten(), true);
             DoEvents();
             // The row may hold another stock by now (a set switched or edited in the
             // set editor during the download): this page is not its quote.
             if (Stocks()[std::size_t(row)].Symbol != SYM)
                 return;
-            Name = m_quotes.ParseQuote(row);
+            const QByteArray* page = m_transports.keptPage(Q);
+            Name = page ? m_quotes.ParseFetchedQuote(row, *page) : m_quotes.ParseQuote(row);
             DoEvents();
         }
         MarkStocksChanged();

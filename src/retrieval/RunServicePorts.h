@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the update run and the price updates ask of the layers above this one, which
@@ -25,6 +26,19 @@ public:
     virtual QString ParseQuote(int row) = 0;
     // Appends the headlines of a stock's quote page to its news file.
     virtual void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile) = 0;
+    // The same two for a page just fetched, given with the bytes written to its file
+    // (so the parser need not read the file back); by default the file is read.
+    virtual QString ParseFetchedQuote(int row, const QByteArray& page)
+    {
+        Q_UNUSED(page);
+        return ParseQuote(row);
+    }
+    virtual void ParseFetchedNews(const QString& symbol, const QString& pageFile, const QByteArray& page,
+                                  const QString& newsFile)
+    {
+        Q_UNUSED(page);
+        ParseRecentNews(symbol, pageFile, newsFile);
+    }
     // Reads the US indices page AppPath\Cache\DataSheet\US.Sh into USIndexes and
     // saves them to US.dat.
     virtual void ParseUS() = 0;

@@ -112,6 +112,13 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
 {
     m_downloadWritten = false;
     m_downloadAnswered = false;
+    const bool keep = std::exchange(m_keepNext, false);
+    m_keptFile.clear();
+    // Empty, but keep the memory of an ordinary page for the next one.
+    if (m_keptPage.capacity() > 4 * 1024 * 1024)
+        m_keptPage.clear();
+    else
+        m_keptPage.truncate(0);
     m_port.setCaption(Text);
     if (m_port.runState().StopFlag)
         return;
@@ -132,7 +139,11 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         Inet1.setRedirectCheck([this, &tag](const QUrl& target) {
             return admit(target.host(), portOf(target), target.toDisplayString(), tag) == SocketOutcome::None;
         });
-        const bool whole = Inet1.OpenURLInto(address, [&page](QByteArrayView bytes) { return page.write(bytes); });
+        const bool whole = Inet1.OpenURLInto(address, [&](QByteArrayView bytes) {
+            if (keep)
+                m_keptPage.append(bytes);
+            return page.write(bytes);
+        });
         Inet1.setRedirectCheck({});
         // A redirect is an answer of the site too.
         m_downloadAnswered = Inet1.lastHttpStatus() > 0 || Inet1.lastRedirectCount() > 0;
@@ -141,6 +152,8 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             m_downloadWritten = page.commit(&why);
         else
             page.abandon();
+        if (m_downloadWritten && keep)
+            m_keptFile = FileName;
         if (page.failed())
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
         if (!whole) {
@@ -216,6 +229,7 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
                                                   const QString& pathAndQuery, const QString& status)
 {
     WinsockWait();
+    m_keptFile.clear();
     CurFile = file;
     CurURL = site.address(pathAndQuery);
     m_port.setCaption(status);
@@ -412,10 +426,18 @@ void Transports::noteUnset(Site site)
 Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address,
                                             const QString& tag)
 {
-    if (const std::optional<Site> site = Sites::PlaceholderSite(host)) {
-        noteUnset(*site);
+    // A run asks one host page after page: whether it is a placeholder is worked out
+    // once for it.
+    if (host != m_lastHost) {
+        m_lastHost = host;
+        m_lastHostPlaceholder = Sites::PlaceholderSite(host);
+    }
+    if (m_lastHostPlaceholder) {
+        noteUnset(*m_lastHostPlaceholder);
         return SocketOutcome::NotSet;
     }
+    if (m_failedHosts.isEmpty())
+        return SocketOutcome::None;
     const auto failed = m_failedHosts.constFind(hostKey(host, port));
     if (failed == m_failedHosts.cend())
         return SocketOutcome::None;

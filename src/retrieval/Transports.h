@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class MainWindowPort;
 
 // A site's host and port, read from the settings once for a whole downloader call
@@ -130,6 +132,15 @@ public:
     // True when the server answered the last DownloadFile with a status line, whole
     // page or not (an error page, a reply cut short): the site is there.
     bool lastDownloadAnswered() const { return m_downloadAnswered; }
+    // The next DownloadFile keeps the page it writes in memory as well, for a reader
+    // that takes it at once (the quote, news and rating pages): keptPage(file) then
+    // gives its bytes, which are the file's, without reading the file back. Null when
+    // that download did not write file (or was not asked to keep it).
+    void keepNextPage() { m_keepNext = true; }
+    const QByteArray* keptPage(const QString& file) const
+    {
+        return !m_keptFile.isEmpty() && m_keptFile == file ? &m_keptPage : nullptr;
+    }
 
     // Returns when Winsock1 is closed. The wait runs the event loop and also ends
     // when the socket reports an error, when CancelTransports() stops it, after the
@@ -184,6 +195,12 @@ private:
         int number = 0;
         QString description;
     };
+
+    QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
+    std::optional<Site> m_lastHostPlaceholder;
+    bool m_keepNext = false;
+    QString m_keptFile;  // the file the kept page was written to ("" for none)
+    QByteArray m_keptPage;
 
     void settle(SocketOutcome outcome);
     void abandonSocket(SocketOutcome outcome);

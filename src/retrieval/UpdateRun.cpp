@@ -45,7 +45,12 @@ UpdateRun::UpdateRun(MainWindowPort& port, UpdateRunPort& frame, Transports& tra
     m_downloaders.setQuoteParsing(&m_quotes);
     // UpdateNews hands every page it fetched to the quote-page news parser.
     m_downloaders.setNewsParser([this](const QString& symbol, const QString& pageFile, const QString& newsFile) {
-        m_quotes.ParseRecentNews(symbol, pageFile, newsFile);
+        // The page the fetch just wrote is parsed from memory; one it did not write is
+        // read as it lies (it is gone then, and nothing is taken).
+        if (const QByteArray* page = m_transports.keptPage(pageFile))
+            m_quotes.ParseFetchedNews(symbol, pageFile, *page, newsFile);
+        else
+            m_quotes.ParseRecentNews(symbol, pageFile, newsFile);
     });
 }
 

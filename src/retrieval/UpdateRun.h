@@ -12,6 +12,7 @@ class FlexGrid;
 class MailSending;
 class MainWindowPort;
 class QuoteParsing;
+struct SiteEndpoint;
 class Transports;
 
 // What the update run changes on the main window beyond MainWindowPort (title bar,
@@ -151,7 +152,8 @@ private:
     void leaveBusyFrame();
     void sendQueuedFeedback();
     void runItem(int item);
-    void updateCurrentPriceRow(int row, bool oneStock);
+    // site: the quote page's host and port, read once for the pass.
+    void updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site);
 
     MainWindowPort& m_port;
     UpdateRunPort& m_frame;

@@ -98,6 +98,9 @@ void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
     }
     const int dataEnd = FindText(dataStart, text, QStringLiteral("</tr>"));
     QString data = CutText(text, dataStart, dataEnd - dataStart);
+    // The page's text is done with: a page at the cap is a text of 32 MiB, which the
+    // scans of the header and the data need not hold beside their lists of cells.
+    text = QString();
     ReplaceAll(data, QStringLiteral("<br>"), QStringLiteral("</td><td></td><td>"));
 
     g.setRedraw(false);
@@ -121,6 +124,7 @@ void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
             g.setTextMatrix(0, c, headerText);
         }
     }
+    header = QString();
 
     if (m.labelMarker) {
         int labelRow = 1;

@@ -1,6 +1,7 @@
 #include "sheets/QuoteParsers.h"
 
 #include "core/Misc.h"
+#include "pages/JoinedPage.h"
 #include "pages/PageCatalogue.h"
 #include "pages/PageText.h"
 #include "platform/AppPath.h"
@@ -58,31 +59,6 @@ QStringList leadingFields(QStringView line, int count)
         from = comma + 1;
     }
     return fields;
-}
-
-// The page as one run of text: the line-by-line read drops every line break.
-QString joinedPage(const QString& path)
-{
-    QString page = ReadFile(path);
-    page.remove(u'\r');
-    page.remove(u'\n');
-    return page;
-}
-
-// 1-based search that answers 0 (not found) instead of failing for a start of 0.
-int find(const QString& text, int from, const QString& marker)
-{
-    if (from < 1)
-        return 0;
-    return rt::InStr(from, text, marker);
-}
-
-// A cell's text between two positions: trimmed, tags dropped (everything up to the
-// first '>' counts as the tag that holds the label), "&amp;" made "&", trimmed.
-QString cleanedValue(const QString& page, int start, int end)
-{
-    QString piece = rt::Trim(rt::Mid(page, start, end - start));
-    return rt::Trim(CleanCell(piece, false, true, false));
 }
 
 void storeIfAny(QString& field, const QString& value)
@@ -207,57 +183,65 @@ QString ParseQuote(int row)
 {
     if (row < 0 || row >= kStockRows)
         return QString();
+    return ParseQuotePage(row, ReadBytes(QuotePagePath()));
+}
+
+JoinedPage QuotePageText(QByteArrayView bytes)
+{
+    // The lines joined, the tabs dropped, "<sup>" a blank, "</sup>", "<sub>" and "</sub>"
+    // gone and the table tags evened out. (The page's "TD" and "Td" are made "td" by the
+    // tags' step, so they need no step of their own.)
+    return JoinedPage(bytes, true,
+                      {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags});
+}
+
+QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
+{
     QString result;
     try {
-        QString page = joinedPage(QuotePagePath());
-        QCoreApplication::processEvents();
-        if (page.isEmpty())
-            return QString();
-
-        page.remove(u'\t');
-        ReplaceAll(page, QStringLiteral("TD"), QStringLiteral("td"));
-        ReplaceAll(page, QStringLiteral("Td"), QStringLiteral("td"));
-        ReplaceAll(page, QStringLiteral("<sup>"), QStringLiteral(" "));
-        ReplaceAll(page, QStringLiteral("</sup>"), QString());
-        ReplaceAll(page, QStringLiteral("<sub>"), QString());
-        ReplaceAll(page, QStringLiteral("</sub>"), QString());
-        NormaliseTags(page, true, true, true, true);
-
-        StockRec& rec = Stocks()[row];
         // Position of the marker found last: the next label is searched from here.
         // A label that is missing stores nothing and leaves it where it was.
         int p = 1;
+        const auto find = [&](int from, const char* marker) {
+            return from < 1 ? 0 : page.find(from, QLatin1String(marker));
+        };
         // One label: its start marker from `from`, its end marker from the start.
-        auto span = [&](int from, const QString& startMarker, const QString& endMarker, int& s, int& e) {
-            s = find(page, from, startMarker);
+        auto span = [&](int from, const char* startMarker, const char* endMarker, int& s, int& e) {
+            s = find(from, startMarker);
             if (s == 0)
                 return false;
             p = s;
-            e = find(page, s, endMarker);
+            e = find(s, endMarker);
             if (e == 0)
                 return false;
             p = e;
             return true;
         };
-        auto cleanedStep = [&](const QString& startMarker, const QString& endMarker, QString& field, int from = -1) {
+        // A cell's text between two positions: trimmed, tags dropped (everything up to
+        // the first '>' counts as the tag that holds the label), "&amp;" made "&", trimmed.
+        const auto cleaned = [&](int s, int e) { return CleanedCell(rt::TrimView(page.mid(s, e - s))); };
+        // The text between a mark and the end marker, trimmed, not cleaned.
+        const auto after = [&](int s, int e) { return rt::TrimView(page.mid(s + 1, e - s - 1)).toString(); };
+        // A label searched from where the last one was.
+        auto cleanedStep = [&](const char* startMarker, const char* endMarker, QString& field) {
             int s = 0, e = 0;
-            if (span(from < 0 ? p : from, startMarker, endMarker, s, e))
-                storeIfAny(field, cleanedValue(page, s, e));
+            if (span(p, startMarker, endMarker, s, e))
+                storeIfAny(field, cleaned(s, e));
         };
         int s = 0, e = 0;
 
         // The company name is the first cell after the "Views" links, up to the
         // bracket that holds the symbol. It is stored even when empty.
-        const int views = find(page, 1, QStringLiteral("Views"));
-        if (span(views > 0 ? views + 1 : 1, QStringLiteral("<td"), QStringLiteral("("), s, e)) {
-            rec.CompanyName = cleanedValue(page, s, e);
+        const int views = find(1, "Views");
+        if (span(views > 0 ? views + 1 : 1, "<td", "(", s, e)) {
+            rec.CompanyName = cleaned(s, e);
             result = rec.CompanyName;
         }
 
         // "Last Trade" shows the time, a middle dot and the price.
         int dot = 0;
-        if (span(p, QStringLiteral("Last"), QStringLiteral("&#183;"), s, e)) {
-            const QString time = cleanedValue(page, s, e);
+        if (span(p, "Last", "&#183;", s, e)) {
+            const QString time = cleaned(s, e);
             if (!time.isEmpty()) {
                 rec.LastTradeTime = time;
                 // A trade of the day shows its time alone: the page was fetched just now,
@@ -266,62 +250,128 @@ QString ParseQuote(int row)
             }
             dot = e;
         }
-        if (dot > 0 && span(dot, QStringLiteral("&#183;"), QStringLiteral("</td>"), s, e))
-            storeIfAny(rec.LastPrice, cleanedValue(page, s, e));
+        if (dot > 0 && span(dot, "&#183;", "</td>", s, e))
+            storeIfAny(rec.LastPrice, cleaned(s, e));
 
         // "Change" shows the change in price and the percentage in brackets.
         int bracket = 0;
-        if (span(p, QStringLiteral("Change"), QStringLiteral("("), s, e)) {
-            storeIfAny(rec.Change, cleanedValue(page, s, e));
+        if (span(p, "Change", "(", s, e)) {
+            storeIfAny(rec.Change, cleaned(s, e));
             bracket = e;
         }
-        if (bracket > 0 && span(bracket, QStringLiteral("("), QStringLiteral(")"), s, e))
-            storeIfAny(rec.PctChange, rt::Trim(rt::Mid(page, s + 1, e - s - 1)));
+        if (bracket > 0 && span(bracket, "(", ")", s, e))
+            storeIfAny(rec.PctChange, after(s, e));
 
-        cleanedStep(QStringLiteral("Cls"), QStringLiteral("</td>"), rec.PrevClose);
-        cleanedStep(QStringLiteral("Volume"), QStringLiteral("</td>"), rec.Volume);
+        cleanedStep("Cls", "</td>", rec.PrevClose);
+        cleanedStep("Volume", "</td>", rec.Volume);
 
-        // The day's range reads "low - high"; the first "Range" of the page is it.
-        int dash = 0;
-        if (span(1, QStringLiteral("Range"), QStringLiteral("-"), s, e)) {
-            storeIfAny(rec.DayLow, cleanedValue(page, s, e));
-            dash = e;
-        }
-        if (dash > 0 && span(dash, QStringLiteral("-"), QStringLiteral("</td>"), s, e))
-            storeIfAny(rec.DayHigh, rt::Trim(rt::Mid(page, s + 1, e - s - 1)));
+        // A range reads "low - high" after the page's first label of its name: the low
+        // is cleaned, the high only trimmed.
+        const auto range = [&](const char* label, QString& low, QString& high) {
+            int dash = 0;
+            if (span(1, label, "-", s, e)) {
+                storeIfAny(low, cleaned(s, e));
+                dash = e;
+            }
+            if (dash > 0 && span(dash, "-", "</td>", s, e))
+                storeIfAny(high, after(s, e));
+        };
+        // The day's range: the first "Range" of the page.
+        range("Range", rec.DayLow, rec.DayHigh);
 
-        cleanedStep(QStringLiteral("Bid"), QStringLiteral("</td>"), rec.Bid);
-        cleanedStep(QStringLiteral("Ask"), QStringLiteral("</td>"), rec.Ask);
-        cleanedStep(QStringLiteral("Open"), QStringLiteral("</td>"), rec.OpenPrice);
-        cleanedStep(QStringLiteral("Vol"), QStringLiteral("</td>"), rec.AvgVolume);
-        cleanedStep(QStringLiteral("Div"), QStringLiteral("</td>"), rec.DivDate);
-
-        // The 52-week range has the same "low - high" shape.
-        dash = 0;
-        if (span(1, QStringLiteral("week Range"), QStringLiteral("-"), s, e)) {
-            storeIfAny(rec.YearLow, cleanedValue(page, s, e));
-            dash = e;
-        }
-        if (dash > 0 && span(dash, QStringLiteral("-"), QStringLiteral("</td>"), s, e))
-            storeIfAny(rec.YearHigh, rt::Trim(rt::Mid(page, s + 1, e - s - 1)));
-
-        cleanedStep(QStringLiteral("Shr"), QStringLiteral("</td>"), rec.EPS);
-        cleanedStep(QStringLiteral("P/E"), QStringLiteral("</td>"), rec.PERatio);
-        cleanedStep(QStringLiteral("Cap<br>"), QStringLiteral("</td>"), rec.MarketCap);
-        cleanedStep(QStringLiteral("Div/Shr<br>"), QStringLiteral("</td>"), rec.DivPerShare);
-        cleanedStep(QStringLiteral("Yield<br>"), QStringLiteral("</td>"), rec.Yield);
+        // Labels whose cell runs to its "</td>", each searched from where the last one was.
+        struct Label
+        {
+            const char* start;
+            QString StockRec::*field;
+        };
+        const auto cells = [&](std::initializer_list<Label> labels) {
+            for (const Label& label : labels)
+                cleanedStep(label.start, "</td>", rec.*label.field);
+        };
+        cells({{"Bid", &StockRec::Bid},
+               {"Ask", &StockRec::Ask},
+               {"Open", &StockRec::OpenPrice},
+               {"Vol", &StockRec::AvgVolume},
+               {"Div", &StockRec::DivDate}});
+        range("week Range", rec.YearLow, rec.YearHigh);
+        cells({{"Shr", &StockRec::EPS},
+               {"P/E", &StockRec::PERatio},
+               {"Cap<br>", &StockRec::MarketCap},
+               {"Div/Shr<br>", &StockRec::DivPerShare},
+               {"Yield<br>", &StockRec::Yield}});
 
         // The quote page carries neither; the columns show a dash.
         rec.Exchange = QStringLiteral("-");
         rec.Industry = QStringLiteral("-");
     } catch (...) {
-        // Whatever was stored before the failure stays.
+        // Whatever was stored before the failure stays, and the name found goes back.
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }
     return result;
 }
 
+QString ParseQuotePage(int row, QByteArrayView bytes)
+{
+    if (row < 0 || row >= kStockRows)
+        return QString();
+    QString result;
+    try {
+        JoinedPage page = QuotePageText(bytes);
+        QCoreApplication::processEvents();
+        if (page.isEmpty())
+            return QString();
+        result = ReadQuoteFields(page, Stocks()[row]);
+    } catch (...) {
+        qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
+    }
+    return result;
+}
+
+void AppendHeadlineLines(const QString& list, QByteArray& lines)
+{
+    int rowPos = 1;
+    for (int round = 0; round < list.size(); ++round) {
+        const int rowStart = rt::InStr(rowPos, list, QStringLiteral("<tr"));
+        if (rowStart == 0)
+            break;
+        const int rowEnd = rt::InStr(rowStart, list, QStringLiteral("</tr>"));
+        if (rowEnd == 0)
+            return;
+        const QString rowText = rt::Mid(list, rowStart, rowEnd - rowStart);
+        rowPos = rowEnd;
+
+        QString line;
+        int cellPos = 1;
+        int counter = 0;
+        for (int cellRound = 0; cellRound < rowText.size(); ++cellRound) {
+            const int cellStart = rt::InStr(cellPos, rowText, QStringLiteral("<td"));
+            if (cellStart == 0)
+                break;
+            const int cellEnd = rt::InStr(cellStart, rowText, QStringLiteral("</td>"));
+            if (cellEnd == 0)
+                return;
+            QString cell = rt::Mid(rowText, cellStart, cellEnd - cellStart);
+            cellPos = cellEnd;
+            if (counter == 4) {
+                // The fifth cell links to the story.
+                const QString link = CleanCell(cell, false, true, true);
+                if (!link.isEmpty())
+                    line += QStringLiteral(" #") + link + QStringLiteral("#");
+            }
+            line += QStringLiteral(" ") + rt::Trim(CleanCell(cell, false, true, false));
+            ++counter;
+        }
+        lines += toCp1252(kQuote + line + QStringLiteral(";") + kQuote + QStringLiteral("\r\n"));
+    }
+}
+
 void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile)
+{
+    ParseRecentNewsPage(symbol, ReadBytes(pageFile), newsFile);
+}
+
+void ParseRecentNewsPage(const QString& symbol, QByteArrayView bytes, const QString& newsFile)
 {
     Q_UNUSED(symbol);
     // The lines are appended to the list in one write when the parse ends, however it
@@ -332,70 +382,30 @@ void ParseRecentNews(const QString& symbol, const QString& pageFile, const QStri
             qCWarning(lcQuoteParsers) << "the headlines could not be written to" << newsFile;
     });
     try {
-        QString page = joinedPage(pageFile);
+        // The page from its first "<html>" up to the next "</html>", "HTML" and "Html"
+        // read as "html" there; then without tabs and doubled blanks, the tags evened
+        // out, "TH" and "Th" made "td", "&#187;" gone and "headline - <i>source</i>"
+        // made two cells. Each is made only as far as the list is looked for.
+        JoinedPage joined(bytes, false, {{"HTML", "html"}, {"Html", "html"}});
         QCoreApplication::processEvents();
-
-        ReplaceAll(page, QStringLiteral("HTML"), QStringLiteral("html"));
-        ReplaceAll(page, QStringLiteral("Html"), QStringLiteral("html"));
-        const int htmlStart = find(page, 1, QStringLiteral("<html>"));
-        const int htmlEnd = find(page, htmlStart, QStringLiteral("</html>"));
+        const int htmlStart = joined.find(1, QLatin1String("<html>"));
+        const int htmlEnd = htmlStart == 0 ? 0 : joined.find(htmlStart, QLatin1String("</html>"));
         if (htmlStart == 0 || htmlEnd == 0)
             return;
-        page = rt::Mid(page, htmlStart, htmlEnd - htmlStart);
-
-        page.remove(u'\t');
-        page.remove(u'\n');
-        ReplaceAll(page, QStringLiteral("  "), QString());
-        NormaliseTags(page, true, true, true, true);
-        ReplaceAll(page, QStringLiteral("TH"), QStringLiteral("td"));
-        ReplaceAll(page, QStringLiteral("Th"), QStringLiteral("td"));
-        ReplaceAll(page, QStringLiteral("&#187;"), QString());
-        // "headline - <i>source</i>": the source becomes a cell of its own.
-        ReplaceAll(page, QStringLiteral(" - <i>"), QStringLiteral("</td><td>"));
+        JoinedPage page(joined.mid(htmlStart, htmlEnd - htmlStart), true,
+                        {{"  ", ""}, JoinedPage::kNormaliseTags, {"TH", "td"}, {"Th", "td"}, {"&#187;", ""},
+                         {" - <i>", "</td><td>"}});
 
         // The headlines are the table after the one that follows "Recent News".
-        const int heading = rt::InStr(1, page, QStringLiteral("Recent News"));
-        const int firstTable = rt::InStr(heading + 1, page, QStringLiteral("<table"));
-        const int listStart = rt::InStr(firstTable + 1, page, QStringLiteral("<table"));
-        const int listEnd = find(page, listStart, QStringLiteral("</table>"));
+        const int heading = page.find(1, QLatin1String("Recent News"));
+        const int firstTable = page.find(heading + 1, QLatin1String("<table"));
+        const int listStart = page.find(firstTable + 1, QLatin1String("<table"));
+        const int listEnd = listStart == 0 ? 0 : page.find(listStart, QLatin1String("</table>"));
         if (listStart == 0 || listEnd == 0)
             return;
-        const QString list = rt::Mid(page, listStart, listEnd - listStart);
+        const QString list = page.mid(listStart, listEnd - listStart).toString();
 
-        int rowPos = 1;
-        for (int round = 0; round < list.size(); ++round) {
-            const int rowStart = rt::InStr(rowPos, list, QStringLiteral("<tr"));
-            if (rowStart == 0)
-                break;
-            const int rowEnd = rt::InStr(rowStart, list, QStringLiteral("</tr>"));
-            if (rowEnd == 0)
-                return;
-            const QString rowText = rt::Mid(list, rowStart, rowEnd - rowStart);
-            rowPos = rowEnd;
-
-            QString line;
-            int cellPos = 1;
-            int counter = 0;
-            for (int cellRound = 0; cellRound < rowText.size(); ++cellRound) {
-                const int cellStart = rt::InStr(cellPos, rowText, QStringLiteral("<td"));
-                if (cellStart == 0)
-                    break;
-                const int cellEnd = rt::InStr(cellStart, rowText, QStringLiteral("</td>"));
-                if (cellEnd == 0)
-                    return;
-                QString cell = rt::Mid(rowText, cellStart, cellEnd - cellStart);
-                cellPos = cellEnd;
-                if (counter == 4) {
-                    // The fifth cell links to the story.
-                    const QString link = CleanCell(cell, false, true, true);
-                    if (!link.isEmpty())
-                        line += QStringLiteral(" #") + link + QStringLiteral("#");
-                }
-                line += QStringLiteral(" ") + rt::Trim(CleanCell(cell, false, true, false));
-                ++counter;
-            }
-            lines += toCp1252(kQuote + line + QStringLiteral(";") + kQuote + QStringLiteral("\r\n"));
-        }
+        AppendHeadlineLines(list, lines);
     } catch (...) {
         // The lines written so far stay in the list.
         qCWarning(lcQuoteParsers) << "the headlines were taken only in part";

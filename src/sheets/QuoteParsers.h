@@ -1,6 +1,12 @@
 #pragma once
 
+#include "pages/JoinedPage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+struct StockRec;
 
 // The three parsers that turn downloaded quote data into the quote texts of the
 // current set (Stocks). Values are stored as the display text cut from the input,
@@ -31,6 +37,17 @@ void LoadQuotesCsv();
 // Reads the quote page into Stocks[row] and returns the company name found ("" when
 // the page has none, or row is outside 0..200).
 QString ParseQuote(int row);
+// The same for a quote page already in memory (the bytes just fetched into the file).
+QString ParseQuotePage(int row, QByteArrayView page);
+
+// The steps ParseQuotePage and ParseRecentNewsPage are made of (the fuzz targets hold
+// the whole-page reading they replaced and compare): the quote page's joined text,
+// prepared as far as it is read; its labels read into rec (the company name goes
+// back); and the walk of the headlines' list (the text of its table), one line a row
+// appended to lines (those already made stay when it fails).
+JoinedPage QuotePageText(QByteArrayView page);
+QString ReadQuoteFields(JoinedPage& page, StockRec& rec);
+void AppendHeadlineLines(const QString& list, QByteArray& lines);
 
 // Cuts the "Recent News" list out of a stock's quote page (pageFile) and appends one
 // line per headline to newsFile: a double quote, for every cell a blank and its text
@@ -38,3 +55,5 @@ QString ParseQuote(int row);
 // closing double quote, CR LF. The caller deletes newsFile before the download.
 // symbol is the stock the page belongs to; the list file's name already carries it.
 void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile);
+// The same for a page already in memory (the bytes just fetched into the page file).
+void ParseRecentNewsPage(const QString& symbol, QByteArrayView page, const QString& newsFile);

@@ -19,6 +19,17 @@ void SheetQuoteParsing::ParseRecentNews(const QString& symbol, const QString& pa
     ::ParseRecentNews(symbol, pageFile, newsFile);
 }
 
+QString SheetQuoteParsing::ParseFetchedQuote(int row, const QByteArray& page)
+{
+    return ::ParseQuotePage(row, page);
+}
+
+void SheetQuoteParsing::ParseFetchedNews(const QString& symbol, const QString&, const QByteArray& page,
+                                         const QString& newsFile)
+{
+    ::ParseRecentNewsPage(symbol, page, newsFile);
+}
+
 void SheetQuoteParsing::ParseUS()
 {
     ::Parse_US();

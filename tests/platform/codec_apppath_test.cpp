@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -150,6 +153,58 @@ TEST_F(AppPathTest, ResolverIndexFollowsTheProgramsWritesAndOtherPrograms)
     EXPECT_EQ(ResolvePath(folder + QStringLiteral("/BB.SH")), folder + QStringLiteral("/bb.sh"));
 }
 
+// Another program's change between two of the program's own changes in a folder is
+// seen, though the program does not look at the folder after its own changes: the
+// look before the second one finds a time its own first change cannot have given.
+TEST_F(AppPathTest, ResolverIndexSeesAnOutsideChangeBetweenTheProgramsOwn)
+{
+    const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet");
+    ASSERT_TRUE(MakeDir(folder));
+    EXPECT_EQ(ResolvePath(folder + QStringLiteral("/A.SH")), folder + QStringLiteral("/A.SH"));  // listed
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "pages rewritten in place" : "new pages");
+        ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/a.Sh"), "own"));
+        // More than a clock tick later, so that the folder's time is not the own change's.
+        QThread::msleep(60);
+        QFile outside(folder + (rewrite ? QStringLiteral("/Outside2.Sh") : QStringLiteral("/Outside1.Sh")));
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.close();
+        ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/b.Sh"), "own"));
+        EXPECT_EQ(ResolvePath(folder + (rewrite ? QStringLiteral("/OUTSIDE2.SH") : QStringLiteral("/OUTSIDE1.SH"))),
+                  outside.fileName());
+    }
+}
+
+// What a file's name and length are asked right after the program wrote it comes from
+// memory; every later change the program makes is seen, also under another spelling.
+TEST_F(AppPathTest, TheStoredNameAndLengthFollowTheProgramsChanges)
+{
+    const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet");
+    ASSERT_TRUE(MakeDir(folder));
+    const QString a = folder + QStringLiteral("/Ibm_sp.Sh");
+    const QString b = folder + QStringLiteral("/Msft_sp.Sh");
+    const auto stored = [](const QString& path) {
+        const StoredName s = StoredFileName(path);
+        return s.name + u'=' + QString::number(s.length);
+    };
+    ASSERT_TRUE(ReplacePage(a, "12345"));
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=5"));
+    EXPECT_EQ(stored(folder + QStringLiteral("\\IBM_SP.SH")), QStringLiteral("Ibm_sp.Sh=5"));
+    ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/IBM_SP.sh"), "123"));  // written under its stored spelling
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=3"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IBM_SP.sh")));
+    ASSERT_TRUE(AppendBytes(a, "67"));
+    EXPECT_EQ(FileLength(a), 5);
+    ASSERT_TRUE(ReplacePage(b, "x"));
+    EXPECT_EQ(stored(a), QStringLiteral("Ibm_sp.Sh=5"));
+    EXPECT_EQ(stored(b), QStringLiteral("Msft_sp.Sh=1"));
+    ASSERT_TRUE(RemoveFile(folder + QStringLiteral("/MSFT_SP.SH")));
+    EXPECT_EQ(stored(b), QStringLiteral("=-1"));
+    EXPECT_FALSE(FileExists(b));
+    ASSERT_TRUE(ReplaceFile(a, "abcdefgh", QByteArray(), false));
+    EXPECT_EQ(FileLength(a), 8);
+}
+
 TEST_F(AppPathTest, FileHelpersGoThroughTheResolver)
 {
     const QString path = AppPath() + QStringLiteral("/Set0.dat");
@@ -178,6 +233,51 @@ TEST_F(AppPathTest, FileHelpersGoThroughTheResolver)
     ASSERT_TRUE(WriteFileAtomic(path, "keep"));
     EXPECT_FALSE(AppendBytes(path + QStringLiteral("/child"), "x"));
     EXPECT_EQ(ReadBytes(path), QByteArray("keep"));
+}
+
+// A page read as text a piece at a time is the text of its bytes: whatever its length
+// against the pieces, wherever a code-page character falls, and as nothing at all for a
+// missing file or a folder.
+TEST_F(AppPathTest, TextReadInPiecesIsTheTextOfTheBytes)
+{
+    const qsizetype piece = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        qsizetype size;
+        std::vector<qsizetype> high;  // where a byte of 0x80..0x9F (or 0xE9) stands
+    } rows[] = {
+        {"empty", 0, {}},
+        {"one byte", 1, {}},
+        {"one high byte", 1, {0}},
+        {"a piece less one", piece - 1, {piece - 2}},
+        {"a piece", piece, {0, piece - 1}},
+        {"a piece and one", piece + 1, {piece - 1, piece}},
+        {"several pieces", 3 * piece + 17, {5, piece, 2 * piece + 63, 3 * piece + 16}},
+    };
+    const QString path = AppPath() + QStringLiteral("/Cache/DataSheet/page.Sh");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    for (const auto& r : rows) {
+        QByteArray bytes(r.size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < r.size; ++i)
+            bytes[i] = i % 97 == 96 ? '\n' : char('a' + i % 26);
+        int k = 0;
+        for (const qsizetype at : r.high)
+            bytes[at] = char(k++ % 2 ? 0xE9 : 0x80 + at % 32);
+        ASSERT_TRUE(WriteFileAtomic(path, bytes)) << r.name;
+        bool ok = false;
+        const QString text = ReadCp1252(AppPath() + QStringLiteral("\\cache\\datasheet\\PAGE.sh"), &ok);
+        EXPECT_TRUE(ok) << r.name;
+        EXPECT_EQ(text, fromCp1252(ReadBytes(path))) << r.name;
+        EXPECT_EQ(text.size(), r.size) << r.name;
+        EXPECT_EQ(toCp1252(text), bytes) << r.name;
+    }
+    bool ok = true;
+    EXPECT_TRUE(ReadCp1252(path + QStringLiteral(".missing"), &ok).isNull());
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_TRUE(ReadCp1252(QFileInfo(path).path(), &ok).isEmpty());
+    EXPECT_FALSE(ok);
 }
 
 // Every save goes through a temporary file beside its target and one rename; the

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -659,4 +660,109 @@ TEST(FlexGrid, AddItemAtARowInsertsThere)
         EXPECT_EQ(g.RowData(at), 0);
         EXPECT_EQ(g.TextMatrix(3, 0), "2,0");
     }
+}
+
+// The text a cell shows: each CR LF, and each CR alone, one LF; the same as the two
+// replacements one after the other (CR LF first), for any mix of breaks and for a
+// text of many thousands of lines (a profile), which takes one pass.
+TEST(FlexGridTest, DisplayTextMakesEachBreakOneLineFeed)
+{
+    const auto byReplacements = [](QString text) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text;
+    };
+    QString profile;
+    for (int i = 0; i < 20000; ++i)
+        profile += i % 3 ? QStringLiteral("Makes tools.\r\n") : QStringLiteral("Sells them\r\r\n\n");
+    const struct
+    {
+        const char* name;
+        QString text;
+    } rows[] = {
+        {"empty", QString()},
+        {"no break", QStringLiteral("plain")},
+        {"line feeds only", QStringLiteral("a\nb\n")},
+        {"CR LF", QStringLiteral("a\r\nb")},
+        {"CR alone", QStringLiteral("a\rb")},
+        {"CR first and last", QStringLiteral("\ra\r")},
+        {"CR CR LF", QStringLiteral("a\r\r\nb")},
+        {"CR LF LF", QStringLiteral("a\r\n\nb")},
+        {"LF CR", QStringLiteral("a\n\rb")},
+        {"CR LF CR LF", QStringLiteral("\r\n\r\n")},
+        {"many lines", profile},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(FlexGrid::displayText(r.text), byReplacements(r.text)) << r.name;
+}
+
+// Views are built into a copy of the grid on screen and swapped in; the store of cells a
+// large grid lets go of is kept for the next one (cleared, grown into). Whatever room a
+// grid's cells come from, it holds its own texts and formats and nothing of a grid before.
+TEST(FlexGridTest, AGridBuiltInTheRoomOfOneLetGoHoldsOnlyItsOwnCells)
+{
+    FlexGrid shown;
+    const auto build = [&shown](int rows, int cols, const QString& tag) {
+        FlexGrid copy;
+        copy.assignFrom(shown);
+        copy.setRedraw(false);
+        copy.Clear();
+        for (int r = 0; r < copy.Rows(); ++r)
+            for (int c = 0; c < copy.Cols(); ++c)
+                ASSERT_TRUE(copy.TextMatrix(r, c).isEmpty()) << tag.toStdString() << " " << r << "," << c;
+        copy.setRows(copy.FixedRows() + 1);
+        copy.setCols(cols);
+        for (int r = copy.Rows(); r < rows; ++r)
+            copy.AddItem(QStringLiteral("%1 %2\t%3").arg(tag).arg(r).arg(r % 7));
+        copy.setRow(copy.Rows() - 1);
+        copy.setCol(1);
+        copy.setCellFontBold(true);
+        copy.setRedraw(true);
+        shown.assignFrom(copy);
+    };
+    // Small, large, larger, smaller again, then large: each cleared, grown or built in
+    // the room the one before let go of.
+    const struct
+    {
+        int rows;
+        int cols;
+        const char* tag;
+    } steps[] = {{50, 2, "a"}, {60000, 4, "b"}, {90000, 3, "c"}, {40000, 5, "d"}, {70000, 2, "e"}};
+    for (const auto& step : steps) {
+        const QString tag = QString::fromLatin1(step.tag);
+        build(step.rows, step.cols, tag);
+        ASSERT_EQ(shown.Rows(), step.rows) << step.tag;
+        ASSERT_EQ(shown.Cols(), step.cols) << step.tag;
+        for (int r = shown.FixedRows() + 1; r < step.rows; ++r) {
+            ASSERT_EQ(shown.TextMatrix(r, 0), QStringLiteral("%1 %2").arg(tag).arg(r)) << step.tag << " " << r;
+            ASSERT_EQ(shown.TextMatrix(r, 1), QString::number(r % 7)) << step.tag << " " << r;
+            for (int c = 2; c < step.cols; ++c)
+                ASSERT_TRUE(shown.TextMatrix(r, c).isEmpty()) << step.tag << " " << r << "," << c;
+            ASSERT_EQ(shown.cellFormat(r, 1).bold, r == step.rows - 1) << step.tag << " " << r;
+        }
+    }
+}
+
+// A grid let go of after its thread's kept room is gone (a grid held by a thread's or
+// the program's static, destroyed at the end) gives its store back: it must not keep it
+// in the room already destroyed (which read freed memory, a fault the address checker
+// shows).
+TEST(FlexGridTest, AGridLetGoOfAfterTheKeptRoomIsGoneGivesItsStoreBack)
+{
+    std::thread([] {
+        struct Holder
+        {
+            std::unique_ptr<FlexGrid> grid = std::make_unique<FlexGrid>();
+        };
+        // Made before the kept room, so destroyed after it as the thread ends.
+        thread_local Holder held;
+        held.grid->setCols(2);
+        held.grid->setRows(80000);  // 5 MB of cells: the room is made now
+        {
+            FlexGrid other;
+            other.setCols(2);
+            other.setRows(40000);  // its store is kept when it goes
+        }
+        EXPECT_EQ(held.grid->Rows(), 80000);
+    }).join();
 }
