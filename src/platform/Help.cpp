@@ -4,7 +4,7 @@
 #include "Codec.h"
 #include "Dialogs.h"
 #include "Shell.h"
-#include "Shipped.h"
+#include "ShippedFile.h"
 
 
 namespace {

@@ -1,7 +1,7 @@
 #include "reports/ReportPictures.h"
 
 #include "platform/AppPath.h"
-#include "platform/Shipped.h"
+#include "platform/ShippedFile.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

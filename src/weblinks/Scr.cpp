@@ -33,8 +33,8 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
     m_tile = BackgroundTile();
 
     auto* grid = new QGridLayout;
-    for (int g = 0; g < Screener::GroupCount; ++g) {
-        const Screener::OptionGroup& group = Screener::kGroups[std::size_t(g)];
+    for (int g = 0; g < ScrModel::GroupCount; ++g) {
+        const ScrModel::OptionGroup& group = ScrModel::kGroups[std::size_t(g)];
         QString caption = QLatin1String(group.caption);
         Frame[std::size_t(g)] = new QGroupBox(caption, this);
         Frame[std::size_t(g)]->setObjectName(QLatin1String(group.frame));
@@ -50,7 +50,7 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
         box->addStretch();
     }
     // The S&P question and the industry list share the first column.
-    grid->addWidget(Frame[Screener::SP], 0, 0);
+    grid->addWidget(Frame[ScrModel::SP], 0, 0);
     auto* industryBox = new QVBoxLayout;
     Label1 = new QLabel(QStringLiteral("Industry Group"), this);
     lstIndestry = new QListWidget(this);
@@ -60,7 +60,7 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
     industryBox->addWidget(lstIndestry);
     grid->addLayout(industryBox, 1, 0, 3, 1);
     const int places[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}};
-    for (int g = 1; g < Screener::GroupCount; ++g)
+    for (int g = 1; g < ScrModel::GroupCount; ++g)
         grid->addWidget(Frame[std::size_t(g)], places[g][0], places[g][1]);
     connect(lstIndestry, &QListWidget::currentRowChanged, this, [this](int row) { m_criteria.selectIndustry(row); });
 
@@ -91,7 +91,7 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
 void Scr::Form_Load()
 {
     lstIndestry->clear();
-    for (const Screener::Industry& industry : Screener::kIndustries)
+    for (const ScrModel::Industry& industry : ScrModel::kIndustries)
         lstIndestry->addItem(QLatin1String(industry.name));
 }
 
@@ -103,7 +103,7 @@ void Scr::optionClick(int group, int Index)
 
 void Scr::syncColours()
 {
-    for (int g = 0; g < Screener::GroupCount; ++g) {
+    for (int g = 0; g < ScrModel::GroupCount; ++g) {
         const auto& options = opt[std::size_t(g)];
         for (std::size_t i = 0; i < options.size(); ++i) {
             QPalette p = options[i]->palette();
@@ -128,7 +128,7 @@ void Scr::cmdReset_Click()
 
 void Scr::cmdHelp_Click()
 {
-    Help::ShowTopic(Screener::HelpTopic);
+    Help::ShowTopic(ScrModel::HelpTopic);
 }
 
 void Scr::cmdclose_Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weblinks/Screener.h"
+#include "weblinks/ScrModel.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -17,7 +17,7 @@ class QRadioButton;
 
 // The screener window "Tradewright Screen": eight option groups, the industry list
 // and the query, reset, help and close buttons over a tiled background. Its
-// criteria and address are Screener::Criteria's.
+// criteria and address are ScrModel::Criteria's.
 class Scr : public QWidget
 {
     Q_OBJECT
@@ -33,12 +33,12 @@ public:
     // choice and the group is recoloured.
     void optionClick(int group, int Index);
 
-    const Screener::Criteria& criteria() const { return m_criteria; }
+    const ScrModel::Criteria& criteria() const { return m_criteria; }
     // The background tile (drawn, never loaded).
     static QPixmap BackgroundTile();
 
-    std::array<QGroupBox*, Screener::GroupCount> Frame{};
-    std::array<std::vector<QRadioButton*>, Screener::GroupCount> opt;
+    std::array<QGroupBox*, ScrModel::GroupCount> Frame{};
+    std::array<std::vector<QRadioButton*>, ScrModel::GroupCount> opt;
     QListWidget* lstIndestry = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* cmdShow = nullptr;
@@ -53,6 +53,6 @@ protected:
 private:
     void syncColours();
 
-    Screener::Criteria m_criteria;
+    ScrModel::Criteria m_criteria;
     QPixmap m_tile;
 };

@@ -23,8 +23,8 @@ TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
 
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
     auto* optionBox = new QVBoxLayout(options);
-    const QStringList captions = TechnicalGraph::optionCaptions();
-    for (int i = 0; i < TechnicalGraph::IndicatorCount; ++i) {
+    const QStringList captions = TechGraphModel::optionCaptions();
+    for (int i = 0; i < TechGraphModel::IndicatorCount; ++i) {
         auto* o = new QRadioButton(captions[i], options);
         o->setObjectName(QStringLiteral("optGraph_%1").arg(i));
         connect(o, &QRadioButton::clicked, this, [this, i] { optGraph_Click(i); });
@@ -33,7 +33,7 @@ TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
     }
 
     auto* params = new QGridLayout;
-    for (int i = 0; i < TechnicalGraph::ParamCount; ++i) {
+    for (int i = 0; i < TechGraphModel::ParamCount; ++i) {
         lbl[std::size_t(i)] = new QLabel(QStringLiteral("----"), this);
         D[std::size_t(i)] = new QLineEdit(this);
         D[std::size_t(i)]->setObjectName(QStringLiteral("D_%1").arg(i));
@@ -45,19 +45,19 @@ TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
         params->addWidget(lbl[std::size_t(i)], i, 0);
         params->addWidget(D[std::size_t(i)], i, 1);
     }
-    for (int i = 0; i < TechnicalGraph::CheckCount; ++i) {
+    for (int i = 0; i < TechGraphModel::CheckCount; ++i) {
         chk[std::size_t(i)] = new QCheckBox(this);
         chk[std::size_t(i)]->setObjectName(QStringLiteral("chk_%1").arg(i));
         connect(chk[std::size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             if (!m_syncing)
                 m_engine.setCheckValue(i, on ? 1 : 0);
         });
-        params->addWidget(chk[std::size_t(i)], TechnicalGraph::ParamCount + i, 0, 1, 2);
+        params->addWidget(chk[std::size_t(i)], TechGraphModel::ParamCount + i, 0, 1, 2);
     }
-    params->setRowStretch(TechnicalGraph::ParamCount + TechnicalGraph::CheckCount, 1);
+    params->setRowStretch(TechGraphModel::ParamCount + TechGraphModel::CheckCount, 1);
 
     auto* period = new QGroupBox(QStringLiteral("Period"), this);
-    m_periods = new PeriodSlider(TechnicalGraph::periodLabels(), period);
+    m_periods = new PeriodSlider(TechGraphModel::periodLabels(), period);
     (new QVBoxLayout(period))->addWidget(m_periods);
     Slider1 = m_periods->slider();
     for (std::size_t i = 0; i < lblTime.size(); ++i)
@@ -100,20 +100,20 @@ void TechGraph::optGraph_Click(int Index)
 void TechGraph::sync()
 {
     m_syncing = true;
-    for (int i = 0; i < TechnicalGraph::ParamCount; ++i) {
-        const TechnicalGraph::Param& p = m_engine.param(i);
+    for (int i = 0; i < TechGraphModel::ParamCount; ++i) {
+        const TechGraphModel::Param& p = m_engine.param(i);
         D[std::size_t(i)]->setVisible(p.visible);
         lbl[std::size_t(i)]->setVisible(p.visible);
         D[std::size_t(i)]->setText(p.text);
         lbl[std::size_t(i)]->setText(p.caption);
     }
-    for (int i = 0; i < TechnicalGraph::CheckCount; ++i) {
-        const TechnicalGraph::Check& c = m_engine.check(i);
+    for (int i = 0; i < TechGraphModel::CheckCount; ++i) {
+        const TechGraphModel::Check& c = m_engine.check(i);
         chk[std::size_t(i)]->setVisible(c.visible);
         chk[std::size_t(i)]->setText(c.caption);
         chk[std::size_t(i)]->setChecked(c.value == 1);
     }
-    for (int i = 0; i < TechnicalGraph::IndicatorCount; ++i)
+    for (int i = 0; i < TechGraphModel::IndicatorCount; ++i)
         if (optGraph[std::size_t(i)]->isChecked() != (i == m_engine.selectedOption()))
             optGraph[std::size_t(i)]->setChecked(i == m_engine.selectedOption());
     Slider1->setToolTip(m_engine.sliderTip());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weblinks/TechnicalGraph.h"
+#include "weblinks/TechGraphModel.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class PeriodSlider;
 
 // The technical-graph window "Technical Graph Explorer": eleven indicator options,
 // their parameter and check boxes, the period slider, "Query" and "Cancel". Its
-// rules are TechnicalGraph's.
+// rules are TechGraphModel's.
 class TechGraph : public QWidget
 {
     Q_OBJECT
@@ -29,21 +29,21 @@ public:
     void cmdQuery_Click();
     void cmdCancel_Click();
 
-    TechnicalGraph& engine() { return m_engine; }
+    TechGraphModel& engine() { return m_engine; }
 
-    std::array<QRadioButton*, TechnicalGraph::IndicatorCount> optGraph{};
-    std::array<QLineEdit*, TechnicalGraph::ParamCount> D{};
-    std::array<QLabel*, TechnicalGraph::ParamCount> lbl{};
-    std::array<QCheckBox*, TechnicalGraph::CheckCount> chk{};
+    std::array<QRadioButton*, TechGraphModel::IndicatorCount> optGraph{};
+    std::array<QLineEdit*, TechGraphModel::ParamCount> D{};
+    std::array<QLabel*, TechGraphModel::ParamCount> lbl{};
+    std::array<QCheckBox*, TechGraphModel::CheckCount> chk{};
     QSlider* Slider1 = nullptr;
-    std::array<QLabel*, TechnicalGraph::SliderMax + 1> lblTime{};
+    std::array<QLabel*, TechGraphModel::SliderMax + 1> lblTime{};
     QPushButton* cmdQuery = nullptr;
     QPushButton* cmdCancel = nullptr;
 
 private:
     void sync();
 
-    TechnicalGraph m_engine;
+    TechGraphModel m_engine;
     PeriodSlider* m_periods = nullptr;
     bool m_syncing = false;
 };

@@ -852,7 +852,7 @@ TEST_F(frmMainTest, TheScreenButtonShowsTheOneScreener)
     EXPECT_TRUE(screen->isVisible());
     EXPECT_TRUE(screen->isWindow());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Tradewright Screen"));
-    EXPECT_EQ(screen->lstIndestry->count(), Screener::IndustryCount);
+    EXPECT_EQ(screen->lstIndestry->count(), ScrModel::IndustryCount);
     f.Picture1_Click(5);
     EXPECT_EQ(f.findChildren<Scr*>().size(), 1);
     delete screen;

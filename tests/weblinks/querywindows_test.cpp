@@ -10,8 +10,8 @@
 #include "stockdata/ProgramState.h"
 #include "weblinks/ChartExplorer.h"
 #include "weblinks/HeadlineQuery.h"
-#include "weblinks/Screener.h"
-#include "weblinks/TechnicalGraph.h"
+#include "weblinks/ScrModel.h"
+#include "weblinks/TechGraphModel.h"
 
 #include <QMap>
 #include <QSet>
@@ -23,21 +23,21 @@ namespace {
 
 int industryIndex(const char* name)
 {
-    for (int i = 0; i < Screener::IndustryCount; ++i)
-        if (QLatin1String(Screener::kIndustries[std::size_t(i)].name) == QLatin1String(name))
+    for (int i = 0; i < ScrModel::IndustryCount; ++i)
+        if (QLatin1String(ScrModel::kIndustries[std::size_t(i)].name) == QLatin1String(name))
             return i;
     return -1;
 }
 
 const QString kScreen = QStringLiteral("http://screener.example/basicscreen.asp?noofrecs=25");
 
-class ScreenerTest : public IsolatedStore
+class ScrModelTest : public IsolatedStore
 {
 };
 
-TEST_F(ScreenerTest, IndustryTableHoldsTheSiteCodes)
+TEST_F(ScrModelTest, IndustryTableHoldsTheSiteCodes)
 {
-    using Screener::kIndustries;
+    using ScrModel::kIndustries;
     EXPECT_STREQ(kIndustries[0].name, "All Industries");
     EXPECT_EQ(kIndustries[0].code, 0);
     EXPECT_STREQ(kIndustries[206].name, "WIRE & CABLE PRDS");
@@ -53,27 +53,27 @@ TEST_F(ScreenerTest, IndustryTableHoldsTheSiteCodes)
     EXPECT_EQ(kIndustries[std::size_t(industryIndex("FIN-SBIC&COMMRL"))].code, 76);
     EXPECT_EQ(kIndustries[std::size_t(industryIndex("FOOD-MISC PREP"))].code, 76);
     EXPECT_EQ(kIndustries[std::size_t(industryIndex("BANKS-MAJ REG'L"))].code, 204);
-    EXPECT_EQ(uses.size() + 2, Screener::IndustryCount);
+    EXPECT_EQ(uses.size() + 2, ScrModel::IndustryCount);
 }
 
-TEST_F(ScreenerTest, AddressOfTheExampleNothingAndReset)
+TEST_F(ScrModelTest, AddressOfTheExampleNothingAndReset)
 {
-    Screener::Criteria none;
+    ScrModel::Criteria none;
     EXPECT_EQ(none.QueryAddress(), kScreen + "&name=Select");
 
-    Screener::Criteria c;
-    c.optionClick(Screener::SP, 1);
+    ScrModel::Criteria c;
+    c.optionClick(ScrModel::SP, 1);
     c.selectIndustry(industryIndex("COMP-SOFTWARE"));
-    c.optionClick(Screener::PER, 2);
-    c.optionClick(Screener::PBV, 0);
+    c.optionClick(ScrModel::PER, 2);
+    c.optionClick(ScrModel::PBV, 0);
     EXPECT_EQ(c.QueryAddress(), kScreen + "&sandp=1&industry=44&pe=2&name=Select");
 
-    c.optionClick(Screener::CDY, 5);
-    c.optionClick(Screener::Analysts, 1);
-    c.optionClick(Screener::PEG, 6);
-    c.optionClick(Screener::HEEG, 4);
-    c.optionClick(Screener::FYEEG, 3);
-    c.optionClick(Screener::PBV, 5);
+    c.optionClick(ScrModel::CDY, 5);
+    c.optionClick(ScrModel::Analysts, 1);
+    c.optionClick(ScrModel::PEG, 6);
+    c.optionClick(ScrModel::HEEG, 4);
+    c.optionClick(ScrModel::FYEEG, 3);
+    c.optionClick(ScrModel::PBV, 5);
     EXPECT_EQ(c.QueryAddress(), kScreen + "&sandp=1&industry=44&book=5&pe=2&est=3&analyst=1&peg=6&hist=4&yield=5"
                                           "&name=Select");
 
@@ -81,25 +81,25 @@ TEST_F(ScreenerTest, AddressOfTheExampleNothingAndReset)
     EXPECT_EQ(c.QueryAddress(), kScreen + "&sandp=1&industry=0&name=Select");
 }
 
-TEST_F(ScreenerTest, ClickedOptionTurnsBlueAndItsGroupGrey)
+TEST_F(ScrModelTest, ClickedOptionTurnsBlueAndItsGroupGrey)
 {
-    Screener::Criteria c;
-    c.optionClick(Screener::PEG, 2);
-    c.optionClick(Screener::PBV, 1);
-    c.optionClick(Screener::PBV, 3);
+    ScrModel::Criteria c;
+    c.optionClick(ScrModel::PEG, 2);
+    c.optionClick(ScrModel::PBV, 1);
+    c.optionClick(ScrModel::PBV, 3);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(c.colour(Screener::PBV, i), i == 3 ? Screener::Blue : Screener::Grey) << i;
-    EXPECT_EQ(c.colour(Screener::PEG, 2), Screener::Blue);
-    EXPECT_EQ(c.colour(Screener::SP, 1), Screener::Grey);
+        EXPECT_EQ(c.colour(ScrModel::PBV, i), i == 3 ? ScrModel::Blue : ScrModel::Grey) << i;
+    EXPECT_EQ(c.colour(ScrModel::PEG, 2), ScrModel::Blue);
+    EXPECT_EQ(c.colour(ScrModel::SP, 1), ScrModel::Grey);
     c.cmdReset_Click();
-    EXPECT_EQ(c.colour(Screener::SP, 1), Screener::Blue);
-    EXPECT_EQ(c.colour(Screener::PBV, 0), Screener::Blue);
-    EXPECT_EQ(c.colour(Screener::PBV, 3), Screener::Grey);
+    EXPECT_EQ(c.colour(ScrModel::SP, 1), ScrModel::Blue);
+    EXPECT_EQ(c.colour(ScrModel::PBV, 0), ScrModel::Blue);
+    EXPECT_EQ(c.colour(ScrModel::PBV, 3), ScrModel::Grey);
 }
 
-TEST_F(ScreenerTest, QueryHandsOneAddressToTheShell)
+TEST_F(ScrModelTest, QueryHandsOneAddressToTheShell)
 {
-    Screener::Criteria c;
+    ScrModel::Criteria c;
     c.cmdReset_Click();
     EXPECT_EQ(c.cmdShow_Click(), kScreen + "&sandp=1&industry=0&name=Select");
     EXPECT_EQ(test::shell().opened, QStringList{kScreen + "&sandp=1&industry=0&name=Select"});
@@ -367,7 +367,7 @@ TEST_F(HeadlineQueryTest, SymbolsAndBoxRules)
 
 const QString kTech = QStringLiteral("http://technical-charts.example/wsc/Technical.html?ind=s,");
 
-TEST(TechnicalGraphTest, EachIndicatorsDefaults)
+TEST(TechGraphModelTest, EachIndicatorsDefaults)
 {
     struct Case
     {
@@ -389,17 +389,17 @@ TEST(TechnicalGraphTest, EachIndicatorsDefaults)
         {9, "210,16,11,0,0&TESelect=210&Symbol=IBM", {"Lengh 16", "1st. MA 11", "2st. MA 0"}, {}},
         {10, "213,0,0,0,0&TESelect=213&Symbol=IBM&Oval1=1&Oval2=0", {"Lengh 14", "MA 2"}, {}},
     };
-    TechnicalGraph g;
+    TechGraphModel g;
     g.Form_Load();
     EXPECT_EQ(g.Indicator(), "Bollinger");
     EXPECT_EQ(g.GraphAddress("ibm"), kTech + "216,30,0,0,0&TESelect=216&Symbol=IBM&Timespan=0");
     for (const Case& c : cases) {
         g.optGraph_Click(c.option);
         QStringList params, checks;
-        for (int i = 0; i < TechnicalGraph::ParamCount; ++i)
+        for (int i = 0; i < TechGraphModel::ParamCount; ++i)
             if (g.param(i).visible)
                 params << g.param(i).caption + ' ' + g.param(i).text;
-        for (int i = 0; i < TechnicalGraph::CheckCount; ++i)
+        for (int i = 0; i < TechGraphModel::CheckCount; ++i)
             if (g.check(i).visible)
                 checks << g.check(i).caption + ' ' + QString::number(g.check(i).value);
         EXPECT_EQ(g.GetIndicator("ibm"), QLatin1String(c.part)) << c.option;
@@ -411,9 +411,9 @@ TEST(TechnicalGraphTest, EachIndicatorsDefaults)
     EXPECT_FALSE(g.param(0).visible);
 }
 
-TEST(TechnicalGraphTest, TypedValuesTicksAndPeriods)
+TEST(TechGraphModelTest, TypedValuesTicksAndPeriods)
 {
-    TechnicalGraph g;
+    TechGraphModel g;
     g.Form_Load();
     g.optGraph_Click(2);
     g.setCheckValue(2, 1);
@@ -437,15 +437,15 @@ TEST(TechnicalGraphTest, TypedValuesTicksAndPeriods)
     EXPECT_EQ(g.PeriodIndex(), 11);
 }
 
-class TechnicalGraphQuery : public IsolatedStore
+class TechGraphModelQuery : public IsolatedStore
 {
 };
 
-TEST_F(TechnicalGraphQuery, QueryHandsOneAddress)
+TEST_F(TechGraphModelQuery, QueryHandsOneAddress)
 {
     ResetProgramState();
     CurrentSymbol() = QStringLiteral("dell");
-    TechnicalGraph g;
+    TechGraphModel g;
     g.Form_Load();
     g.Slider1_Scroll(4);
     EXPECT_EQ(g.cmdQuery_Click(), kTech + "216,30,0,0,0&TESelect=216&Symbol=DELL&Timespan=21");

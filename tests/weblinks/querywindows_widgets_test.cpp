@@ -51,22 +51,22 @@ TEST_F(QueryWindowsTest, ScreenerQueryResetAndColours)
     w->Form_Load();
     w->show();
     EXPECT_EQ(w->lstIndestry->count(), 207);
-    EXPECT_EQ(w->Frame[Screener::SP]->title(), "S&&P 500 only?");
-    w->opt[Screener::SP][1]->click();
-    w->opt[Screener::PER][2]->click();
+    EXPECT_EQ(w->Frame[ScrModel::SP]->title(), "S&&P 500 only?");
+    w->opt[ScrModel::SP][1]->click();
+    w->opt[ScrModel::PER][2]->click();
     const auto software = w->lstIndestry->findItems("COMP-SOFTWARE", Qt::MatchExactly);
     ASSERT_EQ(software.size(), 1);
     w->lstIndestry->setCurrentItem(software[0]);
     EXPECT_EQ(w->lstIndestry->currentItem()->text(), "COMP-SOFTWARE");
-    EXPECT_EQ(w->opt[Screener::PER][2]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(w->opt[Screener::PER][1]->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(w->opt[ScrModel::PER][2]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w->opt[ScrModel::PER][1]->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     w->cmdShow->click();
     EXPECT_EQ(test::shell().opened, QStringList{"http://screener.example/basicscreen.asp?noofrecs=25&sandp=1"
                                                 "&industry=44&pe=2&name=Select"});
     test::shell().reset();
     w->cmdReset->click();
-    EXPECT_TRUE(w->opt[Screener::SP][1]->isChecked());
-    EXPECT_TRUE(w->opt[Screener::PER][0]->isChecked());
+    EXPECT_TRUE(w->opt[ScrModel::SP][1]->isChecked());
+    EXPECT_TRUE(w->opt[ScrModel::PER][0]->isChecked());
     EXPECT_EQ(w->lstIndestry->currentRow(), 0);
     w->cmdShow->click();
     EXPECT_EQ(test::shell().opened, QStringList{"http://screener.example/basicscreen.asp?noofrecs=25&sandp=1"
@@ -145,7 +145,7 @@ TEST_F(QueryWindowsTest, HeadlineQueryWindow)
     EXPECT_TRUE(w.isNull());
 }
 
-TEST_F(QueryWindowsTest, TechnicalGraphWindow)
+TEST_F(QueryWindowsTest, TechGraphWindow)
 {
     QPointer<TechGraph> w = new TechGraph;
     w->Form_Load();

@@ -1,4 +1,4 @@
-#include "Shipped.h"
+#include "ShippedFile.h"
 
 #include <QFile>
 

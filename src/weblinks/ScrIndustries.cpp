@@ -1,6 +1,6 @@
-#include "weblinks/Screener.h"
+#include "weblinks/ScrIndustries.h"
 
-namespace Screener {
+namespace ScrModel {
 
 // The industry list in list order with each industry's code on the screening
 // site. The codes are the site's: not sequential, some missing, two used twice.
@@ -232,4 +232,4 @@ const std::array<OptionGroup, GroupCount> kGroups{{
      {"None", "0", "0.1% to 2%", "2% to 4%", "4% to 6%", "6% and Up"}},
 }};
 
-} // namespace Screener
+} // namespace ScrModel

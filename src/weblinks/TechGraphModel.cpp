@@ -1,4 +1,4 @@
-#include "weblinks/TechnicalGraph.h"
+#include "weblinks/TechGraphModel.h"
 
 #include "core/Misc.h"
 #include "platform/DoEvents.h"
@@ -28,7 +28,7 @@ struct IndicatorRow
     std::vector<Tick> checks;
 };
 
-const IndicatorRow kIndicators[TechnicalGraph::IndicatorCount] = {
+const IndicatorRow kIndicators[TechGraphModel::IndicatorCount] = {
     {"Bollinger Bands", "Bollinger", {{"Legth", "30"}}, {}},
     {"Commodity Channel Index (CCI)", "CCI", {{"Legth", "18"}}, {}},
     {"Insider Trading", "Insider", {}, {{"Buys", 1}, {"Sells", 1}, {"Option", 0}}},
@@ -48,7 +48,7 @@ struct GraphPeriod
     const char* tip;
     int timespan;
 };
-constexpr GraphPeriod kGraphPeriods[TechnicalGraph::SliderMax + 1] = {
+constexpr GraphPeriod kGraphPeriods[TechGraphModel::SliderMax + 1] = {
     {"Day", "Day", 1},           {"2 Days", "2 Dayes", 2},        {"5 Dayes", "5 Dayes", 5},
     {"10 Days", "10 Dayes", 10}, {"Month", "Month", 21},          {"6 Month", "6 Month", 130},
     {"Year", "Year", 260},       {"2 Years", "2 Years", 520},     {"5 Years", "5 Years", 1300},
@@ -56,7 +56,7 @@ constexpr GraphPeriod kGraphPeriods[TechnicalGraph::SliderMax + 1] = {
 
 } // namespace
 
-QStringList TechnicalGraph::optionCaptions()
+QStringList TechGraphModel::optionCaptions()
 {
     QStringList out;
     for (const IndicatorRow& row : kIndicators)
@@ -64,7 +64,7 @@ QStringList TechnicalGraph::optionCaptions()
     return out;
 }
 
-QStringList TechnicalGraph::periodLabels()
+QStringList TechGraphModel::periodLabels()
 {
     QStringList out;
     for (const GraphPeriod& p : kGraphPeriods)
@@ -72,18 +72,18 @@ QStringList TechnicalGraph::periodLabels()
     return out;
 }
 
-QString TechnicalGraph::periodCaption(int position)
+QString TechGraphModel::periodCaption(int position)
 {
     return position >= 0 && position <= SliderMax ? QLatin1String(kGraphPeriods[position].tip) : QString();
 }
 
-void TechnicalGraph::Form_Load()
+void TechGraphModel::Form_Load()
 {
     m_indicator = QStringLiteral("Bollinger");
     optGraph_Click(0);
 }
 
-void TechnicalGraph::optGraph_Click(int Index)
+void TechGraphModel::optGraph_Click(int Index)
 {
     for (Param& p : m_params)
         p.visible = false;
@@ -100,33 +100,33 @@ void TechnicalGraph::optGraph_Click(int Index)
         ShowCheck(int(i), QLatin1String(row.checks[i].caption), row.checks[i].value);
 }
 
-void TechnicalGraph::ShowParam(int Index, const QString& Value, const QString& Caption)
+void TechGraphModel::ShowParam(int Index, const QString& Value, const QString& Caption)
 {
     if (Index < 0 || Index >= ParamCount)
         return;
     m_params[std::size_t(Index)] = {true, Caption, Value};
 }
 
-void TechnicalGraph::ShowCheck(int Index, const QString& Caption, int Value)
+void TechGraphModel::ShowCheck(int Index, const QString& Caption, int Value)
 {
     if (Index < 0 || Index >= CheckCount)
         return;
     m_checks[std::size_t(Index)] = {true, Caption, Value};
 }
 
-void TechnicalGraph::setParamText(int Index, const QString& text)
+void TechGraphModel::setParamText(int Index, const QString& text)
 {
     if (Index >= 0 && Index < ParamCount)
         m_params[std::size_t(Index)].text = text;
 }
 
-void TechnicalGraph::setCheckValue(int Index, int value)
+void TechGraphModel::setCheckValue(int Index, int value)
 {
     if (Index >= 0 && Index < CheckCount)
         m_checks[std::size_t(Index)].value = value;
 }
 
-void TechnicalGraph::Slider1_Scroll(int position)
+void TechGraphModel::Slider1_Scroll(int position)
 {
     m_periodIndex = std::int16_t(position);
     if (position < 0 || position > SliderMax)
@@ -135,7 +135,7 @@ void TechnicalGraph::Slider1_Scroll(int position)
     m_timespan = kGraphPeriods[position].timespan;
 }
 
-QString TechnicalGraph::GetIndicator(const QString& symbol) const
+QString TechGraphModel::GetIndicator(const QString& symbol) const
 {
     using WebLinks::QueryValue;
     const QString sym = QueryValue(symbol.toUpper());
@@ -168,13 +168,13 @@ QString TechnicalGraph::GetIndicator(const QString& symbol) const
     return QString();
 }
 
-QString TechnicalGraph::GraphAddress(const QString& symbol) const
+QString TechGraphModel::GraphAddress(const QString& symbol) const
 {
     return Sites::Address(Site::TechnicalCharts, QStringLiteral("/wsc/Technical.html?ind=s,") + GetIndicator(symbol) +
                                                      QStringLiteral("&Timespan=") + QString::number(m_timespan));
 }
 
-QString TechnicalGraph::cmdQuery_Click() const
+QString TechGraphModel::cmdQuery_Click() const
 {
     const QString address = GraphAddress(CurrentSymbol());
     OpenURL(address);

@@ -9,7 +9,7 @@
 // The technical-graph window TechGraph ("Technical Graph Explorer") without its
 // widgets: one of eleven indicators with its parameter and check boxes and a
 // period on the slider become one address of the technical-chart site.
-class TechnicalGraph
+class TechGraphModel
 {
 public:
     static constexpr int IndicatorCount = 11;

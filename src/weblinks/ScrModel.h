@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weblinks/ScrIndustries.h"
+
 #include <QString>
 
 #include <array>
@@ -8,31 +10,10 @@
 
 // The screener Scr without its widgets: eight option groups and the industry list
 // become one query address of the screening site, opened in the browser.
-namespace Screener {
+namespace ScrModel {
 
-inline constexpr int IndustryCount = 207;
-inline constexpr int GroupCount = 8;
 inline constexpr std::uint32_t Grey = 0x808080;  // colours as &HBBGGRR
 inline constexpr std::uint32_t Blue = 0xFF0000;
-
-struct Industry
-{
-    const char* name;
-    int code;
-};
-extern const std::array<Industry, IndustryCount> kIndustries;
-
-// The groups in the order the query sends them (the industry goes after the first).
-enum Group { SP, PBV, PER, FYEEG, Analysts, PEG, HEEG, CDY };
-struct OptionGroup
-{
-    const char* frame;    // "Frame3"
-    const char* control;  // "opt_SP"
-    const char* caption;  // the frame's caption ("&&" shows as one "&")
-    const char* key;      // the query key
-    std::vector<const char*> options;  // index 0 is "None"
-};
-extern const std::array<OptionGroup, GroupCount> kGroups;
 
 // The window's criteria: the selected option of each group (-1 none), the selected
 // industry (-1 none) and the fore colour of every option.
@@ -67,4 +48,4 @@ private:
 // The screener's help topic.
 inline constexpr int HelpTopic = 1004;
 
-} // namespace Screener
+} // namespace ScrModel

@@ -1,10 +1,10 @@
-#include "weblinks/Screener.h"
+#include "weblinks/ScrModel.h"
 
 #include "core/Misc.h"
 #include "platform/Shell.h"
 #include "platform/Sites.h"
 
-namespace Screener {
+namespace ScrModel {
 
 Criteria::Criteria()
 {
@@ -64,4 +64,4 @@ QString Criteria::cmdShow_Click() const
     return address;
 }
 
-} // namespace Screener
+} // namespace ScrModel
