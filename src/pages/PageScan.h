@@ -88,6 +88,19 @@ void ForEachElement(QStringView text, const Open& open, const Close& close, Fn&&
     ScanElementsWith(text, open, close, ScanRules{}, std::forward<Fn>(fn));
 }
 
+// Each element handed on after a first walk found every `open` closed: an `open`
+// without its `close` is error 5 before fn has seen any element, as with the lists
+// below, but no list is built (a row of millions of cells is walked twice instead
+// of copied into a list that doubles its way up).
+template <typename Open, typename Close, typename Fn>
+void ForEachElementChecked(QStringView text, const Open& open, const Close& close, Fn&& fn,
+                           Positions positions = Positions::Lenient)
+{
+    const ScanRules rules{Unclosed::Fails, positions};
+    ScanElementsWith(text, open, close, rules, [](QStringView) { return true; });
+    ScanElementsWith(text, open, close, rules, std::forward<Fn>(fn));
+}
+
 // Each element handed on at once; an `open` without its `close` ends the walk quietly.
 template <typename Open, typename Close, typename Fn>
 void ForEachUntilOpen(QStringView text, const Open& open, const Close& close, Fn&& fn,

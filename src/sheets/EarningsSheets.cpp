@@ -112,10 +112,10 @@ void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
 
     // Header texts in row 0 from column 1 on.
     int c = m.labelMarker ? 1 : 0;
-    for (const QString& cell : ScanHeaderCells(header)) {
-        const QString headerText = cleaned(cell);
+    ForEachElementChecked(header, QLatin1String("<th"), QLatin1String("</th>"), [&](QStringView cell) {
+        const QString headerText = cleaned(cell.toString());
         if (headerText.isEmpty())
-            continue;
+            return true;
         if (m.labelMarker) {
             g.setTextMatrix(0, c, headerText);
             ++c;
@@ -123,29 +123,32 @@ void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
             ++c;
             g.setTextMatrix(0, c, headerText);
         }
-    }
+        return true;
+    });
     header = QString();
 
     if (m.labelMarker) {
         int labelRow = 1;
-        for (const QString& row : ScanRows(labels)) {
-            const QString label = cleaned(row);
+        ForEachElementChecked(labels, QLatin1String("<tr"), QLatin1String("</tr>"), [&](QStringView row) {
+            const QString label = cleaned(row.toString());
             if (label.isEmpty())
-                continue;
+                return true;
             g.setTextMatrix(labelRow, 0, label);
             ++labelRow;
-        }
+            return true;
+        });
     }
 
     // Values column by column; each cell takes its column's alignment once the
-    // next value of the column (or the column's end) selects it.
+    // next value of the column (or the column's end) selects it. The cells are walked,
+    // not listed: a grown row of millions of empty cells costs no list of them.
     const int base = ctx.stdRowHeight;
     c = m.firstDataColumn;
     int r = 1;
-    for (const QString& cell : ScanCells(data)) {
-        const QString value = cleaned(cell);
+    ForEachElementChecked(data, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
+        const QString value = cleaned(cell.toString());
         if (value.isEmpty())
-            continue;
+            return true;
         g.setCol(c);
         const int valueColumn = c;
         if (r <= m.valuesPerColumn)
@@ -162,7 +165,8 @@ void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
             g.setCellAlignment(FlexGrid::flexAlignRightCenter);
         else if (m.column0Alignment != kNoAlignment)
             g.setCellAlignment(m.column0Alignment);
-    }
+        return true;
+    });
 
     g.setRowHeight(0, 2 * base);
     if (m.baseFirstRow) {

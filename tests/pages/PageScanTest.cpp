@@ -1,7 +1,8 @@
 // The one element scanner and the ways its variants end: at an open element without
 // its close the listing scanners fail before the caller has any element, the walk
-// fails after handing on the elements before it, and the quiet variants stop with
-// those elements. The caller's early stop, the letter case and the 16-bit positions.
+// fails after handing on the elements before it (or, checked first, before any), and
+// the quiet variants stop with those elements. The caller's early stop, the letter
+// case and the 16-bit positions.
 #include "pages/PageScan.h"
 #include "platform/RuntimeError.h"
 
@@ -54,6 +55,13 @@ TEST(PageScan, VariantsDifferOnlyInHowTheyEndAtAnOpenWithoutItsClose)
          [&](QStringList& into) { into = ScanRows(text); }, {}, 5},
         {"walked: fails after the elements before it were handled",
          [&](QStringList& into) { ForEachElement(text, "<tr", "</tr>", collect(into)); }, {"<tr>a", "<tr>b"}, 5},
+        {"walked after a check: fails before any element is handed on",
+         [&](QStringList& into) { ForEachElementChecked(text, "<tr", "</tr>", collect(into)); }, {}, 5},
+        {"walked after a check: every element of a closed text",
+         [&](QStringList& into) {
+             ForEachElementChecked(QStringLiteral("<tr>a</tr>x<tr>b</tr>"), "<tr", "</tr>", collect(into));
+         },
+         {"<tr>a", "<tr>b"}, {}},
         {"listed, quiet", [&](QStringList& into) { into = ScanUntilOpen(text, "<tr", "</tr>"); },
          {"<tr>a", "<tr>b"}, {}},
         {"walked, quiet", [&](QStringList& into) { ForEachUntilOpen(text, "<tr", "</tr>", collect(into)); },
