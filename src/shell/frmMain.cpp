@@ -117,11 +117,9 @@ frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, co
 frmMain::~frmMain()
 {
     if (g_connected == this) {
-        if (optionsHost() == &m_ports)
-            installOptionsHost(nullptr);
         if (&viewHost() == this)
             installViewHost(nullptr);
-        setZoomOwner(nullptr);
+        setZoomOwner({});
         g_connected = nullptr;
     }
     if (g_mainForm == this)
@@ -161,8 +159,7 @@ void frmMain::connectParts()
     // Zoom windows are still made the way the host before this window made them.
     m_previousHost = dynamic_cast<frmMain*>(&viewHost()) ? nullptr : &viewHost();
     installViewHost(this);
-    setZoomOwner(this);
-    installOptionsHost(&m_ports);
+    setZoomOwner(TileBase{this, [this] { return m_ports.newsTickerTop(); }});
 
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
