@@ -13,9 +13,9 @@ AppMainWindow::AppMainWindow(const kinds::KindAssembly& kinds)
     RedrawPortfolioOnChange(m_views);
 }
 
-void AppMainWindow::showMainWindow()
+void AppMainWindow::showMainWindow(SplashProgress& splash)
 {
     // The first Show runs the window's load, which takes the splash progress on
     // from 60 and unloads the splash.
-    frmMain::mainForm(m_views, m_kinds.summary()).Show();
+    frmMain::mainForm(m_views, m_kinds.summary()).Show(splash);
 }

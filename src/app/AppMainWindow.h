@@ -12,7 +12,7 @@ class AppMainWindow : public MainWindowFactory
 public:
     // kinds: the program's assembled page kinds, which outlive the window.
     explicit AppMainWindow(const kinds::KindAssembly& kinds);
-    void showMainWindow() override;
+    void showMainWindow(SplashProgress& splash) override;
 
 private:
     const kinds::KindAssembly& m_kinds;

@@ -4,7 +4,6 @@
 #include "core/ErrorLog.h"
 #include "core/NetSetting.h"
 #include "core/Settings.h"
-#include "core/SplashProgress.h"
 #include "core/frmSplash.h"
 #include "core/mdlRegistry.h"
 #include "platform/AppPath.h"
@@ -46,7 +45,7 @@ StartUp::StartUp(MainWindowFactory& mainWindow, QObject* parent)
     m_wait = [this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); };
     // The questionnaire's Close (at the first start or from the mail menu) opens the
     // main window.
-    connect(&Thanks::events(), &ThanksEvents::mainWindowWanted, this, [this] { m_mainWindow.showMainWindow(); });
+    connect(&Thanks::events(), &ThanksEvents::mainWindowWanted, this, [this] { m_mainWindow.showMainWindow(m_splash); });
 }
 
 StartUp::~StartUp() = default;
@@ -91,21 +90,21 @@ bool StartUp::Main()
     guarded([this] {
         MakeDir(AppPath());
         frmSplash::ShowSplash();
-        setSplashProgress(1);
+        m_splash.progress(1);
         QCoreApplication::processEvents();
         m_delayMs = readSplashDelay();
-        setSplashProgress(30);
+        m_splash.progress(30);
 
         if (Settings::SettingIsZero(name(Settings::RunOnce))) {
             firstRun();
             return;
         }
-        setSplashProgress(35);
+        m_splash.progress(35);
         if (Settings::SettingIsZero(name(Settings::Thanks))) {
             // The questionnaire's box is clear: it shows again, and its Close
             // carries the start on as on the first run.
             Thanks::ShowThanks();
-            closeSplash();
+            m_splash.close();
             return;
         }
         laterRun();
@@ -133,7 +132,7 @@ void StartUp::firstRun()
 
     // The network settings replace the splash; their Close shows the questionnaire.
     auto* settings = new NetSetting([] { Thanks::ShowThanks(); });
-    settings->ShowFirstRun();
+    settings->ShowFirstRun(m_splash);
     QCoreApplication::processEvents();
 }
 
@@ -147,9 +146,9 @@ void StartUp::laterRun()
 
 void StartUp::showMain()
 {
-    setSplashProgress(40);
+    m_splash.progress(40);
     QCoreApplication::processEvents();
-    m_mainWindow.showMainWindow();
-    setSplashProgress(50);
+    m_mainWindow.showMainWindow(m_splash);
+    m_splash.progress(50);
     QCoreApplication::processEvents();
 }

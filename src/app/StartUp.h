@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/frmSplash.h"
+
 #include <QObject>
 #include <QString>
 
@@ -51,6 +53,9 @@ private:
     void showMain();
 
     MainWindowFactory& m_mainWindow;
+    // The start's splash as handed to the main window's load and the network
+    // settings; harmless once the splash is gone.
+    SplashWindowProgress m_splash;
     Waiter m_wait;
     int m_delayMs = kDefaultDelayMs;
 };

@@ -1,7 +1,6 @@
 #include "DimScreen.h"
 
 #include "core/ErrorLog.h"
-#include "core/OptionsHost.h"
 #include "platform/InputCodes.h"
 
 #include <QEvent>
@@ -67,10 +66,8 @@ QSize DimSize(int widthTwips, int heightTwips)
     return {widthTwips / input::TwipsPerPixel, heightTwips / input::TwipsPerPixel};
 }
 
-void DimForm(QWidget*& form)
+void DimForm(QWidget*& form, QWidget* main)
 {
-    OptionsHost* host = optionsHost();
-    QWidget* main = host ? host->mainWindowWidget() : nullptr;
     if (!main)
         return;
     form = main;

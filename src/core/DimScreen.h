@@ -15,9 +15,9 @@ QImage DimImage(const QImage& image);
 // Twips to pixels the way the copy is sized (whole pixels, 15 twips each).
 QSize DimSize(int widthTwips, int heightTwips);
 
-// Dims the main window (whatever form names, it is set to the main window). Does
-// nothing when there is no main window. A second call replaces the first veil.
-void DimForm(QWidget*& form);
+// Dims mainWindow (whatever form names, it is set to mainWindow). Does nothing
+// when mainWindow is null. A second call replaces the first veil.
+void DimForm(QWidget*& form, QWidget* mainWindow);
 // Takes the veil away; harmless when nothing is dimmed.
 void ResetScreen();
 bool IsDimmed();

@@ -107,10 +107,10 @@ NetSetting::~NetSetting()
         netInstance() = nullptr;
 }
 
-void NetSetting::ShowFirstRun()
+void NetSetting::ShowFirstRun(SplashProgress& splash)
 {
     QPointer<NetSetting> self(this);
-    init([self] {
+    init(splash, [self] {
         if (!self)
             return;
         self->adjustSize();
@@ -121,11 +121,11 @@ void NetSetting::ShowFirstRun()
     });
 }
 
-void NetSetting::init(std::function<void()> then)
+void NetSetting::init(SplashProgress& splash, std::function<void()> then)
 {
     // The splash stays on screen a little longer before this window replaces it.
-    QTimer::singleShot(g_initDelayMs, this, [this, then] {
-        closeSplash();  // unloads on the next turn of the loop, after `then` showed us
+    QTimer::singleShot(g_initDelayMs, this, [this, &splash, then] {
+        splash.close();  // unloads on the next turn of the loop, after `then` showed us
         fill(NetSettingStore::Load());
         NetSettingStore::MarkFirstRunDone();
         if (then)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class SplashProgress;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,11 +30,12 @@ public:
     // The window while it is loaded, else null.
     static NetSetting* instance();
 
-    // The first run's road: init, then the window shows itself.
-    void ShowFirstRun();
+    // The first run's road: init, then the window shows itself. splash is the
+    // start's, which this window replaces; it must outlive the window.
+    void ShowFirstRun(SplashProgress& splash);
     // Waits (the splash stays up a little longer), closes the splash, fills the
     // boxes and marks the first run done; then runs `then`. Timer driven.
-    void init(std::function<void()> then = {});
+    void init(SplashProgress& splash, std::function<void()> then = {});
 
     void Check1_Click();
     void chkProxy_Click();

@@ -84,8 +84,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 } // namespace
 
-Options::Options(QWidget* owner)
-    : QDialog(owner), chkUpdate(std::size_t(UpdateChoices::count()), nullptr), m_model(updateChoices())
+Options::Options(OptionsHost& mainWindow, QWidget* owner)
+    : QDialog(owner), chkUpdate(std::size_t(UpdateChoices::count()), nullptr), m_mainWindow(mainWindow),
+      m_model(updateChoices(), mainWindow)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
@@ -100,19 +101,20 @@ Options::~Options()
     qApp->removeEventFilter(this);
 }
 
-void Options::ShowOptions(QWidget* owner, const std::function<void(QWidget*)>& place)
+void Options::ShowOptions(OptionsHost& mainWindow, QWidget* owner, const std::function<void(QWidget*)>& place)
 {
-    Options window(owner);
+    Options window(mainWindow, owner);
     window.Form_Load();
     if (place)
         place(&window);
     window.exec();
 }
 
-void Options::ShowOptionsAt(QWidget* owner, int page, const std::function<void(QWidget*)>& place)
+void Options::ShowOptionsAt(OptionsHost& mainWindow, QWidget* owner, int page,
+                            const std::function<void(QWidget*)>& place)
 {
     Settings::SaveSetting(Settings::FrmNav, QString::number(page));
-    ShowOptions(owner, place);
+    ShowOptions(mainWindow, owner, place);
 }
 
 void Options::buildUpdateBox(int n, QWidget* parent, int x, int y, int width)
@@ -474,8 +476,7 @@ void Options::cmdUpgrade_Click()
         return;
     m_closing = true;
     QDialog::done(QDialog::Rejected);
-    if (OptionsHost* host = optionsHost())
-        host->showUpgradeWindow();
+    m_mainWindow.showUpgradeWindow();
 }
 
 void Options::closeRolled()

@@ -24,15 +24,19 @@ class Options : public QDialog
     Q_OBJECT
 
 public:
-    explicit Options(QWidget* owner = nullptr);
+    // mainWindow: the main window's ports, which outlive the window; owner: the
+    // window it is modal over (null: none).
+    explicit Options(OptionsHost& mainWindow, QWidget* owner = nullptr);
     ~Options() override;
 
     // Opens the window modally over owner at the page stored last (FrmNav) and
     // returns when it is closed. The main window's "Setting" button calls this.
     // place, when given, positions the loaded window before it is shown.
-    static void ShowOptions(QWidget* owner, const std::function<void(QWidget*)>& place = nullptr);
+    static void ShowOptions(OptionsHost& mainWindow, QWidget* owner,
+                            const std::function<void(QWidget*)>& place = nullptr);
     // The settings menu: stores page as FrmNav first, so the window opens there.
-    static void ShowOptionsAt(QWidget* owner, int page, const std::function<void(QWidget*)>& place = nullptr);
+    static void ShowOptionsAt(OptionsHost& mainWindow, QWidget* owner, int page,
+                              const std::function<void(QWidget*)>& place = nullptr);
 
     OptionsModel& model() { return m_model; }
 
@@ -82,6 +86,7 @@ private:
     void closeRolled();
     void cancel();
 
+    OptionsHost& m_mainWindow;
     OptionsModel m_model;
     bool m_refreshing = false;
     bool m_inGuard = false;

@@ -6,8 +6,8 @@ class QWidget;
 // lives in a higher layer: its auto-update timer Timer1 and interval AutoUpdateMin,
 // the gauge skin of its stock strip, the window itself (the owner of dialogs and the
 // window that dims behind the quit question) and the top of its news ticker (the
-// base row of tiled windows). The main window installs itself; with nothing
-// installed every call does nothing and the toolkit works without a main window.
+// base row of tiled windows). The main window's ports implement it and hand it to
+// the Options window and the upgrade window when they are made.
 class OptionsHost
 {
 public:
@@ -26,8 +26,3 @@ public:
     // The version check found a newer version: show the upgrade window, modeless.
     virtual void showUpgradeWindow() = 0;
 };
-
-// The installed host, or nullptr. install(nullptr) removes it; the caller keeps
-// ownership.
-OptionsHost* optionsHost();
-void installOptionsHost(OptionsHost* host);

@@ -181,7 +181,8 @@ bool OptionsModel::selectTicks(int index)
     return index == 0 || index == 2 || index == 5 || index == 7;
 }
 
-OptionsModel::OptionsModel(UpdateChoices& choices) : m_choices(choices)
+OptionsModel::OptionsModel(UpdateChoices& choices, OptionsHost& mainWindow)
+    : m_choices(choices), m_mainWindow(mainWindow)
 {
     lblNavColour.fill(NavColour);
     chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
@@ -496,11 +497,9 @@ void OptionsModel::cobSqd_Click(int index)
     if (minutes < 0)
         return;
     cobSqd = index;
-    if (OptionsHost* host = optionsHost())
-        host->setAutoUpdateMin(minutes);
+    m_mainWindow.setAutoUpdateMin(minutes);
     Settings::SaveSetting(Settings::AutoUpdate, QString::number(minutes));
-    if (OptionsHost* host = optionsHost())
-        host->setAutoUpdateTimer(minutes != 0);
+    m_mainWindow.setAutoUpdateTimer(minutes != 0);
 }
 
 void OptionsModel::cobStyle_Click(int index)
@@ -509,8 +508,7 @@ void OptionsModel::cobStyle_Click(int index)
         return;
     cobStyle = index;
     Settings::SaveSetting(Settings::PicBar, QString::number(index));
-    if (OptionsHost* host = optionsHost())
-        host->applySkin();
+    m_mainWindow.applySkin();
     processEvents();
 }
 

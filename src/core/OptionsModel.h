@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class OptionsHost;
 class UpdateChoices;
 
 // Everything the Options window does, without its widgets. The window (Options)
@@ -37,7 +38,9 @@ public:
     static const QColor CaptionColour;    // black: an update box's caption
     static const QColor HoverColour;      // blue: the update box under the pointer
 
-    explicit OptionsModel(UpdateChoices& choices);
+    // mainWindow: the main window's ports (its timer, interval and skin), which
+    // outlive the model.
+    OptionsModel(UpdateChoices& choices, OptionsHost& mainWindow);
 
     UpdateChoices& boxes() { return m_choices; }
 
@@ -108,5 +111,6 @@ private:
     void processEvents();
 
     UpdateChoices& m_choices;
+    OptionsHost& m_mainWindow;
     bool m_busy = false;
 };

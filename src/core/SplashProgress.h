@@ -1,32 +1,27 @@
 #pragma once
 
-#include <functional>
-
-// The splash window's progress bar and its unloading, reachable from the main
-// window's LoadData without it knowing the splash window. While the splash is up
-// it installs its sink; when no splash is shown (the About box, tests, a restart of
-// LoadData) both calls do nothing.
+// The splash window's progress bar and its unloading, as the start hands them to
+// the main window's load and to the first run's network settings, which do not
+// know the splash window. The start's own object (SplashWindowProgress in
+// frmSplash.h) moves the bar while the start's splash is loaded and does nothing
+// once it is gone; where no splash belongs (tests, tools) the caller hands NoSplash.
 //
 // LoadData reports 60..100 while it reads the cache folders, the skin, the sets,
-// the layout and the prices, then calls closeSplash() once the main window is ready.
-
-// Moves the splash's progress bar to percent (clamped to 0..100).
-void setSplashProgress(int percent);
-// Unloads the splash window (it is deleted later on the event loop).
-void closeSplash();
-
-namespace SplashProgress {
-
-struct Sink
+// the layout and the prices, then closes the splash once the main window is ready.
+class SplashProgress
 {
-    std::function<void(int)> progress;
-    std::function<void()> close;
+public:
+    virtual ~SplashProgress() = default;
+    // Moves the splash's progress bar to percent (clamped to 0..100).
+    virtual void progress(int percent) = 0;
+    // Unloads the splash window (it is deleted later on the event loop).
+    virtual void close() = 0;
 };
 
-// frmSplash installs itself here while shown; install({}) removes it. Tests
-// install a recorder.
-void install(Sink sink);
-// The last value passed to setSplashProgress (0 before any call); for tests.
-int lastProgress();
-
-} // namespace SplashProgress
+// No splash on screen: both calls do nothing.
+class NoSplash final : public SplashProgress
+{
+public:
+    void progress(int) override {}
+    void close() override {}
+};

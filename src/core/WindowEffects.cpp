@@ -1,7 +1,6 @@
 #include "WindowEffects.h"
 
 #include "core/ErrorLog.h"
-#include "core/OptionsHost.h"
 #include "platform/InputCodes.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
@@ -236,13 +235,12 @@ QList<QWidget*> Forms()
     return forms;
 }
 
-void TileWindows(QWidget* form)
+void TileWindows(QWidget* form, const TileBase& base)
 {
-    OptionsHost* host = optionsHost();
     // The rows are laid out from the main window's client area, so the strips line
     // up inside it below its ticker; without a main window, from the screen's corner.
     QPoint origin;
-    if (QWidget* main = host ? host->mainWindowWidget() : nullptr)
+    if (QWidget* main = base.mainWindow)
         origin = main->mapToGlobal(QPoint(0, 0));
     const QList<QWidget*> windows = Forms();
     QVector<TileForm> forms;
@@ -254,7 +252,7 @@ void TileWindows(QWidget* form)
         forms.push_back({w->objectName(), g.x() * kTwips, g.y() * kTwips, g.width() * kTwips});
     }
     const int formTop = form ? (form->frameGeometry().y() - origin.y()) * kTwips : 0;
-    const int tickerTop = host ? host->newsTickerTop() : 0;
+    const int tickerTop = base.tickerTop ? base.tickerTop() : 0;
     const QVector<TileForm> before = forms;
     TilePositions(forms, formIndex, formTop, tickerTop);
     // A platform that ignores moves leaves the windows where they are.

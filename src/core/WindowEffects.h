@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -57,4 +58,12 @@ struct TileForm
 void TilePositions(QVector<TileForm>& forms, int formIndex, int formTop, int tickerTop);
 // The open top-level windows in the order they were first shown.
 QList<QWidget*> Forms();
-void TileWindows(QWidget* form);
+// Where TileWindows lays its rows: the main window (null: there is none, and the
+// rows start at the screen's corner) and the top of its news ticker in twips, read
+// when the rows are laid (the ticker moves with the window's layout; none: 0).
+struct TileBase
+{
+    QWidget* mainWindow = nullptr;
+    std::function<int()> tickerTop;
+};
+void TileWindows(QWidget* form, const TileBase& base);

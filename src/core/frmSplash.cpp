@@ -1,6 +1,5 @@
 #include "core/frmSplash.h"
 
-#include "core/SplashProgress.h"
 #include "core/frmSplashInfo.h"
 #include "platform/WindowPlacement.h"
 
@@ -287,10 +286,8 @@ frmSplash::frmSplash(QWidget* owner, bool about)
 
 frmSplash::~frmSplash()
 {
-    if (!m_about && splashInstance() == this) {
-        SplashProgress::install({});
+    if (!m_about && splashInstance() == this)
         splashInstance() = nullptr;
-    }
 }
 
 frmSplash* frmSplash::ShowSplash()
@@ -299,15 +296,6 @@ frmSplash* frmSplash::ShowSplash()
     if (!w || w->m_unloading) {
         w = new frmSplash(nullptr, false);
         splashInstance() = w;
-        QPointer<frmSplash> guard(w);
-        SplashProgress::install({[guard](int percent) {
-                                     if (guard)
-                                         guard->setProgress(percent);
-                                 },
-                                 [guard] {
-                                     if (guard)
-                                         guard->unloadLater();
-                                 }});
     }
     w->adjustSize();
     CentreOnScreen(*w);
@@ -373,8 +361,6 @@ void frmSplash::unloadLater()
     if (m_unloading)
         return;
     m_unloading = true;
-    if (!m_about && splashInstance() == this)
-        SplashProgress::install({});
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
@@ -396,4 +382,16 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void SplashWindowProgress::progress(int percent)
+{
+    if (frmSplash* splash = frmSplash::instance())
+        splash->setProgress(percent);
+}
+
+void SplashWindowProgress::close()
+{
+    if (frmSplash* splash = frmSplash::instance())
+        splash->unloadLater();
 }

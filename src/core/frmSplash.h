@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SplashProgress.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -14,7 +16,7 @@ class frmSplash : public QDialog
     Q_OBJECT
 public:
     // The start's splash: frameless, centred, progress bar visible and at 0. It
-    // takes the progress and close calls of SplashProgress.h until it is unloaded.
+    // takes the progress and close calls of SplashWindowProgress until it is unloaded.
     // Creates the window when none is shown, else returns the one on screen.
     static frmSplash* ShowSplash();
     // The About box: a window-modal dialog over owner, without the progress bar;
@@ -54,4 +56,15 @@ private:
 
     bool m_about = false;
     bool m_unloading = false;
+};
+
+// The start's splash as the start hands it on: the calls reach the splash while it
+// is loaded (frmSplash::instance()) and do nothing before it shows or once it is
+// unloading, so a late call (the questionnaire's Close, the main window's
+// activation) is harmless. The About box never takes them.
+class SplashWindowProgress final : public SplashProgress
+{
+public:
+    void progress(int percent) override;
+    void close() override;
 };

@@ -23,8 +23,9 @@ const char* const kAnnouncement = "Orvane is pleased to announced the new versio
 
 } // namespace
 
-frmUpgrade::frmUpgrade(QWidget* parent)
+frmUpgrade::frmUpgrade(OptionsHost& mainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_mainWindow(mainWindow)
     , m_halfHeight(kHalf)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
@@ -64,7 +65,7 @@ frmUpgrade::frmUpgrade(QWidget* parent)
     // Over its owner (the main window) as the program's other windows open, on the
     // screen's middle when there is none to be seen; never left where the window
     // system would put a window without a place.
-    QWidget* owner = parent ? parent->window() : (optionsHost() ? optionsHost()->mainWindowWidget() : nullptr);
+    QWidget* owner = parent ? parent->window() : m_mainWindow.mainWindowWidget();
     if (owner && owner->isVisible())
         CentreOver(*this, *owner);
     else
@@ -80,11 +81,11 @@ frmUpgrade::frmUpgrade(QWidget* parent)
 
 frmUpgrade::~frmUpgrade() = default;
 
-frmUpgrade& frmUpgrade::Instance()
+frmUpgrade& frmUpgrade::Instance(OptionsHost& mainWindow)
 {
     static QPointer<frmUpgrade> instance;
     if (!instance) {
-        instance = new frmUpgrade;
+        instance = new frmUpgrade(mainWindow);
         instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *instance;
@@ -154,9 +155,9 @@ void frmUpgrade::lblNav_Click(int Index)
         CloseForm();
         break;
     case 3: {
-        QWidget* owner = optionsHost() ? optionsHost()->mainWindowWidget() : nullptr;
+        QWidget* owner = m_mainWindow.mainWindowWidget();
         CloseForm();
-        Options::ShowOptions(owner);
+        Options::ShowOptions(m_mainWindow, owner);
         break;
     }
     default:

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class OptionsHost;
 class QLabel;
 class QPlainTextEdit;
 
@@ -16,10 +17,13 @@ class frmUpgrade : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmUpgrade(QWidget* parent = nullptr);
+    // mainWindow: the main window's ports (its window, and the Options window its
+    // "Options" link opens), which outlive this window; parent: none, or the window
+    // to show over.
+    explicit frmUpgrade(OptionsHost& mainWindow, QWidget* parent = nullptr);
     ~frmUpgrade() override;
 
-    static frmUpgrade& Instance();
+    static frmUpgrade& Instance(OptionsHost& mainWindow);
 
     FtpDownload& download() { return m_ftp; }
 
@@ -43,6 +47,7 @@ private:
     void refresh();
     void paintLinks(int red);
 
+    OptionsHost& m_mainWindow;
     FtpDownload m_ftp;
     int m_halfHeight;
 };

@@ -59,6 +59,7 @@ QPoint pixels(std::int32_t xTwips, std::int32_t yTwips)
 }
 
 QPointer<QWidget> g_owner;
+std::function<int()> g_ownerTickerTop;
 
 class ZoomWindowHost : public ViewHost
 {
@@ -133,9 +134,10 @@ ViewHost& zoomWindows()
     return host;
 }
 
-void setZoomOwner(QWidget* owner)
+void setZoomOwner(const TileBase& owner)
 {
-    g_owner = owner;
+    g_owner = owner.mainWindow;
+    g_ownerTickerTop = owner.tickerTop;
 }
 
 Zoom::Zoom(QWidget* owner)
@@ -268,7 +270,8 @@ void Zoom::cmdMin_Click()
 {
     zoomStep([&] { RestoreZoomWindow(); });
     QCoreApplication::processEvents();
-    zoomStep([&] { TileWindows(this); });
+    // Tiled under the main window's ticker while there is one.
+    zoomStep([&] { TileWindows(this, g_owner ? TileBase{g_owner.data(), g_ownerTickerTop} : TileBase{}); });
     QCoreApplication::processEvents();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowEffects.h"
 #include "sheets/ZoomRules.h"
 #include "views/ViewHost.h"
 
@@ -98,5 +99,6 @@ QCursor LinkCursor(GridWindow window);
 // main window installs its own host once it is up), and for zoom mode a new Zoom
 // window. The program sets it at start with setDefaultViewHost(&zoomWindows()).
 ViewHost& zoomWindows();
-// The window that owns new zoom windows (the main window); nullptr: none.
-void setZoomOwner(QWidget* owner);
+// The window that owns new zoom windows (the main window) and under whose ticker
+// they tile; {}: none.
+void setZoomOwner(const TileBase& owner);

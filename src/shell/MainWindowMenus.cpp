@@ -243,7 +243,7 @@ void frmMain::quitQuestion()
         return;
     }
     QWidget* form = this;
-    DimForm(form);
+    DimForm(form, this);
     const int answer = Dialogs::MsgBox(QStringLiteral("Do you realy want to quit Tradewright?"),
                                        Dialogs::vbYesNo + Dialogs::vbQuestion, QStringLiteral("Shut Down Tradewright"));
     if (answer == Dialogs::vbYes)
@@ -443,8 +443,8 @@ void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement)
         PlaceOnScreenBelowTicker(window, &main, main.ports().newsTickerTop(), placement == OptionsPlacement::InnerWidth);
     };
     if (page >= 0)
-        Options::ShowOptionsAt(&main, page, place);
+        Options::ShowOptionsAt(main.ports(), &main, page, place);
     else
-        Options::ShowOptions(&main, place);
+        Options::ShowOptions(main.ports(), &main, place);
     QCoreApplication::processEvents();
 }

@@ -292,7 +292,7 @@ void MainWindowPorts::showStockInTree(const QString& symbol)
 
 void MainWindowPorts::showUpgradeWindow()
 {
-    frmUpgrade& window = frmUpgrade::Instance();
+    frmUpgrade& window = frmUpgrade::Instance(*this);
     window.show();
     window.raise();
 }

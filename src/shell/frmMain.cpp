@@ -117,11 +117,9 @@ frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, co
 frmMain::~frmMain()
 {
     if (g_connected == this) {
-        if (optionsHost() == &m_ports)
-            installOptionsHost(nullptr);
         if (&viewHost() == this)
             installViewHost(nullptr);
-        setZoomOwner(nullptr);
+        setZoomOwner({});
         g_connected = nullptr;
     }
     if (g_mainForm == this)
@@ -145,10 +143,10 @@ bool frmMain::mainFormExists()
     return g_mainForm != nullptr;
 }
 
-void frmMain::Show()
+void frmMain::Show(SplashProgress& splash)
 {
     if (!m_loaded)
-        Form_Load();
+        Form_Load(splash);
     show();
     raise();
     activateWindow();
@@ -161,8 +159,7 @@ void frmMain::connectParts()
     // Zoom windows are still made the way the host before this window made them.
     m_previousHost = dynamic_cast<frmMain*>(&viewHost()) ? nullptr : &viewHost();
     installViewHost(this);
-    setZoomOwner(this);
-    installOptionsHost(&m_ports);
+    setZoomOwner(TileBase{this, [this] { return m_ports.newsTickerTop(); }});
 
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
@@ -189,9 +186,10 @@ void frmMain::connectParts()
 // ---------------------------------------------------------------------------
 // Load and quit.
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(SplashProgress& splash)
 {
     m_loaded = true;
+    m_splash = &splash;
     SkipFailedSteps{[](const std::exception* e) { LogFailure(e, MainWindowLoad::FormLoadTag); }}([&] {
         // Centred across the screen, 10 twips below its top.
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -199,7 +197,7 @@ void frmMain::Form_Load()
             PlaceWindow(*this, QPoint(area.x() + area.width() / 2 - frameGeometry().width() / 2, area.y() + px(10)));
         }
 
-        LoadData();
+        LoadData(splash);
 
         m_dragY = BarDrag();
         m_dragX = BarDrag();
@@ -217,42 +215,45 @@ void frmMain::Form_Load()
     });
 }
 
-void frmMain::LoadData()
+void frmMain::LoadData(SplashProgress& splash)
 {
     SkipFailedSteps{[](const std::exception* e) { LogFailure(e, MainWindowLoad::LoadDataTag); }}([&] {
         runState().OrigCaption = windowTitle();
         runState().StopFlag = false;
-        setSplashProgress(60);
+        splash.progress(60);
         m_load.makeCacheFolders();
         DoEvents();
-        setSplashProgress(65);
+        splash.progress(65);
         LoadSkin(m_strip);
-        setSplashProgress(70);
+        splash.progress(70);
         m_load.readDisplayOptions();
         loadSetNames();
-        setSplashProgress(75);
+        splash.progress(75);
         m_load.openLastSet();  // the window follows the set's announcement
         MainWindowLoad::applyProxy(m_transports->Inet1);
         if (m_tree)
             m_tree->setLastNodeIndex(1);
         MainWindowLoad::readAutoUpdate(*m_run);
-        setSplashProgress(80);
+        splash.progress(80);
         m_load.loadLayout();
-        setSplashProgress(85);
+        splash.progress(85);
         DoEvents();
         LoadPrices();
-        setSplashProgress(90);
+        splash.progress(90);
         ShowRec();
         DoEvents();
-        setSplashProgress(100);
-        closeSplash();
+        splash.progress(100);
+        splash.close();
         DoEvents();
     });
 }
 
 void frmMain::Form_Activate()
 {
-    SkipFailedSteps(lcMainWindow, "Form_Activate")([] { closeSplash(); });
+    SkipFailedSteps(lcMainWindow, "Form_Activate")([this] {
+        if (m_splash)
+            m_splash->close();
+    });
 }
 
 void frmMain::ExitProgram()

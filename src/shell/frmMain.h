@@ -41,6 +41,7 @@ class NewsTicker;
 class QAction;
 class QFrame;
 class QLabel;
+class SplashProgress;
 class QMenu;
 class Transports;
 class TreeModel;
@@ -103,12 +104,16 @@ public:
     // showing: the first Show runs Form_Load, then the window appears modeless.
     static frmMain& mainForm(ViewRunner& views, const summary::SummarySections& sections);
     static bool mainFormExists();
-    void Show();
+    // splash: the start's, which the first load moves and closes; it must outlive
+    // the window (the start's lives to the program's end).
+    void Show(SplashProgress& splash);
     bool loaded() const { return m_loaded; }
 
     // ---- load and quit -------------------------------------------------------
-    void Form_Load();
-    void LoadData();
+    // Form_Load keeps splash so that the window's activation closes it even when
+    // the load stopped short of its end.
+    void Form_Load(SplashProgress& splash);
+    void LoadData(SplashProgress& splash);
     void Form_Activate();
     // The quit sequence: a running update is stopped first, the column layout saved
     // (unless the load could not read it), the dimming taken away, the skin's memory
@@ -370,6 +375,8 @@ private:
     std::function<void()> m_endProgram;
     std::function<void(QMenu*, const QPoint&)> m_popup;
     bool m_loaded = false;
+    // The splash the first load was handed (null before it).
+    SplashProgress* m_splash = nullptr;
     bool m_stripDblClick = false;  // a strip picture's double click awaits its release
     bool m_exiting = false;
     bool m_groupsEnabled = true;

@@ -33,7 +33,9 @@ void EditorWindowWidgets::showPicker(PurchasePicker& picker)
 
 void EditorWindowWidgets::showDetailCard(std::unique_ptr<DetailCard> card)
 {
-    auto* window = new Properties(std::move(card), m_host.mainWindowWidget());
+    EditingHost& host = m_host;
+    auto* window =
+        new Properties(std::move(card), TileBase{host.mainWindowWidget(), [&host] { return host.newsTickerTop(); }});
     PlaceOnScreenBelowTicker(window, m_host.mainWindowWidget(), m_host.newsTickerTop());
     window->show();
     QApplication::processEvents();

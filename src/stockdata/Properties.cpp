@@ -48,8 +48,9 @@ QPixmap arrowPicture(const QString& name)
 int Properties::PropWidth = 0;
 int Properties::PropHeight = 0;
 
-Properties::Properties(std::unique_ptr<DetailCard> card, QWidget* parent)
-    : QDialog(parent)
+Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWindow)
+    : QDialog(mainWindow.mainWindow)
+    , m_mainWindow(mainWindow)
     , m_card(std::move(card))
 {
     setObjectName(QStringLiteral("Properties"));
@@ -250,7 +251,7 @@ void Properties::ToggleSize()
 void Properties::Command1_Click()
 {
     ToggleSize();
-    TileWindows(this);
+    TileWindows(this, m_mainWindow);
 }
 
 void Properties::rollClosed(int steps, bool accepted)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowEffects.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -20,7 +22,9 @@ class Properties : public QDialog
     Q_OBJECT
 
 public:
-    explicit Properties(std::unique_ptr<DetailCard> card, QWidget* parent = nullptr);
+    // mainWindow: the window that owns the card and under whose ticker the shrunk
+    // cards tile (none: no owner, tiled from the screen's corner).
+    explicit Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWindow = {});
     ~Properties() override;
 
     DetailCard& card() const { return *m_card; }
@@ -58,6 +62,7 @@ private:
     // button) and close it.
     void rollClosed(int steps, bool accepted);
 
+    TileBase m_mainWindow;
     std::unique_ptr<DetailCard> m_card;
     QWidget* m_body;
     QLabel* m_name;

@@ -7,7 +7,6 @@
 #include "app/StartUp.h"
 #include "core/NetSetting.h"
 #include "core/Settings.h"
-#include "core/SplashProgress.h"
 #include "core/WindowEffects.h"
 #include "core/frmSplash.h"
 #include "platform/RegistryStore.h"
@@ -47,14 +46,14 @@ QWidgetList visibleWindows()
 class FakeMainWindow : public MainWindowFactory
 {
 public:
-    void showMainWindow() override
+    void showMainWindow(SplashProgress& splash) override
     {
         ++shown;
         progressWhenShown = frmSplash::instance() ? frmSplash::instance()->progress() : -1;
         stockCountWhenShown = StockCount();
         for (int p : {60, 65, 70, 75, 80, 85, 90, 100})
-            setSplashProgress(p);
-        closeSplash();
+            splash.progress(p);
+        splash.close();
     }
     int shown = 0;
     int progressWhenShown = -1;
@@ -79,7 +78,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             delete w;
         settle();
-        SplashProgress::install({});
         NetSetting::SetInitDelay(2000);
         ResetProgramState();
         SingleInstance::release();

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 // The main window as the Options window and the window toolkit see it: records what
-// they ask of it.
+// they ask of it. Tests hand it to the windows they make.
 class RecordingOptionsHost : public OptionsHost
 {
 public:
@@ -43,13 +43,11 @@ protected:
         IsolatedStore::SetUp();
         // The product key exists from the first run on.
         mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
-        installOptionsHost(&m_host);
         test::speech().reset();
         updateChoices().unload();
     }
     void TearDown() override
     {
-        installOptionsHost(nullptr);
         test::speech().reset();
         updateChoices().unload();
         IsolatedStore::TearDown();

@@ -201,7 +201,7 @@ TEST_F(DimScreenTest, DimFormVeilsTheMainWindowUntilReset)
 {
     // No main window: nothing happens, and a reset with nothing dimmed is harmless.
     QWidget* form = nullptr;
-    DimForm(form);
+    DimForm(form, m_host.mainWindowWidget());
     EXPECT_EQ(form, nullptr);
     EXPECT_FALSE(IsDimmed());
     ResetScreen();
@@ -220,7 +220,7 @@ TEST_F(DimScreenTest, DimFormVeilsTheMainWindowUntilReset)
 
     QWidget other;
     form = &other;
-    DimForm(form);
+    DimForm(form, m_host.mainWindowWidget());
     EXPECT_EQ(form, &main);
     ASSERT_TRUE(IsDimmed());
     const QImage shown = main.grab().toImage();

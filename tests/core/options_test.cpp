@@ -28,7 +28,7 @@ namespace {
 class OptionsTest : public OptionsFixture
 {
 protected:
-    OptionsModel model{updateChoices()};
+    OptionsModel model{updateChoices(), m_host};
 
     void clearAllBoxes()
     {
@@ -491,7 +491,7 @@ TEST_F(OptionsTest, NetworkBoxesStoreOnClickAndTheProxyOnLeaving)
 // under its own caption; the proxy box stays unticked.
 TEST_F(OptionsTest, FirstLoadTicksTheFiveBoxesUnderTheirCaptions)
 {
-    Options window;
+    Options window(m_host);
     window.Form_Load();
     const struct
     {
@@ -517,7 +517,7 @@ TEST_F(OptionsTest, FirstLoadTicksTheFiveBoxesUnderTheirCaptions)
 // interval list and OK.
 TEST_F(OptionsTest, WindowBindsItsControls)
 {
-    Options window;
+    Options window(m_host);
     window.Form_Load();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -6,7 +6,6 @@
 #include "core/NetSetting.h"
 #include "core/NetSettingStore.h"
 #include "core/Settings.h"
-#include "core/SplashProgress.h"
 #include "core/WindowEffects.h"
 #include "core/frmSplash.h"
 #include "core/frmSplashInfo.h"
@@ -43,7 +42,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             delete w;
         settle();
-        SplashProgress::install({});
         NetSetting::SetInitDelay(2000);
         IsolatedStore::TearDown();
     }
@@ -72,6 +70,7 @@ TEST_F(StartWindowsTest, VersionTextsComeFromTheBuild)
 
 TEST_F(StartWindowsTest, SplashTakesTheProgressUntilItIsUnloaded)
 {
+    SplashWindowProgress start;
     frmSplash* splash = frmSplash::ShowSplash();
     ASSERT_EQ(frmSplash::instance(), splash);
     EXPECT_TRUE(splash->isVisible());
@@ -83,18 +82,18 @@ TEST_F(StartWindowsTest, SplashTakesTheProgressUntilItIsUnloaded)
     // What the main window's load sends, clamped to the bar's range.
     const std::pair<int, int> steps[] = {{1, 1}, {30, 30}, {60, 60}, {-5, 0}, {150, 100}, {85, 85}};
     for (const auto& [sent, shown] : steps) {
-        setSplashProgress(sent);
+        start.progress(sent);
         EXPECT_EQ(splash->pb1->value(), shown) << sent;
     }
 
-    // closeSplash unloads on the next turn of the loop, so a window shown in the
-    // same call is on screen first.
-    closeSplash();
+    // close unloads on the next turn of the loop, so a window shown in the same
+    // call is on screen first.
+    start.close();
     EXPECT_EQ(frmSplash::instance(), nullptr);
     settle();
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    setSplashProgress(90);  // nothing left to move: no effect, no crash
-    closeSplash();
+    start.progress(90);  // nothing left to move: no effect, no crash
+    start.close();
 }
 
 // The splash draws its progress bar in narrow columns, and after a step only those
@@ -102,6 +101,7 @@ TEST_F(StartWindowsTest, SplashTakesTheProgressUntilItIsUnloaded)
 // the bar drawn step by step is the bar drawn whole.
 TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
 {
+    SplashWindowProgress start;
     frmSplash* splash = frmSplash::ShowSplash();
     auto* plain = new QProgressBar(splash);
     plain->setRange(0, 100);
@@ -120,7 +120,7 @@ TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
     };
     QImage before;
     for (int value : {0, 1, 37, 99, 100}) {
-        setSplashProgress(value);
+        start.progress(value);
         plain->setValue(value);
         const QImage shown = splash->pb1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage drawn = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -136,7 +136,7 @@ TEST_F(StartWindowsTest, SplashProgressBarLooksAsTheStyleDrawsIt)
         splash->pb1->setEnabled(true);
         EXPECT_EQ(splash->pb1->grab().toImage().convertToFormat(QImage::Format_RGB32), shown) << value;
     }
-    closeSplash();
+    start.close();
     settle();
 }
 
@@ -164,7 +164,7 @@ TEST_F(StartWindowsTest, AboutBoxHasNoProgressAndLeavesTheSplashHookAlone)
     EXPECT_TRUE(about->isModal() || about->windowModality() != Qt::NonModal);
     EXPECT_FALSE(about->progressVisible());
     EXPECT_EQ(frmSplash::instance(), nullptr);
-    closeSplash();  // belongs to the start's splash only
+    SplashWindowProgress().close();  // belongs to the start's splash only
     settle();
     EXPECT_TRUE(about->isVisible());
     about->Image2_Click();
@@ -178,11 +178,12 @@ TEST_F(StartWindowsTest, FirstRunShowsStoredAddressesMarksTheRunAndClosesTheSpla
     save(Settings::EmailServer, "smtp.old.test");
     save(Settings::NewsServer, "news.old.test");
     save(Settings::Email, "me@old.test");
+    SplashWindowProgress start;
     frmSplash::ShowSplash();
 
     auto* w = new NetSetting;
     EXPECT_TRUE(setting(Settings::RunOnce).isEmpty());
-    w->ShowFirstRun();
+    w->ShowFirstRun(start);
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
     settle();
     EXPECT_EQ(frmSplash::instance(), nullptr);

@@ -232,7 +232,7 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
 TEST_F(VersionCheckTest, TheOptionsWindowUnloadsAndTheUpgradeWindowComes)
 {
     server.setReply("/Trw55.txt", "New version Available", 200, "text/plain");
-    Options window;
+    Options window(m_host);
     window.Form_Load();
     window.show();
     window.cmdUpgrade_Click();

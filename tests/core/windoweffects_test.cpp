@@ -226,7 +226,7 @@ TEST_F(WindowEffectsTest, TileWindowsMovesTheNarrowZoomWindows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wide.get()));
     const QPoint wideAt = wide->frameGeometry().topLeft();
 
-    TileWindows(windows[1].get());
+    TileWindows(windows[1].get(), TileBase{m_host.mainWindowWidget(), [this] { return m_host.newsTickerTop(); }});
     const QList<QWidget*> order = Forms();
     EXPECT_LT(order.indexOf(windows[0].get()), order.indexOf(windows[1].get()));
     EXPECT_EQ(windows[0]->frameGeometry().topLeft(), QPoint(0, (450 + 700) / 15));

@@ -8,6 +8,7 @@
 // nss_wrapper (preloaded) gives them a private user list in which "ftp" has
 // nobody's ids and the test's root for its home. proftpd's anonymous root is in its
 // config. The servers change into their root and drop to nobody, so they need root.
+#include "NoMainWindow.h"
 #include "InteropServer.h"
 
 #include "IsolatedStore.h"
@@ -171,7 +172,8 @@ protected:
         QFile::remove(target);
         test::dialogs().reset();
         test::dialogs().saveAnswers.enqueue(target);
-        frmUpgrade window;
+        test::NoMainWindow none;
+        frmUpgrade window(none);
         window.show();
         QList<bool> results;
         QObject::connect(&window.download(), &FtpDownload::finished, [&](bool ok) { results << ok; });

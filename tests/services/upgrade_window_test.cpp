@@ -2,6 +2,7 @@
 #include "services/frmUpgrade.h"
 
 #include "IsolatedStore.h"
+#include "NoMainWindow.h"
 
 #include "platform/Sites.h"
 
@@ -24,13 +25,15 @@ std::string text(const QRect& r)
 
 class UpgradeWindowTest : public IsolatedStore
 {
+protected:
+    test::NoMainWindow none;
 };
 
 TEST_F(UpgradeWindowTest, CancelInTheSaveDialogKeepsStartDownloadDisabled)
 {
     // A file server is set: an unset one is reported before the dialog.
     Sites::Override(Site::UpgradeFtp, "127.0.0.1", 2121);
-    frmUpgrade w;
+    frmUpgrade w(none);
     w.show();
     const int half = w.height();
     EXPECT_EQ(w.Label1->text(), "Orvane is pleased to announced the new version of Tradewright.");
@@ -50,7 +53,7 @@ TEST_F(UpgradeWindowTest, TheLinksOpenTheProductPage)
     };
     for (const auto& c : cases) {
         test::shell().reset();
-        frmUpgrade w;
+        frmUpgrade w(none);
         w.show();
         w.lblNav_Click(c.index);
         EXPECT_EQ(test::shell().opened, QStringList{c.address});
@@ -60,7 +63,7 @@ TEST_F(UpgradeWindowTest, TheLinksOpenTheProductPage)
 
 TEST_F(UpgradeWindowTest, CloseShowsTheOptionsWindowAgain)
 {
-    frmUpgrade w;
+    frmUpgrade w(none);
     w.show();
     // The Options window is modal: it is closed as soon as it shows.
     QString modal;
@@ -94,7 +97,7 @@ TEST_F(UpgradeWindowTest, TheWindowOpensCentredOnItsOwnerOrTheScreen)
     } cases[] = {{"the screen", nullptr}, {"its owner", &owner}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        frmUpgrade w(c.owner);
+        frmUpgrade w(none, c.owner);
         w.show();
         test::settle();
         const QRect frame = w.frameGeometry();
@@ -109,7 +112,7 @@ TEST_F(UpgradeWindowTest, TheWindowOpensCentredOnItsOwnerOrTheScreen)
 
 TEST_F(UpgradeWindowTest, TheRateTimerTickShowsItsTexts)
 {
-    frmUpgrade w;
+    frmUpgrade w(none);
     w.download().Timer1_Timer();
     EXPECT_EQ(w.Label2->text(), "0 KB/s");
     EXPECT_EQ(w.Label3->text(), "Dun");

@@ -124,7 +124,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{nullptr, &windows});
     form->setEndProgram([] {});
     form->setPopupOpener([](QMenu*, const QPoint&) {});
-    form->Form_Load();
+    form->Form_Load(noSplash);
     form->show();
     ASSERT_EQ(StockCount(), 3);
 

@@ -153,8 +153,9 @@ TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
         if (w->objectName() == QStringLiteral("frmSplash"))
             w->close();
     NetSetting::SetInitDelay(0);
+    SplashWindowProgress start;
     auto* net = new NetSetting;
-    net->ShowFirstRun();
+    net->ShowFirstRun(start);
     QTest::qWait(20);
     record(QStringLiteral("network settings"), net->frameGeometry());
     delete net;

@@ -70,7 +70,7 @@ TEST_F(ShellTest, MainWindowAsShown)
 
     frmMain form(test::views(), test::programKinds().summary());
     form.setEndProgram([] {});
-    form.Show();
+    form.Show(noSplash);
     CurrentView() = QStringLiteral("Current");
     FG_Current(form.views());
     form.ShowStockHeader(QStringLiteral("IBM"));

@@ -72,14 +72,12 @@ protected:
         LayOut().fill(LayoutRec());
         OldStyleBackgroundChecked() = false;
         updateChoices().unload();
-        SplashProgress::install({});
         test::dialogs().reset();
         test::shell().reset();
     }
 
     void TearDown() override
     {
-        SplashProgress::install({});
         updateChoices().unload();
         ResetProgramState();
         ResetSkinState();
@@ -138,6 +136,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // The splash the windows' loads are handed: none. It outlives every window a
+    // test makes.
+    NoSplash noSplash;
 
 private:
     QString m_oldAppPath;
@@ -162,7 +163,7 @@ protected:
         form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
         form->setEndProgram([] {});
         form->setPopupOpener([](QMenu*, const QPoint&) {});
-        form->Form_Load();
+        form->Form_Load(noSplash);
         form->show();
         return *form;
     }

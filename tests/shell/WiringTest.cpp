@@ -121,7 +121,7 @@ protected:
         form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
-        form->Form_Load();
+        form->Form_Load(noSplash);
         form->show();
         return *form;
     }

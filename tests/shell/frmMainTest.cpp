@@ -61,13 +61,25 @@ public:
     void showSetEditor() override { ++setEditors; }
 };
 
+// Records what the window's load sends the splash.
+class RecordedSplash final : public SplashProgress
+{
+public:
+    RecordedSplash(std::vector<int>& progress, int& closed) : m_progress(progress), m_closed(closed) {}
+    void progress(int percent) override { m_progress.push_back(percent); }
+    void close() override { ++m_closed; }
+
+private:
+    std::vector<int>& m_progress;
+    int& m_closed;
+};
+
 class frmMainTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        SplashProgress::install({[this](int p) { progress.push_back(p); }, [this] { ++splashClosed; }});
     }
 
     void TearDown() override
@@ -97,16 +109,17 @@ protected:
 
     frmMain& loaded()
     {
-        make().Form_Load();
+        make().Form_Load(splash);
         return *form;
     }
 
     // The windows the window's parts open: its own unless a test hands recorders.
     HandedWindows handed;
     SetEditorCount editors;
-    std::unique_ptr<frmMain> form;
     std::vector<int> progress;
     int splashClosed = 0;
+    RecordedSplash splash{progress, splashClosed};
+    std::unique_ptr<frmMain> form;
     int ended = 0;
     bool stopFlagAtEnd = false;
     QString captionAtEnd;

@@ -24,7 +24,7 @@ TEST_F(SummaryLabelTest, WithAStockTheLabelOpensTheChooserModal)
 {
     frmMain form(test::views(), test::programKinds().summary());
     form.setEndProgram([] {});
-    form.Form_Load();
+    form.Form_Load(noSplash);
     CurrentSymbol() = QStringLiteral("IBM");
     bool seen = false;
     QTimer::singleShot(0, [&] {

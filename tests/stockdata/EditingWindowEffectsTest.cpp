@@ -83,11 +83,9 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             ASSERT_NE(w->objectName(), "Properties") << "a card of an earlier test is still loaded";
         makeSet({"IBM", "MSFT", "AOL"});
-        installOptionsHost(&m_host);
     }
     void TearDown() override
     {
-        installOptionsHost(nullptr);
         flushDeletes();
         EditingTest::TearDown();
     }
@@ -107,11 +105,17 @@ protected:
 
     Properties* newCard(int row)
     {
-        auto* card = new Properties(std::make_unique<DetailCard>(Stocks()[row], CurrentSet()));
+        auto* card = new Properties(std::make_unique<DetailCard>(Stocks()[row], CurrentSet()), underTicker());
         card->move(300, 300);
         card->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(card));
         return card;
+    }
+
+    // The cards tile under the recorded ticker, without a main window.
+    TileBase underTicker()
+    {
+        return {nullptr, [this] { return m_host.newsTickerTop(); }};
     }
 
     TickerHost m_host;
@@ -163,7 +167,7 @@ TEST_F(EditingWindowEffects, WindowsRollClosedInTheirSteps)
             break;
         }
         case Window::Card: {
-            QPointer<Properties> window = new Properties(std::make_unique<DetailCard>(Stocks()[0], 0));
+            QPointer<Properties> window = new Properties(std::make_unique<DetailCard>(Stocks()[0], 0), underTicker());
             EXPECT_EQ(rollSteps(window, act(window)), r.moves);
             break;
         }

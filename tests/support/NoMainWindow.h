@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/OptionsHost.h"
+
+namespace test {
+
+// The main window's ports for a window tested alone: there is no main window, so
+// its timer, skin and upgrade window are left alone and the window places itself
+// on the screen.
+class NoMainWindow final : public OptionsHost
+{
+public:
+    void setAutoUpdateMin(int) override {}
+    void setAutoUpdateTimer(bool) override {}
+    void applySkin() override {}
+    QWidget* mainWindowWidget() override { return nullptr; }
+    int newsTickerTop() override { return 0; }
+    void showUpgradeWindow() override {}
+};
+
+} // namespace test
