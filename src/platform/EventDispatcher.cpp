@@ -1,5 +1,6 @@
 #include "platform/EventDispatcher.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace {

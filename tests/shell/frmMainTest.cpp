@@ -15,6 +15,7 @@
 #include "retrieval/CacheFiles.h"
 #include "retrieval/Transports.h"
 #include "shell/ElidedLabel.h"
+#include "shell/NewsTicker.h"
 #include "shell/frmMain.h"
 #include "weblinks/Scr.h"
 
