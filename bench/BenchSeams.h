@@ -17,8 +17,7 @@ class BenchSeams
 public:
     explicit BenchSeams(Dialogs::Backend& boxes = test::dialogs())
         : m_seams{boxes, test::shell(), m_routes, test::speech()}
-    {
-    }
+    {}
     BenchSeams(const BenchSeams&) = delete;
     BenchSeams& operator=(const BenchSeams&) = delete;
 
@@ -28,4 +27,4 @@ private:
     SeamsInUse m_bound{m_seams};
 };
 
-} // namespace bench
+}  // namespace bench

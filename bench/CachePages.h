@@ -43,28 +43,29 @@ inline QString filler(qsizetype size)
 inline QList<std::pair<const char*, QString>> cachePages(qsizetype size)
 {
     const qsizetype quarter = size / 4;
-    QString estimates = QStringLiteral("<html>Earnings Estimates &amp; Trends<TR><TH></TH><TH>Current Qtr (Dec 2026)</TH>"
-                                       "<TH>Next Qtr</TH><TH>This Year</TH><TH>Next Year</TH></TR><table>")
-                        + filler(quarter)
-                        + QStringLiteral("Earnings Estimates<br><table><tr><td>Avg</td></tr><tr><td>Low</td></tr>"
-                                         "<tr><td>High</td></tr><tr><td>Count</td></tr><tr><td>Year Ago</td></tr>"
-                                         "<tr><td>Growth</td></tr></table><td>x</td>")
-                        + scaled(QString(), QStringLiteral("<td>%1.1<br>1.2<br>1.3<br>1.4<br>1.5<br>1.6</td>"), QString(), quarter)
-                        + QStringLiteral("</tr>Consensus EPS Trend<table><tr><td>Current</td></tr><tr><td>7 Days</td></tr>"
-                                         "<tr><td>30 Days</td></tr><tr><td>60 Days</td></tr><tr><td>90 Days</td></tr>"
-                                         "</table><td>x</td>")
-                        + scaled(QString(), QStringLiteral("<td>%1.01<br>1.02<br>1.03<br>1.04<br>1.05</td>"), QString(), quarter)
-                        + QStringLiteral("</tr>Earnings History<tr><th></th><th>Q1</th><th>Q2</th><th>Q3</th><th>Q4</th>"
-                                         "<th>Q5</th></tr><tr><td>Est</td><td>Actual</td><td>Diff</td><td>Surprise</td>")
-                        + scaled(QString(), QStringLiteral("<td>%1<br>2<br>3<br>4</td>"), QString(), quarter / 2)
-                        + QStringLiteral("</tr>Earnings Growth<tr><th></th><th>IBM</th><th>Industry</th><th>Sector</th>"
-                                         "<th>S&amp;P</th></tr><tr><td>Cur Qtr</td><td>Next Qtr</td><td>This Year</td>")
-                        + scaled(QString(), QStringLiteral("<td>%1%<br>6%<br>7%</td>"), QString(), quarter / 2)
-                        + QStringLiteral("</tr></html>");
+    QString estimates =
+        QStringLiteral("<html>Earnings Estimates &amp; Trends<TR><TH></TH><TH>Current Qtr (Dec 2026)</TH>"
+                       "<TH>Next Qtr</TH><TH>This Year</TH><TH>Next Year</TH></TR><table>") +
+        filler(quarter) +
+        QStringLiteral("Earnings Estimates<br><table><tr><td>Avg</td></tr><tr><td>Low</td></tr>"
+                       "<tr><td>High</td></tr><tr><td>Count</td></tr><tr><td>Year Ago</td></tr>"
+                       "<tr><td>Growth</td></tr></table><td>x</td>") +
+        scaled(QString(), QStringLiteral("<td>%1.1<br>1.2<br>1.3<br>1.4<br>1.5<br>1.6</td>"), QString(), quarter) +
+        QStringLiteral("</tr>Consensus EPS Trend<table><tr><td>Current</td></tr><tr><td>7 Days</td></tr>"
+                       "<tr><td>30 Days</td></tr><tr><td>60 Days</td></tr><tr><td>90 Days</td></tr>"
+                       "</table><td>x</td>") +
+        scaled(QString(), QStringLiteral("<td>%1.01<br>1.02<br>1.03<br>1.04<br>1.05</td>"), QString(), quarter) +
+        QStringLiteral("</tr>Earnings History<tr><th></th><th>Q1</th><th>Q2</th><th>Q3</th><th>Q4</th>"
+                       "<th>Q5</th></tr><tr><td>Est</td><td>Actual</td><td>Diff</td><td>Surprise</td>") +
+        scaled(QString(), QStringLiteral("<td>%1<br>2<br>3<br>4</td>"), QString(), quarter / 2) +
+        QStringLiteral("</tr>Earnings Growth<tr><th></th><th>IBM</th><th>Industry</th><th>Sector</th>"
+                       "<th>S&amp;P</th></tr><tr><td>Cur Qtr</td><td>Next Qtr</td><td>This Year</td>") +
+        scaled(QString(), QStringLiteral("<td>%1%<br>6%<br>7%</td>"), QString(), quarter / 2) +
+        QStringLiteral("</tr></html>");
     return {
-        {"_P.Sh", QStringLiteral("<html><b>Profile</b>chr Makes tools &amp; dies. Sells them.")
-                      + scaled(QString(), QStringLiteral(" Sentence %1 of the profile."), QString(), size)
-                      + QStringLiteral("<hr>tail</html>")},
+        {"_P.Sh", QStringLiteral("<html><b>Profile</b>chr Makes tools &amp; dies. Sells them.") +
+                      scaled(QString(), QStringLiteral(" Sentence %1 of the profile."), QString(), size) +
+                      QStringLiteral("<hr>tail</html>")},
         {"_ABS.Sh", scaled(QStringLiteral("<html>Annual Balance Sheet<table>"),
                            QStringLiteral("<TR><TD>Item %1 &amp; more</TD><TD>1,234</TD><TD>2,345</TD><TD>3,456</TD>"
                                           "<TD>4,567</TD><TD>5,678</TD><TD>6,789</TD></TR>\r\n"),
@@ -78,30 +79,34 @@ inline QList<std::pair<const char*, QString>> cachePages(qsizetype size)
                           QStringLiteral("<tr><td>Split</td><td>2:%1</td><td>05/01/99</td><td>05/15/99</td>"
                                          "<td>04/30/99</td><td>03/01/99</td></tr>\r\n"),
                           QStringLiteral("</TABLE></html>"), size)},
-        {"_uph.Sh", scaled(QStringLiteral("<html>begin splits<table><tr><td>Type</td></tr>"),
-                           QStringLiteral("<tr><td>Upgrade</td><td>Broker %1 News</td><td>Buy &amp; hold, Chart</td></tr>\r\n"),
-                           QStringLiteral("</table></html>"), size)},
+        {"_uph.Sh",
+         scaled(QStringLiteral("<html>begin splits<table><tr><td>Type</td></tr>"),
+                QStringLiteral("<tr><td>Upgrade</td><td>Broker %1 News</td><td>Buy &amp; hold, Chart</td></tr>\r\n"),
+                QStringLiteral("</table></html>"), size)},
         {"_dnh.Sh", scaled(QStringLiteral("<html>begin splits<table><tr><td>Type</td></tr>"),
                            QStringLiteral("<tr><td>Downgrade</td><td>Broker %1</td><td>Sell, Compare</td></tr>\r\n"),
                            QStringLiteral("</table></html>"), size)},
-        {"_mr.Sh", QStringLiteral("<html><table>") + filler(size)
-                       + QStringLiteral("Buys Holds Sells<tr><td>12</td><td>A</td><td>3</td><td>4</td><td>5</td></tr>"
-                                        "</table></html>")},
-        {"_brp.Sh", scaled(QStringLiteral("<html>begin reports<table><tr><td>head</td></tr>"),
-                           QStringLiteral("<tr><td>12/%1</td><td>Broker &amp; Co</td><td>Initiates coverage</td></tr>\r\n"),
-                           QStringLiteral("</table></html>"), size)},
-        {"_it.Sh", scaled(QStringLiteral("<html>Insider Trades<table></table><table></table><table></table><table>"),
-                          QStringLiteral("<TR><TD>Jan %1</TD><TD><a href=\"insider/p%1.html\">Person %1</a></TD>"
-                                         "<TD>Sale</TD><TD>1,000</TD><TD>Direct</TD><TD>$10</TD><TD>$10,000</TD></TR>\r\n"),
-                          QStringLiteral("</table></html>"), size)},
+        {"_mr.Sh", QStringLiteral("<html><table>") + filler(size) +
+                       QStringLiteral("Buys Holds Sells<tr><td>12</td><td>A</td><td>3</td><td>4</td><td>5</td></tr>"
+                                      "</table></html>")},
+        {"_brp.Sh",
+         scaled(QStringLiteral("<html>begin reports<table><tr><td>head</td></tr>"),
+                QStringLiteral("<tr><td>12/%1</td><td>Broker &amp; Co</td><td>Initiates coverage</td></tr>\r\n"),
+                QStringLiteral("</table></html>"), size)},
+        {"_it.Sh",
+         scaled(QStringLiteral("<html>Insider Trades<table></table><table></table><table></table><table>"),
+                QStringLiteral("<TR><TD>Jan %1</TD><TD><a href=\"insider/p%1.html\">Person %1</a></TD>"
+                               "<TD>Sale</TD><TD>1,000</TD><TD>Direct</TD><TD>$10</TD><TD>$10,000</TD></TR>\r\n"),
+                QStringLiteral("</table></html>"), size)},
         {"_qr.Sh", scaled(QStringLiteral("<html>Sort By Date</table><TABLE><TR><TD>Date</TD></TR>"),
                           QStringLiteral("<TR><TD>12-Jan-%1</TD><TD>10-Q</TD><TD><A HREF=\"/f/%1.htm\">Report</A></TD>"
                                          "<TD>x</TD></TR>\r\n"),
                           QStringLiteral("</TABLE></html>"), size)},
-        {"_op.Sh", scaled(QStringLiteral("Calls,Last Sale,Net,Bid,Ask,Vol,Open Int,Puts,Last Sale,Net,Bid,Ask,Vol,Open Int"),
-                          QStringLiteral("\r\nIBM %1 (IBM A),5.10,+0.20,5.00,5.20,100,2000,IBM %1 (IBM M),1.10,-0.10,"
-                                         "1.00,1.20,50,900,"),
-                          QStringLiteral("\r\n"), size)},
+        {"_op.Sh",
+         scaled(QStringLiteral("Calls,Last Sale,Net,Bid,Ask,Vol,Open Int,Puts,Last Sale,Net,Bid,Ask,Vol,Open Int"),
+                QStringLiteral("\r\nIBM %1 (IBM A),5.10,+0.20,5.00,5.20,100,2000,IBM %1 (IBM M),1.10,-0.10,"
+                               "1.00,1.20,50,900,"),
+                QStringLiteral("\r\n"), size)},
         {"_SI.Sh", scaled(QStringLiteral("<html>Days to Cover<table>"),
                           QStringLiteral("<tr><td>12/%1</td><td>1,000</td><td>2,000</td><td>0.5</td></tr>\r\n"),
                           QStringLiteral("</table></html>"), size)},
@@ -273,4 +278,4 @@ inline Lap replaceFileLap(const QString& path, const QByteArray& bytes)
     return {watch.wallSeconds(), watch.cpuSeconds()};
 }
 
-} // namespace bench
+}  // namespace bench

@@ -25,8 +25,7 @@ class FirstExpose : public QObject
 public:
     explicit FirstExpose(std::function<bool(QWindow*)> isMain, std::function<void()> then = {})
         : m_isMain(std::move(isMain)), m_then(std::move(then))
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -109,8 +109,7 @@ private:
             sent += std::size_t(n);
         }
         ::shutdown(fd, SHUT_WR);
-        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {}
         ::close(fd);
         timespec t{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

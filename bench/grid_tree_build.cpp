@@ -49,7 +49,7 @@ void TreeViewBuildAndShow(benchmark::State& state)
     view.resize(250, 600);
     view.show();
     for (auto _ : state) {
-        buildFullTree(t);   // the view rebuilds once, when the lock goes
+        buildFullTree(t);  // the view rebuilds once, when the lock goes
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(view.topLevelItemCount());
     }
@@ -80,7 +80,7 @@ void GridFillCellByCell(benchmark::State& state)
 }
 BENCHMARK(GridFillCellByCell)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -40,9 +40,9 @@ namespace {
 constexpr qint64 kFileBytes = 20 * 1024 * 1024;
 
 std::map<std::string, double> g_best;
-QString g_root;       // the FTP server's folder
-QString g_saveAs;     // where the downloads go
-quint16 g_port = 0;   // pyftpdlib's port, 0 when it did not start
+QString g_root;      // the FTP server's folder
+QString g_saveAs;    // where the downloads go
+quint16 g_port = 0;  // pyftpdlib's port, 0 when it did not start
 
 void record(const std::string& name, double ms)
 {
@@ -106,8 +106,11 @@ void BM_CurlFtp(benchmark::State& state)
         state.SkipWithError("curl or pyftpdlib is missing");
         return;
     }
-    const QStringList args{QStringLiteral("-s"), QStringLiteral("-P"), QStringLiteral("127.0.0.1"),
-                           QStringLiteral("-o"), g_saveAs,
+    const QStringList args{QStringLiteral("-s"),
+                           QStringLiteral("-P"),
+                           QStringLiteral("127.0.0.1"),
+                           QStringLiteral("-o"),
+                           g_saveAs,
                            QStringLiteral("ftp://127.0.0.1:%1/orvane/Trw504U.zip").arg(g_port)};
     for (auto _ : state) {
         QFile::remove(g_saveAs);
@@ -148,7 +151,13 @@ void BM_FtpDownload(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 
-BENCHMARK(BM_GroupList)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GroupList)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_CurlFtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FtpDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -159,7 +168,7 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

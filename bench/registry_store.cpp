@@ -55,7 +55,7 @@ void BM_ReadEveryValueOfOneSection(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * values);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ReadEveryValueOfOneSection)
     ->Arg(1000)

@@ -104,14 +104,14 @@ void Write(benchmark::State& state, const char* code)
     state.counters["ratio"] = ratio;
 }
 
-#define TW_REPORT(name, code)                                                                                    \
-    BENCHMARK_CAPTURE(LayOut, name, code)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(Write, name, code)                                                                          \
-        ->Arg(100 << 10)                                                                                          \
-        ->Arg(1 << 20)                                                                                            \
-        ->Arg(4 << 20)                                                                                            \
-        ->Unit(benchmark::kMillisecond)                                                                           \
-        ->UseManualTime()                                                                                         \
+#define TW_REPORT(name, code)                                                                                          \
+    BENCHMARK_CAPTURE(LayOut, name, code)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(Write, name, code)                                                                               \
+        ->Arg(100 << 10)                                                                                               \
+        ->Arg(1 << 20)                                                                                                 \
+        ->Arg(4 << 20)                                                                                                 \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseManualTime()                                                                                              \
         ->MinTime(0.5)
 TW_REPORT(BalanceSheet, "ABS");
 TW_REPORT(IncomeStatement, "AIS");
@@ -132,7 +132,7 @@ void printTargets()
                        {{100 << 10, "100 KB"}, {1 << 20, "1 MB"}, {4 << 20, "4 MB"}}, kTarget);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

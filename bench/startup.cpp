@@ -111,8 +111,8 @@ void writeLaterRunData()
 
 struct Timing
 {
-    long long wallNs = -1;   // from the start to the expose it printed; -1 when none
-    long long cpuNs = 0;     // user and system time until then
+    long long wallNs = -1;  // from the start to the expose it printed; -1 when none
+    long long cpuNs = 0;    // user and system time until then
 };
 
 // Starts `program` with `mode` (none when empty) and times it.
@@ -146,7 +146,9 @@ Timing timeChild(const char* program, const char* mode)
     const long long at = std::atoll(text.c_str());
     Timing t;
     t.wallNs = at > start ? at - start : -1;
-    const auto ns = [](const timeval& v) { return static_cast<long long>(v.tv_sec) * 1000000000LL + v.tv_usec * 1000LL; };
+    const auto ns = [](const timeval& v) {
+        return static_cast<long long>(v.tv_sec) * 1000000000LL + v.tv_usec * 1000LL;
+    };
     t.cpuNs = ns(use.ru_utime) + ns(use.ru_stime);
     return t;
 }
@@ -159,7 +161,7 @@ double medianMs(std::vector<long long> v)
     return double(m) / 1e6;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

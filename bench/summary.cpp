@@ -171,7 +171,7 @@ void printTargets()
                        {{kSmall, "100 KB"}, {kLarge, "1 MB"}}, kSectionTarget);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

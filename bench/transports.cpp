@@ -135,9 +135,10 @@ void BM_Curl(benchmark::State& state)
     // folder, under the same names: the same files are made on the same disk.
     std::string command = curl.toStdString() + " -s";
     for (int i = 0; i < kPages; ++i) {
-        command += " -o '" + (CacheFolder() + Stocks()[std::size_t(i)].Symbol + QStringLiteral("_op.Sh")).toStdString() + "'";
-        command += " http://127.0.0.1:" + std::to_string(g.server->port()) + "/QuoteTable.dat?TICKER=" +
-                   Stocks()[std::size_t(i)].Symbol.toStdString();
+        command +=
+            " -o '" + (CacheFolder() + Stocks()[std::size_t(i)].Symbol + QStringLiteral("_op.Sh")).toStdString() + "'";
+        command += " http://127.0.0.1:" + std::to_string(g.server->port()) +
+                   "/QuoteTable.dat?TICKER=" + Stocks()[std::size_t(i)].Symbol.toStdString();
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,7 +160,7 @@ BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SocketPath)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FetchControlPath)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

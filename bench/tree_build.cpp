@@ -77,7 +77,7 @@ void TreeRebuildWithViewStocksShown(benchmark::State& state)
 }
 BENCHMARK(TreeRebuildWithViewStocksShown)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

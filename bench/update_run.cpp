@@ -144,7 +144,8 @@ long statusKb(const char* name)
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name) && line.size() > qsizetype(std::strlen(name)) && line[qsizetype(std::strlen(name))] == ':')
+        if (line.startsWith(name) && line.size() > qsizetype(std::strlen(name)) &&
+            line[qsizetype(std::strlen(name))] == ':')
             return line.mid(qsizetype(std::strlen(name)) + 1).trimmed().split(' ').value(0).toLong();
     return 0;
 }
@@ -160,7 +161,7 @@ double msSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -282,8 +283,8 @@ int main(int argc, char** argv)
                 const QByteArray url = target.startsWith("http")
                                            ? target
                                            : "http://127.0.0.1:" + QByteArray::number(server.port()) + target;
-                list.write("url = \"" + url + "\"\noutput = \"" +
-                           QByteArray::fromStdString(scratch) + QByteArray::number(qulonglong(i % 64)) + "\"\n");
+                list.write("url = \"" + url + "\"\noutput = \"" + QByteArray::fromStdString(scratch) +
+                           QByteArray::number(qulonglong(i % 64)) + "\"\n");
                 nullList.write("url = \"" + url + "\"\noutput = \"/dev/null\"\n");
             }
             list.close();

@@ -98,9 +98,9 @@ public:
         StockCount() = kStockRows;
         StdRowHeight() = 240;
         for (int i = 0; i < 99; ++i)
-            Transactions()[i] = PortRec{QStringLiteral("S%1").arg(i % 20), QStringLiteral("1/2/03"), 10.0f + i,
-                                      std::int16_t(100 + i), 9.95f, QStringLiteral("%1").arg(12 + i),
-                                      QStringLiteral("Buy"), 0, std::int16_t(i + 1)};
+            Transactions()[i] = PortRec{
+                QStringLiteral("S%1").arg(i % 20), QStringLiteral("1/2/03"), 10.0f + i, std::int16_t(100 + i), 9.95f,
+                QStringLiteral("%1").arg(12 + i),  QStringLiteral("Buy"),    0,         std::int16_t(i + 1)};
         SavePortfolio();
         installViewHost(&host);
     }
@@ -343,7 +343,8 @@ QByteArray optionsReply(qsizetype bytes)
                       "Calls,Last Sale,Net,Bid,Ask,Vol,Open Int,Puts,Last Sale,Net,Bid,Ask,Vol,Open Int\r\n";
     page.reserve(bytes + 200);
     for (int i = 0; page.size() < bytes; ++i)
-        page += QStringLiteral("Jan %1 (S1 A%2),12 3/8,+1/4,12 1/4,12 1/2,%3,%4,Jan %1 (S1 M%2),1/16,-1/16,0,1/8,%5,%6,\r\n")
+        page += QStringLiteral(
+                    "Jan %1 (S1 A%2),12 3/8,+1/4,12 1/4,12 1/2,%3,%4,Jan %1 (S1 M%2),1/16,-1/16,0,1/8,%5,%6,\r\n")
                     .arg(i % 200)
                     .arg(i % 26)
                     .arg(i % 977)
@@ -399,7 +400,8 @@ const std::vector<ViewPage>& viewPages()
         {"EarningsHistory", "EH", "", grown("sheets/earnings/earnings.htm", "</tr></TABLE>", "<td></td>")},
         {"EarningsEstimates", "ER", "",
          grown("sheets/earnings/earnings.htm", "</TR></TABLE>\n<p><b>Consensus", "<TD></TD>")},
-        {"EpsTrend", "EC", "", grown("sheets/earnings/earnings.htm", "</TR></TABLE>\n<p><b>Earnings History", "<TD></TD>")},
+        {"EpsTrend", "EC", "",
+         grown("sheets/earnings/earnings.htm", "</TR></TABLE>\n<p><b>Earnings History", "<TD></TD>")},
         {"InsiderTrades", "IT", "", marked("IT")},
         {"QuarterlyReports", "QR", "", marked("QR")},
         {"Profile", "Profile", "", marked("Profile")},
@@ -437,8 +439,9 @@ const std::vector<ViewPage>& viewPages()
          grown("market/optsum/OptSum.Sh", "<TR></TR>",
                "<TR><TD>XYZ</TD><TD>12 1/2</TD><TD>-1 1/4</TD><TD>+3/8</TD><TD>15,200</TD></TR>\n")},
         {"Funds", "F_", "F_Growth",
-         grown("market/funds/F_Growth.Sh", "</TABLE>",
-               "<TR><TD>AGROX</TD><TD>Growth&nbsp;Fund &amp; Co</TD><TD>55.10</TD><TD>-0.12</TD><TD>12/09</TD></TR>\n")},
+         grown(
+             "market/funds/F_Growth.Sh", "</TABLE>",
+             "<TR><TD>AGROX</TD><TD>Growth&nbsp;Fund &amp; Co</TD><TD>55.10</TD><TD>-0.12</TD><TD>12/09</TD></TR>\n")},
         {"MarketBrokerReports", "M_BRP", "0",
          grown("market/broker/M_BRP.Sh", "<tr><td>&nbsp;",
                "<tr><td>ACME</td><td>Acme News Corp</td><td></td><td>Buy, target 1,250 &#039x&#039</td></tr>\n")},
@@ -454,8 +457,9 @@ const std::vector<ViewPage>& viewPages()
          grown("market/ipo/IPO_News.sh", "</ul>",
                "<li><a href=\"/n/ipo/x.html\">Beta files\tfor an offering</a> - Wire One - 10:15</li>\n")},
         {"SplitsToday", "FMS", "0",
-         grown("market/splits/FMS_Today.Sh", "</TABLE>",
-               "<TR><TD>ACME</TD><TD>Acme Chart Works, Inc.</TD><TD></TD><TD>Dec 10, 2026</TD><TD>Dec 9, 2026</TD></TR>\n")},
+         grown(
+             "market/splits/FMS_Today.Sh", "</TABLE>",
+             "<TR><TD>ACME</TD><TD>Acme Chart Works, Inc.</TD><TD></TD><TD>Dec 10, 2026</TD><TD>Dec 9, 2026</TD></TR>\n")},
         {"SplitsTopTech", "FMS", "4",
          grown("market/splits/FMS_Tech.Sh", "</TABLE>", "<TR><TD>THN</TD><TD>Thin Chips</TD><TD>5</TD></TR>\n")},
     };
@@ -571,8 +575,8 @@ void Memchr(benchmark::State& state)
 void WorldMarketsOneLine(benchmark::State& state)
 {
     static const ViewPage oneLine = {"WorldMarketsOneLine", "WM", "", [](qsizetype bytes) {
-                                         QByteArray page = grownPage("market/world/Market.Sh",
-                                                                     "<TR><TD>Asia</TD></TR>", kWorldRow, bytes);
+                                         QByteArray page = grownPage("market/world/Market.Sh", "<TR><TD>Asia</TD></TR>",
+                                                                     kWorldRow, bytes);
                                          page.replace('\n', ' ');
                                          page.replace('\r', ' ');
                                          return page;
@@ -594,8 +598,8 @@ void WorldMarketsLines(benchmark::State& state)
 void USPageScrape(benchmark::State& state)
 {
     fixture();
-    const QByteArray page = grownPage("market/us/US.Sh", "<TR><TD><B>", "<!-- nothing of note in this line -->\r\n",
-                                      state.range(0));
+    const QByteArray page =
+        grownPage("market/us/US.Sh", "<TR><TD><B>", "<!-- nothing of note in this line -->\r\n", state.range(0));
     QDir().mkpath(AppPath() + QStringLiteral("/Cache/DataSheet"));
     QFile out(AppPath() + QStringLiteral("/Cache/DataSheet/US.Sh"));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page) != page.size()) {
@@ -637,12 +641,8 @@ void registerPageViews()
     const std::pair<const char*, Run> worldPages[] = {{"WorldMarketsOneLine", WorldMarketsOneLine},
                                                       {"WorldMarketsLines", WorldMarketsLines}};
     for (const auto& [name, run] : worldPages)
-        benchmark::RegisterBenchmark(name, run)
-            ->Arg(2 << 20)
-            ->Arg(4 << 20)
-            ->Arg(8 << 20)
-            ->Arg(16 << 20)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, run)->Arg(2 << 20)->Arg(4 << 20)->Arg(8 << 20)->Arg(16 << 20)->Unit(
+            benchmark::kMillisecond);
     benchmark::RegisterBenchmark("USPageScrape", USPageScrape)
         ->Arg(kPageSizes[0])
         ->Arg(kPageSizes[1])
@@ -699,8 +699,7 @@ public:
             std::printf(" %s\n", last);
         };
 
-        std::printf("\nPage to grid, processor ms per MB of page (%s; 'shown' as the main window shows it)\n",
-                    basis);
+        std::printf("\nPage to grid, processor ms per MB of page (%s; 'shown' as the main window shows it)\n", basis);
         heading("view", "16MiB/300KB  <= 20 ms/MB  <= 1.3x");
         bool allMet = true;
         int shownViews = 0;
@@ -806,7 +805,7 @@ private:
 
 #endif
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

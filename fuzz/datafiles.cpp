@@ -16,8 +16,7 @@
 namespace {
 
 template <typename Rec, std::size_t N>
-void roundTrip(const QByteArray& input, const QString& path, std::array<Rec, N>& table, bool (*load)(),
-               bool (*save)())
+void roundTrip(const QByteArray& input, const QString& path, std::array<Rec, N>& table, bool (*load)(), bool (*save)())
 {
     fuzz::writeFile(path, input);
     fuzz::check(load(), "a data file that exists reads");
@@ -33,7 +32,7 @@ void roundTrip(const QByteArray& input, const QString& path, std::array<Rec, N>&
     fuzz::check(encodeTable(table) == first, "a second read gives what the first gave");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -22,15 +22,14 @@ QString piece(FuzzedDataProvider& p, std::size_t most)
 
 const QStringList& views()
 {
-    static const QStringList codes{"QR",       "Coverage", "Upgrade",  "Downgrade", "WINLOS",   "SUP",
-                                   "IT",       "Call",     "Put",      "Options",   "BR",       "US",
-                                   "IPO_News", "IPO_Reg",  "IPO_With", "IPO_Price", "IPO_Last", "IPO_Gain",
-                                   "IPO_Loss", "WM",       "FMS1",     "FMS2",      "FMS0",     "AIS",
-                                   "ABS",      "F_Growth", "Current",  "Port"};
+    static const QStringList codes{"QR",       "Coverage",  "Upgrade",  "Downgrade", "WINLOS",   "SUP",      "IT",
+                                   "Call",     "Put",       "Options",  "BR",        "US",       "IPO_News", "IPO_Reg",
+                                   "IPO_With", "IPO_Price", "IPO_Last", "IPO_Gain",  "IPO_Loss", "WM",       "FMS1",
+                                   "FMS2",     "FMS0",      "AIS",      "ABS",       "F_Growth", "Current",  "Port"};
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

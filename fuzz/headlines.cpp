@@ -83,8 +83,7 @@ QByteArray wholePageLines(const QByteArray& bytes)
         if (listStart == 0 || listEnd == 0)
             return lines;
         AppendHeadlineLines(rt::Mid(page, listStart, listEnd - listStart), lines);
-    } catch (...) {
-    }
+    } catch (...) {}
     return lines;
 }
 
@@ -117,7 +116,7 @@ void headlineRoutines(const QString& symbol)
                     "a click opens web addresses only");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int cols;
     };
     static const View views[] = {
-        {"IPO_Price", "IPO_Prc.sh", 14}, {"IPO_Gain", "IPO_G3.sh", 14}, {"IPO_Loss", "IPO_L3.sh", 14},
+        {"IPO_Price", "IPO_Prc.sh", 14}, {"IPO_Gain", "IPO_G3.sh", 14},  {"IPO_Loss", "IPO_L3.sh", 14},
         {"IPO_Reg", "IPO_Reg.sh", 8},    {"IPO_Last", "IPO_lts.sh", 14}, {"IPO_With", "IPO_wp.sh", 7},
         {"IPO_News", "IPO_News.sh", 5},
     };

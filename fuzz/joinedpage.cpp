@@ -58,7 +58,7 @@ JoinedPage joined(const QByteArray& bytes, bool dropTabs, const std::vector<Join
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<JoinedPage::Step> steps;
     for (const auto& [find, with] : picks)
-        steps.push_back(find < 0 ? JoinedPage::kNormaliseTags
-                                 : JoinedPage::Step{texts[std::size_t(find)].c_str(), texts[std::size_t(with)].c_str()});
+        steps.push_back(find < 0
+                            ? JoinedPage::kNormaliseTags
+                            : JoinedPage::Step{texts[std::size_t(find)].c_str(), texts[std::size_t(with)].c_str()});
     const std::string marker = dense(p.ConsumeRandomLengthString(6)).toStdString();
     const bool mapped = p.ConsumeBool();
     const std::string rest = p.ConsumeRemainingBytesAsString();

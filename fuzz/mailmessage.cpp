@@ -24,7 +24,7 @@ void checkLines(const QByteArray& text, qsizetype most, const char* what)
         fuzz::check(line.size() <= most + 1, what);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -45,9 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 c = QLatin1Char(' ');
     const QString body = text(provider.ConsumeRemainingBytesAsString());
 
-    const MailMessage::Fields fields{name, QStringLiteral("ann@example.org"), name, QStringLiteral("bob@example.org"),
-                                     subject, body, QStringLiteral("Tue, 08 Dec 2026 07:16:42 -0600"),
-                                     QStringLiteral("Mailer"), QStringLiteral("<1@example.org>")};
+    const MailMessage::Fields fields{name,
+                                     QStringLiteral("ann@example.org"),
+                                     name,
+                                     QStringLiteral("bob@example.org"),
+                                     subject,
+                                     body,
+                                     QStringLiteral("Tue, 08 Dec 2026 07:16:42 -0600"),
+                                     QStringLiteral("Mailer"),
+                                     QStringLiteral("<1@example.org>")};
     const QByteArray header = MailMessage::Header(fields);
     const QByteArray wire = MailMessage::Body(body);
     for (const char c : header + wire)

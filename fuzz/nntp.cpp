@@ -35,7 +35,8 @@ struct Record
         });
         QObject::connect(&s, &NntpSession::articleAdded, [this](const QString& a) { events << "article " + a; });
         QObject::connect(&s, &NntpSession::articlesCleared, [this] { events << QStringLiteral("clear"); });
-        QObject::connect(&s, &NntpSession::headerRow, [this](const QStringList& r) { events << "row " + r.join('\t'); });
+        QObject::connect(&s, &NntpSession::headerRow,
+                         [this](const QStringList& r) { events << "row " + r.join('\t'); });
         QObject::connect(&s, &NntpSession::bodyChanged, [this](const QString& b) { events << "body " + b; });
         QObject::connect(&s, &NntpSession::statusChanged, [this](const QString& t) { events << "status " + t; });
         QObject::connect(&s, &NntpSession::commandSent, [this](const QString& c) {
@@ -62,7 +63,7 @@ void prime(NntpSession& s, int mode, const QString& argument)
         s.Body(argument);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

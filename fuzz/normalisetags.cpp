@@ -76,7 +76,7 @@ void sameReplacement(const QString& input, const QString& find, const QString& w
     fuzz::check(shared == input, "ReplaceAll leaves other copies of the text alone");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString find = mapped ? dense(findBytes) : fromCp1252(findBytes);
     const QString with = mapped ? dense(withBytes) : fromCp1252(withBytes);
     sameReplacement(text, find, with);
-    sameReplacement(text, find, find.left(find.size() / 2));  // shorter
-    sameReplacement(text, find, QString(find).append(with));  // longer
+    sameReplacement(text, find, find.left(find.size() / 2));         // shorter
+    sameReplacement(text, find, QString(find).append(with));         // longer
     sameReplacement(text, find, QString(find).replace(u'T', u't'));  // the same length
 
     // CutTable evens out "<TABLE" and "<Table" in the caller's page.

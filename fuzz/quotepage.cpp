@@ -39,7 +39,7 @@ std::optional<QString> wholePageText(const QByteArray& bytes)
     return page;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

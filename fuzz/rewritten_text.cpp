@@ -26,13 +26,21 @@ using reports::Rewrite;
 // the reports and the sections make otherwise: the reports' balance sheet (its order
 // differs), the filings' and insiders' regions with their pieces' rewrites made
 // together, and the pieces' own.
-const Rewrite kBalanceReport[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                                  {"</font></font>", "</font>"}, {"ii", ""}};
-const Rewrite kFilings[] = {{"\t", " "}, {"TABLE", "table"}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"},
-                            {"Tr", "tr"}, {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
+const Rewrite kBalanceReport[] = {
+    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"</font></font>", "</font>"}, {"ii", ""}};
+const Rewrite kFilings[] = {{"\t", " "},        {"TABLE", "table"}, {"TD", "td"},
+                            {"Td", "td"},       {"TR", "tr"},       {"Tr", "tr"},
+                            {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
                             {"/A", ""}};
-const Rewrite kInsiders[] = {{"<TABLE", "<table"}, {"<Table", "<table"}, {"\t", " "}, {"TD", "td"}, {"Td", "td"},
-                             {"TR", "tr"}, {"TH", "th"}, {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+const Rewrite kInsiders[] = {{"<TABLE", "<table"},
+                             {"<Table", "<table"},
+                             {"\t", " "},
+                             {"TD", "td"},
+                             {"Td", "td"},
+                             {"TR", "tr"},
+                             {"TH", "th"},
+                             {"<td><a href=\"", "<td>"},
+                             {".html\">", ".html></td><td>"}};
 const Rewrite kBreaks[] = {{"<br>", "</td><td></td><td>"}};
 const Rewrite kBrackets[] = {{"(", "\r\n("}};
 
@@ -47,9 +55,24 @@ std::vector<std::span<const Rewrite>> lists()
     return all;
 }
 
-const char* const kMarkers[] = {"<tr", "</tr>", "<td", "</td>", "<th", "</th>", "<table", "</table>", "</table",
-                                "<tr>", "Annual Balance Sheet", "Sells", "Sort By", "Earnings Estimates &amp;",
-                                "begin splits", "</html", " ", "a"};
+const char* const kMarkers[] = {"<tr",
+                                "</tr>",
+                                "<td",
+                                "</td>",
+                                "<th",
+                                "</th>",
+                                "<table",
+                                "</table>",
+                                "</table",
+                                "<tr>",
+                                "Annual Balance Sheet",
+                                "Sells",
+                                "Sort By",
+                                "Earnings Estimates &amp;",
+                                "begin splits",
+                                "</html",
+                                " ",
+                                "a"};
 
 QString rewrittenCopy(QString text, std::span<const Rewrite> rewrites)
 {
@@ -58,7 +81,7 @@ QString rewrittenCopy(QString text, std::span<const Rewrite> rewrites)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -88,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             for (qsizetype from = 0; from <= copy.size() + 1; from += step) {
                 const qsizetype end = from + 3 + (from % 29);
-                fuzz::check(text.indexOf(marker, from, Qt::CaseSensitive, end)
-                                == IndexOfText(QStringView(copy).first(std::min(end, copy.size())), marker, from),
+                fuzz::check(text.indexOf(marker, from, Qt::CaseSensitive, end) ==
+                                IndexOfText(QStringView(copy).first(std::min(end, copy.size())), marker, from),
                             "a search up to an end as in the copy");
             }
         }
@@ -102,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (open >= 0) {
             const qsizetype close = std::max(open, copy.indexOf(QLatin1String("</"), open));
             reports::RewrittenText piece = text.piece({open, close}, kBreaks);
-            fuzz::check(piece.text({0, reports::RewrittenText::kEnd})
-                            == rewrittenCopy(copy.mid(open, close - open), kBreaks),
+            fuzz::check(piece.text({0, reports::RewrittenText::kEnd}) ==
+                            rewrittenCopy(copy.mid(open, close - open), kBreaks),
                         "a piece as the copy's piece rewritten");
         }
     }

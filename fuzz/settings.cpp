@@ -67,7 +67,7 @@ bool same(const std::optional<Value>& a, const std::optional<Value>& b)
     return !a || (a->type == b->type && a->data == b->data);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(shown.size() <= 303, "a shown reply is cut at 300 characters");
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const QChar c = shown[i];
-            fuzz::check(c == QLatin1Char('\n') || c.isPrint() || c.isSurrogate(), "a shown reply holds no control character");
+            fuzz::check(c == QLatin1Char('\n') || c.isPrint() || c.isSurrogate(),
+                        "a shown reply holds no control character");
         }
         SmtpSender::WantsSecureConnection(reply);
     }

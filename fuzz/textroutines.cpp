@@ -129,7 +129,7 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
     ToDouble(held);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -14,4 +14,4 @@ inline const kinds::KindAssembly& programKinds()
     return assembly;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

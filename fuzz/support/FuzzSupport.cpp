@@ -52,7 +52,7 @@ public:
     void setHighVoice(int) override {}
 };
 
-} // namespace
+}  // namespace
 
 // Everything a target writes goes under a temporary folder removed when the run ends.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -111,4 +111,4 @@ void trimErrorLog()
         RemoveFile(log);
 }
 
-} // namespace fuzz
+}  // namespace fuzz

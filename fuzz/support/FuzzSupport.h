@@ -55,4 +55,4 @@ private:
     std::unique_ptr<FlexGrid> m_zoom;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

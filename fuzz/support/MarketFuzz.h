@@ -43,4 +43,4 @@ inline void runMarketView(ViewRunner& runner, const char* code, const char* key)
     trimErrorLog();
 }
 
-} // namespace fuzz
+}  // namespace fuzz

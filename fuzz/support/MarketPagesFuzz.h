@@ -36,4 +36,4 @@ inline void showMarketPage(const QByteArray& input, const char* fileName, const 
     trimErrorLog();
 }
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -72,4 +72,4 @@ inline QStringList checkReplies(const std::uint8_t* data, std::size_t size, Smtp
     return expected;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -32,4 +32,4 @@ inline void buildReports(const QByteArray& input, std::initializer_list<const ch
     }
 }
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -52,4 +52,4 @@ inline void runSheet(ViewRunner& runner, const char* code, const QByteArray& inp
     ZoomMode() = false;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

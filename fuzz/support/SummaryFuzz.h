@@ -38,4 +38,4 @@ inline void buildSections(const QByteArray& input, std::initializer_list<const c
     }
 }
 
-} // namespace fuzz
+}  // namespace fuzz

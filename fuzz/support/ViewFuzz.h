@@ -99,4 +99,4 @@ inline void runPageViews(const QByteArray& input, const QString& suffix, std::in
     trimErrorLog();
 }
 
-} // namespace fuzz
+}  // namespace fuzz

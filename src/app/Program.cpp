@@ -23,7 +23,7 @@ kinds::KindAssembly assembledKinds()
     }
 }
 
-} // namespace
+}  // namespace
 
 Program::Program()
     : m_voice(MakeProgramVoice()),

@@ -37,15 +37,15 @@ void logStartFailure(const std::exception* error)
     LogFailure(error, kTag, true);
 }
 
-} // namespace
+}  // namespace
 
-StartUp::StartUp(MainWindowFactory& mainWindow, QObject* parent)
-    : QObject(parent), m_mainWindow(mainWindow)
+StartUp::StartUp(MainWindowFactory& mainWindow, QObject* parent) : QObject(parent), m_mainWindow(mainWindow)
 {
     m_wait = [this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); };
     // The questionnaire's Close (at the first start or from the mail menu) opens the
     // main window.
-    connect(&Thanks::events(), &ThanksEvents::mainWindowWanted, this, [this] { m_mainWindow.showMainWindow(m_splash); });
+    connect(&Thanks::events(), &ThanksEvents::mainWindowWanted, this,
+            [this] { m_mainWindow.showMainWindow(m_splash); });
 }
 
 StartUp::~StartUp() = default;

@@ -37,7 +37,7 @@ QImage toIndexed(const QImage& picture)
     return rgb.convertToFormat(QImage::Format_Indexed8);
 }
 
-} // namespace
+}  // namespace
 
 ClsManip::ClsManip(QObject* parent) : QObject(parent)
 {
@@ -146,8 +146,8 @@ int ClsManip::DistTab(int dx, int dy) const
 
 bool ClsManip::eightBit() const
 {
-    return !m_pict1.isNull() && !m_pict2.isNull() && m_pict1.format() == QImage::Format_Indexed8
-           && m_pict2.format() == QImage::Format_Indexed8 && m_pict1.size() == m_pict2.size();
+    return !m_pict1.isNull() && !m_pict2.isNull() && m_pict1.format() == QImage::Format_Indexed8 &&
+           m_pict2.format() == QImage::Format_Indexed8 && m_pict1.size() == m_pict2.size();
 }
 
 void ClsManip::DoRipple(float frequency)

@@ -89,7 +89,7 @@ private:
     int m_halfH = 0;
     int m_foldLimit = 0;
     int m_waveMax = 0;
-    int m_distCols = 0;       // DistTab columns 0 .. m_distCols - 1
+    int m_distCols = 0;  // DistTab columns 0 .. m_distCols - 1
     int m_distRows = 0;
     QVector<int> m_distTab;
     QVector<int> m_waveTab;

@@ -43,7 +43,7 @@ bool promptIsOff(const QVariant& prompt)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool AskConnect()
 {

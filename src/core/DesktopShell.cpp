@@ -9,6 +9,7 @@ void DesktopShell::refused(const QString& target)
     for (QChar& c : shown)
         if (c.unicode() < 32 || c.unicode() == 127)
             c = QLatin1Char('?');
-    LogError(QStringLiteral("Refused to open \"") + shown + QStringLiteral("\": only web, mail and report addresses are opened"),
+    LogError(QStringLiteral("Refused to open \"") + shown +
+                 QStringLiteral("\": only web, mail and report addresses are opened"),
              5.0f, QStringLiteral("Tradewright"), QStringLiteral("Shell_Open"), false);
 }

@@ -48,7 +48,7 @@ private:
 
 QPointer<DimOverlay> g_overlay;
 
-} // namespace
+}  // namespace
 
 QImage DimImage(const QImage& image)
 {

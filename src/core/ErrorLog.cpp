@@ -17,7 +17,7 @@ namespace {
 // logged here too: a nested call writes its entry but never asks the user.
 bool g_inLogError = false;
 
-} // namespace
+}  // namespace
 
 void LogError(const QString& description, float number, const QString& source, const QString& tag, bool show)
 {
@@ -28,11 +28,9 @@ void LogError(const QString& description, float number, const QString& source, c
     try {
         // The time of day as a US system clock shows it, "1:05:09 PM".
         const QString time = QLocale::c().toString(Clock::Now().time(), QStringLiteral("h:mm:ss AP"));
-        entry = QStringLiteral("--------------") + rt::CrLf
-              + QStringLiteral("Time: ") + time + rt::CrLf
-              + QStringLiteral("Description:   ") + description + rt::CrLf
-              + QStringLiteral("Number:        ") + rt::SingleText(number) + rt::CrLf
-              + QStringLiteral("Source:         ") + source;
+        entry = QStringLiteral("--------------") + rt::CrLf + QStringLiteral("Time: ") + time + rt::CrLf +
+                QStringLiteral("Description:   ") + description + rt::CrLf + QStringLiteral("Number:        ") +
+                rt::SingleText(number) + rt::CrLf + QStringLiteral("Source:         ") + source;
         const QString record = entry + rt::CrLf + QStringLiteral("Where: ") + tag + rt::CrLf;
         AppendBytes(AppPath() + QStringLiteral("/ErrorLog.txt"), toCp1252(record));
     } catch (...) {
@@ -50,11 +48,11 @@ void LogError(const QString& description, float number, const QString& source, c
     if (!nested && show) {
         try {
             if (Settings::GetSetting(QString::fromLatin1(Settings::ErrorTraping)).isEmpty()) {
-                const QString prompt = QStringLiteral("Error occur and logged successfully into a log file") + rt::CrLf
-                                     + QStringLiteral("If you don't want to see this messages anymore, Click Cancel")
-                                     + rt::CrLf + entry;
-                const int answer =
-                    Dialogs::MsgBox(prompt, Dialogs::vbOKCancel + Dialogs::vbInformation, QStringLiteral("Error occur"));
+                const QString prompt =
+                    QStringLiteral("Error occur and logged successfully into a log file") + rt::CrLf +
+                    QStringLiteral("If you don't want to see this messages anymore, Click Cancel") + rt::CrLf + entry;
+                const int answer = Dialogs::MsgBox(prompt, Dialogs::vbOKCancel + Dialogs::vbInformation,
+                                                   QStringLiteral("Error occur"));
                 if (answer == Dialogs::vbCancel)
                     Settings::SaveSetting(QString::fromLatin1(Settings::ErrorTraping), QStringLiteral("1"));
             }

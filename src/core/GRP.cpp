@@ -24,7 +24,7 @@ bool running(const ClsManip* manip)
     return manip && manip->IsPlay() == QLatin1String("False");
 }
 
-} // namespace
+}  // namespace
 
 QString GRP::PictureFile()
 {

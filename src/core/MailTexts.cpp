@@ -38,8 +38,8 @@ QString ExampleAddress()
 
 QString MailServerPrompt()
 {
-    return QStringLiteral("Please enter your mail server address.") + QStringLiteral("\r\n") + QStringLiteral("Ex.: \"") +
-           ExampleServer() + QLatin1Char('"');
+    return QStringLiteral("Please enter your mail server address.") + QStringLiteral("\r\n") +
+           QStringLiteral("Ex.: \"") + ExampleServer() + QLatin1Char('"');
 }
 
 QString MailServerTitle()
@@ -74,7 +74,7 @@ namespace {
 
 const QString kUtf8Mark = QStringLiteral("utf-8:");
 
-} // namespace
+}  // namespace
 
 QString ForSetting(const QString& text)
 {
@@ -90,4 +90,4 @@ QString FromSetting(const QString& stored)
     return QString::fromUtf8(toCp1252(stored.mid(kUtf8Mark.size())));
 }
 
-} // namespace MailTexts
+}  // namespace MailTexts

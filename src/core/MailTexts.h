@@ -36,4 +36,4 @@ QString EmptyFieldsTitle();
 QString ForSetting(const QString& text);
 QString FromSetting(const QString& stored);
 
-} // namespace MailTexts
+}  // namespace MailTexts

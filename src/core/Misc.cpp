@@ -22,7 +22,7 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-} // namespace
+}  // namespace
 
 QString ReadFile(const QString& path)
 {
@@ -130,6 +130,4 @@ void OpenURL(const QString& address)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void EmptyProc()
-{
-}
+void EmptyProc() {}

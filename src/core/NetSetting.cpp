@@ -25,7 +25,7 @@ QPointer<NetSetting>& netInstance()
     return w;
 }
 
-} // namespace
+}  // namespace
 
 void NetSetting::SetInitDelay(int ms)
 {
@@ -38,8 +38,8 @@ NetSetting* NetSetting::instance()
 }
 
 NetSetting::NetSetting(std::function<void()> afterClose)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
-    , m_afterClose(std::move(afterClose))
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      m_afterClose(std::move(afterClose))
 {
     setObjectName(QStringLiteral("NetSetting"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,8 +50,8 @@ NetSetting::NetSetting(std::function<void()> afterClose)
     outer->setContentsMargins(16, 16, 16, 12);
     outer->setSpacing(10);
 
-    auto* intro = new QLabel(QStringLiteral("Tradewright uses these servers to send your mail and read the newsgroups."),
-                             this);
+    auto* intro =
+        new QLabel(QStringLiteral("Tradewright uses these servers to send your mail and read the newsgroups."), this);
     intro->setWordWrap(true);
     outer->addWidget(intro);
 

@@ -14,7 +14,7 @@ QString flag(bool ticked)
     return ticked ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-} // namespace
+}  // namespace
 
 namespace NetSettingStore {
 
@@ -61,4 +61,4 @@ void StoreOnClose(const Values& values)
     StoreProxyE(values.proxyE);
 }
 
-} // namespace NetSettingStore
+}  // namespace NetSettingStore

@@ -30,4 +30,4 @@ void StoreProxyE(bool ticked);
 // keeps what was stored.
 void StoreOnClose(const Values& values);
 
-} // namespace NetSettingStore
+}  // namespace NetSettingStore

@@ -82,10 +82,12 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     return b;
 }
 
-} // namespace
+}  // namespace
 
 Options::Options(OptionsHost& mainWindow, QWidget* owner)
-    : QDialog(owner), chkUpdate(std::size_t(UpdateChoices::count()), nullptr), m_mainWindow(mainWindow),
+    : QDialog(owner),
+      chkUpdate(std::size_t(UpdateChoices::count()), nullptr),
+      m_mainWindow(mainWindow),
       m_model(updateChoices(), mainWindow)
 {
     setObjectName(QStringLiteral("Options"));
@@ -119,8 +121,8 @@ void Options::ShowOptionsAt(OptionsHost& mainWindow, QWidget* owner, int page,
 
 void Options::buildUpdateBox(int n, QWidget* parent, int x, int y, int width)
 {
-    auto* box = checkBox(QStringLiteral("chkUpdate%1").arg(n), UpdateChoices::item(n).caption,
-                         parent, QRect(x, y, width, 20));
+    auto* box =
+        checkBox(QStringLiteral("chkUpdate%1").arg(n), UpdateChoices::item(n).caption, parent, QRect(x, y, width, 20));
     box->setMouseTracking(true);
     box->installEventFilter(this);
     chkUpdate[std::size_t(n)] = box;
@@ -244,25 +246,30 @@ void Options::build()
                          Frm[5], QRect(24, 32, 420, 22));
     chkPrompt->setChecked(true);
     label(QStringLiteral("News server address:"), Frm[5], 24, 72);
-    txtNewsServ = textBox(QStringLiteral("txtNewsServ"), QStringLiteral("Enter News Server"), Frm[5],
-                          QRect(24, 94, 320, 24));
+    txtNewsServ =
+        textBox(QStringLiteral("txtNewsServ"), QStringLiteral("Enter News Server"), Frm[5], QRect(24, 94, 320, 24));
     label(QStringLiteral("Email server address:"), Frm[5], 24, 130);
-    txtEmailServ = textBox(QStringLiteral("txtEmailServ"), QStringLiteral("Enter Email Server"), Frm[5],
-                           QRect(24, 152, 320, 24));
+    txtEmailServ =
+        textBox(QStringLiteral("txtEmailServ"), QStringLiteral("Enter Email Server"), Frm[5], QRect(24, 152, 320, 24));
     label(QStringLiteral("Email:"), Frm[5], 24, 188);
     txtEmailAddress = textBox(QStringLiteral("txtEmailAddress"), QStringLiteral("Enter Your Email Address"), Frm[5],
                               QRect(24, 210, 320, 24));
-    chkProxy = checkBox(QStringLiteral("chkProxy"), QStringLiteral("Use proxy server:"), Frm[5],
-                        QRect(24, 256, 150, 22));
+    chkProxy =
+        checkBox(QStringLiteral("chkProxy"), QStringLiteral("Use proxy server:"), Frm[5], QRect(24, 256, 150, 22));
     txtProxy = textBox(QStringLiteral("txtProxy"), QString(), Frm[5], QRect(180, 255, 260, 24));
     txtProxy->setEnabled(false);
     txtProxy->installEventFilter(this);
-    connect(chkPrompt, &QCheckBox::clicked, this, [this](bool c) { m_model.setChkPrompt(c); refresh(); });
-    connect(chkProxy, &QCheckBox::clicked, this, [this](bool c) { m_model.setChkProxy(c); refresh(); });
+    connect(chkPrompt, &QCheckBox::clicked, this, [this](bool c) {
+        m_model.setChkPrompt(c);
+        refresh();
+    });
+    connect(chkProxy, &QCheckBox::clicked, this, [this](bool c) {
+        m_model.setChkProxy(c);
+        refresh();
+    });
     connect(txtNewsServ, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtNewsServ = t; });
     connect(txtEmailServ, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtEmailServ = t; });
-    connect(txtEmailAddress, &QLineEdit::textEdited, this,
-            [this](const QString& t) { m_model.txtEmailAddress = t; });
+    connect(txtEmailAddress, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtEmailAddress = t; });
     connect(txtProxy, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.txtProxy = t; });
 
     // General.
@@ -273,10 +280,10 @@ void Options::build()
     Text2 = textBox(QStringLiteral("Text2"), QStringLiteral("12"), g, QRect(220, 66, 60, 24));
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
-    ChkNumeric[0] = checkBox(QStringLiteral("ChkNumeric0"), QStringLiteral("Display as fractions"), g,
-                             QRect(24, 106, 300, 22));
-    ChkNumeric[1] = checkBox(QStringLiteral("ChkNumeric1"), QStringLiteral("Volume in 100's"), g,
-                             QRect(24, 132, 300, 22));
+    ChkNumeric[0] =
+        checkBox(QStringLiteral("ChkNumeric0"), QStringLiteral("Display as fractions"), g, QRect(24, 106, 300, 22));
+    ChkNumeric[1] =
+        checkBox(QStringLiteral("ChkNumeric1"), QStringLiteral("Volume in 100's"), g, QRect(24, 132, 300, 22));
     label(QStringLiteral("Select Bar Style:"), g, 24, 174);
     cobStyle = new QComboBox(g);
     cobStyle->setObjectName(QStringLiteral("cobStyle"));
@@ -291,20 +298,26 @@ void Options::build()
     cobSqd->addItems(OptionsModel::intervalEntries());
     cobSqd->setPlaceholderText(QStringLiteral("Select Update Option"));
     cobSqd->setCurrentIndex(-1);
-    chkShutDown = checkBox(QStringLiteral("chkShutDown"), QStringLiteral("Confirm on exit"), g,
-                           QRect(24, 252, 300, 22));
-    ChkUS = checkBox(QStringLiteral("ChkUS"), QStringLiteral("US zone (for industry reports)"), g,
-                     QRect(24, 278, 300, 22));
+    chkShutDown =
+        checkBox(QStringLiteral("chkShutDown"), QStringLiteral("Confirm on exit"), g, QRect(24, 252, 300, 22));
+    ChkUS =
+        checkBox(QStringLiteral("ChkUS"), QStringLiteral("US zone (for industry reports)"), g, QRect(24, 278, 300, 22));
     cmdEmpty = button(QStringLiteral("cmdEmpty"), QStringLiteral("&Empty Cache"), g, QRect(24, 330, 150, 30));
-    cmdUpgrade = button(QStringLiteral("cmdUpgrade"), QStringLiteral("Check &for Upgrade"), g,
-                        QRect(186, 330, 170, 30));
+    cmdUpgrade =
+        button(QStringLiteral("cmdUpgrade"), QStringLiteral("Check &for Upgrade"), g, QRect(186, 330, 170, 30));
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.Text1 = t; });
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.Text2 = t; });
     for (int i = 0; i < 2; ++i)
         connect(ChkNumeric[std::size_t(i)], &QCheckBox::clicked, this,
                 [this, i](bool c) { m_model.ChkNumeric[std::size_t(i)] = c; });
-    connect(chkShutDown, &QCheckBox::clicked, this, [this](bool c) { m_model.setChkShutDown(c); refresh(); });
-    connect(ChkUS, &QCheckBox::clicked, this, [this](bool c) { m_model.setChkUS(c); refresh(); });
+    connect(chkShutDown, &QCheckBox::clicked, this, [this](bool c) {
+        m_model.setChkShutDown(c);
+        refresh();
+    });
+    connect(ChkUS, &QCheckBox::clicked, this, [this](bool c) {
+        m_model.setChkUS(c);
+        refresh();
+    });
     connect(cobStyle, &QComboBox::activated, this, [this](int i) {
         m_model.cobStyle_Click(i);
         refresh();
@@ -321,8 +334,8 @@ void Options::build()
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     const int by = kWindowH - 44;
     cmd_OK = button(QStringLiteral("cmd_OK"), QStringLiteral("&OK"), this, QRect(kWindowW - 330, by, 100, 32));
-    cmd_cancel = button(QStringLiteral("cmd_cancel"), QStringLiteral("&Cancel"), this,
-                        QRect(kWindowW - 222, by, 100, 32));
+    cmd_cancel =
+        button(QStringLiteral("cmd_cancel"), QStringLiteral("&Cancel"), this, QRect(kWindowW - 222, by, 100, 32));
     cmdHelp = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this, QRect(kWindowW - 114, by, 100, 32));
     cmd_OK->setDefault(true);
     connect(cmd_OK, &QPushButton::clicked, this, [this] {

@@ -33,10 +33,9 @@ struct Interval
 
 // The blanks inside the entries line the units up in the list.
 const Interval kIntervals[] = {
-    {"Manually", 0},        {"5    Minutes", 5},  {"10  Minutes", 10}, {"15  Minutes", 15},
-    {"20  Minutes", 20},    {"30  Minutes", 30},  {"45  Minutes", 45}, {"1     Hour", 60},
-    {"1.5   Hour", 90},     {"2     Hour", 120},  {"4     Hour", 240}, {"6     Hour", 360},
-    {"12    Hour", 720},    {"24    Hour", 1440},
+    {"Manually", 0},     {"5    Minutes", 5}, {"10  Minutes", 10}, {"15  Minutes", 15},  {"20  Minutes", 20},
+    {"30  Minutes", 30}, {"45  Minutes", 45}, {"1     Hour", 60},  {"1.5   Hour", 90},   {"2     Hour", 120},
+    {"4     Hour", 240}, {"6     Hour", 360}, {"12    Hour", 720}, {"24    Hour", 1440},
 };
 constexpr int kIntervalCount = int(sizeof(kIntervals) / sizeof(kIntervals[0]));
 
@@ -93,7 +92,7 @@ void deleteFilesIn(const QString& relative)
         QFile::remove(dir.filePath(f));
 }
 
-} // namespace
+}  // namespace
 
 const QColor OptionsModel::NavColour(0, 0, 255);
 const QColor OptionsModel::NavCurrentColour(255, 0, 0);
@@ -103,8 +102,9 @@ const QColor OptionsModel::HoverColour(0, 0, 255);
 const QStringList& OptionsModel::pageLabels()
 {
     static const QStringList labels = {
-        QStringLiteral("Daily Consultation"), QStringLiteral("Stocks Data"),     QStringLiteral("Market Data"),
-        QStringLiteral("Funds"),              QStringLiteral("Voice Options"),   QStringLiteral("Network Options"),
+        QStringLiteral("Daily Consultation"), QStringLiteral("Stocks Data"),
+        QStringLiteral("Market Data"),        QStringLiteral("Funds"),
+        QStringLiteral("Voice Options"),      QStringLiteral("Network Options"),
         QStringLiteral("General Options"),
     };
     return labels;
@@ -113,8 +113,12 @@ const QStringList& OptionsModel::pageLabels()
 const QStringList& OptionsModel::frameCaptions()
 {
     static const QStringList captions = {
-        QStringLiteral("Daily Consultation"), QStringLiteral("Stocks Data"),     QStringLiteral("Market Data"),
-        QStringLiteral("Funds"),              QStringLiteral("Voice"),           QStringLiteral("Network Setting"),
+        QStringLiteral("Daily Consultation"),
+        QStringLiteral("Stocks Data"),
+        QStringLiteral("Market Data"),
+        QStringLiteral("Funds"),
+        QStringLiteral("Voice"),
+        QStringLiteral("Network Setting"),
         QStringLiteral("General Options"),
     };
     return captions;
@@ -123,9 +127,9 @@ const QStringList& OptionsModel::frameCaptions()
 const QStringList& OptionsModel::styleEntries()
 {
     static const QStringList entries = {
-        QStringLiteral("Blue Neon"),    QStringLiteral("Green Neon"),   QStringLiteral("Red Neon"),
-        QStringLiteral("Gold Metal"),   QStringLiteral("Green Metal"),  QStringLiteral("Blue Glass"),
-        QStringLiteral("Green Glass"),  QStringLiteral("Red Glass"),    QStringLiteral("Blue Plastic"),
+        QStringLiteral("Blue Neon"),     QStringLiteral("Green Neon"),     QStringLiteral("Red Neon"),
+        QStringLiteral("Gold Metal"),    QStringLiteral("Green Metal"),    QStringLiteral("Blue Glass"),
+        QStringLiteral("Green Glass"),   QStringLiteral("Red Glass"),      QStringLiteral("Blue Plastic"),
         QStringLiteral("Green Plastic"), QStringLiteral("Violet Plastic"),
     };
     return entries;
@@ -295,8 +299,8 @@ void OptionsModel::Form_Load()
     } catch (const RuntimeError& e) {
         LogError(e, QStringLiteral("Option_Form_Load"), false);
     } catch (const std::exception& e) {
-        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"),
-                 QStringLiteral("Option_Form_Load"), false);
+        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"), QStringLiteral("Option_Form_Load"),
+                 false);
     }
     normal();
 }

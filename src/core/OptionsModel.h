@@ -26,17 +26,17 @@ public:
     // The list entries of cobStyle, cobSqd (with the minutes of each) and cobVoice.
     static const QStringList& styleEntries();
     static const QStringList& intervalEntries();
-    static int intervalMinutes(int index);      // -1 outside 0..13
-    static int intervalIndexOf(int minutes);    // -1 when no entry has these minutes
+    static int intervalMinutes(int index);    // -1 outside 0..13
+    static int intervalIndexOf(int minutes);  // -1 when no entry has these minutes
     static QStringList voiceEntries();
     // The update boxes a select/clear button works on, and whether it ticks them.
     static QList<int> selectItems(int index);
     static bool selectTicks(int index);
 
-    static const QColor NavColour;        // blue: a page label not shown
-    static const QColor NavCurrentColour; // red: the page label shown
-    static const QColor CaptionColour;    // black: an update box's caption
-    static const QColor HoverColour;      // blue: the update box under the pointer
+    static const QColor NavColour;         // blue: a page label not shown
+    static const QColor NavCurrentColour;  // red: the page label shown
+    static const QColor CaptionColour;     // black: an update box's caption
+    static const QColor HoverColour;       // blue: the update box under the pointer
 
     // mainWindow: the main window's ports (its timer, interval and skin), which
     // outlive the model.
@@ -45,8 +45,8 @@ public:
     UpdateChoices& boxes() { return m_choices; }
 
     // Text boxes.
-    QString Text1;            // splash delay, seconds
-    QString Text2;            // screen saver delay, minutes
+    QString Text1;  // splash delay, seconds
+    QString Text2;  // screen saver delay, minutes
     QString txtNewsServ;
     QString txtEmailServ;
     QString txtEmailAddress;
@@ -58,7 +58,7 @@ public:
     bool chkProxy = false;
     bool chkShutDown = false;
     bool ChkUS = false;
-    std::array<bool, 2> ChkNumeric{};   // 0 "Display as fractions", 1 "Volume in 100's"
+    std::array<bool, 2> ChkNumeric{};  // 0 "Display as fractions", 1 "Volume in 100's"
 
     // Lists: the selected entry, -1 for none.
     int cobStyle = -1;

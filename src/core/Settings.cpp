@@ -111,4 +111,4 @@ int SettingInt(const QString& name, int fallback, int low, int high, const QStri
     return fallback;
 }
 
-} // namespace Settings
+}  // namespace Settings

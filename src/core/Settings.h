@@ -79,8 +79,8 @@ QString UpdateValueName(int n);  // "Update<n>"
 QString GroupValueName(int n);   // "Group<n>"
 
 // Product-key helpers. None of them throws.
-QString GetSetting(const QString& name);                       // "" when missing
-void SaveSetting(const QString& name, const QString& value);   // REG_SZ
+QString GetSetting(const QString& name);                      // "" when missing
+void SaveSetting(const QString& name, const QString& value);  // REG_SZ
 // "0", "", a missing value and a value that is not a number all count as 0.
 bool SettingIsZero(const QString& name);
 // The value as a whole number; fallback when missing, not a number or too large.
@@ -97,4 +97,4 @@ QString GetSettingAt(const QString& keyPath, const QString& name);
 void SaveSettingAt(const QString& keyPath, const QString& name, const QString& value);
 bool SettingIsZeroAt(const QString& keyPath, const QString& name);
 
-} // namespace Settings
+}  // namespace Settings

@@ -81,7 +81,7 @@ bool validIndex(int n)
     return n >= 0 && n < UpdateChoices::count();
 }
 
-} // namespace
+}  // namespace
 
 int UpdateChoices::count()
 {

@@ -25,16 +25,16 @@
 
 struct UpdateItem
 {
-    int index = -1;          // the box chkUpdate(index), 0 .. 98
-    QString caption;         // the text beside the box as the Options window stores it ("&&"
-                             // shows as one "&"; several end in a blank). In the exchange
-                             // grid only the AMEX box carries the row caption; the others "".
+    int index = -1;   // the box chkUpdate(index), 0 .. 98
+    QString caption;  // the text beside the box as the Options window stores it ("&&"
+                      // shows as one "&"; several end in a blank). In the exchange
+                      // grid only the AMEX box carries the row caption; the others "".
     UpdatePage page = UpdatePage::DailyConsultation;
-    int gridRow = -1;        // exchange-grid row 0 .. 12, -1 outside the grid
+    int gridRow = -1;                              // exchange-grid row 0 .. 12, -1 outside the grid
     ExchangeColumn column = ExchangeColumn::None;  // exchange-grid column, None outside the grid
-    QString rowCaption;      // the grid row's caption for all three boxes; "" outside the grid
-    QString procedure;       // the downloader the run calls ("UpdateBigMovers"); "" for the
-                             // boxes that fetch nothing (44 to 49, 59)
+    QString rowCaption;                            // the grid row's caption for all three boxes; "" outside the grid
+    QString procedure;                             // the downloader the run calls ("UpdateBigMovers"); "" for the
+                                                   // boxes that fetch nothing (44 to 49, 59)
 };
 
 class UpdateChoices

@@ -47,7 +47,7 @@ void setColAlignments(FlexGrid& grid, const QVariantList& alignments)
         });
 }
 
-} // namespace
+}  // namespace
 
 void SetCell(FlexGrid& grid, int row, int col, const QString& text, int alignment, bool bold, bool /*unused*/,
              int foreColor, int backColor)
@@ -67,8 +67,8 @@ void MarkRows(FlexGrid& grid, int firstRow, int lastRow, int col)
     utilStep([&] { grid.setCol(col); });
     // A view being filled (redraw off) with every row there marks the column in one
     // pass: the same formats and current cell as the steps below, row by row.
-    if (!grid.Redraw() && firstRow >= 0 && firstRow <= lastRow && lastRow < grid.Rows() && col >= 0
-        && col < grid.Cols()) {
+    if (!grid.Redraw() && firstRow >= 0 && firstRow <= lastRow && lastRow < grid.Rows() && col >= 0 &&
+        col < grid.Cols()) {
         grid.editFormats(firstRow, lastRow, col,
                          {[](FlexGrid::CellFormat& f) { f.underline = true; },
                           [](FlexGrid::CellFormat& f) { f.foreColor = 0xFF0000; }});
@@ -77,7 +77,7 @@ void MarkRows(FlexGrid& grid, int firstRow, int lastRow, int col)
     for (int r = firstRow; r <= lastRow; ++r) {
         utilStep([&] { grid.setRow(r); });
         utilStep([&] { grid.setCellFontUnderline(true); });
-        utilStep([&] { grid.setCellForeColor(0xFF0000); });   // blue
+        utilStep([&] { grid.setCellForeColor(0xFF0000); });  // blue
     }
 }
 

@@ -13,9 +13,7 @@
 
 const char* const VersionCheck::Marker = "New version Available";
 
-VersionCheck::VersionCheck(QObject* parent)
-    : QObject(parent)
-    , m_socket(new Socket(this))
+VersionCheck::VersionCheck(QObject* parent) : QObject(parent), m_socket(new Socket(this))
 {
     connect(m_socket, &Socket::Connected, this, &VersionCheck::Winsock1_Connect);
     connect(m_socket, &Socket::DataArrival, this, &VersionCheck::Winsock1_DataArrival);

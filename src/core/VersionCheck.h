@@ -36,7 +36,7 @@ public:
 
     static constexpr int DefaultTimeoutMs = 30000;
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;  // the version file is a few lines
-    static const char* const Marker;  // "New version Available"
+    static const char* const Marker;                         // "New version Available"
 
     explicit VersionCheck(QObject* parent = nullptr);
     ~VersionCheck() override;
@@ -44,7 +44,7 @@ public:
     // The whole check; returns when it is over (the event loop runs meanwhile).
     Result Run();
 
-    QString LocalFile() const;   // AppPath & "/Trw55.txt"
+    QString LocalFile() const;       // AppPath & "/Trw55.txt"
     QString RequestAddress() const;  // "http://" + host + "/Trw55.txt"
 
     // What makes a reply a failed check: its status line when the status is not 2xx,
@@ -68,7 +68,7 @@ private:
 
     Socket* m_socket;
     QByteArray m_reply;
-    bool m_closed = false;   // the peer closed: the reply is whole
+    bool m_closed = false;  // the peer closed: the reply is whole
     bool m_failed = false;
     QEventLoop* m_loop = nullptr;
     QTimer* m_silence = nullptr;  // while a check runs

@@ -62,7 +62,7 @@ void watchLoadOrder()
     }
 }
 
-} // namespace
+}  // namespace
 
 // The watcher starts with the application, so every window's first showing counts.
 Q_COREAPP_STARTUP_FUNCTION(watchLoadOrder)
@@ -77,10 +77,8 @@ bool isForm(const QWidget* w)
     case Qt::Window:
     case Qt::Dialog:
     case Qt::Sheet:
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
+    case Qt::Tool: return true;
+    default: return false;
     }
 }
 
@@ -106,7 +104,7 @@ int tileTop(int slot, int tickerTop, int formTop)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::int16_t RollStep(int heightTwips, int steps)
 {
@@ -156,8 +154,8 @@ void RollWindow(QWidget* form, int steps)
     } catch (const RuntimeError& e) {
         LogError(e, QStringLiteral("Misc_RollWindow"), false);
     } catch (const std::exception& e) {
-        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"),
-                 QStringLiteral("Misc_RollWindow"), false);
+        LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"), QStringLiteral("Misc_RollWindow"),
+                 false);
     }
 }
 

@@ -33,9 +33,9 @@ namespace {
 const QStringList& movableKinds()
 {
     static const QStringList kinds = {
-        QStringLiteral("Frame"),  QStringLiteral("PictureBox"),    QStringLiteral("MSFlexGrid"),
-        QStringLiteral("TreeView"), QStringLiteral("Label"),       QStringLiteral("TextBox"),
-        QStringLiteral("CommandButton"), QStringLiteral("ListBox"), QStringLiteral("ComboBox"),
+        QStringLiteral("Frame"),         QStringLiteral("PictureBox"), QStringLiteral("MSFlexGrid"),
+        QStringLiteral("TreeView"),      QStringLiteral("Label"),      QStringLiteral("TextBox"),
+        QStringLiteral("CommandButton"), QStringLiteral("ListBox"),    QStringLiteral("ComboBox"),
     };
     return kinds;
 }
@@ -44,7 +44,7 @@ const QStringList& movableKinds()
 bool skippedKind(const QString& kind)
 {
     static const QStringList kinds = {
-        QStringLiteral("Winsock"), QStringLiteral("Inet"),     QStringLiteral("Timer"),
+        QStringLiteral("Winsock"),   QStringLiteral("Inet"),     QStringLiteral("Timer"),
         QStringLiteral("ImageList"), QStringLiteral("TrayIcon"), QStringLiteral("Menu"),
     };
     return kinds.contains(kind);
@@ -60,7 +60,7 @@ int toPixels(double twips)
     return int(std::lround(twips / input::TwipsPerPixel));
 }
 
-} // namespace
+}  // namespace
 
 clsFormResize::TagFlags clsFormResize::ParseTag(const QString& tag)
 {
@@ -91,8 +91,8 @@ QString clsFormResize::ControlTypeName(const QWidget* w)
         return QStringLiteral("Frame");
     if (qobject_cast<const QLabel*>(w))
         return QStringLiteral("Label");
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-        || qobject_cast<const QPlainTextEdit*>(w))
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w))
         return QStringLiteral("TextBox");
     if (qobject_cast<const QCheckBox*>(w))
         return QStringLiteral("CheckBox");

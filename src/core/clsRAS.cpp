@@ -46,8 +46,8 @@ QVariant clsRAS::ISPCall()
             Dialogs::MsgBox(dialUnavailableText(), Dialogs::vbOKOnly + Dialogs::vbInformation, Dialogs::appTitle());
             return QVariant();
         }
-        const QString entry = ReadRegString(mdlRegistry::HKEY_CURRENT_USER, QStringLiteral("RemoteAccess"),
-                                            QStringLiteral("Default"));
+        const QString entry =
+            ReadRegString(mdlRegistry::HKEY_CURRENT_USER, QStringLiteral("RemoteAccess"), QStringLiteral("Default"));
         if (entry.isEmpty())
             return QVariant();
         if (!probe.dial(entry))

@@ -5,10 +5,7 @@
 
 #include <QFileInfo>
 
-clsSaveDialog::clsSaveDialog()
-    : m_initialFolder(AppPath()), m_dialogTitle(QStringLiteral("Save As..."))
-{
-}
+clsSaveDialog::clsSaveDialog() : m_initialFolder(AppPath()), m_dialogTitle(QStringLiteral("Save As...")) {}
 
 void clsSaveDialog::AddFilter(const QString& Description, const QString& Extension)
 {

@@ -53,8 +53,8 @@ void paintSplashField(QPainter& p)
         p.fillRect(QRectF(0, y - 0.5, kWidth, 1), grid);
 
     // The price line with its shaded area.
-    const int pts[][2] = {{0, 178}, {40, 170}, {80, 174}, {120, 150}, {160, 156}, {200, 132}, {240, 140},
-                          {280, 112}, {320, 118}, {360, 92},  {400, 98},  {440, 70},  {480, 58}};
+    const int pts[][2] = {{0, 178},   {40, 170},  {80, 174}, {120, 150}, {160, 156}, {200, 132}, {240, 140},
+                          {280, 112}, {320, 118}, {360, 92}, {400, 98},  {440, 70},  {480, 58}};
     QPainterPath line;
     line.moveTo(pts[0][0], pts[0][1]);
     for (const auto& pt : pts)
@@ -145,8 +145,16 @@ protected:
         const QSize size = this->size();
         // The window's background as the window lays it, from its own corner.
         const QPoint corner = -mapTo(window(), QPoint(0, 0));
-        const Look look{size,           corner,         option.state,   option.minimum,      option.maximum,
-                        palette().cacheKey(), style(), option.textVisible, option.invertedAppearance, isRightToLeft()};
+        const Look look{size,
+                        corner,
+                        option.state,
+                        option.minimum,
+                        option.maximum,
+                        palette().cacheKey(),
+                        style(),
+                        option.textVisible,
+                        option.invertedAppearance,
+                        isRightToLeft()};
         // The columns that reach into [from, to) are drawn.
         int from = 0;
         int to = size.width();
@@ -213,10 +221,9 @@ private:
     int m_value = 0;
 };
 
-} // namespace
+}  // namespace
 
-frmSplash::frmSplash(QWidget* owner, bool about)
-    : QDialog(owner), m_about(about)
+frmSplash::frmSplash(QWidget* owner, bool about) : QDialog(owner), m_about(about)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -17,7 +17,7 @@ QString& storedVersion()
     return version;
 }
 
-} // namespace
+}  // namespace
 
 namespace SplashInfo {
 
@@ -82,4 +82,4 @@ void OpenSupportMail()
     }
 }
 
-} // namespace SplashInfo
+}  // namespace SplashInfo

@@ -28,4 +28,4 @@ QString EmailCaption();
 void OpenHomePage();
 void OpenSupportMail();
 
-} // namespace SplashInfo
+}  // namespace SplashInfo

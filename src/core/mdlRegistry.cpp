@@ -86,7 +86,7 @@ void logFault(const std::exception& e, const char* tag)
         LogError(QString::fromLocal8Bit(e.what()), 7, QStringLiteral("Tradewright"), QString::fromLatin1(tag), false);
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t RegOpenKeyEx(HKEY parent, const QString& subKey, HKEY& result)
 {
@@ -193,8 +193,7 @@ void CreateNewKey(HKEY hive, const QString& keyPath)
     }
 }
 
-void SetKeyValue(HKEY hive, const QString& keyPath, const QString& valueName, const QVariant& value,
-                 std::int32_t type)
+void SetKeyValue(HKEY hive, const QString& keyPath, const QString& valueName, const QVariant& value, std::int32_t type)
 {
     HKEY key = 0;
     try {
@@ -224,4 +223,4 @@ QVariant QueryValue(HKEY hive, const QString& keyPath, const QString& valueName)
     return value;
 }
 
-} // namespace mdlRegistry
+}  // namespace mdlRegistry

@@ -31,4 +31,4 @@ void SetKeyValue(HKEY hive, const QString& keyPath, const QString& valueName, co
                  std::int32_t type = REG_SZ);
 QVariant QueryValue(HKEY hive, const QString& keyPath, const QString& valueName);
 
-} // namespace mdlRegistry
+}  // namespace mdlRegistry

@@ -20,7 +20,8 @@ std::string viewName(pages::PageId id, const pages::View& view)
 
 const pages::PageKind* kindOf(const std::vector<pages::PageKind>& catalogue, pages::PageId id)
 {
-    const auto kind = std::find_if(catalogue.begin(), catalogue.end(), [&](const pages::PageKind& k) { return k.id == id; });
+    const auto kind =
+        std::find_if(catalogue.begin(), catalogue.end(), [&](const pages::PageKind& k) { return k.id == id; });
     return kind == catalogue.end() ? nullptr : &*kind;
 }
 
@@ -38,9 +39,9 @@ std::span<const KindWiring> checked(const std::vector<pages::PageKind>& catalogu
             if (wiring[j].kind == line.kind)
                 throw WiringError("two wiring lines name " + kindName(line.kind));
         if (line.views.size() != kind->views.size())
-            throw WiringError("the wiring line of " + kindName(line.kind) + " wires "
-                              + std::to_string(line.views.size()) + " views; the kind has "
-                              + std::to_string(kind->views.size()));
+            throw WiringError("the wiring line of " + kindName(line.kind) + " wires " +
+                              std::to_string(line.views.size()) + " views; the kind has " +
+                              std::to_string(kind->views.size()));
         for (std::size_t v = 0; v < line.views.size(); ++v) {
             const pages::View& view = kind->views[v];
             const ViewWiring& own = line.views[v];
@@ -57,10 +58,10 @@ std::span<const KindWiring> checked(const std::vector<pages::PageKind>& catalogu
         }
     }
     for (const pages::PageKind& kind : catalogue)
-        if (!kind.views.empty()
-            && std::none_of(wiring.begin(), wiring.end(), [&](const KindWiring& line) { return line.kind == kind.id; }))
-            throw WiringError(kindName(kind.id) + " (view " + kind.views.front().code.toStdString()
-                              + ") has no wiring line");
+        if (!kind.views.empty() &&
+            std::none_of(wiring.begin(), wiring.end(), [&](const KindWiring& line) { return line.kind == kind.id; }))
+            throw WiringError(kindName(kind.id) + " (view " + kind.views.front().code.toStdString() +
+                              ") has no wiring line");
     return wiring;
 }
 
@@ -80,7 +81,7 @@ std::vector<std::pair<const pages::View*, Part>> viewsWith(const std::vector<pag
 }
 
 std::vector<std::pair<const pages::View*, ViewRegistry::Functions>> drawn(const std::vector<pages::PageKind>& catalogue,
-                                                                         std::span<const KindWiring> wiring)
+                                                                          std::span<const KindWiring> wiring)
 {
     return viewsWith<ViewRegistry::Functions>(catalogue, wiring, [](const ViewWiring& w) {
         return std::optional<ViewRegistry::Functions>(ViewRegistry::Functions{w.builder, w.loading, w.rowUpdater});
@@ -114,13 +115,12 @@ summary::SummarySections summaryOf(const std::vector<pages::PageKind>& catalogue
     }
 }
 
-} // namespace
+}  // namespace
 
 KindAssembly::KindAssembly(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring)
     : m_views(catalogue, drawn(catalogue, checked(catalogue, wiring))),
       m_reports(catalogue, writers(catalogue, wiring)),
       m_summary(summaryOf(catalogue, wiring))
-{
-}
+{}
 
-} // namespace kinds
+}  // namespace kinds

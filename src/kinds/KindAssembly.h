@@ -45,4 +45,4 @@ private:
     summary::SummarySections m_summary;
 };
 
-} // namespace kinds
+}  // namespace kinds

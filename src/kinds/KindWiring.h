@@ -36,4 +36,4 @@ struct KindWiring
     std::vector<ViewWiring> views;
 };
 
-} // namespace kinds
+}  // namespace kinds

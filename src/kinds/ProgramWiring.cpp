@@ -33,7 +33,8 @@ const std::vector<KindWiring>& ProgramWiring()
     // {kind, {{builder, loading, rowUpdater, report, section}, ...one per view of the kind}}
     static const std::vector<KindWiring> wiring = {
         {PageId::CurrentQuotes, {{BuildCurrentQuotes, nullptr, RedrawCurrentQuoteRow}}},
-        {PageId::BalanceSheet, {{BuildAnnualBalanceSheet, nullptr, nullptr, &BalanceSheetReport, &BalanceSheetSection}}},
+        {PageId::BalanceSheet,
+         {{BuildAnnualBalanceSheet, nullptr, nullptr, &BalanceSheetReport, &BalanceSheetSection}}},
         {PageId::IncomeStatement,
          {{BuildAnnualIncomeStatement, nullptr, nullptr, &IncomeStatementReport, &IncomeStatementSection}}},
         {PageId::Estimates,
@@ -77,4 +78,4 @@ const std::vector<KindWiring>& ProgramWiring()
     return wiring;
 }
 
-} // namespace kinds
+}  // namespace kinds

@@ -11,4 +11,4 @@ namespace kinds {
 // list views in it).
 const std::vector<KindWiring>& ProgramWiring();
 
-} // namespace kinds
+}  // namespace kinds

@@ -28,11 +28,32 @@ struct Member
 };
 
 const Member kMembers[] = {
-    {"Coverage", true, "<big><b>Coverage Initiated</b></big>", 5, 1, 4, "Coverage Initiated", {25, 12, 27, 20, 12},
+    {"Coverage",
+     true,
+     "<big><b>Coverage Initiated</b></big>",
+     5,
+     1,
+     4,
+     "Coverage Initiated",
+     {25, 12, 27, 20, 12},
      "Tradewright do not have additional information for Coverage Initiated"},
-    {"Downgrade", false, "<big><b>Downgrades</b></big>", 6, 1, 5, "Downgrades", {25, 12, 25, 12, 12, 10},
+    {"Downgrade",
+     false,
+     "<big><b>Downgrades</b></big>",
+     6,
+     1,
+     5,
+     "Downgrades",
+     {25, 12, 25, 12, 12, 10},
      "Tradewright do not have additional information for Downgrades"},
-    {"Upgrade", false, "<big><b>Upgrades</b></big>", 6, 1, 5, "Upgrades", {25, 12, 25, 12, 12, 10},
+    {"Upgrade",
+     false,
+     "<big><b>Upgrades</b></big>",
+     6,
+     1,
+     5,
+     "Upgrades",
+     {25, 12, 25, 12, 12, 10},
      "Tradewright do not have additional information for Upgardes"},
 };
 
@@ -93,7 +114,7 @@ void fillActions(const ViewContext& ctx, FlexGrid& grid, const Member& m)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 QString AnalystActionsMessage(const QString& code)
 {

@@ -53,8 +53,8 @@ void fillReports(int list, const ViewContext& ctx, FlexGrid& grid)
         grid.setTextMatrix(1, 1, QStringLiteral("Today's Broker Reports"));
         SetCell(grid, 1, 0, QString(), 0, false, false, 0, kWhite);
     } else {
-        SetHeaders(grid, {QStringLiteral("Date"), QStringLiteral("Symbol"), QStringLiteral("News"),
-                          QStringLiteral("Source")});
+        SetHeaders(
+            grid, {QStringLiteral("Date"), QStringLiteral("Symbol"), QStringLiteral("News"), QStringLiteral("Source")});
         SetColAlign(grid, {1, 1, 1, 1});
         SetColWidths(grid, {12, 12, 72, 0});
         SetCell(grid, 1, 1, QString(), 0, false, false, 0, 0);
@@ -67,7 +67,7 @@ void fillReports(int list, const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 void BuildMarketBrokerReports(const ViewContext& ctx, FlexGrid& grid)
 {

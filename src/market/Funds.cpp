@@ -42,7 +42,7 @@ void fillFunds(const ViewContext& ctx, const QString& title, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 QString FundTitle(const QString& key)
 {

@@ -23,14 +23,14 @@ struct IpoMember
     bool upperHtml;      // "<HTML>" and "<Html>" read as "<html>"
     bool commasToCells;  // every "," ends a cell
     int cols;
-    int firstLink;       // link columns: 1 and firstLink.. (0: only column 7)
-    bool heightAfterRow; // row-end rule B: the filled row gets the double height
+    int firstLink;        // link columns: 1 and firstLink.. (0: only column 7)
+    bool heightAfterRow;  // row-end rule B: the filled row gets the double height
     QVariantList alignments;
     int lastCentredHeading;
     const char* title;
     int titleCol;
     bool titleWhite;
-    bool hideFirst;      // the last two rows hidden before rows 0 and 1 are set
+    bool hideFirst;  // the last two rows hidden before rows 0 and 1 are set
     QVariantList widths;
     QVariantList headings;
 };
@@ -46,18 +46,42 @@ const QVector<IpoMember>& members()
 {
     static const QVariantList gainAlign = repeated({1, 1, 4, 7, 7}, 4, 8);
     static const QVariantList gainWidths = repeated({25, 10, 12, 10, 10, 11}, 9, 8);
-    static const QVariantList gainHeadings = {"Company", "Symbol", "Offer Date", "Offer Price", "Recent Close",
-                                              "% Gain/Loss", "More Info"};
+    static const QVariantList gainHeadings = {"Company",      "Symbol",      "Offer Date", "Offer Price",
+                                              "Recent Close", "% Gain/Loss", "More Info"};
     static const QVector<IpoMember> list = {
-        {"IPO_Price", "Tradewright do not have IPO Prices informain.", false, true, 14, 5, false,
-         repeated({4, 1, 1, 7, 7}, 4, 8), 5, "IPO Pricings", 1, false, true, repeated({12, 25, 10, 16, 10}, 9, 9),
+        {"IPO_Price",
+         "Tradewright do not have IPO Prices informain.",
+         false,
+         true,
+         14,
+         5,
+         false,
+         repeated({4, 1, 1, 7, 7}, 4, 8),
+         5,
+         "IPO Pricings",
+         1,
+         false,
+         true,
+         repeated({12, 25, 10, 16, 10}, 9, 9),
          {"Offer Date", "Company", "Symbol", "Proposed Price", "Initial Price", "More Info"}},
         {"IPO_Gain", "Tradewright do not have IPO Gain informain.", false, true, 14, 6, false, gainAlign, 5,
          "IPO Gainers", 0, true, false, gainWidths, gainHeadings},
         {"IPO_Loss", "Tradewright do not have IPO Loss informain.", false, true, 14, 6, false, gainAlign, 5,
          "IPO Losers", 0, true, false, gainWidths, gainHeadings},
-        {"IPO_Reg", "Tradewright do not have IPO registration informain.", true, false, 8, 0, true,
-         {4, 1, 1, 7, 7, 7, 4, 4}, 7, "IPO Registrations", 1, true, false, {12, 25, 10, 9, 12, 15, 12, 9},
+        {"IPO_Reg",
+         "Tradewright do not have IPO registration informain.",
+         true,
+         false,
+         8,
+         0,
+         true,
+         {4, 1, 1, 7, 7, 7, 4, 4},
+         7,
+         "IPO Registrations",
+         1,
+         true,
+         false,
+         {12, 25, 10, 9, 12, 15, 12, 9},
          {"File Date", "Company", "Proposed Symbol", "Shares", "File Amount", "Proposed or Initial Price",
           "Expected IPO Date", "More Info"}},
     };
@@ -369,7 +393,7 @@ void fillNews(const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 QString HeadlineLink(QStringView item)
 {

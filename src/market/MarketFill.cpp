@@ -33,4 +33,4 @@ int TableNumber(const QString& key, int count)
     return ok && n >= 0 && n < count ? n : -1;
 }
 
-} // namespace market
+}  // namespace market

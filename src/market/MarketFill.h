@@ -20,4 +20,4 @@ void RemoveLinkWords(QString& text);
 // The table number a key names, -1 when the key is no number in 0..count-1.
 int TableNumber(const QString& key, int count);
 
-} // namespace market
+}  // namespace market

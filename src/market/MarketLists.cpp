@@ -25,13 +25,24 @@ struct Headings
 };
 
 constexpr Headings kMoversHeadings[] = {
-    {"brPG", {"Rank", "Company Name", "Symbol", "% Increase in Price", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
-    {"brPL", {"Rank", "Company Name", "Symbol", "% Increase in Price", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
-    {"brVG", {"Rank", "Company Name", "Symbol", "% Increase in Volume", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
-    {"brVL", {"Rank", "Company Name", "Symbol", "% Increase in Volume", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
-    {"br52", {"Rank", "Company Name", "Symbol", "Closing price", "Price Change", "52-Week High", "52-Week Low", "% Change in Volume"}},
-    {"brMA", {"Rank", "Company Name", "Symbol", "Volume", "50-Day Avg. Vol.", "Closing Price", "Price Change", "P/E Ratio"}},
-    {"BrLM", {"Rank", "Company Name", "Symbol", "Total Dollars Traded", "50-Day Avg. Vol.", "Closing Price", "Price Change", "P/E Ratio"}},
+    {"brPG",
+     {"Rank", "Company Name", "Symbol", "% Increase in Price", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
+    {"brPL",
+     {"Rank", "Company Name", "Symbol", "% Increase in Price", "Volume", "Closing Price", "Price Change", "P/E Ratio"}},
+    {"brVG",
+     {"Rank", "Company Name", "Symbol", "% Increase in Volume", "Volume", "Closing Price", "Price Change",
+      "P/E Ratio"}},
+    {"brVL",
+     {"Rank", "Company Name", "Symbol", "% Increase in Volume", "Volume", "Closing Price", "Price Change",
+      "P/E Ratio"}},
+    {"br52",
+     {"Rank", "Company Name", "Symbol", "Closing price", "Price Change", "52-Week High", "52-Week Low",
+      "% Change in Volume"}},
+    {"brMA",
+     {"Rank", "Company Name", "Symbol", "Volume", "50-Day Avg. Vol.", "Closing Price", "Price Change", "P/E Ratio"}},
+    {"BrLM",
+     {"Rank", "Company Name", "Symbol", "Total Dollars Traded", "50-Day Avg. Vol.", "Closing Price", "Price Change",
+      "P/E Ratio"}},
 };
 
 // What tells the two fillers apart.
@@ -169,8 +180,8 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
     const QString prefix = ctx.key.left(4);
     if (prefix == QLatin1String("BrDT") || prefix == QLatin1String("BrPU") || prefix == QLatin1String("BrPD"))
         SetHeaders(grid, {QString(), QStringLiteral("Symbol"), QStringLiteral("Company Name"), QStringLiteral("Price"),
-                           QString(), QStringLiteral("Change"), QStringLiteral("% Change"), QStringLiteral("Volume"),
-                           QStringLiteral("Dollars Traded")});
+                          QString(), QStringLiteral("Change"), QStringLiteral("% Change"), QStringLiteral("Volume"),
+                          QStringLiteral("Dollars Traded")});
     fitRankColumn(grid);
     grid.setRedraw(true);
 }
@@ -182,7 +193,7 @@ void withNoData(const QString& caption, Fill fill)
     WithMessage(fill, {5, 53}, kNoDataFor + caption);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<MarketListTarget> MarketListFor(int index)
 {

@@ -28,4 +28,4 @@ void WriteTitle(FlexGrid& grid, int row, int col, const QString& text)
     grid.setCellBackColor(kWhite);
 }
 
-} // namespace market
+}  // namespace market

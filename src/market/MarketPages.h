@@ -60,4 +60,4 @@ void FillOrMessage(const QString& message, Fill fill)
     WithMessage(fill, {5, 53}, message);
 }
 
-} // namespace market
+}  // namespace market

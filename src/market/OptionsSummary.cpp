@@ -58,7 +58,7 @@ void fillSummary(const SummaryTable& table, const ViewContext& ctx, FlexGrid& gr
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 void BuildOptionsSummary(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -86,7 +86,7 @@ void fillCalendar(const Calendar& cal, const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 void BuildSplitsCalendar(const ViewContext& ctx, FlexGrid& grid)
 {

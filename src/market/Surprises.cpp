@@ -66,7 +66,7 @@ void fillSurprises(const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 QString SurprisesMessage()
 {

@@ -60,7 +60,7 @@ constexpr std::array<USIndexRow, kUSRows> kList = {{
 const QString kOpen = QStringLiteral("<TD");
 const QString kClose = QStringLiteral("</TD>");
 
-} // namespace
+}  // namespace
 
 const std::array<USIndexRow, kUSRows>& USIndexList()
 {
@@ -103,8 +103,8 @@ void ParseUSPage(const QString& page, std::array<USRec, kUSRows>& table)
 
 void Parse_US()
 {
-    QString page = ReadFile(AppPath() + QStringLiteral("/Cache/DataSheet/")
-                            + pages::Kind(pages::PageId::USMarket).downloads.front().fileName);
+    QString page = ReadFile(AppPath() + QStringLiteral("/Cache/DataSheet/") +
+                            pages::Kind(pages::PageId::USMarket).downloads.front().fileName);
     page.remove(QLatin1Char('\r'));
     page.remove(QLatin1Char('\n'));
     QCoreApplication::processEvents();
@@ -178,7 +178,7 @@ void fillIndices(const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 void FG_US(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -12,9 +12,9 @@
 
 struct USIndexRow
 {
-    const char* label;   // searched for in the page, and the name shown
+    const char* label;  // searched for in the page, and the name shown
     const char* symbol;
-    const char* group;   // the title row of the group
+    const char* group;  // the title row of the group
 };
 // The 37 figures in table (and page) order.
 const std::array<USIndexRow, kUSRows>& USIndexList();

@@ -49,7 +49,8 @@ void fillWinners(const ViewContext& ctx, FlexGrid& grid)
 {
     // The winners' page (the kind's first download) holds its table after "Percentage Winners".
     const QString& winners = pages::Kind(pages::PageId::WinnersLosers).downloads.front().fileName;
-    const QString title = ctx.key == winners ? QStringLiteral("Percentage Winners") : QStringLiteral("Percentage Losers");
+    const QString title =
+        ctx.key == winners ? QStringLiteral("Percentage Winners") : QStringLiteral("Percentage Losers");
     const QString text = ctx.readPage();
     QString page = CutBetween(text, title, QStringLiteral("All Rights Reserved"));
     NormaliseTags(page, true, true, true, true);
@@ -111,7 +112,7 @@ void fillWinners(const ViewContext& ctx, FlexGrid& grid)
                       QStringLiteral("Volume"), QStringLiteral("Change"), QStringLiteral("% Ch")});
 }
 
-} // namespace
+}  // namespace
 
 void FG_WinLos(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -91,7 +91,7 @@ void fillWorld(const ViewContext& ctx, FlexGrid& grid)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 void FG_WMarket(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -77,7 +77,7 @@ ListedPages fundPages(const View& view)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void addFunds(std::vector<PageKind>& rows)
 {
@@ -93,4 +93,4 @@ void addFunds(std::vector<PageKind>& rows)
     rows.push_back({PageId::Funds, Scope::Market, {d}, funds.boxes, {v}, funds.leaves});
 }
 
-} // namespace pages
+}  // namespace pages

@@ -16,4 +16,4 @@ void addFunds(std::vector<PageKind>& rows);            // CatalogueFunds.cpp
 void addMarketCalendars(std::vector<PageKind>& rows);  // CatalogueMarketPages.cpp: splits, broker reports, the tip
 void addPortfolio(std::vector<PageKind>& rows);        // CataloguePortfolio.cpp
 
-} // namespace pages
+}  // namespace pages

@@ -18,7 +18,7 @@ View portfolioView(const char* code)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 void addPortfolio(std::vector<PageKind>& rows)
 {
@@ -36,10 +36,14 @@ void addPortfolio(std::vector<PageKind>& rows)
     selected.treeKeyMatch = TreeKeyMatch::PrefixAndIndex;
     // The symbols' node: "TID" and the row of the symbol's first transaction, the
     // symbol its text; the tree adds one per symbol after the fixed nodes.
-    rows.push_back({PageId::Portfolio, Scope::Portfolio, {}, {}, {holdings, log, selected},
+    rows.push_back({PageId::Portfolio,
+                    Scope::Portfolio,
+                    {},
+                    {},
+                    {holdings, log, selected},
                     {leaf("Trans", "PortLog", "Transection Log", "PortLog", QString(), -1, 16),
                      leaf("Trans", "PortDetail", "Portfolio Detail", "Port", QString(), -1, 15),
                      apart(leaf("PortDetail", "TID", "", "PortSelected", QString(), -1, 22))}});
 }
 
-} // namespace pages
+}  // namespace pages

@@ -258,4 +258,4 @@ struct ListedPages
     }
 };
 
-} // namespace pages::rows
+}  // namespace pages::rows

@@ -15,8 +15,8 @@ void addRecommendation(std::vector<PageKind>& rows)
     Download d = perStock("UpdateRec", 0, Site::Recommendations, "/cgi-bin/ShowFreeCompRep?{SYM}", "Rec.Sh", Fetch,
                           Rows::ThroughCountTwoChars, SizeRule::None, 0, "Getting {SYM} Recommendations. ", Next);
     d.special = Special::Recommendation;
-    rows.push_back({PageId::Recommendation, Scope::PerStock, {d}, {updateBox(0, "Update Recommendation Graph")}, {},
-                    {}});
+    rows.push_back(
+        {PageId::Recommendation, Scope::PerStock, {d}, {updateBox(0, "Update Recommendation Graph")}, {}, {}});
     // The analysts' bar of the summary page: a box of its own, though no view shows the page.
     rows.back().summaryBox = 1;
     rows.back().summaryFlag = 1;
@@ -53,7 +53,8 @@ void addBalanceSheet(std::vector<PageKind>& rows)
     report(v, "Annual Balance Sheet", ".htm", "Annual Balance Sheet");
     summary(v, "S_ABS", 0, "Annual Balance Sheet", "Processing Annual Balance Sheet report, please wait..",
             {3, 3, "Annual Balance Sheet "});
-    rows.push_back({PageId::BalanceSheet, Scope::PerStock,
+    rows.push_back({PageId::BalanceSheet,
+                    Scope::PerStock,
                     {statement("ABS", 3, "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker={SYM}&hist=2", "{SYM}_ABS.Sh",
                                "   Updating Annual Balance Sheet...")},
                     {updateBox(3, "Update Annual Balance Sheet")},
@@ -74,7 +75,8 @@ void addIncomeStatement(std::vector<PageKind>& rows)
     report(v, "Annual Income statement", ".htm", "Annual Income Statement ");
     summary(v, "S_AIS", 1, "Annual Income Statement", "Processing Annual Income Statement report, please wait..",
             {4, 4, "Annual Income Statement "});
-    rows.push_back({PageId::IncomeStatement, Scope::PerStock,
+    rows.push_back({PageId::IncomeStatement,
+                    Scope::PerStock,
                     {statement("AIS", 4, "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker={SYM}&hist=1", "{SYM}_AIS.Sh",
                                "   Updating Annual Income Statement...")},
                     {updateBox(4, "Update Annual Incomes Statement")},
@@ -110,7 +112,10 @@ void addEstimates(std::vector<PageKind>& rows)
     Download d = perStock("UpdateEstimates", 5, Site::BusinessNews, "/z/a/{FIRST}/{SYM}.html", "{SYM}_ee.Sh", Fetch,
                           Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Earnings Estimates & Recommendations", End);
     d.statusGap = 5;
-    rows.push_back({PageId::Estimates, Scope::PerStock, {d}, {updateBox(5, "Earnings Estimates and Recommendations")},
+    rows.push_back({PageId::Estimates,
+                    Scope::PerStock,
+                    {d},
+                    {updateBox(5, "Earnings Estimates and Recommendations")},
                     {eg, eh, er, ec},
                     {after(stockLeaf("EG", "Earning Growth", "EG"), "AIS"), stockLeaf("EH", "Earning History", "EH"),
                      stockLeaf("ER", "Earning Estimates", "ER"), stockLeaf("EC", "Consensus EPS Trend", "EC")}});
@@ -128,7 +133,8 @@ void addInsiderTrades(std::vector<PageKind>& rows)
     report(v, "Insiders Traders", ".htm", "Insiders Traders");
     summary(v, "S_IT", 11, "Insider Trader", "Processing Insider Trades report, please wait..",
             {9, 9, "Insider Trader *", unticked});
-    rows.push_back({PageId::InsiderTrades, Scope::PerStock,
+    rows.push_back({PageId::InsiderTrades,
+                    Scope::PerStock,
                     {perStock("UpdateIT", 7, Site::BusinessNews, "/t/{FIRST}/{SYM}.html", "{SYM}_it.Sh", Fetch,
                               Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Insider Trades", End)},
                     {updateBox(7, "Insider Trades ")},
@@ -148,7 +154,8 @@ void addQuarterlyReports(std::vector<PageKind>& rows)
     report(v, "Quarterly Reports", " Quarterly Reports.htm", "Quarterly Reports ");
     summary(v, "S_QR", 12, "Quarterly Reports", "Processing Quarterly report, please wait..",
             {17, 17, "Quarterly Reports *", unticked});
-    rows.push_back({PageId::QuarterlyReports, Scope::PerStock,
+    rows.push_back({PageId::QuarterlyReports,
+                    Scope::PerStock,
                     {perStock("UpdateQR", 6, Site::Filings, "/brand/yahoo/search/?sym={SYM}", "{SYM}_qr.Sh", Fetch,
                               Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Quarterly Report. ", End)},
                     {updateBox(6, "Update Quarterly Reports ")},
@@ -182,7 +189,8 @@ void addOptions(std::vector<PageKind>& rows)
     link(both, GridLink::OptionTickerJoined, cols({1, 8}), -1);
     both.zoomable = true;
     both.zoomWidths = {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8};
-    rows.push_back({PageId::Options, Scope::PerStock,
+    rows.push_back({PageId::Options,
+                    Scope::PerStock,
                     {perStock("UpdateOptions", 8, Site::OptionQuotes, "/QuoteTable.dat?TICKER={UCASE}", "{SYM}_op.Sh",
                               Sock, Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Call/Put Options", Next)},
                     {updateBox(8, "Update Call/Put Options")},
@@ -194,8 +202,8 @@ void addOptions(std::vector<PageKind>& rows)
 // The analysts' pages of one stock: socket, the name test, 2,500 bytes.
 Download analysts(const char* procedure, int item, const char* path, const char* file, const char* status)
 {
-    return perStock(procedure, item, Site::AnalystsActions, path, file, Sock, Rows::Set, SizeRule::NameTestBelow,
-                    2500, status, Next);
+    return perStock(procedure, item, Site::AnalystsActions, path, file, Sock, Rows::Set, SizeRule::NameTestBelow, 2500,
+                    status, Next);
 }
 
 void addSplitsHistory(std::vector<PageKind>& rows)
@@ -205,7 +213,8 @@ void addSplitsHistory(std::vector<PageKind>& rows)
     v.zoomWidths = {17, 17, 16, 16, 16, 16};
     summary(v, "S_Split", 6, "Split History", "Processing stock split history report, please wait..",
             {16, 10, "Split History"});
-    rows.push_back({PageId::SplitsHistory, Scope::PerStock,
+    rows.push_back({PageId::SplitsHistory,
+                    Scope::PerStock,
                     {analysts("UpdateSplits", 9, "/splits/splits-single-company.asp?symbol={LCASE}", "{SYM}_sp.Sh",
                               "Updating {SYM} Splits History")},
                     {updateBox(9, "Update Splits History")},
@@ -220,7 +229,8 @@ void addUpgradesHistory(std::vector<PageKind>& rows)
     v.zoomWidths = {12, 20, 66};
     summary(v, "S_UPH", 7, "Upgrades History", "Processing stock Upgrades history report, please wait..",
             {10, 11, "Upgrades History  "});
-    rows.push_back({PageId::UpgradesHistory, Scope::PerStock,
+    rows.push_back({PageId::UpgradesHistory,
+                    Scope::PerStock,
                     {analysts("UpdateUpgradesHistory", 10, "/upgrades-single-company.asp?symbol={LCASE}",
                               "{SYM}_uph.Sh", "Updating {SYM} Upgrades History")},
                     {updateBox(10, "Update Upgrades History")},
@@ -233,7 +243,8 @@ void addDowngradesHistory(std::vector<PageKind>& rows)
     View v = sheet("DNH", noZoom);
     summary(v, "S_DNH", 8, "Downgrades History", "Processing stock downgrades report, please wait..",
             {11, 12, "Downgrades History "});
-    rows.push_back({PageId::DowngradesHistory, Scope::PerStock,
+    rows.push_back({PageId::DowngradesHistory,
+                    Scope::PerStock,
                     {analysts("UpdateDowngradesHistory", 11, "/downgrades-single-company.asp?symbol={LCASE}",
                               "{SYM}_dnh.Sh", "Updating {SYM} Downgrades History")},
                     {updateBox(11, "Update Downgrades History")},
@@ -246,11 +257,11 @@ void addMomentumRating(std::vector<PageKind>& rows)
     View v = leaving(sheet("NMR", zoom));
     v.zoomable = true;
     v.zoomWidths = {97};
-    summary(v, "S_MR", 9, "Momentum Rating", "Processing Momentum report, please wait..",
-            {12, 13, "Momentum Rating "});
+    summary(v, "S_MR", 9, "Momentum Rating", "Processing Momentum report, please wait..", {12, 13, "Momentum Rating "});
     // The box names the rating's provider, then " Momentum Rating". The node stands
     // after the broker reports', a later row.
-    rows.push_back({PageId::MomentumRating, Scope::PerStock,
+    rows.push_back({PageId::MomentumRating,
+                    Scope::PerStock,
                     {analysts("UpdateMomentumRating", 12, "/momentum-rating-single-company.asp?symbol={LCASE}",
                               "{SYM}_mr.Sh", "Updating {SYM} Momentum Rating")},
                     {updateBox(12, "Analyst Desk Momentum Rating")},
@@ -265,7 +276,8 @@ void addBrokerReports(std::vector<PageKind>& rows)
     v.zoomWidths = {12, 20, 65};
     summary(v, "S_BRP", 10, "Broker Reports", "Processing Broker Reports report, please wait..",
             {13, 14, "Broker Reports "});
-    rows.push_back({PageId::BrokerReports, Scope::PerStock,
+    rows.push_back({PageId::BrokerReports,
+                    Scope::PerStock,
                     {analysts("UpdateBrokerReports", 13, "/reports-single-company.asp?symbol={LCASE}", "{SYM}_brp.Sh",
                               "Updating {SYM} Broker Reports")},
                     {updateBox(13, "Broker Reports")},
@@ -279,13 +291,14 @@ void addProfile(std::vector<PageKind>& rows)
     v.zoomable = true;
     v.zoomWidths = {1, 97, 1};
     chooser(v, {0, 0, "Profile"});
-    rows.push_back({PageId::Profile, Scope::PerStock,
-                    {perStock("UpdateProfile", 14, Site::CompanyProfile,
-                              "/cgi-bin/brand_newsalert_mlist.cgi?symbol={UCASE}", "{SYM}_P.Sh", Fetch,
-                              Rows::SetTwoChars, SizeRule::Below, 2500, "Updating {SYM} Profile", End)},
-                    {updateBox(14, "Profile")},
-                    {v},
-                    {first(stockLeaf("AR", "Profile", "Profile", 9))}});
+    rows.push_back(
+        {PageId::Profile,
+         Scope::PerStock,
+         {perStock("UpdateProfile", 14, Site::CompanyProfile, "/cgi-bin/brand_newsalert_mlist.cgi?symbol={UCASE}",
+                   "{SYM}_P.Sh", Fetch, Rows::SetTwoChars, SizeRule::Below, 2500, "Updating {SYM} Profile", End)},
+         {updateBox(14, "Profile")},
+         {v},
+         {first(stockLeaf("AR", "Profile", "Profile", 9))}});
 }
 
 void addShortInterest(std::vector<PageKind>& rows)
@@ -297,11 +310,11 @@ void addShortInterest(std::vector<PageKind>& rows)
     report(v, "Misc", " Short Interest.Htm", "Short Interest");
     summary(v, "S_SI", 15, "Short Interest", "Processing Short Interest report, please wait..",
             {18, 18, "Short Interest", unticked});
-    rows.push_back({PageId::ShortInterest, Scope::PerStock,
+    rows.push_back({PageId::ShortInterest,
+                    Scope::PerStock,
                     {perStock("UpdateShortInterest", 88, Site::ShortInterest,
-                              "/asp/quotes_full.asp?kind=shortint&symbol={UCASE}%60&selected={UCASE}%60",
-                              "{SYM}_SI.Sh", Sock, Rows::Set, SizeRule::NameTestBelow, 2500,
-                              "Updating {SYM} Short Interest ", Next)},
+                              "/asp/quotes_full.asp?kind=shortint&symbol={UCASE}%60&selected={UCASE}%60", "{SYM}_SI.Sh",
+                              Sock, Rows::Set, SizeRule::NameTestBelow, 2500, "Updating {SYM} Short Interest ", Next)},
                     {updateBox(88, "Short Interest ")},
                     {v},
                     {after(stockLeaf("SI", "Short Interest ", "SI"), "Options")}});
@@ -312,14 +325,14 @@ void addQuotePage(std::vector<PageKind>& rows)
     // One stock's quote page, fetched by the run itself (UpdateCurrentPrices) into
     // one file that each stock's page overwrites; its parser asks for it as
     // "YahooQuote.Sh". No view reads it: the quotes view shows the set.
-    Download d = perStock("UpdateCurrentPrices", 1, Site::Price, "/q?s={LCASE}&d=t", "Yahooquote.Sh", Fetch,
-                          Rows::ThroughCountTwoChars, SizeRule::None, 0,
-                          "Updating Current Price - {SYM} Current Prices", Next);
+    Download d =
+        perStock("UpdateCurrentPrices", 1, Site::Price, "/q?s={LCASE}&d=t", "Yahooquote.Sh", Fetch,
+                 Rows::ThroughCountTwoChars, SizeRule::None, 0, "Updating Current Price - {SYM} Current Prices", Next);
     d.askedFileName = QStringLiteral("YahooQuote.Sh");
     rows.push_back({PageId::QuotePage, Scope::PerStock, {d}, {updateBox(1, "Update Current Stock Prices")}, {}, {}});
 }
 
-} // namespace
+}  // namespace
 
 void addStockPages(std::vector<PageKind>& rows)
 {
@@ -341,4 +354,4 @@ void addStockPages(std::vector<PageKind>& rows)
     addQuotePage(rows);
 }
 
-} // namespace pages
+}  // namespace pages

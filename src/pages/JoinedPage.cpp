@@ -58,7 +58,7 @@ constexpr char kTagLetters[] = "TableABLEdDrRhH";
 
 std::atomic<qsizetype> g_firstPiece{JoinedPage::kFirstPiece};
 
-} // namespace
+}  // namespace
 
 void JoinedPage::setFirstPiece(qsizetype length)
 {
@@ -125,15 +125,13 @@ QStringView JoinedPage::mid(int start, int length)
 
 QStringView JoinedPage::whole()
 {
-    while (prepareMore()) {
-    }
+    while (prepareMore()) {}
     return m_text;
 }
 
 void JoinedPage::prepareTo(qsizetype size)
 {
-    while (m_text.size() < size && prepareMore()) {
-    }
+    while (m_text.size() < size && prepareMore()) {}
 }
 
 template <typename Unit>

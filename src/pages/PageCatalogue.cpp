@@ -41,7 +41,7 @@ void fillCachePages(std::vector<PageKind>& rows)
         }
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<PageKind>& Catalogue()
 {
@@ -86,7 +86,7 @@ bool isNumber(const QString& text)
     return ok && !text.isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 const View* FindViewFor(const QString& viewCode, QString* key)
 {
@@ -177,4 +177,4 @@ const TreeLeaf* FindLeafOfArgument(const QString& argument, const PageKind** kin
     return nullptr;
 }
 
-} // namespace pages
+}  // namespace pages

@@ -51,4 +51,4 @@ const TreeLeaf* LeafOfMarketList(int index);
 // for it: "brPG_Q.Sh", "BrDT_N.Sh", a fund's code; compared exactly). kind: its kind.
 const TreeLeaf* FindLeafOfArgument(const QString& argument, const PageKind** kind = nullptr);
 
-} // namespace pages
+}  // namespace pages

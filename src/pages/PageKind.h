@@ -93,19 +93,19 @@ struct ColumnSet
 // The web page a click on a link column opens.
 enum class GridLink {
     None,
-    FilingText,       // filings-search site: "/auth/doctrans" and the stored link text
-    QuoteThenNews,    // first link column: the quote page; the others: the company news page
-    CompanyDigest,    // company-digest site, the symbol
-    BrokerResearch,   // broker-research site, the symbol
-    NewsRelative,     // business-news site: "/" and the stored link text
-    OptionTicker,     // option-quotes site, the ticker in parentheses (blanks kept)
+    FilingText,          // filings-search site: "/auth/doctrans" and the stored link text
+    QuoteThenNews,       // first link column: the quote page; the others: the company news page
+    CompanyDigest,       // company-digest site, the symbol
+    BrokerResearch,      // broker-research site, the symbol
+    NewsRelative,        // business-news site: "/" and the stored link text
+    OptionTicker,        // option-quotes site, the ticker in parentheses (blanks kept)
     OptionTickerJoined,  // the same with every blank removed from the address
-    WholeAddress,     // the stored text is the whole address
-    IpoProfile,       // business-news site: "/p/" symbol ".html"
-    LinkWord,         // the clicked word picks the page of the symbol
-    LinkWordCaret,    // the same with "^" before the symbol (index symbols)
-    Momentum,         // momentum-rating site, the symbol
-    MarkRed,          // no address: the clicked cell turns red
+    WholeAddress,        // the stored text is the whole address
+    IpoProfile,          // business-news site: "/p/" symbol ".html"
+    LinkWord,            // the clicked word picks the page of the symbol
+    LinkWordCaret,       // the same with "^" before the symbol (index symbols)
+    Momentum,            // momentum-rating site, the symbol
+    MarkRed,             // no address: the clicked cell turns red
 };
 
 // The main grid's right-button menu.
@@ -169,22 +169,22 @@ enum class Scope { PerStock, Market, StockSet, Portfolio };
 // node stand in the kind's boxes and leaves.
 struct Member
 {
-    int item = -1;             // the update box that fetches it
-    QString code;              // {CODE} / {KEY}: "PG_Q", "DT_N", "F_Conv"
-    QString title;             // {TITLE} and the status: "Price-Gain (NASDAQ)"
-    QString page;              // {PAGE}: the fund page "convbndt.html"
-    std::int16_t report = 0;   // {REPORT} / the screen number
-    std::int16_t exchange = 0; // {DATA} / {EXCHANGE}: the exchange's number on the site
-    QString exchangeName;      // {EXCHANGE} of the screens: "NASDAQ"
-    QString screen;            // {SCREEN}: "DT"
-    QString file;              // the page's own file when the pattern does not make it
+    int item = -1;              // the update box that fetches it
+    QString code;               // {CODE} / {KEY}: "PG_Q", "DT_N", "F_Conv"
+    QString title;              // {TITLE} and the status: "Price-Gain (NASDAQ)"
+    QString page;               // {PAGE}: the fund page "convbndt.html"
+    std::int16_t report = 0;    // {REPORT} / the screen number
+    std::int16_t exchange = 0;  // {DATA} / {EXCHANGE}: the exchange's number on the site
+    QString exchangeName;       // {EXCHANGE} of the screens: "NASDAQ"
+    QString screen;             // {SCREEN}: "DT"
+    QString file;               // the page's own file when the pattern does not make it
 };
 
 // How the update run fetches one page (or one page per stock, or per member).
 struct Download
 {
-    QString procedure;      // the downloader's entry: "UpdateSplits"
-    int firstItem = -1;     // the Options window's update boxes that fetch it
+    QString procedure;   // the downloader's entry: "UpdateSplits"
+    int firstItem = -1;  // the Options window's update boxes that fetch it
     int lastItem = -1;
     Site site = Site::Quotes;
     QString pathAndQuery;   // "/splits/splits-single-company.asp?symbol={LCASE}"
@@ -193,13 +193,13 @@ struct Download
     Transport transport = Transport::FetchControl;
     Rows rows = Rows::Set;  // per-stock pages
     SizeRule sizeRule = SizeRule::None;
-    int threshold = 0;      // bytes; 0 without a rule
-    QString status;         // "Updating {SYM} Splits History"
+    int threshold = 0;  // bytes; 0 without a rule
+    QString status;     // "Updating {SYM} Splits History"
     OnMissingFile onMissing = OnMissingFile::NextRow;
-    int statusGap = 4;      // blanks between OrigCaption and the status
+    int statusGap = 4;  // blanks between OrigCaption and the status
     Special special = Special::None;
-    QString code;           // the annual reports' Code ("ABS", "AIS")
-    QString title;          // the annual reports' Title, {TITLE} of the status
+    QString code;             // the annual reports' Code ("ABS", "AIS")
+    QString title;            // the annual reports' Title, {TITLE} of the status
     bool wholeTitle = false;  // the status is the whole title after OrigCaption
     // The spelling in which the page's reader asks for the file when it differs from
     // fileName in letter case alone ("" : as written; the stores are searched
@@ -246,13 +246,13 @@ struct TreePlace
 // A tree node that shows a view of the kind.
 struct TreeLeaf
 {
-    QString parent;       // the folder's key; per-stock nodes: "ID"
-    QString key;          // per-stock nodes: the prefix the stock's row follows
-    QString text;         // as the user sees it, blanks included
+    QString parent;  // the folder's key; per-stock nodes: "ID"
+    QString key;     // per-stock nodes: the prefix the stock's row follows
+    QString text;    // as the user sees it, blanks included
     int image = 3;
-    QString view;         // the view code it shows
-    QString argument;     // the view's argument ("" none): a listed page's file as the view asks for it
-    int marketList = -1;  // the market list (1 to 30) it shows, -1 none
+    QString view;           // the view code it shows
+    QString argument;       // the view's argument ("" none): a listed page's file as the view asks for it
+    int marketList = -1;    // the market list (1 to 30) it shows, -1 none
     bool groupTop = false;  // scrolls the view so that the group titled as its text is on top
     int menuItem = -1;      // the market-list menu item that names its list, -1 none
     // The title over the list as the movers view writes it ("Largest % Gain in Price
@@ -276,11 +276,11 @@ struct View
     QStringList cachePages;
     bool readsPage = true;
     ViewCodeRule viewCode = ViewCodeRule::Code;
-    bool zoomAware = false;     // redrawn into a new zoom window while ZoomMode is set
-    bool hourglass = true;      // the hourglass pointer while the view fills
-    bool leavesPointer = false; // the view never touches the pointer (no hourglass, no default)
-    bool usesLayout = false;    // the saved column order (LayOut) is applied after the fill
-    bool quoteSettings = false; // reads the price and volume settings
+    bool zoomAware = false;      // redrawn into a new zoom window while ZoomMode is set
+    bool hourglass = true;       // the hourglass pointer while the view fills
+    bool leavesPointer = false;  // the view never touches the pointer (no hourglass, no default)
+    bool usesLayout = false;     // the saved column order (LayOut) is applied after the fill
+    bool quoteSettings = false;  // reads the price and volume settings
     OtherErrorPolicy otherErrors = OtherErrorPolicy::Blank;
     bool stripRedraws = false;  // a click on the strip shows it again for the new stock
 
@@ -339,4 +339,4 @@ struct PageKind
     bool summaryTicked = true;
 };
 
-} // namespace pages
+}  // namespace pages

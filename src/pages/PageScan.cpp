@@ -15,7 +15,7 @@ void checkPosition(qsizetype at, Positions positions)
         throw RuntimeError::make(6);
 }
 
-} // namespace pages_detail
+}  // namespace pages_detail
 
 namespace {
 
@@ -41,7 +41,7 @@ QList<QStringView> viewsOf(QStringView text, QLatin1String open, QLatin1String c
     return found;
 }
 
-} // namespace
+}  // namespace
 
 QList<QStringView> RowViews(QStringView text, Positions positions)
 {

@@ -25,7 +25,7 @@ enum class Unclosed {
 struct ScanRules
 {
     Unclosed unclosed = Unclosed::Fails;
-    Positions positions = Positions::Lenient;  // Strict: an element past 32,767 is error 6
+    Positions positions = Positions::Lenient;    // Strict: an element past 32,767 is error 6
     Qt::CaseSensitivity cs = Qt::CaseSensitive;  // insensitive: the markers in lower case
 };
 
@@ -52,7 +52,7 @@ inline QStringView marker(const QString& text)
     return text;
 }
 
-} // namespace pages_detail
+}  // namespace pages_detail
 
 // The one scanner: hands fn (QStringView element -> bool, false to stop) every
 // element of text in order.

@@ -151,7 +151,7 @@ void replaceAll(QString& text, Find find, Find with)
     text = std::move(out);
 }
 
-} // namespace
+}  // namespace
 
 // ---- searching --------------------------------------------------------------------
 
@@ -294,11 +294,20 @@ QString NormaliseTags(QString& text, bool table, bool td, bool tr, bool th)
                 }
                 break;
             case u'd': length = td ? 2 : 0; break;
-            case u'D': length = td ? 2 : 0; upper = true; break;
+            case u'D':
+                length = td ? 2 : 0;
+                upper = true;
+                break;
             case u'r': length = tr ? 2 : 0; break;
-            case u'R': length = tr ? 2 : 0; upper = true; break;
+            case u'R':
+                length = tr ? 2 : 0;
+                upper = true;
+                break;
             case u'h': length = th ? 2 : 0; break;
-            case u'H': length = th ? 2 : 0; upper = true; break;
+            case u'H':
+                length = th ? 2 : 0;
+                upper = true;
+                break;
             default: break;
             }
             if (length > 0) {
@@ -421,7 +430,7 @@ QString cleanedPiece(QStringView cell, bool breaks = false)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QString CleanedCell(QStringView cell, bool breaks)
 {
@@ -464,8 +473,8 @@ bool isAsciiDigit(QChar c)
 
 bool isHexDigit(QChar c)
 {
-    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 // Whether text holds an entity at i (where an "&" stands): "&name;", "&#123;"
@@ -496,8 +505,8 @@ qsizetype firstToEscape(QStringView text, bool quotes)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || (quotes && c == QLatin1Char('"'))
-            || (c == QLatin1Char('&') && !entityAt(text, i)))
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || (quotes && c == QLatin1Char('"')) ||
+            (c == QLatin1Char('&') && !entityAt(text, i)))
             return i;
     }
     return text.size();
@@ -540,7 +549,7 @@ QString escape(const QString& text, bool quotes)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString EscapeHtmlText(const QString& text)
 {

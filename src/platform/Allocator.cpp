@@ -18,7 +18,7 @@
 #include <functional>
 
 #ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23   // Linux 5.14
+#define MADV_POPULATE_WRITE 23  // Linux 5.14
 #endif
 #endif
 
@@ -89,7 +89,7 @@ void prefillHeap()
     std::array<void*, kBlocks> blocks{};
     for (void*& block : blocks)
         block = malloc(kBlockBytes);
-    std::sort(blocks.begin(), blocks.end(), std::less<void*>());   // by address; any that failed first
+    std::sort(blocks.begin(), blocks.end(), std::less<void*>());  // by address; any that failed first
 
     // Blocks that follow one another in the heap (as a rule, all of them) are faulted in by one
     // call for the run; only a chunk's few bytes of bookkeeping lie between them.
@@ -120,7 +120,7 @@ void prefillHeap()
 
 #endif
 
-} // namespace
+}  // namespace
 
 void TuneAllocator()
 {

@@ -19,7 +19,7 @@ QString cleanFolder(QString path)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 QString AppPath()
 {

@@ -8,7 +8,7 @@ QDateTime& fixedTime()
     return when;
 }
 
-} // namespace
+}  // namespace
 
 namespace Clock {
 
@@ -23,4 +23,4 @@ void setFixed(const QDateTime& when)
     fixedTime() = when;
 }
 
-} // namespace Clock
+}  // namespace Clock

@@ -8,4 +8,4 @@ namespace Clock {
 QDateTime Now();
 void setFixed(const QDateTime& when);  // an invalid QDateTime returns to the real clock
 
-} // namespace Clock
+}  // namespace Clock

@@ -40,13 +40,19 @@ bool startCommand(const QString& commandLine, const QString& entry)
     return QProcess::startDetached(program, args);
 }
 
-} // namespace
+}  // namespace
 
 namespace Dialer {
 
-int RouteProbe::activeConnections() { return countDefaultRoutes(); }
+int RouteProbe::activeConnections()
+{
+    return countDefaultRoutes();
+}
 
-QString RouteProbe::defaultEntry() { return readText(QStringLiteral("RemoteAccess"), QStringLiteral("Default")); }
+QString RouteProbe::defaultEntry()
+{
+    return readText(QStringLiteral("RemoteAccess"), QStringLiteral("Default"));
+}
 
 bool RouteProbe::dial(const QString& entry)
 {
@@ -60,13 +66,25 @@ bool RouteProbe::hangUp()
     return !cmd.isEmpty() && startCommand(cmd, defaultEntry());
 }
 
-bool RouteProbe::isConnected() { return countDefaultRoutes() > 0; }
+bool RouteProbe::isConnected()
+{
+    return countDefaultRoutes() > 0;
+}
 
-bool RouteProbe::canDial() { return !command("DialCommand").isEmpty(); }
+bool RouteProbe::canDial()
+{
+    return !command("DialCommand").isEmpty();
+}
 
-bool RouteProbe::canHangUp() { return !command("HangupCommand").isEmpty(); }
+bool RouteProbe::canHangUp()
+{
+    return !command("HangupCommand").isEmpty();
+}
 
-Probe& probe() { return seams().dialer; }
+Probe& probe()
+{
+    return seams().dialer;
+}
 
 int countDefaultRoutes()
 {
@@ -105,4 +123,4 @@ int countDefaultRoutes(const QByteArray& ipv4Routes, const QByteArray& ipv6Route
     return count;
 }
 
-} // namespace Dialer
+}  // namespace Dialer

@@ -49,4 +49,4 @@ int countDefaultRoutes();  // IPv4 and IPv6 default routes that are up
 int countDefaultRoutes(const QByteArray& ipv4Routes, const QByteArray& ipv6Routes);
 inline constexpr const char* ProductKey = "Software\\Orvane\\Tradewright5";
 
-} // namespace Dialer
+}  // namespace Dialer

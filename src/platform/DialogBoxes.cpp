@@ -35,7 +35,7 @@ QMessageBox::StandardButton standardButton(int answer)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace Dialogs {
 
@@ -82,8 +82,8 @@ int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& titl
 QString MessageBoxes::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title.isEmpty() ? Dialogs::appTitle() : title,
-                                               plain(prompt), QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(owner(), title.isEmpty() ? Dialogs::appTitle() : title, plain(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 
@@ -110,4 +110,4 @@ QString MessageBoxes::saveFile(const Dialogs::SaveRequest& request)
     return files.isEmpty() ? QString() : files.first();
 }
 
-} // namespace Dialogs
+}  // namespace Dialogs

@@ -14,4 +14,4 @@ public:
     QString saveFile(const SaveRequest& request) override;
 };
 
-} // namespace Dialogs
+}  // namespace Dialogs

@@ -9,7 +9,7 @@ Dialogs::Backend& backend()
     return seams().boxes;
 }
 
-} // namespace
+}  // namespace
 
 namespace Dialogs {
 
@@ -56,4 +56,4 @@ QString appTitle()
     return QStringLiteral("Tradewright");
 }
 
-} // namespace Dialogs
+}  // namespace Dialogs

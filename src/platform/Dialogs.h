@@ -14,20 +14,35 @@ namespace Dialogs {
 // Buttons, icons and answers use the classic numbers so call sites read like the
 // program's messages: MsgBox(text, vbYesNo + vbQuestion, "Not Connected").
 enum : int {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton2 = 256, vbDefaultButton3 = 512,
-    vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
 };
 
 struct SaveRequest
 {
-    QString title;              // "Save As..."
+    QString title;  // "Save As..."
     QString initialFolder;
     QString defaultFileName;
-    QString defaultExtension;   // appended when the user types a name without one
-    QStringList filters;        // "Text File (*.txt)", in order
-    int filterIndex = 1;        // 1-based filter shown first
+    QString defaultExtension;  // appended when the user types a name without one
+    QStringList filters;       // "Text File (*.txt)", in order
+    int filterIndex = 1;       // 1-based filter shown first
 };
 
 class Backend
@@ -54,4 +69,4 @@ int DefaultAnswer(int buttons);
 // The title used when a caller gives none (the program's name).
 QString appTitle();
 
-} // namespace Dialogs
+}  // namespace Dialogs

@@ -101,7 +101,8 @@ FileId fileId(const struct stat& st)
 
 std::optional<FileId> noteLive(int fd)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
     liveFiles().insert(fileId(st));
@@ -120,7 +121,7 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error ? error : EIO));
 }
 
-} // namespace
+}  // namespace
 
 namespace filestore {
 
@@ -129,26 +130,27 @@ bool isLive(const struct stat& st)
     return liveFiles().contains(fileId(st));
 }
 
-} // namespace filestore
+}  // namespace filestore
 
-struct FileReplacer::Private {
-    QString asked;              // the path as given ('/' for '\\' when a page)
-    QString path;               // the file written: as given, or a page's spelling on disk
+struct FileReplacer::Private
+{
+    QString asked;  // the path as given ('/' for '\\' when a page)
+    QString path;   // the file written: as given, or a page's spelling on disk
     QByteArray target;
     Kind kind;
     bool sync;
     int fd = -1;
-    QByteArray temp;            // the file being written: a new temporary file or the scratch
-    bool scratch = false;       // temp is the folder's scratch (claimed), to trade places with target
-    off_t scratchSize = 0;      // what the scratch held before: cut to the new length at the end
-    bool targetMissing = false; // the scratch's look found no entry of the target's name
-    bool lookedUp = false;      // the page's spelling on disk was looked for in its folder's index
+    QByteArray temp;             // the file being written: a new temporary file or the scratch
+    bool scratch = false;        // temp is the folder's scratch (claimed), to trade places with target
+    off_t scratchSize = 0;       // what the scratch held before: cut to the new length at the end
+    bool targetMissing = false;  // the scratch's look found no entry of the target's name
+    bool lookedUp = false;       // the page's spelling on disk was looked for in its folder's index
     bool opened = false;
     bool finished = false;
     QString failure;
     qint64 size = 0;
     std::optional<filestore::IndexedChange> change;  // made before the folder changes
-    std::optional<FileId> live;           // temp, while it is being written
+    std::optional<FileId> live;                      // temp, while it is being written
 
     bool fail(const QString& text)
     {
@@ -180,7 +182,8 @@ struct FileReplacer::Private {
     // when that way is not open to this page (then the Save way is taken).
     bool openScratch()
     {
-        struct stat old {};
+        struct stat old
+        {};
         // Only a lone regular file trades places (a link keeps its meaning through a new file).
         if (const int error = lookAtPage(&old)) {
             targetMissing = error == ENOENT;
@@ -203,7 +206,8 @@ struct FileReplacer::Private {
         }
         temp = scratchPath;
         scratch = true;
-        struct stat st {};
+        struct stat st
+        {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
             return fail(errorText(errno == 0 ? EIO : errno));
         live = fileId(st);  // the one look serves the clean-up's list too
@@ -218,7 +222,8 @@ struct FileReplacer::Private {
     void openTemp()
     {
         const QFileInfo info(path);
-        struct stat old {};
+        struct stat old
+        {};
         const bool exists = !targetMissing && ::stat(target.constData(), &old) == 0;
         if (exists && S_ISDIR(old.st_mode)) {
             fail(QStringLiteral("%1 is a folder").arg(path));
@@ -469,7 +474,8 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* why)
 
 namespace {
 
-struct SaveFailures {
+struct SaveFailures
+{
     QMutex mutex;
     QSet<QString> told;  // files whose failure was told and that were not written since
 };
@@ -480,7 +486,7 @@ SaveFailures& saveFailures()
     return failures;
 }
 
-} // namespace
+}  // namespace
 
 QString NotWrittenText(const QString& path, const QString& why)
 {

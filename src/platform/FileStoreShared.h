@@ -66,4 +66,4 @@ int injectedWriteError(const QString& path);
 // How many bytes a write into path gets before it is cut off as by a kill; -1: all.
 qint64 injectedInterruption(const QString& path);
 
-} // namespace filestore
+}  // namespace filestore

@@ -21,8 +21,7 @@ size_t qHash(const FlexGrid::CellFormat& f, size_t seed) noexcept
                       f.picture, f.pictureAlignment);
 }
 
-FlexGrid::FlexGrid(QObject* parent)
-    : QAbstractTableModel(parent)
+FlexGrid::FlexGrid(QObject* parent) : QAbstractTableModel(parent)
 {
     m_rowInfo.resize(2);
     m_cells.resize(at(2, 0));
@@ -165,7 +164,7 @@ void releaseCells(QVector<flexgrid::Cell>& cells)
     dropCells(cells);
 }
 
-} // namespace
+}  // namespace
 
 FlexGrid::~FlexGrid()
 {
@@ -405,7 +404,7 @@ void fillRow(flexgrid::Cell* cells, int cols, const QString& text)
     shareBlock(cells, block, ends.constData(), ends.size());
 }
 
-} // namespace
+}  // namespace
 
 void FlexGrid::RowTexts::endText()
 {
@@ -864,7 +863,7 @@ int internFormat(QVector<FlexGrid::CellFormat>& formats, QHash<FlexGrid::CellFor
     return id;
 }
 
-} // namespace
+}  // namespace
 
 int FlexGrid::formatIndex(const CellFormat& format)
 {
@@ -1016,7 +1015,8 @@ namespace {
 // A sort key of one cell: numbers (when the order looks at numbers) first,
 // ordered by value; then texts. One class per cell keeps the order total, so a
 // column mixing numbers and words still sorts the same way every time.
-struct SortKey {
+struct SortKey
+{
     bool isNumber = false;
     double number = 0;
     QString text;
@@ -1033,7 +1033,7 @@ std::optional<double> numberOf(const QString& text)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void FlexGrid::setSort(int order)
 {
@@ -1090,7 +1090,8 @@ void FlexGrid::setSort(int order)
     QVector<RowInfo> infos(count);
     for (int i = 0; i < count; ++i) {
         const int from = first + perm[i];
-        std::move(m_cells.begin() + at(from, 0), m_cells.begin() + at(from + 1, 0), cells.begin() + qsizetype(i) * m_cols);
+        std::move(m_cells.begin() + at(from, 0), m_cells.begin() + at(from + 1, 0),
+                  cells.begin() + qsizetype(i) * m_cols);
         infos[i] = m_rowInfo.at(from);
     }
     std::move(cells.begin(), cells.end(), m_cells.begin() + at(first, 0));
@@ -1133,11 +1134,8 @@ void FlexGrid::Drag(int action)
         }
         break;
     case 0:
-    case 2:
-        endDrag();
-        break;
-    default:
-        throw RuntimeError::make(5);
+    case 2: endDrag(); break;
+    default: throw RuntimeError::make(5);
     }
 }
 
@@ -1200,15 +1198,13 @@ static Qt::Alignment qtAlignment(int code, bool number)
 
 QVariant FlexGrid::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= Rows() || index.column() < 0
-        || index.column() >= m_cols)
+    if (!index.isValid() || index.row() < 0 || index.row() >= Rows() || index.column() < 0 || index.column() >= m_cols)
         return QVariant();
     const Cell& c = cell(index.row(), index.column());
     const CellFormat& format = formatOf(c);
     const bool fixed = index.row() < m_fixedRows || index.column() < m_fixedCols;
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(c.text);
+    case Qt::DisplayRole: return displayText(c.text);
     case Qt::TextAlignmentRole: {
         const int code = effectiveAlignment(index.row(), index.column());
         bool number = false;
@@ -1216,10 +1212,8 @@ QVariant FlexGrid::data(const QModelIndex& index, int role) const
             number = numberOf(c.text).has_value();
         return QVariant::fromValue(qtAlignment(code, number));
     }
-    case Qt::BackgroundRole:
-        return toQColor(format.backColor);
-    case Qt::ForegroundRole:
-        return toQColor(format.foreColor);
+    case Qt::BackgroundRole: return toQColor(format.backColor);
+    case Qt::ForegroundRole: return toQColor(format.foreColor);
     case Qt::FontRole: {
         if (!format.bold && !format.underline)
             return QVariant();
@@ -1228,20 +1222,13 @@ QVariant FlexGrid::data(const QModelIndex& index, int role) const
         f.setUnderline(format.underline);
         return f;
     }
-    case PictureRole:
-        return format.picture;
-    case PictureAlignmentRole:
-        return format.pictureAlignment;
-    case TextStyleRole:
-        return format.textStyle;
-    case FixedCellRole:
-        return fixed;
-    case AlignmentCodeRole:
-        return effectiveAlignment(index.row(), index.column());
-    case FontWidthRole:
-        return format.fontWidth;
-    default:
-        return QVariant();
+    case PictureRole: return format.picture;
+    case PictureAlignmentRole: return format.pictureAlignment;
+    case TextStyleRole: return format.textStyle;
+    case FixedCellRole: return fixed;
+    case AlignmentCodeRole: return effectiveAlignment(index.row(), index.column());
+    case FontWidthRole: return format.fontWidth;
+    default: return QVariant();
     }
 }
 

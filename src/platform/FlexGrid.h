@@ -31,15 +31,17 @@
 namespace flexgrid {
 // A cell of the grid's store: its text and the index of its formats in the grid's
 // table of them (0: all defaults).
-struct Cell {
+struct Cell
+{
     QString text;
     int format = 0;
 };
-struct RowInfo {
+struct RowInfo
+{
     int height = 240;  // FlexGrid::DefaultRowHeight
     int data = 0;      // RowData: travels with the row (sorts, inserts, removals)
 };
-} // namespace flexgrid
+}  // namespace flexgrid
 Q_DECLARE_TYPEINFO(flexgrid::Cell, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(flexgrid::RowInfo, Q_PRIMITIVE_TYPE);
 
@@ -74,7 +76,13 @@ public:
         flexSortStringDescending = 8,
     };
     // CellTextStyle codes.
-    enum TextStyle { flexTextFlat = 0, flexTextRaised = 1, flexTextInset = 2, flexTextRaisedLight = 3, flexTextInsetLight = 4 };
+    enum TextStyle {
+        flexTextFlat = 0,
+        flexTextRaised = 1,
+        flexTextInset = 2,
+        flexTextRaisedLight = 3,
+        flexTextInsetLight = 4
+    };
     // Cell picture names the program uses (drawn by FlexGridView).
     static inline const QString PictureUp = QStringLiteral("UP");
     static inline const QString PictureDown = QStringLiteral("DN");
@@ -82,33 +90,34 @@ public:
     static inline const QString PictureHigh = QStringLiteral("HIGH");
 
     static constexpr int TwipsPerPixel = input::TwipsPerPixel;
-    static constexpr int DefaultRowHeight = 240;   // twips
-    static constexpr int DefaultColWidth = 960;    // twips
-    static constexpr int DefaultWidth = 9000;      // twips
+    static constexpr int DefaultRowHeight = 240;  // twips
+    static constexpr int DefaultColWidth = 960;   // twips
+    static constexpr int DefaultWidth = 9000;     // twips
     static constexpr int MaxRows = 1000000;
     static constexpr int MaxCols = 10000;
     static constexpr int WindowBackground = int(0x80000005u);
 
     // Extra model roles for the delegate.
     enum Role {
-        PictureRole = Qt::UserRole + 1,   // QString: "UP", "DN", "LOW", "HIGH" or empty
-        PictureAlignmentRole,             // int: alignment code
-        TextStyleRole,                    // int: CellTextStyle
-        FixedCellRole,                    // bool: cell lies in a fixed row or column
-        AlignmentCodeRole,                // int: effective alignment code (cell's or column's)
-        FontWidthRole,                    // int: CellFontWidth
+        PictureRole = Qt::UserRole + 1,  // QString: "UP", "DN", "LOW", "HIGH" or empty
+        PictureAlignmentRole,            // int: alignment code
+        TextStyleRole,                   // int: CellTextStyle
+        FixedCellRole,                   // bool: cell lies in a fixed row or column
+        AlignmentCodeRole,               // int: effective alignment code (cell's or column's)
+        FontWidthRole,                   // int: CellFontWidth
     };
 
     // The per-cell formats. A cell with all defaults draws as the grid does.
-    struct CellFormat {
-        int alignment = -1;        // -1: none, the column's alignment applies
-        int backColor = 0;         // BGR; 0 = standard
-        int foreColor = 0;         // BGR; 0 = standard
+    struct CellFormat
+    {
+        int alignment = -1;  // -1: none, the column's alignment applies
+        int backColor = 0;   // BGR; 0 = standard
+        int foreColor = 0;   // BGR; 0 = standard
         bool bold = false;
         bool underline = false;
         int fontWidth = 0;
         int textStyle = 0;
-        QString picture;           // "" = none
+        QString picture;  // "" = none
         int pictureAlignment = 0;
         bool operator==(const CellFormat&) const = default;
         bool isDefault() const { return *this == CellFormat(); }
@@ -128,9 +137,9 @@ public:
     int Cols() const { return m_cols; }
     void setCols(int cols);
     int FixedRows() const { return m_fixedRows; }
-    void setFixedRows(int n);   // 0..Rows
+    void setFixedRows(int n);  // 0..Rows
     int FixedCols() const { return m_fixedCols; }
-    void setFixedCols(int n);   // 0..Cols
+    void setFixedCols(int n);  // 0..Cols
 
     // ---- texts ------------------------------------------------------------
     // TextMatrix keeps a text as written, line breaks included (copies and exports
@@ -199,13 +208,23 @@ public:
     class UpdateLock
     {
     public:
-        explicit UpdateLock(FlexGrid* grid) : m_grid(grid) { if (m_grid) m_grid->setUpdatesLocked(true); }
+        explicit UpdateLock(FlexGrid* grid) : m_grid(grid)
+        {
+            if (m_grid)
+                m_grid->setUpdatesLocked(true);
+        }
         UpdateLock(UpdateLock&& other) noexcept : m_grid(other.m_grid) { other.m_grid = nullptr; }
         UpdateLock(const UpdateLock&) = delete;
         UpdateLock& operator=(const UpdateLock&) = delete;
         UpdateLock& operator=(UpdateLock&&) = delete;
         ~UpdateLock() { release(); }
-        void release() { if (m_grid) m_grid->setUpdatesLocked(false); m_grid = nullptr; }
+        void release()
+        {
+            if (m_grid)
+                m_grid->setUpdatesLocked(false);
+            m_grid = nullptr;
+        }
+
     private:
         FlexGrid* m_grid;
     };
@@ -229,9 +248,9 @@ public:
 
     // ---- geometry (twips) -------------------------------------------------
     int RowHeight(int row) const;
-    void setRowHeight(int row, int twips);   // 0 hides the row; -1 = default
+    void setRowHeight(int row, int twips);  // 0 hides the row; -1 = default
     int ColWidth(int col) const;
-    void setColWidth(int col, int twips);    // 0 hides the column; -1 = default
+    void setColWidth(int col, int twips);  // 0 hides the column; -1 = default
     // Left edge of column c in twips, from the grid's left edge: the fixed
     // columns, then the scrolled part starting at LeftCol.
     int ColPos(int col) const;
@@ -278,9 +297,9 @@ public:
     int BackColor() const { return m_backColor; }
     void setBackColor(int bgr);
     int GridLines() const { return m_gridLines; }
-    void setGridLines(int style);   // 0 none, 1 flat, 2 inset, 3 raised
+    void setGridLines(int style);  // 0 none, 1 flat, 2 inset, 3 raised
     int MousePointer() const { return m_mousePointer; }
-    void setMousePointer(int pointer);   // 0 default, 99 custom icon
+    void setMousePointer(int pointer);  // 0 default, 99 custom icon
 
     // ---- current-cell formats ---------------------------------------------
     int CellAlignment() const { return cellFormat(m_row, m_col).alignment; }
@@ -298,7 +317,7 @@ public:
     int CellTextStyle() const { return cellFormat(m_row, m_col).textStyle; }
     void setCellTextStyle(int style);
     QString CellPicture() const { return cellFormat(m_row, m_col).picture; }
-    void setCellPicture(const QString& name);   // "" removes the picture
+    void setCellPicture(const QString& name);  // "" removes the picture
     int CellPictureAlignment() const { return cellFormat(m_row, m_col).pictureAlignment; }
     void setCellPictureAlignment(int alignment);
 
@@ -351,11 +370,11 @@ signals:
     // All of these stay silent while Redraw is off.
     void rowHeightChanged(int row);
     void colWidthChanged(int col);
-    void sizesReset();               // every height and width may have changed
-    void appearanceChanged();        // BackColor, GridLines
+    void sizesReset();         // every height and width may have changed
+    void appearanceChanged();  // BackColor, GridLines
     void topRowChanged(int row);
     void leftColChanged(int col);
-    void currentCellChanged();       // Row, Col, RowSel, ColSel
+    void currentCellChanged();  // Row, Col, RowSel, ColSel
     void widthChanged(int twips);
     // These are always sent.
     void redrawChanged(bool on);
@@ -370,7 +389,11 @@ private:
 
     void checkRow(int row) const;
     void checkCol(int col) const;
-    void checkCell(int row, int col) const { checkRow(row); checkCol(col); }
+    void checkCell(int row, int col) const
+    {
+        checkRow(row);
+        checkCol(col);
+    }
     qsizetype at(int row, int col) const { return qsizetype(row) * m_cols + col; }
     Cell& cell(int row, int col) { return m_cells[at(row, col)]; }
     const Cell& cell(int row, int col) const { return m_cells.at(at(row, col)); }
@@ -385,8 +408,13 @@ private:
     // What changed while Redraw was off, so switching it on sends only what is
     // needed: a model reset for a new shape, a dataChanged for new contents.
     enum Dirty {
-        DirtyStructure = 1, DirtyData = 2, DirtySizes = 4, DirtyAppearance = 8,
-        DirtyCursor = 16, DirtyScroll = 32, DirtyWidth = 64,
+        DirtyStructure = 1,
+        DirtyData = 2,
+        DirtySizes = 4,
+        DirtyAppearance = 8,
+        DirtyCursor = 16,
+        DirtyScroll = 32,
+        DirtyWidth = 64,
     };
     // True when signals go out now; otherwise notes what is owed.
     bool live(Dirty what)

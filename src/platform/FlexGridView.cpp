@@ -48,7 +48,7 @@ QRect alignedRect(const QRect& cell, int w, int h, int code)
     return QRect(x, y, w, h);
 }
 
-} // namespace
+}  // namespace
 
 // Draws every cell itself: the look depends on the grid's own state (fixed
 // cells, the selected range, grid lines) as much as on the cell's data.
@@ -110,8 +110,8 @@ public:
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
         // them: such a text is not laid out at all (a column of them is common).
-        const bool blanks = !cellFont.font.underline() && !cellFont.font.strikeOut() && !cellFont.font.overline()
-                            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+        const bool blanks = !cellFont.font.underline() && !cellFont.font.strikeOut() && !cellFont.font.overline() &&
+                            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
         if (!blanks) {
             // The painter starts each cell in the view's own font, the font of most
             // cells: set again, it would be resolved into a fresh copy that looks its
@@ -287,8 +287,8 @@ FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture,
         return rooms;
     }
     // At the left edge, at the picture's own vertical alignment.
-    const int vertical = pictureAlignment == FlexGrid::flexAlignGeneral ? FlexGrid::flexAlignLeftCenter
-                                                                       : pictureAlignment % 3;
+    const int vertical =
+        pictureAlignment == FlexGrid::flexAlignGeneral ? FlexGrid::flexAlignLeftCenter : pictureAlignment % 3;
     rooms.picture = alignedRect(cell, side, side, vertical);
     rooms.text.setLeft(cell.left() + FlexGrid::PictureRoom + FlexGrid::CellTextMargin);
     return rooms;
@@ -296,8 +296,8 @@ FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture,
 
 int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
 {
-    if (row < grid.FixedRows() || col <= grid.FixedCols() || row >= grid.Rows() || col >= grid.Cols()
-        || !grid.TextMatrix(row, col).isEmpty() || !grid.cellFormat(row, col).picture.isEmpty())
+    if (row < grid.FixedRows() || col <= grid.FixedCols() || row >= grid.Rows() || col >= grid.Cols() ||
+        !grid.TextMatrix(row, col).isEmpty() || !grid.cellFormat(row, col).picture.isEmpty())
         return -1;
     for (int c = col - 1; c >= grid.FixedCols(); --c) {
         if (!grid.cellFormat(row, c).picture.isEmpty())
@@ -480,12 +480,12 @@ static void configure(QTableView* v)
 }
 
 FlexGridView::FlexGridView(QWidget* parent)
-    : CellTableView(parent)
-    , m_delegate(new FlexGridDelegate(this))
-    , m_top(new CellTableView(this))
-    , m_left(new CellTableView(this))
-    , m_corner(new CellTableView(this))
-    , m_mouseIcon(Qt::PointingHandCursor)
+    : CellTableView(parent),
+      m_delegate(new FlexGridDelegate(this)),
+      m_top(new CellTableView(this)),
+      m_left(new CellTableView(this)),
+      m_corner(new CellTableView(this)),
+      m_mouseIcon(Qt::PointingHandCursor)
 {
     configure(this);
     setItemDelegate(m_delegate);
@@ -524,8 +524,14 @@ void FlexGridView::setGrid(FlexGrid* grid)
     // The views size their columns to their texts in the font they are drawn in.
     grid->setTextFont(font());
     auto on = [&](auto signal, auto slot) { m_connections << connect(grid, signal, this, slot); };
-    on(&FlexGrid::rowHeightChanged, [this](int r) { applyRowHeight(r); layoutFrozen(); });
-    on(&FlexGrid::colWidthChanged, [this](int c) { applyColWidth(c); layoutFrozen(); });
+    on(&FlexGrid::rowHeightChanged, [this](int r) {
+        applyRowHeight(r);
+        layoutFrozen();
+    });
+    on(&FlexGrid::colWidthChanged, [this](int c) {
+        applyColWidth(c);
+        layoutFrozen();
+    });
     on(&FlexGrid::sizesReset, [this] { applyAllSizes(); });
     on(&FlexGrid::appearanceChanged, [this] { repaintAll(); });
     on(&FlexGrid::currentCellChanged, [this] { repaintAll(); });
@@ -792,8 +798,8 @@ void FlexGridView::updateMouseCell(const QPoint& pos)
 bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* w = qobject_cast<QWidget*>(watched);
-    const bool ours = w && (w == viewport() || w == m_top->viewport() || w == m_left->viewport()
-                            || w == m_corner->viewport());
+    const bool ours =
+        w && (w == viewport() || w == m_top->viewport() || w == m_left->viewport() || w == m_corner->viewport());
     if (!ours)
         return QTableView::eventFilter(watched, event);
     switch (event->type()) {
@@ -814,8 +820,7 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -851,8 +856,8 @@ void FlexGridView::handleMouse(QEvent::Type type, QMouseEvent* event, const QPoi
             emit DragOver(this, x, y, 2);
             break;
         }
-        if (m_pressed && (event->buttons() & Qt::LeftButton) && row >= 0 && col >= 0
-            && (row != m_grid->RowSel() || col != m_grid->ColSel())) {
+        if (m_pressed && (event->buttons() & Qt::LeftButton) && row >= 0 && col >= 0 &&
+            (row != m_grid->RowSel() || col != m_grid->ColSel())) {
             m_grid->setRowSel(row);
             m_grid->setColSel(col);
         }
@@ -871,8 +876,7 @@ void FlexGridView::handleMouse(QEvent::Type type, QMouseEvent* event, const QPoi
         m_dblClicked = false;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -67,7 +67,8 @@ public:
     // apart, the block placed by the vertical alignment and starting at the cell's
     // top when it is taller than the cell, so its beginning shows; each line keeps
     // the horizontal alignment. The row's height stays what the view set.
-    struct CellLine {
+    struct CellLine
+    {
         QRect rect;
         QString text;
         Qt::Alignment alignment;
@@ -80,7 +81,8 @@ public:
     // (at its vertical alignment) and the text keeps the room right of it, so neither
     // covers the other. The picture is a square of up to FlexGrid::PictureSide pixels;
     // none (an empty rectangle) when the cell has no picture or no room for one.
-    struct CellRooms {
+    struct CellRooms
+    {
         QRect picture;
         QRect text;
     };
@@ -114,7 +116,7 @@ protected:
     void updateGeometries() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;   // a new font goes to the grid's TextFont
+    void changeEvent(QEvent* event) override;  // a new font goes to the grid's TextFont
 
 private:
     void applyAllSizes();

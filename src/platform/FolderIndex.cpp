@@ -39,7 +39,8 @@ namespace {
 // index gives is checked on disk before it is used, so a deleted file is never
 // returned. (A change by another program in the very tick of the program's own
 // change there is seen at the folder's next change.)
-struct FolderIndex {
+struct FolderIndex
+{
     QHash<QString, QStringList> spellings;
     timespec mtime{};
     bool listedInTick = false;
@@ -50,7 +51,8 @@ struct FolderIndex {
     qint64 ownTo = 0;
 };
 
-struct FolderIndexes {
+struct FolderIndexes
+{
     QMutex mutex;
     QHash<QString, FolderIndex> folders;
 };
@@ -69,7 +71,8 @@ QString folderKey(const QString& folder)
 
 bool folderTime(const QString& key, timespec* mtime)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(key).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     *mtime = st.st_mtim;
@@ -186,12 +189,13 @@ QString matchEntry(const QString& folder, const QString& name, bool knownMissing
 // indexes do), so the size rule after a fetch and the next stock's look at the same
 // page ask nothing of the disk. Every change the program makes through this file
 // forgets it.
-struct PlacedPage {
+struct PlacedPage
+{
     QMutex mutex;
     QString asked;   // the path as the writer was given it ('/' for '\')
     QString placed;  // the path it was written to
     qint64 size = -1;
-    qint64 at = 0;   // the clock after the write
+    qint64 at = 0;  // the clock after the write
 };
 
 PlacedPage& placedPage()
@@ -218,7 +222,7 @@ std::optional<StoredName> placedPageNamed(const QString& path)
     return StoredName{QFileInfo(page.placed).fileName(), page.size};
 }
 
-} // namespace
+}  // namespace
 
 namespace filestore {
 
@@ -352,7 +356,7 @@ void notePlacedPage(const QString& asked, const QString& placed, qint64 size)
     page.at = clockNow();
 }
 
-} // namespace filestore
+}  // namespace filestore
 
 QString ResolvePath(const QString& path)
 {

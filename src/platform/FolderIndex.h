@@ -20,7 +20,7 @@ QString ResolvePath(const QString& path);
 // Whole-file helpers over ResolvePath, which keep the folders' indexes current.
 // ReadBytes gives an empty array when the file cannot be read.
 bool FileExists(const QString& path);
-qint64 FileLength(const QString& path);    // -1 when missing
+qint64 FileLength(const QString& path);  // -1 when missing
 // The file a path names, spelled as on disk or not: its information (isFile() true,
 // its name as stored, its length), or an empty one when there is no such file. A
 // path spelled as on disk takes one look.

@@ -41,19 +41,19 @@ constexpr const char* kOtherTopicPage =
     "<p class=\"contents\"><a href=\"topic1001.html\">Contents</a></p>\n"
     "</body></html>\n";
 
-} // namespace
+}  // namespace
 
 namespace Help {
 
 const QList<int>& Topics()
 {
     static const QList<int> topics{1001, 1012, 1011, 1013, 1009, 1008,  // the Help menu
-                                   1002,   // the Options window
-                                   1006,   // the set editor
-                                   86,     // the stock detail card
-                                   1004,   // the screener
-                                   1007,   // the adviser window
-                                   1010};  // the adviser service ("Full Service User")
+                                   1002,                                // the Options window
+                                   1006,                                // the set editor
+                                   86,                                  // the stock detail card
+                                   1004,                                // the screener
+                                   1007,                                // the adviser window
+                                   1010};                               // the adviser service ("Full Service User")
     return topics;
 }
 
@@ -103,4 +103,4 @@ bool ShowMenuTopic(int index)
     return ShowTopic(MenuTopics()[std::size_t(index)]);
 }
 
-} // namespace Help
+}  // namespace Help

@@ -28,4 +28,4 @@ bool ShowTopic(int number);
 // Opens the page of Help menu item `index` (0 to 5); false for another index.
 bool ShowMenuTopic(int index);
 
-} // namespace Help
+}  // namespace Help

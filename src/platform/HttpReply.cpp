@@ -61,7 +61,7 @@ int statusOf(const QByteArray& line)
     return status >= 100 ? status : 0;
 }
 
-} // namespace
+}  // namespace
 
 Fault Judge(const Facts& facts)
 {
@@ -156,7 +156,8 @@ void Reader::headerLine()
         if (!m_lengthProblem.isEmpty())
             return;
         if (length < 0)
-            m_lengthProblem = QStringLiteral("The reply's Content-Length is not one plain number (") + shown(value) + u')';
+            m_lengthProblem =
+                QStringLiteral("The reply's Content-Length is not one plain number (") + shown(value) + u')';
         else if (m_facts.declaredLength >= 0 && m_facts.declaredLength != length)
             m_lengthProblem = QStringLiteral("The reply has two different Content-Lengths (%1 and %2)")
                                   .arg(m_facts.declaredLength)
@@ -255,7 +256,8 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
         case Stage::StatusLine: {
             // What does not begin as a status line is not a reply we can read.
             if (m_line.size() < 5) {
-                const QByteArray start = m_line + bytes.first(qMin<qsizetype>(5 - m_line.size(), bytes.size())).toByteArray();
+                const QByteArray start =
+                    m_line + bytes.first(qMin<qsizetype>(5 - m_line.size(), bytes.size())).toByteArray();
                 if (!QByteArrayView("HTTP/").startsWith(start)) {
                     m_stage = Stage::NotHttp;
                     break;
@@ -284,8 +286,9 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             }
             break;
         case Stage::Body: {
-            const qint64 wanted = m_facts.declaredLength < 0 ? bytes.size()
-                                                             : qBound<qint64>(0, m_facts.declaredLength - m_facts.bodyBytes, bytes.size());
+            const qint64 wanted = m_facts.declaredLength < 0
+                                      ? bytes.size()
+                                      : qBound<qint64>(0, m_facts.declaredLength - m_facts.bodyBytes, bytes.size());
             m_facts.bodyBytes += bytes.size();
             if (!hand(bytes.first(wanted)))
                 return false;
@@ -331,9 +334,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
         case Stage::Done:
             // Bytes after the end of a chunked body: not in chunk form.
             return fail(Fault::BrokenChunks);
-        case Stage::NotHttp:
-            bytes = {};
-            break;
+        case Stage::NotHttp: bytes = {}; break;
         }
         if (m_fault != Fault::None)
             return false;
@@ -381,4 +382,4 @@ QByteArray SocketRequest(const QByteArray& absoluteAddress)
     return request;
 }
 
-} // namespace HttpReply
+}  // namespace HttpReply

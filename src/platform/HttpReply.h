@@ -29,13 +29,13 @@ enum class Fault {
 // What is known of a reply once it has ended.
 struct Facts
 {
-    int status = 0;               // 0: no status line arrived
-    bool headWhole = true;        // the blank line that ends the headers arrived
-    qint64 declaredLength = -1;   // Content-Length; -1 when none was given
-    qint64 bodyBytes = 0;         // body bytes received (after the chunk framing is taken off)
-    bool chunked = false;         // Transfer-Encoding: chunked
-    bool chunksWhole = true;      // chunked: every chunk whole, the last (size 0) one included
-    bool headTooLarge = false;    // the head passed Reader::MaxHeadBytes (nothing after it was read)
+    int status = 0;                 // 0: no status line arrived
+    bool headWhole = true;          // the blank line that ends the headers arrived
+    qint64 declaredLength = -1;     // Content-Length; -1 when none was given
+    qint64 bodyBytes = 0;           // body bytes received (after the chunk framing is taken off)
+    bool chunked = false;           // Transfer-Encoding: chunked
+    bool chunksWhole = true;        // chunked: every chunk whole, the last (size 0) one included
+    bool headTooLarge = false;      // the head passed Reader::MaxHeadBytes (nothing after it was read)
     Fault headFault = Fault::None;  // Malformed or Encoded: the head says the body cannot be taken as a page
 };
 
@@ -110,11 +110,11 @@ private:
 
     Stage m_stage = Stage::StatusLine;
     Facts m_facts;
-    QByteArray m_line;        // the line being read
+    QByteArray m_line;  // the line being read
     QByteArray m_location;
     QList<QByteArray> m_transferCodings;  // every Transfer-Encoding word, in order
     QList<QByteArray> m_contentCodings;   // every Content-Encoding word, in order
-    QString m_lengthProblem;  // the first Content-Length that cannot be taken
+    QString m_lengthProblem;              // the first Content-Length that cannot be taken
     QString m_headProblem;
     qsizetype m_headBytes = 0;
     qint64 m_replyStart = 0;  // raw offset of the final reply's status line
@@ -123,7 +123,7 @@ private:
     qint64 m_rawBytes = 0;    // every byte fed
     Fault m_fault = Fault::None;
     bool m_stopped = false;
-    bool m_sawCr = false;     // ChunkEnd: the CR of the line end has been read
+    bool m_sawCr = false;  // ChunkEnd: the CR of the line end has been read
 };
 
 // The facts of a raw reply as the socket receives it: status line, headers, blank line
@@ -141,4 +141,4 @@ inline Fault JudgeRaw(const QByteArray& raw)
 // pages we read answer it as they always have.
 QByteArray SocketRequest(const QByteArray& absoluteAddress);
 
-} // namespace HttpReply
+}  // namespace HttpReply

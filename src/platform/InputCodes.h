@@ -16,12 +16,18 @@ constexpr int TwipsPerPixel = 15;
 int keyCode(int qtKey);
 int shiftState(Qt::KeyboardModifiers modifiers);
 int buttonState(Qt::MouseButtons buttons);
-inline double toTwips(double pixels) { return pixels * TwipsPerPixel; }
-inline int toPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+inline double toTwips(double pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+inline int toPixels(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
 // A point of an event (twips) as the pixel it falls in: the fraction is dropped.
 inline QPoint toPixelPoint(double xTwips, double yTwips)
 {
     return QPoint(int(xTwips / TwipsPerPixel), int(yTwips / TwipsPerPixel));
 }
 
-} // namespace input
+}  // namespace input

@@ -52,8 +52,8 @@ struct Line
 // lines belong to no key).
 struct Block
 {
-    QByteArray header;  // the header line as read; empty for the lines before the first one
-    QString path;       // the key; empty when the block belongs to none
+    QByteArray header;       // the header line as read; empty for the lines before the first one
+    QString path;            // the key; empty when the block belongs to none
     bool newHeader = false;  // made here: written from path
     std::vector<Line> lines;
     std::vector<QByteArray> trailing;  // blank lines at the block's end; new values go before them
@@ -67,8 +67,8 @@ struct Place
 
 struct Key
 {
-    int firstBlock;                  // where new values of the key go
-    QHash<QString, Place> values;    // by case-folded name; the last line of a name wins
+    int firstBlock;                // where new values of the key go
+    QHash<QString, Place> values;  // by case-folded name; the last line of a name wins
 };
 
 struct Document
@@ -102,12 +102,12 @@ constexpr qint64 kSecondNs = 1'000'000'000;
 
 struct Cache
 {
-    QString path;       // the file this is for
+    QString path;  // the file this is for
     bool valid = false;
     bool readable = true;  // false: the file exists but could not be read
     bool unsaved = false;  // the document holds changes the file could not take
     Stamp stamp;
-    QByteArray bytes;   // the file's bytes, for the racy check
+    QByteArray bytes;  // the file's bytes, for the racy check
     Document doc;
 };
 
@@ -132,7 +132,8 @@ QString& overrideFile()
 Stamp stampOf(const QString& path)
 {
     Stamp s;
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return s;
     s.exists = true;
@@ -255,8 +256,8 @@ Value decodeValue(const QByteArray& text)
         v.type = REG_DWORD;
         const QByteArray num = text.mid(6).trimmed();
         bool ok = false;
-        const quint32 n = num.startsWith("0x") || num.startsWith("0X") ? num.mid(2).toUInt(&ok, 16)
-                                                                        : num.toUInt(&ok, 10);
+        const quint32 n =
+            num.startsWith("0x") || num.startsWith("0X") ? num.mid(2).toUInt(&ok, 16) : num.toUInt(&ok, 10);
         if (ok) {
             v.data.resize(4);
             v.data[0] = char(n & 0xFF);
@@ -360,10 +361,8 @@ void parse(const QByteArray& file, Document& doc)
             block->lines.push_back(keptLine(raw));
             continue;
         }
-        Line line{raw, false, fromCp1252(unescape(text.left(eq).trimmed())),
-                  decodeValue(text.mid(eq + 1).trimmed())};
-        current->values.insert(line.name.toCaseFolded(),
-                               Place{int(doc.blocks.size()) - 1, int(block->lines.size())});
+        Line line{raw, false, fromCp1252(unescape(text.left(eq).trimmed())), decodeValue(text.mid(eq + 1).trimmed())};
+        current->values.insert(line.name.toCaseFolded(), Place{int(doc.blocks.size()) - 1, int(block->lines.size())});
         block->lines.push_back(std::move(line));
     }
 }
@@ -506,7 +505,7 @@ Key* findKey(Document& doc, const QString& keyPath)
     return it == doc.keys.end() ? nullptr : &it.value();
 }
 
-} // namespace
+}  // namespace
 
 bool createKey(const QString& keyPath)
 {
@@ -607,4 +606,4 @@ void setFilePath(const QString& path)
     overrideFile() = path;
 }
 
-} // namespace RegistryStore
+}  // namespace RegistryStore

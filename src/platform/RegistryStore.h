@@ -23,13 +23,13 @@ struct Value
     QByteArray data;  // REG_SZ: the stored bytes as written; REG_DWORD: 4 bytes little-endian
 };
 
-bool createKey(const QString& keyPath);            // creates missing parents too; true when it exists after
+bool createKey(const QString& keyPath);  // creates missing parents too; true when it exists after
 bool keyExists(const QString& keyPath);
-std::optional<Value> queryValue(const QString& keyPath, const QString& name);  // nullopt: key or value missing
+std::optional<Value> queryValue(const QString& keyPath, const QString& name);    // nullopt: key or value missing
 bool setValue(const QString& keyPath, const QString& name, const Value& value);  // false when the key is missing
 
 // The file behind the store; tests point it at a temporary file.
 QString filePath();
 void setFilePath(const QString& path);
 
-} // namespace RegistryStore
+}  // namespace RegistryStore

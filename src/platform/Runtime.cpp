@@ -129,10 +129,8 @@ bool isIntegralType(int id)
     case QMetaType::ULong:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -315,7 +313,7 @@ void requireNonNegative(int length)
         throw RuntimeError::make(5);
 }
 
-} // namespace
+}  // namespace
 
 QString Format(double value, const QString& pattern)
 {
@@ -454,20 +452,13 @@ QString CStr(const QVariant& value)
         return QString();
     const int id = value.metaType().id();
     switch (id) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QChar:
-        return QString(value.toChar());
-    case QMetaType::QByteArray:
-        return fromCp1252(value.toByteArray());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-        return DoubleText(value.toDouble());
-    case QMetaType::Float:
-        return SingleText(value.toFloat());
-    default:
-        break;
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QChar: return QString(value.toChar());
+    case QMetaType::QByteArray: return fromCp1252(value.toByteArray());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: return DoubleText(value.toDouble());
+    case QMetaType::Float: return SingleText(value.toFloat());
+    default: break;
     }
     if (isIntegralType(id))
         return value.toString();
@@ -577,4 +568,4 @@ bool EqualsNoCase(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace rt
+}  // namespace rt

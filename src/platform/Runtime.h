@@ -72,4 +72,4 @@ QString Replace(const QString& text, const QString& find, const QString& with);
 // Case-insensitive compare of two texts (the "Option Compare Text" rule).
 bool EqualsNoCase(const QString& a, const QString& b);
 
-} // namespace rt
+}  // namespace rt

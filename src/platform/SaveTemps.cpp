@@ -25,7 +25,8 @@ bool isTempLetter(QChar c)
 
 // What a test makes of the writes into one folder: the error they fail with, or how
 // far they get before they are cut off as by a kill. `off` while lifted.
-struct FolderRule {
+struct FolderRule
+{
     QMutex mutex;
     QString folder;  // with a trailing '/'
     qint64 value;
@@ -48,8 +49,7 @@ FolderRule& writeInterruption()
 qint64 ruleFor(FolderRule& rule, const QString& path)
 {
     const QMutexLocker lock(&rule.mutex);
-    return rule.value != rule.off && QFileInfo(path).absoluteFilePath().startsWith(rule.folder) ? rule.value
-                                                                                                : rule.off;
+    return rule.value != rule.off && QFileInfo(path).absoluteFilePath().startsWith(rule.folder) ? rule.value : rule.off;
 }
 
 void setRule(FolderRule& rule, const QString& folder, qint64 value)
@@ -59,7 +59,7 @@ void setRule(FolderRule& rule, const QString& folder, qint64 value)
     rule.value = value < 0 ? rule.off : value;
 }
 
-} // namespace
+}  // namespace
 
 namespace filestore {
 
@@ -74,7 +74,7 @@ qint64 injectedInterruption(const QString& path)
     return ruleFor(writeInterruption(), path);
 }
 
-} // namespace filestore
+}  // namespace filestore
 
 void SetWriteFailure(const QString& folder, int error)
 {
@@ -110,18 +110,18 @@ int RemoveSaveTemps(const QString& folder)
     if (DIR* listing = ::opendir(dir.constData())) {
         const QByteArray mark = QByteArray(filestore::kSaveTempMark.data(), filestore::kSaveTempMark.size());
         while (const dirent* entry = ::readdir(listing)) {
-            if (!std::strstr(entry->d_name, mark.constData())
-                || !IsSaveTempName(QFile::decodeName(entry->d_name)))
+            if (!std::strstr(entry->d_name, mark.constData()) || !IsSaveTempName(QFile::decodeName(entry->d_name)))
                 continue;
             const QByteArray path = dir + entry->d_name;
-            struct stat st {};
-            if (entry->d_type == DT_DIR
-                || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::stat(path.constData(), &st) == 0
-                    && S_ISDIR(st.st_mode)))
+            struct stat st
+            {};
+            if (entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                            ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
                 continue;
             // A write of this program that is filling it now (a fetch streams its
             // page while the event loop runs) keeps it.
-            struct stat own {};
+            struct stat own
+            {};
             if (::lstat(path.constData(), &own) == 0 && filestore::isLive(own))
                 continue;
             candidates.append(path);

@@ -7,7 +7,7 @@ namespace {
 // One UI thread binds and reads the seams; worker threads never show a box.
 Seams* g_bound = nullptr;
 
-} // namespace
+}  // namespace
 
 SeamsInUse::SeamsInUse(Seams& seams) : m_outer(g_bound)
 {

@@ -16,8 +16,8 @@ namespace {
 // media streams of the news and market broadcasts.
 const QStringList& allowedSchemes()
 {
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                     QStringLiteral("mailto"), QStringLiteral("mms"), QStringLiteral("rtsp"),
+    static const QStringList schemes{QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("ftp"),
+                                     QStringLiteral("mailto"), QStringLiteral("mms"),   QStringLiteral("rtsp"),
                                      QStringLiteral("pnm")};
     return schemes;
 }
@@ -69,14 +69,14 @@ bool isBelowReports(const QString& path)
             return false;
         const QString rest = canonical.mid(canonicalApp.size());
         const QString outer = canonicalReports.mid(canonicalApp.size()) + QLatin1Char('/');
-        if (!canonical.startsWith(canonicalApp + QLatin1Char('/')) || !rest.startsWith(outer, Qt::CaseInsensitive)
-            || rest.size() <= outer.size())
+        if (!canonical.startsWith(canonicalApp + QLatin1Char('/')) || !rest.startsWith(outer, Qt::CaseInsensitive) ||
+            rest.size() <= outer.size())
             return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 namespace Shell {
 
@@ -105,8 +105,8 @@ bool IsAllowed(const QString& target)
         // attach a local file is not opened.
         const QUrlQuery query(url);
         for (const auto& item : query.queryItems())
-            if (item.first.compare(QLatin1String("attach"), Qt::CaseInsensitive) == 0
-                || item.first.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0)
+            if (item.first.compare(QLatin1String("attach"), Qt::CaseInsensitive) == 0 ||
+                item.first.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0)
                 return false;
         return !url.path().isEmpty() || url.hasQuery();
     }
@@ -133,4 +133,4 @@ bool DesktopOpening::open(const QString& target)
     return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
 }
 
-} // namespace Shell
+}  // namespace Shell

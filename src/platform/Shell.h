@@ -32,4 +32,4 @@ bool IsAllowed(const QString& target);
 // (platform/Seams.h); a refused one goes to its refused().
 bool Open(const QString& target);
 
-} // namespace Shell
+}  // namespace Shell

@@ -47,12 +47,14 @@ Held& held()
 // removed the file, and a copy that locked it in between locked a file no one finds.
 bool stillNamed(int fd, const QByteArray& path)
 {
-    struct stat open{}, named{};
+    struct stat open
+    {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
 }
 
-} // namespace
+}  // namespace
 
 namespace SingleInstance {
 
@@ -100,4 +102,4 @@ void release()
     held().release();
 }
 
-} // namespace SingleInstance
+}  // namespace SingleInstance

@@ -14,4 +14,4 @@ bool acquire();
 void release();
 QString lockPath();
 
-} // namespace SingleInstance
+}  // namespace SingleInstance

@@ -109,7 +109,7 @@ std::pair<QString, int> readOverride(Site site)
     return {text, port};
 }
 
-} // namespace
+}  // namespace
 
 namespace Sites {
 
@@ -172,8 +172,8 @@ bool UsableHost(const QString& host, bool allowIPv6)
     // Anything but letters, digits, '.', '-' and '_' ('@', '?', blanks, ...) would
     // change the meaning of the address.
     for (QChar c : host)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')
-            && c != QLatin1Char('_'))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+            c != QLatin1Char('_'))
             return false;
     return true;
 }
@@ -183,9 +183,18 @@ QString Setting(Site site)
     return rawOverride(site);
 }
 
-QString Name(Site site) { return QString::fromLatin1(entry(site).name); }
-QString DefaultHost(Site site) { return QString::fromLatin1(entry(site).host); }
-int DefaultPort(Site site) { return entry(site).port; }
+QString Name(Site site)
+{
+    return QString::fromLatin1(entry(site).name);
+}
+QString DefaultHost(Site site)
+{
+    return QString::fromLatin1(entry(site).host);
+}
+int DefaultPort(Site site)
+{
+    return entry(site).port;
+}
 
 QString Host(Site site)
 {
@@ -262,4 +271,4 @@ void Override(Site site, const QString& host, int port)
     RegistryStore::setValue(key, Name(site), value);
 }
 
-} // namespace Sites
+}  // namespace Sites

@@ -13,8 +13,8 @@
 // with the next request. The default hosts are placeholders under ".example": a site
 // whose host is still its placeholder is not set, and nothing is fetched from it.
 enum class Site {
-    Price,            // quote service "/d/quotes.csv" and quote pages "/q"
-    Quotes,           // symbol lookup "/l" and the per-stock quote-site pages
+    Price,   // quote service "/d/quotes.csv" and quote pages "/q"
+    Quotes,  // symbol lookup "/l" and the per-stock quote-site pages
     Recommendations,
     ResearchReport,
     BusinessNews,
@@ -23,19 +23,19 @@ enum class Site {
     AnalystsActions,
     CompanyProfile,
     ShortInterest,
-    Tip,              // the weekly tip file
-    Maker,            // the maker's web host: version file, product page
+    Tip,    // the weekly tip file
+    Maker,  // the maker's web host: version file, product page
     MarketReports,
     Brokerage,
     MarketData,
     SplitsRanking,
-    UpgradeFtp,       // the maker's FTP server for the upgrade archive (port 21)
+    UpgradeFtp,  // the maker's FTP server for the upgrade archive (port 21)
     // Pages only handed to the browser or media player (never fetched by the program).
-    IntradayChart,    // one-day price chart of a stock
-    ChartImages,      // price-chart pictures of several periods
-    StockNews,        // the market-data site's per-stock news pages
-    MessageBoards,    // the market-data site's message boards
-    InteractiveChart, // interactive chart and its news page
+    IntradayChart,     // one-day price chart of a stock
+    ChartImages,       // price-chart pictures of several periods
+    StockNews,         // the market-data site's per-stock news pages
+    MessageBoards,     // the market-data site's message boards
+    InteractiveChart,  // interactive chart and its news page
     PressReleases,
     FilingsAlerts,
     MoneyMagazine,
@@ -50,7 +50,7 @@ enum class Site {
     FundamentalCharts,
     TechForum,
     IndustryGroups,
-    Broadcaster,      // television and radio streams of the financial broadcaster
+    Broadcaster,  // television and radio streams of the financial broadcaster
     NewspaperTv,
     InvestorTv,
     PublicBroadcaster,
@@ -63,10 +63,10 @@ enum class Site {
     HeadlineNews,     // the headline query's news site
     TechnicalCharts,  // the technical-graph site
     // Pages the grids' row links open in the browser (nothing is fetched from them):
-    FilingPages,      // the quote provider's filings pages "/e/l/u/"
-    BrokerResearch,   // "/ows-bin/owa/zbrc"
-    CompanyDigest,    // "/cgi/inet/qndigest.trn"
-    MomentumRating,   // "/quote.asp"
+    FilingPages,     // the quote provider's filings pages "/e/l/u/"
+    BrokerResearch,  // "/ows-bin/owa/zbrc"
+    CompanyDigest,   // "/cgi/inet/qndigest.trn"
+    MomentumRating,  // "/quote.asp"
 };
 
 namespace Sites {
@@ -74,11 +74,11 @@ namespace Sites {
 inline constexpr const char* SettingsKey = "Software\\Orvane\\Tradewright5\\Sites";
 
 QList<Site> All();
-QString Name(Site site);         // the settings value name, e.g. "Quotes"
+QString Name(Site site);  // the settings value name, e.g. "Quotes"
 QString DefaultHost(Site site);
 int DefaultPort(Site site);
-QString Host(Site site);         // the override's host, else the default
-int Port(Site site);             // the override's port, else the default
+QString Host(Site site);  // the override's host, else the default
+int Port(Site site);      // the override's port, else the default
 // "http://" + host (+ ":" + port when not 80) + pathAndQuery ("/q?s=ibm").
 QString Address(Site site, const QString& pathAndQuery);
 // The same without the scheme: host (+ ":" + port when not 80) + pathAndQuery.
@@ -98,7 +98,10 @@ QString NotSetText(QList<Site> sites);
 // literal in brackets: "[::1]:2121"). An empty host
 // clears it (the default applies again). Tests point sites at 127.0.0.1 this way.
 void Override(Site site, const QString& host, int port);
-inline void Override(Site site, const QString& host) { Override(site, host, DefaultPort(site)); }
+inline void Override(Site site, const QString& host)
+{
+    Override(site, host, DefaultPort(site));
+}
 
 // "host", "host:port", "[IPv6 literal]:port", "[IPv6 literal]" or a pasted
 // "scheme://host:port/path" as (host, port): the scheme, the path and an IPv6 literal's
@@ -117,4 +120,4 @@ QString Setting(Site site);
 // [Software\Orvane\Tradewright5\Sites] in " and the settings file.
 QString RefusedText(Site site);
 
-} // namespace Sites
+}  // namespace Sites

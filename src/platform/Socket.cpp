@@ -15,18 +15,15 @@ std::pair<int, QString> Socket::DescribeError(int qtSocketError)
         return {Socket::sckConnectionRefused, QStringLiteral("Connection is refused by the remote host")};
     case QAbstractSocket::RemoteHostClosedError:
         return {Socket::sckConnectionReset, QStringLiteral("Connection is closed by the remote host")};
-    case QAbstractSocket::HostNotFoundError:
-        return {Socket::sckHostNotFound, QStringLiteral("Host not found")};
-    case QAbstractSocket::SocketTimeoutError:
-        return {Socket::sckTimedout, QStringLiteral("Connection timed out")};
+    case QAbstractSocket::HostNotFoundError: return {Socket::sckHostNotFound, QStringLiteral("Host not found")};
+    case QAbstractSocket::SocketTimeoutError: return {Socket::sckTimedout, QStringLiteral("Connection timed out")};
     case QAbstractSocket::NetworkError:
         return {Socket::sckNetworkUnreachable, QStringLiteral("Network is unreachable")};
     case QAbstractSocket::AddressInUseError:
         return {Socket::sckAddressInUse, QStringLiteral("Address is already in use")};
     case QAbstractSocket::SocketAddressNotAvailableError:
         return {Socket::sckAddressNotAvailable, QStringLiteral("Address is not available")};
-    default:
-        return {Socket::sckUnknownError, QStringLiteral("Socket error")};
+    default: return {Socket::sckUnknownError, QStringLiteral("Socket error")};
     }
 }
 
@@ -91,10 +88,13 @@ bool Socket::Connect()
     if (m_remotePort <= 0 || m_remotePort > 65535 || m_remoteHost.trimmed().isEmpty()) {
         // Reported like any other failure: through the event loop, never inside the call.
         m_state = sckConnecting;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_state == sckConnecting)
-                fail(sckAddressNotAvailable, QStringLiteral("Address is not available"));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_state == sckConnecting)
+                    fail(sckAddressNotAvailable, QStringLiteral("Address is not available"));
+            },
+            Qt::QueuedConnection);
         return true;
     }
     m_state = QHostAddress(m_remoteHost.trimmed()).isNull() ? sckResolvingHost : sckConnecting;
@@ -109,15 +109,15 @@ bool Socket::Listen()
     m_buffer.clear();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &Socket::onNewConnection);
-    const QHostAddress address = m_localHost.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(m_localHost);
+    const QHostAddress address =
+        m_localHost.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(m_localHost);
     if (!m_server->listen(address, quint16(qBound(0, m_localPort, 65535)))) {
         const auto [number, text] = DescribeError(m_server->serverError());
         m_server->deleteLater();
         m_server = nullptr;
         m_state = sckError;
-        QMetaObject::invokeMethod(this, [this, number = number, text = text] {
-            emit Error(number, text);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, number = number, text = text] { emit Error(number, text); }, Qt::QueuedConnection);
         return false;
     }
     m_state = sckListening;
@@ -167,14 +167,17 @@ bool Socket::Accept(qintptr requestID)
     m_state = sckConnected;
     // Data may have arrived, and the peer may even have closed, before the accept:
     // both are announced as if they came now.
-    QMetaObject::invokeMethod(this, [this, found] {
-        if (m_socket != found)
-            return;
-        if (found->state() == QAbstractSocket::UnconnectedState)
-            onDisconnected();
-        else if (found->bytesAvailable() > 0)
-            onReadyRead();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, found] {
+            if (m_socket != found)
+                return;
+            if (found->state() == QAbstractSocket::UnconnectedState)
+                onDisconnected();
+            else if (found->bytesAvailable() > 0)
+                onReadyRead();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -183,8 +186,10 @@ void Socket::attach(QTcpSocket* socket)
     m_socket = socket;
     connect(socket, &QTcpSocket::readyRead, this, &Socket::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &Socket::onDisconnected);
-    connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { onSocketError(int(e)); });
-    connect(socket, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) { onStateChanged(int(s)); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { onSocketError(int(e)); });
+    connect(socket, &QTcpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState s) { onStateChanged(int(s)); });
     connect(socket, &QTcpSocket::bytesWritten, this, &Socket::onBytesWritten);
 }
 
@@ -218,20 +223,15 @@ void Socket::onStateChanged(int qtState)
     if (m_state == sckError || m_state == sckClosing)
         return;
     switch (QAbstractSocket::SocketState(qtState)) {
-    case QAbstractSocket::HostLookupState:
-        m_state = sckResolvingHost;
-        break;
-    case QAbstractSocket::ConnectingState:
-        m_state = sckConnecting;
-        break;
+    case QAbstractSocket::HostLookupState: m_state = sckResolvingHost; break;
+    case QAbstractSocket::ConnectingState: m_state = sckConnecting; break;
     case QAbstractSocket::ConnectedState:
         if (m_state != sckConnected) {
             m_state = sckConnected;
             emit Connected();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -9,18 +9,12 @@ const QVector<Preset>& Presets()
 {
     // Rates and pitches stay inside what the synthesiser still speaks clearly.
     static const QVector<Preset> presets = {
-        {QStringLiteral("Evening Anchor"), 1, 0.0, 0.0},
-        {QStringLiteral("Morning Host"), 2, 0.1, 0.1},
-        {QStringLiteral("Floor Reporter"), 1, 0.3, 0.1},
-        {QStringLiteral("Market Analyst"), 2, -0.1, 0.0},
-        {QStringLiteral("Radio Announcer"), 1, 0.2, -0.2},
-        {QStringLiteral("Newsreader"), 2, 0.0, -0.1},
-        {QStringLiteral("Senior Broker"), 1, -0.3, -0.4},
-        {QStringLiteral("Young Trader"), 1, 0.5, 0.3},
-        {QStringLiteral("Talk Show Host"), 2, 0.2, 0.3},
-        {QStringLiteral("Old Professor"), 1, -0.5, -0.5},
-        {QStringLiteral("Robot"), 1, -0.2, -1.0},
-        {QStringLiteral("Chipmunk"), 2, 0.6, 1.0},
+        {QStringLiteral("Evening Anchor"), 1, 0.0, 0.0},   {QStringLiteral("Morning Host"), 2, 0.1, 0.1},
+        {QStringLiteral("Floor Reporter"), 1, 0.3, 0.1},   {QStringLiteral("Market Analyst"), 2, -0.1, 0.0},
+        {QStringLiteral("Radio Announcer"), 1, 0.2, -0.2}, {QStringLiteral("Newsreader"), 2, 0.0, -0.1},
+        {QStringLiteral("Senior Broker"), 1, -0.3, -0.4},  {QStringLiteral("Young Trader"), 1, 0.5, 0.3},
+        {QStringLiteral("Talk Show Host"), 2, 0.2, 0.3},   {QStringLiteral("Old Professor"), 1, -0.5, -0.5},
+        {QStringLiteral("Robot"), 1, -0.2, -1.0},          {QStringLiteral("Chipmunk"), 2, 0.6, 1.0},
     };
     return presets;
 }
@@ -114,4 +108,4 @@ Engine& engine()
     return seams().voice;
 }
 
-} // namespace Speech
+}  // namespace Speech

@@ -119,4 +119,4 @@ private:
 // The engine in use: the voice of the bound seams (platform/Seams.h).
 Engine& engine();
 
-} // namespace Speech
+}  // namespace Speech

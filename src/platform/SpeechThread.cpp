@@ -15,7 +15,8 @@ enum class ThreadedEngine::Op { Say, Stop, Pause, Resume, Rewind, Forward, Mode,
 
 // What the program's thread and the engine's thread both read. The engine's thread
 // may outlive the engine object (it is left behind when the service never answers).
-struct SpeechShared {
+struct SpeechShared
+{
     // Commands up to this number were given up (the engine did not answer): the
     // thread drops its engine instead of carrying them out.
     std::atomic<quint64> abandonedUpTo{0};
@@ -29,8 +30,7 @@ class SpeechWorker : public QObject
 public:
     SpeechWorker(ThreadedEngine::Factory make, std::shared_ptr<SpeechShared> shared)
         : m_make(std::move(make)), m_shared(std::move(shared))
-    {
-    }
+    {}
 
     void run(int op, const QString& text, int value, quint64 seq)
     {
@@ -168,7 +168,7 @@ private:
     std::shared_ptr<SpeechShared> m_shared;
     std::unique_ptr<Engine> m_engine;
     QTimer* m_poll = nullptr;
-    quint64 m_seq = 0;   // the last command carried out
+    quint64 m_seq = 0;     // the last command carried out
     bool m_spoke = false;  // the speaking state last told
     int m_mode = 1;
     int m_high = 0;
@@ -346,6 +346,6 @@ void ThreadedEngine::setHighVoice(int value)
     post(Op::High, QString(), m_high);
 }
 
-} // namespace Speech
+}  // namespace Speech
 
 #include "SpeechThread.moc"

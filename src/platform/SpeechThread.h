@@ -82,4 +82,4 @@ private:
     int m_high = 0;
 };
 
-} // namespace Speech
+}  // namespace Speech

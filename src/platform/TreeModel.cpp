@@ -115,15 +115,12 @@ size_t qHash(const TreeKey& key, size_t seed) noexcept
 
 // ---- TreeModel ---------------------------------------------------------------
 
-TreeModel::TreeModel(QObject* parent)
-    : QObject(parent)
-{
-}
+TreeModel::TreeModel(QObject* parent) : QObject(parent) {}
 
 TreeModel::~TreeModel() = default;
 
-TreeNode* TreeModel::Add(const QString& relative, int relationship, const QString& key, const QString& text,
-                         int image, int selectedImage)
+TreeNode* TreeModel::Add(const QString& relative, int relationship, const QString& key, const QString& text, int image,
+                         int selectedImage)
 {
     TreeNode* rel = nullptr;
     if (!relative.isEmpty()) {

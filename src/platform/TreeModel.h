@@ -32,7 +32,7 @@ public:
     QString Key() const { return m_key; }
     QString Text() const { return m_text; }
     void setText(const QString& text);
-    int Image() const { return m_image; }                  // 1-based into the image list; 0 none
+    int Image() const { return m_image; }  // 1-based into the image list; 0 none
     void setImage(int image);
     int ExpandedImage() const { return m_expandedImage; }  // shown instead of Image while expanded; 0 none
     void setExpandedImage(int image);
@@ -51,8 +51,8 @@ public:
     int Children() const { return int(m_children.size()); }
     const QVector<TreeNode*>& childNodes() const { return m_children; }
     TreeNode* Child() const { return m_children.isEmpty() ? nullptr : m_children.first(); }
-    TreeNode* Next() const;       // next sibling or nullptr
-    TreeNode* Previous() const;   // previous sibling or nullptr
+    TreeNode* Next() const;      // next sibling or nullptr
+    TreeNode* Previous() const;  // previous sibling or nullptr
     TreeNode* Root() const;
     // The picture shown now: ExpandedImage while expanded (when set), else Image.
     int shownImage() const { return (m_expanded && m_expandedImage) ? m_expandedImage : m_image; }
@@ -62,7 +62,8 @@ public:
 private:
     friend class TreeModel;
     TreeNode(TreeModel* model, const QString& key, const QString& text, int image, int selectedImage)
-        : m_model(model), m_key(key), m_text(text), m_image(image), m_selectedImage(selectedImage) {}
+        : m_model(model), m_key(key), m_text(text), m_image(image), m_selectedImage(selectedImage)
+    {}
 
     TreeModel* m_model;
     QString m_key;
@@ -72,7 +73,7 @@ private:
     int m_selectedImage = 0;
     QVariant m_tag;
     bool m_expanded = false;
-    int m_index = 0;   // 0-based position in the collection
+    int m_index = 0;  // 0-based position in the collection
     TreeNode* m_parent = nullptr;
     QVector<TreeNode*> m_children;
 };
@@ -142,13 +143,23 @@ public:
     class UpdateLock
     {
     public:
-        explicit UpdateLock(TreeModel* model) : m_model(model) { if (m_model) m_model->setUpdatesLocked(true); }
+        explicit UpdateLock(TreeModel* model) : m_model(model)
+        {
+            if (m_model)
+                m_model->setUpdatesLocked(true);
+        }
         UpdateLock(UpdateLock&& other) noexcept : m_model(other.m_model) { other.m_model = nullptr; }
         UpdateLock(const UpdateLock&) = delete;
         UpdateLock& operator=(const UpdateLock&) = delete;
         UpdateLock& operator=(UpdateLock&&) = delete;
         ~UpdateLock() { release(); }
-        void release() { if (m_model) m_model->setUpdatesLocked(false); m_model = nullptr; }
+        void release()
+        {
+            if (m_model)
+                m_model->setUpdatesLocked(false);
+            m_model = nullptr;
+        }
+
     private:
         TreeModel* m_model;
     };
@@ -161,11 +172,11 @@ public:
 signals:
     // Sent only while live():
     void nodeAdded(TreeNode* node);
-    void nodeChanged(TreeNode* node);          // text or picture
+    void nodeChanged(TreeNode* node);  // text or picture
     void selectionChanged(TreeNode* node);
-    void reset();                              // rebuild everything from the model
+    void reset();  // rebuild everything from the model
     // Always sent, so nobody keeps a pointer to a node that is going:
-    void nodeAboutToBeRemoved(TreeNode* node); // node and its subtree
+    void nodeAboutToBeRemoved(TreeNode* node);  // node and its subtree
     void aboutToClear();
     // Always sent, also while batching: the program reacts to them (for
     // instance to give an expanded stock its open book).
@@ -179,12 +190,12 @@ private:
     void removeSubtree(TreeNode* node, std::vector<TreeNode*>& gone);
     void renumber();
 
-    std::vector<std::unique_ptr<TreeNode>> m_nodes;   // in the order of adding
+    std::vector<std::unique_ptr<TreeNode>> m_nodes;  // in the order of adding
     quint64 m_structureVersion = 0;
     QHash<TreeKey, TreeNode*> m_byKey;
     QVector<TreeNode*> m_roots;
     TreeNode* m_selected = nullptr;
     bool m_redraw = true;
     int m_locks = 0;
-    bool m_dirty = false;   // something changed while batching
+    bool m_dirty = false;  // something changed while batching
 };

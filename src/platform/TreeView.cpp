@@ -8,8 +8,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
-TreeView::TreeView(QWidget* parent)
-    : QTreeWidget(parent)
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -71,10 +70,8 @@ void TreeView::setTreeModel(TreeModel* model)
             if (QTreeWidgetItem* item = madeItemOf(n))
                 updateItem(item, n);
         });
-        m_connections << connect(model, &TreeModel::nodeAboutToBeRemoved, this,
-                                 [this](TreeNode* n) { removeNode(n); });
-        m_connections << connect(model, &TreeModel::selectionChanged, this,
-                                 [this](TreeNode* n) { syncSelection(n); });
+        m_connections << connect(model, &TreeModel::nodeAboutToBeRemoved, this, [this](TreeNode* n) { removeNode(n); });
+        m_connections << connect(model, &TreeModel::selectionChanged, this, [this](TreeNode* n) { syncSelection(n); });
         m_connections << connect(model, &TreeModel::reset, this, [this] { rebuild(); });
         m_connections << connect(model, &TreeModel::aboutToClear, this, [this] {
             const QScopedValueRollback<bool> syncing(m_syncing, true);
@@ -274,7 +271,7 @@ void TreeView::removeNode(TreeNode* node)
     // The model drops a selection that goes with the subtree; the view must not
     // move it to a neighbour instead.
     const bool currentGoes = currentItem() && !m_nodes.contains(currentItem());
-    delete item;   // takes itself out of the tree, children included
+    delete item;  // takes itself out of the tree, children included
     if (currentGoes)
         setCurrentItem(nullptr);
 }
@@ -332,8 +329,7 @@ bool TreeView::viewportEvent(QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QTreeWidget::viewportEvent(event);
 }

@@ -93,7 +93,7 @@ private:
     std::function<QIcon(int)> m_provider;
     QHash<const TreeNode*, QTreeWidgetItem*> m_items;
     QHash<const QTreeWidgetItem*, TreeNode*> m_nodes;
-    QVector<QTreeWidgetItem*> m_toOpen;   // made for open nodes, opened once in the tree
+    QVector<QTreeWidgetItem*> m_toOpen;  // made for open nodes, opened once in the tree
     bool m_syncing = false;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -53,16 +53,12 @@ QAbstractSocket::SocketError hostError(int error)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::ProxyConnectionRefusedError:
-        return QAbstractSocket::ConnectionRefusedError;
+    case QAbstractSocket::ProxyConnectionRefusedError: return QAbstractSocket::ConnectionRefusedError;
     case QAbstractSocket::HostNotFoundError:
-    case QAbstractSocket::ProxyNotFoundError:
-        return QAbstractSocket::HostNotFoundError;
+    case QAbstractSocket::ProxyNotFoundError: return QAbstractSocket::HostNotFoundError;
     case QAbstractSocket::SocketTimeoutError:
-    case QAbstractSocket::ProxyConnectionTimeoutError:
-        return QAbstractSocket::SocketTimeoutError;
-    default:
-        return QAbstractSocket::UnknownSocketError;
+    case QAbstractSocket::ProxyConnectionTimeoutError: return QAbstractSocket::SocketTimeoutError;
+    default: return QAbstractSocket::UnknownSocketError;
     }
 }
 
@@ -130,7 +126,7 @@ QByteArray requestFor(const QUrl& url, bool toProxy)
     return request;
 }
 
-} // namespace
+}  // namespace
 
 UrlFetch::UrlFetch(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
@@ -176,14 +172,12 @@ UrlFetch::~UrlFetch()
 QString UrlFetch::effectiveProxy() const
 {
     switch (m_accessType) {
-    case icDirect:
-        return QString();
+    case icDirect: return QString();
     case icNamedProxy: {
         const auto [host, port] = parseProxy(m_proxy);
         return host.isEmpty() ? QString() : host + QLatin1Char(':') + QString::number(port);
     }
-    default:
-        return QStringLiteral("default");
+    default: return QStringLiteral("default");
     }
 }
 
@@ -256,8 +250,7 @@ void UrlFetch::request(const QUrl& url)
 
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     switch (m_accessType) {
-    case icDirect:
-        break;
+    case icDirect: break;
     case icNamedProxy: {
         const auto [host, port] = parseProxy(m_proxy);
         if (!host.isEmpty())
@@ -410,8 +403,8 @@ void UrlFetch::onHead()
         return;
     }
     if (m_redirectCheck && !m_redirectCheck(target)) {
-        finish(Outcome::Error, QStringLiteral("The redirect to ") + target.toDisplayString() +
-                                   QStringLiteral(" was not followed"));
+        finish(Outcome::Error,
+               QStringLiteral("The redirect to ") + target.toDisplayString() + QStringLiteral(" was not followed"));
         return;
     }
     ++m_redirects;
@@ -441,11 +434,10 @@ void UrlFetch::onSocketError(int error)
         // that is not there, and the user is told why.
         m_hostErrorNumber = Socket::sckUnknownError;
         const QString server = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
-        finish(Outcome::Insecure, m_tlsErrors.isEmpty()
-                                      ? QStringLiteral("The secure connection to ") + server +
-                                            QStringLiteral(" failed: ") + m_socket->errorString()
-                                      : QStringLiteral("The certificate of ") + server +
-                                            QStringLiteral(" was refused: ") + m_tlsErrors);
+        finish(Outcome::Insecure, m_tlsErrors.isEmpty() ? QStringLiteral("The secure connection to ") + server +
+                                                              QStringLiteral(" failed: ") + m_socket->errorString()
+                                                        : QStringLiteral("The certificate of ") + server +
+                                                              QStringLiteral(" was refused: ") + m_tlsErrors);
         return;
     }
     if (!m_headSeen) {
@@ -505,7 +497,8 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     const QUrl address(url.trimmed(), QUrl::TolerantMode);
     m_url = address;
     const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         m_outcome = Outcome::Error;
         m_errorText = QStringLiteral("The address is not valid");
         setState(icError);
@@ -536,14 +529,9 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     dropSocket();
 
     switch (m_outcome) {
-    case Outcome::Ok:
-        setState(icResponseCompleted);
-        break;
-    case Outcome::Cancelled:
-        break;  // the canceller (the Stop button) has already put the window right
-    default:
-        setState(icError);
-        break;
+    case Outcome::Ok: setState(icResponseCompleted); break;
+    case Outcome::Cancelled: break;  // the canceller (the Stop button) has already put the window right
+    default: setState(icError); break;
     }
     return m_outcome == Outcome::Ok;
 }

@@ -59,7 +59,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 QPoint InsideArea(const QRect& frame, const QRect& available)
 {
@@ -82,7 +82,8 @@ void PlaceWindow(QWidget& window, const QPoint& topLeft)
         layout->activate();
     const QRect frame = frameAt(window, topLeft);
     window.move(InsideArea(frame, availableAt(window, frame.center())));
-    if (!window.isVisible() && !window.findChild<QObject*>(QLatin1String(CheckWhenShown::Name), Qt::FindDirectChildrenOnly))
+    if (!window.isVisible() &&
+        !window.findChild<QObject*>(QLatin1String(CheckWhenShown::Name), Qt::FindDirectChildrenOnly))
         new CheckWhenShown(window);
 }
 

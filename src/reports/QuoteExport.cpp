@@ -57,16 +57,16 @@ constexpr std::array<SlotInfo, SlotCount> kSlots{{
 // them (the percent change before the change, no last price).
 using Field = QString StockRec::*;
 constexpr std::array<Field, 20> kStandard{
-    &StockRec::Symbol,  &StockRec::CompanyName, &StockRec::Change,     &StockRec::PctChange,
-    &StockRec::Volume,  &StockRec::DayHigh,     &StockRec::DayLow,     &StockRec::Bid,
-    &StockRec::Ask,     &StockRec::LastTradeSize, &StockRec::OpenPrice, &StockRec::PrevClose,
-    &StockRec::YearHigh, &StockRec::YearLow,    &StockRec::EPS,        &StockRec::PERatio,
-    &StockRec::DivPerShare, &StockRec::Exchange, &StockRec::Industry,  &StockRec::LastTradeTime};
+    &StockRec::Symbol,    &StockRec::CompanyName, &StockRec::Change,   &StockRec::PctChange, &StockRec::Volume,
+    &StockRec::DayHigh,   &StockRec::DayLow,      &StockRec::Bid,      &StockRec::Ask,       &StockRec::LastTradeSize,
+    &StockRec::OpenPrice, &StockRec::PrevClose,   &StockRec::YearHigh, &StockRec::YearLow,   &StockRec::EPS,
+    &StockRec::PERatio,   &StockRec::DivPerShare, &StockRec::Exchange, &StockRec::Industry,  &StockRec::LastTradeTime};
 
 // The XML element of each standard column, in the same order.
-constexpr std::array<const char*, 20> kElements{
-    "Symbol", "Name", "DChange", "PChange", "Volume", "TodayHigh", "TodayLow", "Bid", "Ask", "LTS",
-    "Opens", "PreClose", "High52", "Low52", "EPS", "pe", "DPS", "Exchange", "industry", "LastUpdate"};
+constexpr std::array<const char*, 20> kElements{"Symbol",    "Name",     "DChange",  "PChange",  "Volume",
+                                                "TodayHigh", "TodayLow", "Bid",      "Ask",      "LTS",
+                                                "Opens",     "PreClose", "High52",   "Low52",    "EPS",
+                                                "pe",        "DPS",      "Exchange", "industry", "LastUpdate"};
 
 QString price(const QString& text, bool four)
 {
@@ -89,9 +89,8 @@ bool isDigit(QChar c)
 bool skipDigits(QStringView t, qsizetype& at, bool grouping)
 {
     const qsizetype start = at;
-    while (at < t.size()
-           && (isDigit(t[at])
-               || (grouping && t[at] == QLatin1Char(',') && at > start && at + 1 < t.size() && isDigit(t[at + 1]))))
+    while (at < t.size() && (isDigit(t[at]) || (grouping && t[at] == QLatin1Char(',') && at > start &&
+                                                at + 1 < t.size() && isDigit(t[at + 1]))))
         ++at;
     return at > start;
 }
@@ -225,10 +224,8 @@ QString row(int slot, const StockRec& r, const QDate& today, const QDate& quoteD
 {
     switch (slot) {
     case 0:
-    case ClipboardSlot:
-        return delimitedRow(r, QLatin1Char('\t')) + rt::CrLf;
-    case 1:
-        return delimitedRow(r, QLatin1Char(',')) + rt::CrLf;
+    case ClipboardSlot: return delimitedRow(r, QLatin1Char('\t')) + rt::CrLf;
+    case 1: return delimitedRow(r, QLatin1Char(',')) + rt::CrLf;
     case 2:
         return quotedField(r.Symbol) + QLatin1Char(',') + quotedField(price(r.LastPrice, true)) + QLatin1Char(',') +
                quotedField(TradeDate(r.LastTradeTime, today, quoteDay)) + rt::CrLf;
@@ -254,17 +251,13 @@ QString row(int slot, const StockRec& r, const QDate& today, const QDate& quoteD
                            QStringLiteral("0")}
                    .join(QLatin1Char(',')) +
                rt::CrLf;
-    case 5:
-        return r.Symbol + QString(8, QLatin1Char(' ')) + barePrice(r.LastPrice, false) + rt::CrLf;
+    case 5: return r.Symbol + QString(8, QLatin1Char(' ')) + barePrice(r.LastPrice, false) + rt::CrLf;
     case 6:
         return quotedField(r.Symbol) + QLatin1Char(',') + quotedField(TradeDate(r.LastTradeTime, today, quoteDay)) +
                QLatin1Char(',') + quotedField(price(r.LastPrice, false)) + rt::CrLf;
-    case 7:
-        return delimitedRow(r, QLatin1Char(',')) + QLatin1Char('\r');
-    case XmlSlot:
-        return xmlRecord(r);
-    default:
-        return QString();
+    case 7: return delimitedRow(r, QLatin1Char(',')) + QLatin1Char('\r');
+    case XmlSlot: return xmlRecord(r);
+    default: return QString();
     }
 }
 
@@ -283,7 +276,7 @@ std::vector<QDate> quoteDays()
     return days;
 }
 
-} // namespace
+}  // namespace
 
 const SlotInfo& slotInfo(int slot)
 {
@@ -357,9 +350,9 @@ std::optional<QString> ExportText(int slot, std::span<const StockRec> records, i
     if (slot == 5)
         text = today.toString(QStringLiteral("MM/dd/yy")) + rt::CrLf;
     if (slot == XmlSlot)
-        text = QStringLiteral("<?xml version=\"1.0\"?>") + rt::CrLf + QStringLiteral("<!--  Made By Tradewright 5.01 - ") +
-               Sites::Address(Site::Maker, QString()) + QStringLiteral(" -->") + rt::CrLf + QStringLiteral("    <Stocks>") +
-               rt::CrLf;
+        text = QStringLiteral("<?xml version=\"1.0\"?>") + rt::CrLf +
+               QStringLiteral("<!--  Made By Tradewright 5.01 - ") + Sites::Address(Site::Maker, QString()) +
+               QStringLiteral(" -->") + rt::CrLf + QStringLiteral("    <Stocks>") + rt::CrLf;
     try {
         for (int i = 0; i < count; ++i) {
             const StockRec& r = records[std::size_t(i)];
@@ -423,4 +416,4 @@ int RemoveInterruptedExports(const QString& folder)
     return RemoveSaveTemps(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-} // namespace QuoteExport
+}  // namespace QuoteExport

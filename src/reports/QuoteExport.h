@@ -68,4 +68,4 @@ void Export(int slot);
 // that a write of this program is filling now stays. Returns how many went.
 int RemoveInterruptedExports(const QString& folder);
 
-} // namespace QuoteExport
+}  // namespace QuoteExport

@@ -137,8 +137,8 @@ QString filingCell(const QString& cell)
     const qsizetype close = open < 0 ? -1 : cell.indexOf(QLatin1Char('"'), open + 1);
     if (close < 0)
         return EscapeHtmlText(cell);
-    return QStringLiteral("<A HREF=\"") + EscapeHtmlAttribute(cell.mid(open + 1, close - open - 1))
-           + QStringLiteral("\">") + EscapeHtmlText(cell.mid(close + 1)) + QStringLiteral("</a>");
+    return QStringLiteral("<A HREF=\"") + EscapeHtmlAttribute(cell.mid(open + 1, close - open - 1)) +
+           QStringLiteral("\">") + EscapeHtmlText(cell.mid(close + 1)) + QStringLiteral("</a>");
 }
 
-} // namespace reports
+}  // namespace reports

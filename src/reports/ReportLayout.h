@@ -199,4 +199,4 @@ struct RowPage
     }
 };
 
-} // namespace reports
+}  // namespace reports

@@ -63,8 +63,8 @@ struct Heading
 // A section heading's cell: its markup opens a spanning row and the slot moves to
 // 4, so the heading cell is written there and a further cell lands in slot 5. The
 // markup is written as it stands (its "&amp;" is already an entity).
-bool sectionHeading(const QString& cell, std::initializer_list<Heading> headings, const char* before,
-                    const char* after, QString& text, int& slot)
+bool sectionHeading(const QString& cell, std::initializer_list<Heading> headings, const char* before, const char* after,
+                    QString& text, int& slot)
 {
     for (const Heading& h : headings) {
         if (cell == QLatin1String(h.cleanedText)) {
@@ -86,8 +86,8 @@ void reserveRows(QString& out, qsizetype tableSize, const Frame& frame)
 
 // ---- the balance sheet -------------------------------------------------------------
 
-constexpr Rewrite kBalanceSheetRewrites[] = {{"\t", " "},  {"TD", "td"}, {"Td", "td"}, {"TR", "tr"},
-                                            {"TH", "th"},  {"</font></font>", "</font>"}, {"ii", ""}};
+constexpr Rewrite kBalanceSheetRewrites[] = {
+    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"</font></font>", "</font>"}, {"ii", ""}};
 
 QString layOutABS(const QString& source, const Frame& frame, TagSearch& tags)
 {
@@ -110,7 +110,7 @@ QString layOutABS(const QString& source, const Frame& frame, TagSearch& tags)
                 addCell(rows.html, "<TD WIDTH=\"50%\"><FONT color=#484848 size=-1>", text, "</FONT></td>");
             else if (slot <= 5)
                 addCell(rows.html, "<TD ALIGN=\"RIGHT\" WIDTH=\"10%\"><FONT color=#484848 size=-1>", text,
-                                      "</FONT></td>");
+                        "</FONT></td>");
         },
         [&] { rows.endRow(); });
     return rows.finish(frame.footer);
@@ -128,9 +128,14 @@ Style styleOfRow(int r)
     return std::find(bold.begin(), bold.end(), r) != bold.end() ? BoldStyle : PlainStyle;
 }
 
-constexpr Rewrite kIncomeTableRewrites[] = {
-    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""},
-    {"<th colspan=5>", "<th>"}, {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
+constexpr Rewrite kIncomeTableRewrites[] = {{"\t", " "},
+                                            {"TD", "td"},
+                                            {"Td", "td"},
+                                            {"TR", "tr"},
+                                            {"TH", "th"},
+                                            {"ii", ""},
+                                            {"<th colspan=5>", "<th>"},
+                                            {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
 
 QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
 {
@@ -158,8 +163,9 @@ QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
         table, kWhole, tags,
         [&](const QString& cell, int& slot) {
             QString text;
-            if (!sectionHeading(cell, {{"Depreciation Footnote", "Depreciation Footnote"},
-                                       {"Earnings Per Share Data", "Earnings Per Share Data"}},
+            if (!sectionHeading(cell,
+                                {{"Depreciation Footnote", "Depreciation Footnote"},
+                                 {"Earnings Per Share Data", "Earnings Per Share Data"}},
                                 "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>",
                                 "</u></i></TD></TR><TR>", text, slot))
                 text = EscapeHtmlText(cell);
@@ -191,12 +197,13 @@ QString buildOptions(const QString& source, const Frame& frame, bool calls)
     rows.html += calls ? QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"20%\" HEIGHT=\"26\">Calls</th>\r\n")
                        : QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\">Puts</th>\r\n");
     for (const char* caption : {"Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"})
-        addCell(rows.html, calls ? "<TH ALIGN=\"CENTER\" WIDTH=\"13%\" HEIGHT=\"26\">" : "<TH ALIGN=\"CENTER\" WIDTH=\"12%\">",
-                              QLatin1String(caption), "</th>");
+        addCell(rows.html,
+                calls ? "<TH ALIGN=\"CENTER\" WIDTH=\"13%\" HEIGHT=\"26\">" : "<TH ALIGN=\"CENTER\" WIDTH=\"12%\">",
+                QLatin1String(caption), "</th>");
     rows.html += QStringLiteral("</TR>\r\n<TR>");
 
-    const int first = calls ? 1 : 8;    // the field that holds the name
-    const int needed = calls ? 2 : 8;   // commas a line needs before it shows anything
+    const int first = calls ? 1 : 8;   // the field that holds the name
+    const int needed = calls ? 2 : 8;  // commas a line needs before it shows anything
     const QLatin1StringView linkOpen(calls ? "<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\""
                                            : "<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"");
     const QLatin1StringView nameClose(calls ? "</a></FONT></td>" : "</a></Font></td>");
@@ -206,7 +213,8 @@ QString buildOptions(const QString& source, const Frame& frame, bool calls)
         // field is closed.
         if (line.fields() >= needed)
             appendOptionCells(rows.html, line, first, address, linkOpen, nameClose,
-                              QLatin1StringView("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"), link);
+                              QLatin1StringView("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"),
+                              link);
         rows.endRow();
     });
     return rows.finish(frame.footer);
@@ -228,8 +236,13 @@ QString buildPuts(const QString& source, const Frame& frame)
 // them out); the trades' table is then evened out and a name's link becomes a cell of
 // its page path before the cell of the name.
 constexpr Rewrite kTableOpenings[] = {{"<TABLE", "<table"}, {"<Table", "<table"}};
-constexpr Rewrite kInsiderTableRewrites[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                                             {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+constexpr Rewrite kInsiderTableRewrites[] = {{"\t", " "},
+                                             {"TD", "td"},
+                                             {"Td", "td"},
+                                             {"TR", "tr"},
+                                             {"TH", "th"},
+                                             {"<td><a href=\"", "<td>"},
+                                             {".html\">", ".html></td><td>"}};
 
 QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
 {
@@ -242,12 +255,12 @@ QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
     RowPage rows{frame.head + QStringLiteral("<TR>")};
     reserveRows(rows.html, found.size(), frame);
     static const std::pair<const char*, const char*> headings[] = {
-        {"Date", "13%"}, {"Name", "20%"},  {"Action", "15%"},   {"Shares", "13%"},
+        {"Date", "13%"}, {"Name", "20%"},  {"Action", "15%"},    {"Shares", "13%"},
         {"Type", "13%"}, {"Price", "15%"}, {"Value Int", "15%"},
     };
     for (const auto& [caption, width] : headings)
-        rows.html += QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"") + QLatin1String(width) + QStringLiteral("\">")
-                     + QLatin1String(caption) + QStringLiteral("<HR></th>\r\n");
+        rows.html += QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"") + QLatin1String(width) + QStringLiteral("\">") +
+                     QLatin1String(caption) + QStringLiteral("<HR></th>\r\n");
     rows.html += QStringLiteral("</TR>\r\n<TR>");
 
     const QString site = Sites::Address(Site::BusinessNews, QStringLiteral("/"));
@@ -260,9 +273,9 @@ QString layOutIT(const QString& source, const Frame& frame, TagSearch& tags)
             case 0: open = "<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>"; break;
             case 1: linkPath = cell; return;
             case 2:
-                rows.html += QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"") + EscapeHtmlAttribute(site + linkPath)
-                             + QStringLiteral("\"><small>") + EscapeHtmlText(cell)
-                             + QStringLiteral("<small></a></Font></td>\r\n");
+                rows.html += QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"") + EscapeHtmlAttribute(site + linkPath) +
+                             QStringLiteral("\"><small>") + EscapeHtmlText(cell) +
+                             QStringLiteral("<small></a></Font></td>\r\n");
                 return;
             case 3: open = "<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>"; break;
             case 4:
@@ -311,8 +324,8 @@ QString layOutSI(const QString& source, const Frame& frame, TagSearch& tags)
 // ---- quarterly reports -------------------------------------------------------------------
 
 constexpr Rewrite kFilingRewrites[] = {{"\t", " "},        {"TABLE", "table"}, {"TD", "td"},
-                                       {"Td", "td"},        {"TR", "tr"},       {"Tr", "tr"},
-                                       {":", "</td><td>"},  {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
+                                       {"Td", "td"},       {"TR", "tr"},       {"Tr", "tr"},
+                                       {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
                                        {"/A", ""}};
 
 QString layOutQR(const QString& source, const Frame& frame, TagSearch& tags)
@@ -326,10 +339,9 @@ QString layOutQR(const QString& source, const Frame& frame, TagSearch& tags)
         at = tags.find(text, at, marker);
     const TextSpan table = RangeBetween(at, tags.find(text, at, "</table>"));
 
-    RowPage rows{frame.head
-                                + QStringLiteral("<TR><TH ALIGN=\"LEFT\" WIDTH=\"15%\" HEIGHT=\"26\">Date<HR></th>"
-                                                 "<TH ALIGN=\"LEFT\" WIDTH=\"15%\">Filings<HR></th>"
-                                                 "<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th></TR><TR>")};
+    RowPage rows{frame.head + QStringLiteral("<TR><TH ALIGN=\"LEFT\" WIDTH=\"15%\" HEIGHT=\"26\">Date<HR></th>"
+                                             "<TH ALIGN=\"LEFT\" WIDTH=\"15%\">Filings<HR></th>"
+                                             "<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th></TR><TR>")};
     reserveRows(rows.html, table.size(), frame);
     int count = 0;  // non-empty cells of the row: three are written, the fourth is not
     walkTable(
@@ -373,10 +385,10 @@ struct Earnings
 
 const char* const kEstimateValue = "<td align=\"center\"><FONT color=#484848>";
 
-constexpr Rewrite kEarningsRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"TD", "td"},
+constexpr Rewrite kEarningsRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
                                          {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-constexpr Rewrite kEarningsTitleCaseRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
-                                                  {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+constexpr Rewrite kEarningsTitleCaseRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
+                                                  {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
 constexpr Rewrite kBreakBeforeBracket[] = {{"(", "\r\n("}};
 
 QString buildEarnings(const QString& source, const Frame& frame, const Earnings& e)
@@ -388,12 +400,13 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
     // page's case first, then in any case, as the other reports' tables are.
     const EstimatePieces pieces = InAnyTagCase([&](TagSearch& tags) {
         EstimatePieces found = estimatePieces(page, e.sectionTable, e.anchor, "<tr>", "</tr>", tags.cs);
-        tags.found = !found.heading.isEmpty() && !found.values.isEmpty() && (!e.sectionTable || !found.labels.isEmpty());
+        tags.found =
+            !found.heading.isEmpty() && !found.values.isEmpty() && (!e.sectionTable || !found.labels.isEmpty());
         return found;
     });
     RewrittenText headingPiece =
-        page.piece(pieces.heading, e.breakBeforeBracket ? std::span<const Rewrite>(kBreakBeforeBracket)
-                                                        : std::span<const Rewrite>());
+        page.piece(pieces.heading,
+                   e.breakBeforeBracket ? std::span<const Rewrite>(kBreakBeforeBracket) : std::span<const Rewrite>());
     RewrittenText valuePiece = page.piece(pieces.values, kBreaksToCells);
     QString room;
     const auto cleanedOf = [&](RewrittenText& text, TextSpan span) -> const QString& {
@@ -451,16 +464,18 @@ QString buildEarnings(const QString& source, const Frame& frame, const Earnings&
         }
         return k < labels + e.values;
     });
-    return html + QStringLiteral("<tr>") + rows.join(QStringLiteral("</tr><tr>")) + QStringLiteral("</tr>")
-           + frame.footer;
+    return html + QStringLiteral("<tr>") + rows.join(QStringLiteral("</tr><tr>")) + QStringLiteral("</tr>") +
+           frame.footer;
 }
 
 // The four members: consensus trend, estimates, history, growth.
 const Earnings kEarnings[] = {
-    {false, "Consensus EPS Trend", true, true, "<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>",
+    {false, "Consensus EPS Trend", true, true,
+     "<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>",
      "<th align=\"center\" width=\"15%\" height=\"50\">", 4, "<td align=\"Left\"><B>", "</b></td>",
      "<td align=\"center\">", "</td>", 5, 20, 5},
-    {true, "Earnings Estimates<br>", true, true, "<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>",
+    {true, "Earnings Estimates<br>", true, true,
+     "<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>",
      "<th align=\"center\" width=\"15%\" height=\"50\">", 4, "<td align=\"Left\"><B><FONT>", "</font></b></td>",
      kEstimateValue, "</font></td>", 6, 24, 6},
     {true, "Earnings History", false, false, "<TR><th align=\"left\" width=\"28%\" height=\"50\" nowrap>&nbsp;</th>",
@@ -482,7 +497,7 @@ const char* const kCallsQuestion = "There is to many records, and it might take 
 const char* const kPutsQuestion = "There is to many records, and it might take time.\r\n(Up to 5 minuets)\r\n"
                                   "Click Cancel to cancel this operation, or OK to continue";
 
-} // namespace
+}  // namespace
 
 const Writer BalanceSheetReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutABS>, nullptr};
 const Writer IncomeStatementReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutAIS>, nullptr};
@@ -501,8 +516,8 @@ ReportMembers::ReportMembers(const std::vector<pages::PageKind>& catalogue,
 {
     for (const pages::PageKind& kind : catalogue)
         for (const pages::View& view : kind.views) {
-            const auto own = std::find_if(writers.begin(), writers.end(),
-                                          [&](const auto& w) { return w.first == &view; });
+            const auto own =
+                std::find_if(writers.begin(), writers.end(), [&](const auto& w) { return w.first == &view; });
             if (own == writers.end())
                 continue;
             const Writer& writer = *own->second;
@@ -520,4 +535,4 @@ const Member* ReportMembers::find(const QString& code) const
     return nullptr;
 }
 
-} // namespace reports
+}  // namespace reports

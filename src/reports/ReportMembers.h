@@ -25,14 +25,14 @@ using Builder = QString (*)(const QString& page, const Frame& frame);
 struct Member
 {
     // From the view's row in the page catalogue.
-    QString code;          // the view code the report menus pass
-    QString suffix;        // of the cached page in Cache/DataSheet: the one the kind's download writes
-    QString folder;        // under Cache/Reports
-    QString name;          // after the symbol
+    QString code;    // the view code the report menus pass
+    QString suffix;  // of the cached page in Cache/DataSheet: the one the kind's download writes
+    QString folder;  // under Cache/Reports
+    QString name;    // after the symbol
     QString subtitle;
-    bool mainWindowOnly;   // the zoom window's menu does not offer it
+    bool mainWindowOnly;  // the zoom window's menu does not offer it
     // The writer's own.
-    const char* colour;    // the body colour, "" none
+    const char* colour;  // the body colour, "" none
     const char* border;
     const char* spacing;
     const char* padding;
@@ -45,7 +45,7 @@ struct Member
 // (src/kinds) gives each view with a reportFolder its writer.
 struct Writer
 {
-    const char* colour;    // the body colour, "" none
+    const char* colour;  // the body colour, "" none
     const char* border;
     const char* spacing;
     const char* padding;
@@ -81,4 +81,4 @@ private:
     std::vector<Member> m_members;
 };
 
-} // namespace reports
+}  // namespace reports

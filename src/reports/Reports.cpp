@@ -33,8 +33,8 @@ QString Reports::HtmlPageHead(const QString& bgColor, const QString& title, cons
     QString head = QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>Tradewright</TITLE></HEAD>\r\n<BODY");
     if (!bgColor.isEmpty())
         head += QStringLiteral(" BGCOLOR=\"") + bgColor + QStringLiteral("\" ");
-    head += QStringLiteral(">\r\n<P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New Roman\"><H2>") + title
-            + QStringLiteral("</H2>\r\n<U><B>") + subTitle + QStringLiteral("</B></U></FONT></CENTER>");
+    head += QStringLiteral(">\r\n<P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New Roman\"><H2>") + title +
+            QStringLiteral("</H2>\r\n<U><B>") + subTitle + QStringLiteral("</B></U></FONT></CENTER>");
     return head;
 }
 
@@ -58,17 +58,17 @@ QString Reports::Footer()
     const QDateTime now = Clock::Now();
     const QLocale c = QLocale::c();
     return QStringLiteral("</TABLE></CENTER></P><P><CENTER><HR></CENTER></P><P><I>Made By Tradewright 5.0</I>"
-                          "<BR><i>Last updated:\r\n")
-           + c.toString(now.date(), QStringLiteral("M/d/yyyy")) + QLatin1Char(' ')
-           + c.toString(now.time(), QStringLiteral("h:mm:ss AP")) + QStringLiteral(" </i></BODY></HTML>");
+                          "<BR><i>Last updated:\r\n") +
+           c.toString(now.date(), QStringLiteral("M/d/yyyy")) + QLatin1Char(' ') +
+           c.toString(now.time(), QStringLiteral("h:mm:ss AP")) + QStringLiteral(" </i></BODY></HTML>");
 }
 
 bool Reports::SymbolAccepted(const QString& symbol)
 {
     if (IsFileSafeSymbol(symbol))
         return true;
-    Dialogs::MsgBox(QStringLiteral("No report was written: the symbol \"") + symbol
-                        + QStringLiteral("\" cannot be part of a file name."),
+    Dialogs::MsgBox(QStringLiteral("No report was written: the symbol \"") + symbol +
+                        QStringLiteral("\" cannot be part of a file name."),
                     Dialogs::vbExclamation, QStringLiteral("Reports"));
     return false;
 }
@@ -145,9 +145,9 @@ QString Reports::BuildPage(const QString& viewCode, const QString& page, const Q
     const Member* m = m_members.find(viewCode);
     if (!m)
         return QString();
-    const Frame frame{HtmlPageHead(QLatin1String(m->colour), EscapeHtmlText(companyName), m->subtitle)
-                          + HtmlTableOpen(QLatin1String(m->border), QLatin1String(m->spacing),
-                                          QLatin1String(m->padding), QStringLiteral("100%"), QString()),
+    const Frame frame{HtmlPageHead(QLatin1String(m->colour), EscapeHtmlText(companyName), m->subtitle) +
+                          HtmlTableOpen(QLatin1String(m->border), QLatin1String(m->spacing), QLatin1String(m->padding),
+                                        QStringLiteral("100%"), QString()),
                       Footer()};
     return m->build(page, frame);
 }
@@ -162,8 +162,7 @@ void Reports::run(const QString& viewCode, const QString& symbol)
     DoEvents();
     if (m->question && OptionData(page).size() > 30000) {
         if (Dialogs::MsgBox(QLatin1String(m->question), Dialogs::vbOKCancel + Dialogs::vbInformation,
-                            QStringLiteral("To many records"))
-            == Dialogs::vbCancel)
+                            QStringLiteral("To many records")) == Dialogs::vbCancel)
             return;
     }
     QString report;
@@ -177,28 +176,62 @@ void Reports::run(const QString& viewCode, const QString& symbol)
     PublishReport(ReportPath(m->folder, symbol + m->name), toCp1252(report));
 }
 
-void Reports::H_ABS(const QString& symbol) { run(QStringLiteral("ABS"), symbol); }
-void Reports::H_AIS(const QString& symbol) { run(QStringLiteral("AIS"), symbol); }
-void Reports::H_Calls(const QString& symbol) { run(QStringLiteral("Call"), symbol); }
-void Reports::H_Puts(const QString& symbol) { run(QStringLiteral("Put"), symbol); }
-void Reports::H_IT(const QString& symbol) { run(QStringLiteral("IT"), symbol); }
-void Reports::H_EC(const QString& symbol) { run(QStringLiteral("EC"), symbol); }
-void Reports::H_ER(const QString& symbol) { run(QStringLiteral("ER"), symbol); }
-void Reports::H_EH(const QString& symbol) { run(QStringLiteral("EH"), symbol); }
-void Reports::H_EG(const QString& symbol) { run(QStringLiteral("EG"), symbol); }
-void Reports::H_QR(const QString& symbol) { run(QStringLiteral("QR"), symbol); }
-void Reports::H_SI(const QString& symbol) { run(QStringLiteral("SI"), symbol); }
+void Reports::H_ABS(const QString& symbol)
+{
+    run(QStringLiteral("ABS"), symbol);
+}
+void Reports::H_AIS(const QString& symbol)
+{
+    run(QStringLiteral("AIS"), symbol);
+}
+void Reports::H_Calls(const QString& symbol)
+{
+    run(QStringLiteral("Call"), symbol);
+}
+void Reports::H_Puts(const QString& symbol)
+{
+    run(QStringLiteral("Put"), symbol);
+}
+void Reports::H_IT(const QString& symbol)
+{
+    run(QStringLiteral("IT"), symbol);
+}
+void Reports::H_EC(const QString& symbol)
+{
+    run(QStringLiteral("EC"), symbol);
+}
+void Reports::H_ER(const QString& symbol)
+{
+    run(QStringLiteral("ER"), symbol);
+}
+void Reports::H_EH(const QString& symbol)
+{
+    run(QStringLiteral("EH"), symbol);
+}
+void Reports::H_EG(const QString& symbol)
+{
+    run(QStringLiteral("EG"), symbol);
+}
+void Reports::H_QR(const QString& symbol)
+{
+    run(QStringLiteral("QR"), symbol);
+}
+void Reports::H_SI(const QString& symbol)
+{
+    run(QStringLiteral("SI"), symbol);
+}
 
 QString Reports::BuildCurrentPage()
 {
-    QString page = HtmlPageHead(QStringLiteral("#EFFAF9"), QStringLiteral("Current Stock Prices"), QString())
-                   + HtmlTableOpen(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"),
-                                   QStringLiteral("100%"), QString())
-                   + QStringLiteral("<TR>\r\n");
+    QString page = HtmlPageHead(QStringLiteral("#EFFAF9"), QStringLiteral("Current Stock Prices"), QString()) +
+                   HtmlTableOpen(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100%"),
+                                 QString()) +
+                   QStringLiteral("<TR>\r\n");
     static const char* const captions[] = {
-        "&nbsp;", "Companey", "Last Sale", "Change", "% Change", "Volume", "Today's High",
-        "Today's Low", "Bid", "Ask", "Last Trade Size", "Open", "Previous Close", "52 Week High",
-        "52 Week Low", "EPS", "P/E Ratio", "Dividend Per Share", "Exchange", "Industry", "Last Update",
+        "&nbsp;",         "Companey",     "Last Sale",   "Change", "% Change",        "Volume",
+        "Today's High",   "Today's Low",  "Bid",         "Ask",    "Last Trade Size", "Open",
+        "Previous Close", "52 Week High", "52 Week Low", "EPS",    "P/E Ratio",       "Dividend Per Share",
+        "Exchange",       "Industry",     "Last Update",
     };
     for (const char* caption : captions)
         page += QStringLiteral("<th align=\"center\" nowrap>") + QLatin1String(caption) + QStringLiteral("</th>\r\n");
@@ -224,11 +257,11 @@ QString Reports::BuildCurrentPage()
         }
         page += image;
         const std::pair<const QString*, const QString*> cells[] = {
-            {&left, &r.CompanyName}, {&right, &r.LastPrice},     {&right, &r.Change},        {&changeCell, &r.PctChange},
-            {&right, &r.Volume},     {&right, &r.DayHigh},       {&right, &r.DayLow},        {&right, &r.Bid},
-            {&right, &r.Ask},        {&centre, &r.LastTradeSize}, {&right, &r.OpenPrice},    {&right, &r.PrevClose},
-            {&right, &r.YearHigh},   {&right, &r.YearLow},       {&centre, &r.EPS},          {&centre, &r.PERatio},
-            {&centre, &r.DivPerShare}, {&left, &r.Exchange},     {&left, &r.Industry},       {&centre, &r.LastTradeTime},
+            {&left, &r.CompanyName},   {&right, &r.LastPrice},      {&right, &r.Change},    {&changeCell, &r.PctChange},
+            {&right, &r.Volume},       {&right, &r.DayHigh},        {&right, &r.DayLow},    {&right, &r.Bid},
+            {&right, &r.Ask},          {&centre, &r.LastTradeSize}, {&right, &r.OpenPrice}, {&right, &r.PrevClose},
+            {&right, &r.YearHigh},     {&right, &r.YearLow},        {&centre, &r.EPS},      {&centre, &r.PERatio},
+            {&centre, &r.DivPerShare}, {&left, &r.Exchange},        {&left, &r.Industry},   {&centre, &r.LastTradeTime},
         };
         for (const auto& [opening, text] : cells)
             page += *opening + EscapeHtmlText(*text) + QStringLiteral("</font></td>\r\n");

@@ -61,7 +61,8 @@ public:
                               std::initializer_list<const char*> pictures = {});
     // The same for a page whose bytes were written piece by piece into file (a
     // FileReplacer of path): the CR LF after it, then it is put in place.
-    static bool PublishReport(const QString& path, FileReplacer& file, std::initializer_list<const char*> pictures = {});
+    static bool PublishReport(const QString& path, FileReplacer& file,
+                              std::initializer_list<const char*> pictures = {});
     // "The file <path> could not be written." CR LF and the reason, in a message box
     // with title.
     static void SayNotWritten(const QString& path, const QString& why, const QString& title);

@@ -108,16 +108,14 @@ struct CharClass
     }
 };
 
-} // namespace
+}  // namespace
 
-RewrittenText::RewrittenText(QStringView base, std::span<const Rewrite> rewrites)
-    : m_base(base)
+RewrittenText::RewrittenText(QStringView base, std::span<const Rewrite> rewrites) : m_base(base)
 {
     setUp(rewrites);
 }
 
-RewrittenText::RewrittenText(Owned, QString text, std::span<const Rewrite> rewrites)
-    : m_owned(std::move(text))
+RewrittenText::RewrittenText(Owned, QString text, std::span<const Rewrite> rewrites) : m_owned(std::move(text))
 {
     m_base = m_owned;
     setUp(rewrites);
@@ -399,7 +397,7 @@ qsizetype scanForms(const char16_t* data, qsizetype at, qsizetype last, qsizetyp
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 qsizetype RewrittenText::searchBase(const Marker& needle, qsizetype from, qsizetype limit) const
 {
@@ -447,7 +445,8 @@ qsizetype RewrittenText::occurrenceEnd(qsizetype at, std::uint64_t* rules) const
         if (end > m_base.size())
             continue;
         const char16_t last = m_base[end - 1].unicode();
-        if (last != rule.last[0] && (rule.lastForms < 2 || (last != rule.last[1] && (rule.lastForms < 3 || last != rule.last[2]))))
+        if (last != rule.last[0] &&
+            (rule.lastForms < 2 || (last != rule.last[1] && (rule.lastForms < 3 || last != rule.last[2]))))
             continue;
         if (!matchesAt(rule, at))
             continue;
@@ -540,7 +539,8 @@ qsizetype RewrittenText::nextOccurrence(qsizetype from, qsizetype to, qsizetype*
 #endif
     for (; at < to; ++at) {
         const char16_t c = data[at];
-        const bool start = c < 128 ? m_rulesFrom[c] != 0 : std::find(m_starts.begin(), m_starts.end(), c) != m_starts.end();
+        const bool start =
+            c < 128 ? m_rulesFrom[c] != 0 : std::find(m_starts.begin(), m_starts.end(), c) != m_starts.end();
         if (start && occurrence(at))
             return at;
     }
@@ -620,10 +620,10 @@ void RewrittenText::rewriteWindow(Stretch stretch)
             m_nextDirty.clear();
             const qsizetype delta = rule.to.size() - length;
             const char16_t* const with = QStringView(rule.to).utf16();
-            qsizetype shift = 0;       // this rewrite's change of length before the match
-            qsizetype cleanText = 0;   // the text before q that no range holds begins at cleanText,
-            qsizetype cleanFrom = 0;   // which stood at cleanFrom of the stretch
-            qsizetype lastEnd = -1;    // where the last change made ends, in the text before this rewrite
+            qsizetype shift = 0;      // this rewrite's change of length before the match
+            qsizetype cleanText = 0;  // the text before q that no range holds begins at cleanText,
+            qsizetype cleanFrom = 0;  // which stood at cleanFrom of the stretch
+            qsizetype lastEnd = -1;   // where the last change made ends, in the text before this rewrite
             std::size_t d = 0;
             qsizetype at = 0;
             while (q >= 0) {
@@ -702,7 +702,8 @@ void RewrittenText::rewriteWindow(Stretch stretch)
         // Each change of the stretch is an edit of its own; the page between them is read
         // where it lies.
         for (const Range& changed : m_dirty) {
-            const Edit edit{from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0};
+            const Edit edit{
+                from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0};
             m_store.append(QStringView(m_window.data() + changed.begin, edit.length));
             m_edits.push_back(edit);
         }
@@ -907,8 +908,8 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
             const qsizetype stop = std::min(end, textEnd + m - 1);
             const qsizetype wanted = stop - start;
             const qsizetype after = e.to;  // the page after the edit's text
-            const bool plainAfter = after + m <= m_settled
-                                    && (p.edit + 1 >= m_settledEdits || m_edits[std::size_t(p.edit + 1)].from >= after + m);
+            const bool plainAfter = after + m <= m_settled && (p.edit + 1 >= m_settledEdits ||
+                                                               m_edits[std::size_t(p.edit + 1)].from >= after + m);
             qsizetype at = -1;
             if (plainAfter && wanted <= qsizetype(std::size(m_around))) {
                 qsizetype k = 0;
@@ -1016,8 +1017,8 @@ qsizetype RewrittenText::appendCleaned(QString& out, TextSpan span)
         } else if (c == u'>') {
             outside = true;
         } else {
-            if (c == u'&' && q + 5 <= end && mapped(q + 1) == u'a' && mapped(q + 2) == u'm' && mapped(q + 3) == u'p'
-                && mapped(q + 4) == u';') {
+            if (c == u'&' && q + 5 <= end && mapped(q + 1) == u'a' && mapped(q + 2) == u'm' && mapped(q + 3) == u'p' &&
+                mapped(q + 4) == u';') {
                 if (outside)
                     *o++ = u'&';
                 q += 4;
@@ -1099,4 +1100,4 @@ TextSpan RangeBetween(int begin, int end)
     return TextSpan{begin - 1, end - 1};
 }
 
-} // namespace reports
+}  // namespace reports

@@ -110,8 +110,7 @@ public:
 
 private:
     struct Owned
-    {
-    };
+    {};
     RewrittenText(Owned, QString text, std::span<const Rewrite> rewrites);
     void setUp(std::span<const Rewrite> rewrites);
 
@@ -235,26 +234,26 @@ private:
     bool m_lineFeeds = false;
     std::vector<Word> m_words;
     qsizetype m_longestWord = 0;
-    std::array<std::uint8_t, 128> m_kind{};  // 0 as it is, 1 a blank, 2 a capital a word may lower
+    std::array<std::uint8_t, 128> m_kind{};           // 0 as it is, 1 a blank, 2 a capital a word may lower
     std::array<std::vector<Lowered>, 128> m_lowered;  // by capital: the longer words that hold it
-    std::vector<std::uint64_t> m_pairs;  // two-letter words, by their two characters (128 x 128 bits)
+    std::vector<std::uint64_t> m_pairs;               // two-letter words, by their two characters (128 x 128 bits)
     std::array<std::vector<std::uint8_t>, 128> m_wordsFrom;  // by first character
     bool m_inPlace = false;
     // The others.
     std::vector<Rule> m_rules;
     qsizetype m_longest = 0;
-    std::vector<char16_t> m_starts;  // page characters a rule's word can start with
+    std::vector<char16_t> m_starts;                // page characters a rule's word can start with
     std::array<std::uint64_t, 128> m_rulesFrom{};  // the rules an ASCII page character can start (bits)
     std::vector<Edit> m_edits;
     qsizetype m_settledEdits = 0;
     qsizetype m_lastPlace = 0;  // the edit of the last place found: the next is often at or after it
     QString m_store;
-    QString m_cell;      // room for a cell that runs through an edit
-    char16_t m_around[256];  // room for the text around an edit a search runs across
+    QString m_cell;           // room for a cell that runs through an edit
+    char16_t m_around[256];   // room for the text around an edit a search runs across
     std::u16string m_window;  // room for rewriting a stretch
     std::u16string m_out;
-    qsizetype m_greedy = 0;   // one rule alone: where its next match may start
-    qsizetype m_scan = 0;  // every occurrence starting before it is known
+    qsizetype m_greedy = 0;  // one rule alone: where its next match may start
+    qsizetype m_scan = 0;    // every occurrence starting before it is known
     bool m_pending = false;
     qsizetype m_pendingFrom = 0;
     qsizetype m_pendingTo = 0;
@@ -304,4 +303,4 @@ TextSpan CutSpan(int start, int length);
 // As CutRange: from begin up to end; empty when either is 0 or end comes before begin.
 TextSpan RangeBetween(int begin, int end);
 
-} // namespace reports
+}  // namespace reports

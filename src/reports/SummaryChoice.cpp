@@ -28,7 +28,7 @@ void forEachBox(const std::vector<pages::PageKind>& catalogue, Fn&& fn)
     }
 }
 
-} // namespace
+}  // namespace
 
 int SummaryChoice::boxCount(const std::vector<pages::PageKind>& catalogue)
 {
@@ -84,8 +84,7 @@ QString SummaryChoice::NoteText()
 
 SummaryChoice::SummaryChoice(const SummarySections& sections)
     : m_sections(sections), m_chk(InitialTicks(sections.catalogue()))
-{
-}
+{}
 
 void SummaryChoice::LoadOptions()
 {

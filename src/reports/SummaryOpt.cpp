@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-SummaryOpt::SummaryOpt(const summary::SummarySections& sections, QWidget* owner)
-    : QDialog(owner), m_engine(sections)
+SummaryOpt::SummaryOpt(const summary::SummarySections& sections, QWidget* owner) : QDialog(owner), m_engine(sections)
 {
     setObjectName(QStringLiteral("SummaryOpt"));
     setWindowTitle(QStringLiteral("Summary"));
@@ -45,8 +44,8 @@ SummaryOpt::SummaryOpt(const summary::SummarySections& sections, QWidget* owner)
     lbl1->setWordWrap(true);
     // Room for two lines whatever the section's progress text: the window keeps its
     // size (and its place on the screen) while a page is built.
-    lbl1->setFixedHeight(2 * lbl1->fontMetrics().lineSpacing() + lbl1->contentsMargins().top()
-                         + lbl1->contentsMargins().bottom());
+    lbl1->setFixedHeight(2 * lbl1->fontMetrics().lineSpacing() + lbl1->contentsMargins().top() +
+                         lbl1->contentsMargins().bottom());
     cndGenerate = new QPushButton(QStringLiteral("Generate"), this);
     cndGenerate->setObjectName(QStringLiteral("cndGenerate"));
     cndGenerate->setDefault(true);

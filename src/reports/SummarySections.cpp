@@ -145,8 +145,7 @@ QString layOutABS(Page& page, TagSearch& tags)
           "Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>"},
          {"Shareholders' Equity", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                                   "Shareholders' Equity</u></b></TD></TR><TR>"}},
-        "</tr>\r\n", tags,
-        [](QString& row, int index, const QString& value) {
+        "</tr>\r\n", tags, [](QString& row, int index, const QString& value) {
             addCell(row,
                     index == 0 ? "<TD WIDTH=\"50%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">"
                                : "<TD ALIGN=\"RIGHT\" WIDTH=\"10%\"><FONT color=#484848 size=-1>",
@@ -186,8 +185,7 @@ QString layOutAIS(Page& page, TagSearch& tags)
                                    "Depreciation Footnote</u></i></TD></TR><TR>"},
          {"Earnings Per Share Data", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                      "Earnings Per Share Data</u></i></TD></TR><TR>"}},
-        "</TR>\r\n", tags,
-        [&](QString& row, int index, const QString& value) {
+        "</TR>\r\n", tags, [&](QString& row, int index, const QString& value) {
             const auto& t = templates[aisStyle(line)][index == 0 ? 0 : index == 5 ? 2 : 1];
             addCell(row, t[0], value, t[1]);
             if (index == 5)
@@ -200,9 +198,9 @@ QString layOutAIS(Page& page, TagSearch& tags)
 
 struct Grid
 {
-    bool labelTable;          // the labels are the rows of a table after anchor
-    const char* anchor;       // else the header row follows it, the value row after that
-    const char* valueOpen;    // the value row, from valueOpen to valueClose
+    bool labelTable;        // the labels are the rows of a table after anchor
+    const char* anchor;     // else the header row follows it, the value row after that
+    const char* valueOpen;  // the value row, from valueOpen to valueClose
     const char* valueClose;
     int rows;
     int values;
@@ -244,9 +242,7 @@ QString buildGrid(Page& page, const Grid& g, TagSearch& tags)
     result += QLatin1String("</tr>\r\n");
 
     QStringList grid(g.rows);
-    const auto label = [&](int row, const QString& value) {
-        addCell(grid[row], g.labelOpen, value, g.labelClose);
-    };
+    const auto label = [&](int row, const QString& value) { addCell(grid[row], g.labelOpen, value, g.labelClose); };
     int labels = 0;
     if (g.labelTable) {
         int n = 0;
@@ -289,22 +285,62 @@ const char* const kGridHeading =
 const char* const kGridFirst = "<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>";
 const char* const kRowLabel = "<td align=\"left\"><b><FONT Size = -1 Face=\"Times New Roman\">";
 
-const Grid kEC{true, "Consensus EPS Trend", nullptr, nullptr, 5, 20, 4,
-               kGridFirst, kGridHeading,
-               "<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">", "</Font></b></td>",
-               "<td align=\"center\"><FONT Size = -1>", "</Font></td>", false};
-const Grid kEE{true, "Earnings Estimates<br>", nullptr, nullptr, 6, 24, 4,
-               kGridFirst, kGridHeading,
-               "<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">", "</font></b></td>",
-               "<td align=\"center\"><Font color=#484848 Size = -1>", "</font></td>", false};
-const Grid kEH{false, "Earnings History", "<tr>", "</tr>", 4, 20, 6,
+const Grid kEC{true,
+               "Consensus EPS Trend",
+               nullptr,
+               nullptr,
+               5,
+               20,
+               4,
+               kGridFirst,
+               kGridHeading,
+               "<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">",
+               "</Font></b></td>",
+               "<td align=\"center\"><FONT Size = -1>",
+               "</Font></td>",
+               false};
+const Grid kEE{true,
+               "Earnings Estimates<br>",
+               nullptr,
+               nullptr,
+               6,
+               24,
+               4,
+               kGridFirst,
+               kGridHeading,
+               "<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">",
+               "</font></b></td>",
+               "<td align=\"center\"><Font color=#484848 Size = -1>",
+               "</font></td>",
+               false};
+const Grid kEH{false,
+               "Earnings History",
+               "<tr>",
+               "</tr>",
+               4,
+               20,
+               6,
                "<TR><th align=\"left\" width=\"28%\" height=\"50\" nowrap>&nbsp;</th>",
-               "<th align=\"center\" width=\"12%\" nowrap><FONT Size = -1 Face=\"Times New Roman\">", kRowLabel,
-               "</font></b></td>", "<td align=\"center\"><FONT Size = -1 color=#484848>", "</font></td>", false};
-const Grid kEG{false, "Earnings Growth", "<tr", "</tr", 3, 18, 7,
+               "<th align=\"center\" width=\"12%\" nowrap><FONT Size = -1 Face=\"Times New Roman\">",
+               kRowLabel,
+               "</font></b></td>",
+               "<td align=\"center\"><FONT Size = -1 color=#484848>",
+               "</font></td>",
+               false};
+const Grid kEG{false,
+               "Earnings Growth",
+               "<tr",
+               "</tr",
+               3,
+               18,
+               7,
                "<TR><th align=\"left\" width=\"16%\" height=\"50\" nowrap>&nbsp;</th>",
-               "<th align=\"center\" width=\"5%\" nowrap><FONT Size = -1 Face=\"Times New Roman\">", kRowLabel,
-               "</font></b></td>", "<td align=\"center\"><FONT color=#484848 Size = -1>", "</font></td>", true};
+               "<th align=\"center\" width=\"5%\" nowrap><FONT Size = -1 Face=\"Times New Roman\">",
+               kRowLabel,
+               "</font></b></td>",
+               "<td align=\"center\"><FONT color=#484848 Size = -1>",
+               "</font></td>",
+               true};
 
 // The statements and the estimate grids find their tables as the reports do: in the
 // case the rewrites leave the tags, then in any case ("<TABLE>" is left as it is).
@@ -349,8 +385,7 @@ QString headerRow(std::initializer_list<std::pair<const char*, const char*>> cel
 enum class RowEnds { PageRows, Builder };
 
 template <typename CellFn>
-QString listRows(RewrittenText& text, TextSpan region, QString header, CellFn&& cell,
-                 RowEnds ends = RowEnds::PageRows)
+QString listRows(RewrittenText& text, TextSpan region, QString header, CellFn&& cell, RowEnds ends = RowEnds::PageRows)
 {
     RowPage rows{std::move(header)};
     QString cleaned;  // each cell is cleaned into the same room
@@ -385,20 +420,23 @@ QString buildSplit(RewrittenText& text, Progress&)
     if (marker == 0 || page.at(marker, "/table") == 0)
         return QString();
     const char* const open = "<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\"><Font Size=-1 Face=\"Arial\">";
-    return listRows(text, brokerRegion(page, "begin splits", "/table"),
-                    headerRow({{"<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">", "Type"},
-                               {open, "Amount"}, {open, "Ex-Date"}, {open, "Pay-Date"}, {open, "Rec-Date"},
-                               {open, "An-Date"}},
-                              "</Font><HR></th>"),
-                    [](RowPage& rows, int index, const QString& value) {
-                        if (index <= 4)
-                            addCell(rows.html, "<TD ALIGN=\"CENTER\"><FONT color=#484848 size=-1 Face=\"Arial\">",
-                                    EscapeHtmlText(value), "</FONT></td>");
-                        else if (index == 5)
-                            addCell(rows.html,
-                                    "<TD ALIGN=\"CENTER\" WIDTH=\"10%\"><FONT color=#484848 size=-1 Face=\"Arial\">",
-                                    EscapeHtmlText(value), "</FONT></td>");
-                    });
+    return listRows(
+        text, brokerRegion(page, "begin splits", "/table"),
+        headerRow({{"<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">", "Type"},
+                   {open, "Amount"},
+                   {open, "Ex-Date"},
+                   {open, "Pay-Date"},
+                   {open, "Rec-Date"},
+                   {open, "An-Date"}},
+                  "</Font><HR></th>"),
+        [](RowPage& rows, int index, const QString& value) {
+            if (index <= 4)
+                addCell(rows.html, "<TD ALIGN=\"CENTER\"><FONT color=#484848 size=-1 Face=\"Arial\">",
+                        EscapeHtmlText(value), "</FONT></td>");
+            else if (index == 5)
+                addCell(rows.html, "<TD ALIGN=\"CENTER\" WIDTH=\"10%\"><FONT color=#484848 size=-1 Face=\"Arial\">",
+                        EscapeHtmlText(value), "</FONT></td>");
+        });
 }
 
 QString buildRatings(RewrittenText& text)
@@ -419,8 +457,14 @@ QString buildRatings(RewrittenText& text)
                     });
 }
 
-QString buildUPH(RewrittenText& text, Progress&) { return buildRatings(text); }
-QString buildDNH(RewrittenText& text, Progress&) { return buildRatings(text); }
+QString buildUPH(RewrittenText& text, Progress&)
+{
+    return buildRatings(text);
+}
+QString buildDNH(RewrittenText& text, Progress&)
+{
+    return buildRatings(text);
+}
 
 QString buildBRP(RewrittenText& text, Progress& progress)
 {
@@ -454,11 +498,10 @@ QString buildMR(RewrittenText& text, Progress&)
     if (text.indexOf(QLatin1String("No data"), region.begin, Qt::CaseSensitive, region.end) >= 0)
         return kSmallNoData;
     std::vector<TextSpan> cells;
-    reports::ScanRewritten(text, region, QLatin1String("<td"), QLatin1String("</td>"), ScanRules{},
-                           [&](TextSpan td) {
-                               cells.push_back(td);
-                               return cells.size() < 5;
-                           });
+    reports::ScanRewritten(text, region, QLatin1String("<td"), QLatin1String("</td>"), ScanRules{}, [&](TextSpan td) {
+        cells.push_back(td);
+        return cells.size() < 5;
+    });
     if (cells.size() < 5)
         missingMarker();
     static const char* const labels[] = {
@@ -489,7 +532,7 @@ QString buildIT(RewrittenText& text, Progress&)
 
     QString header = QStringLiteral("<TR>");
     static const std::pair<const char*, const char*> headings[] = {
-        {"Date", "13%"}, {"Name", "20%"}, {"Action", "15%"}, {"Shares", "13%"},
+        {"Date", "13%"}, {"Name", "20%"},  {"Action", "15%"},    {"Shares", "13%"},
         {"Type", "13%"}, {"Price", "15%"}, {"Value Int", "15%"},
     };
     for (const auto& [caption, width] : headings) {
@@ -508,8 +551,8 @@ QString buildIT(RewrittenText& text, Progress&)
             break;
         case 1: linkPath = value; break;
         case 2:
-            rows.html += QLatin1String("<TD ALIGN=\"LEFT\"><a href=\"") + EscapeHtmlAttribute(site + linkPath)
-                         + QLatin1String("\"><small>");
+            rows.html += QLatin1String("<TD ALIGN=\"LEFT\"><a href=\"") + EscapeHtmlAttribute(site + linkPath) +
+                         QLatin1String("\"><small>");
             addCell(rows.html, "", EscapeHtmlText(value), "<small></a></Font></td>");
             break;
         case 3:
@@ -608,15 +651,21 @@ const OptionSide kCalls{
     "There is to many records, and it might take time.\r\n(Up to 5 minuets).\r\n"
     "Click Cancel to skip on Calls section, or OK to continue",
     "<TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Calls</Font><hr></th>",
-    "<TH ALIGN=\"CENTER\" WIDTH=\"12%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>", "</Font><hr></th>", 1,
-    "<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1 Face=\"Arial\"><a href=\"", "</a></FONT></td>",
+    "<TH ALIGN=\"CENTER\" WIDTH=\"12%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>",
+    "</Font><hr></th>",
+    1,
+    "<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1 Face=\"Arial\"><a href=\"",
+    "</a></FONT></td>",
     "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1 Face=\"Arial\">"};
 const OptionSide kPuts{
     "There is to many records, and it might take time.\r\n(Up to 5 minuets)\r\n"
     "Click Cancel to skip on Puts section, or OK to continue",
     "<TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Puts</Font><HR></th>",
-    "<TH ALIGN=\"CENTER\" WIDTH=\"12%\"><Font Face=\"Arial\" Size=-1>", "</Font><HR></th>", 8,
-    "<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"", "</a></Font></td>",
+    "<TH ALIGN=\"CENTER\" WIDTH=\"12%\"><Font Face=\"Arial\" Size=-1>",
+    "</Font><HR></th>",
+    8,
+    "<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"",
+    "</a></Font></td>",
     "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"};
 
 QString buildOptions(RewrittenText& text, const OptionSide& side)
@@ -629,10 +678,9 @@ QString buildOptions(RewrittenText& text, const OptionSide& side)
     if (interest == 0)
         missingMarker();
     const QStringView data = text.base().mid(interest);  // after the "I" (the page is not rewritten)
-    if (data.size() > 30000
-        && Dialogs::MsgBox(QLatin1String(side.question), Dialogs::vbOKCancel + Dialogs::vbInformation,
-                           QStringLiteral("To many records"))
-               == Dialogs::vbCancel)
+    if (data.size() > 30000 &&
+        Dialogs::MsgBox(QLatin1String(side.question), Dialogs::vbOKCancel + Dialogs::vbInformation,
+                        QStringLiteral("To many records")) == Dialogs::vbCancel)
         return QString();
 
     QString header = QStringLiteral("<TR>") + QLatin1String(side.firstHeading) + rt::CrLf;
@@ -652,33 +700,44 @@ QString buildOptions(RewrittenText& text, const OptionSide& side)
     return rows.finish(QString());
 }
 
-QString buildCalls(RewrittenText& text, Progress&) { return buildOptions(text, kCalls); }
-QString buildPuts(RewrittenText& text, Progress&) { return buildOptions(text, kPuts); }
+QString buildCalls(RewrittenText& text, Progress&)
+{
+    return buildOptions(text, kCalls);
+}
+QString buildPuts(RewrittenText& text, Progress&)
+{
+    return buildOptions(text, kPuts);
+}
 
 // ---- the table -----------------------------------------------------------------------------
 
 constexpr Rewrite kStatementTags[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}};
-constexpr Rewrite kAbsRewrites[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                                    {"ii", ""}, {"</font></font>", "</font>"}};
-constexpr Rewrite kAisRewrites[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                                    {"ii", ""}, {"<th colspan=5>", "<th>"},
+constexpr Rewrite kAbsRewrites[] = {
+    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""}, {"</font></font>", "</font>"}};
+constexpr Rewrite kAisRewrites[] = {{"\t", " "},
+                                    {"TD", "td"},
+                                    {"Td", "td"},
+                                    {"TR", "tr"},
+                                    {"TH", "th"},
+                                    {"ii", ""},
+                                    {"<th colspan=5>", "<th>"},
                                     {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
-constexpr Rewrite kEcRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"TD", "td"},
+constexpr Rewrite kEcRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
                                    {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-constexpr Rewrite kEstimateRewrites[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
-                                         {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-constexpr Rewrite kSplitRewrites[] = {{"TD", "td"}, {"Td", "td"}, {"TR", "tr"},
+constexpr Rewrite kEstimateRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
+                                         {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+constexpr Rewrite kSplitRewrites[] = {{"TD", "td"}, {"Td", "td"},       {"TR", "tr"},
                                       {"Tr", "tr"}, {"Table", "table"}, {"TABLE", "table"}};
-constexpr Rewrite kBrokerRewrites[] = {{"\t", " "},  {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"},
-                                       {"Tr", "tr"},  {"TD", "td"},       {"Td", "td"},       {"&nbsp;", ""},
-                                       {",", ""},     {"News", ""},       {"BrokerReports", ""}, {"Chart", ""},
+constexpr Rewrite kBrokerRewrites[] = {{"\t", " "},    {"TABLE", "table"}, {"Table", "table"},    {"TR", "tr"},
+                                       {"Tr", "tr"},   {"TD", "td"},       {"Td", "td"},          {"&nbsp;", ""},
+                                       {",", ""},      {"News", ""},       {"BrokerReports", ""}, {"Chart", ""},
                                        {"Compare", ""}};
-constexpr Rewrite kFilingRewrites[] = {{"\t", " "}, {"TABLE", "table"}, {"TD", "td"},
+constexpr Rewrite kFilingRewrites[] = {{"\t", " "},  {"TABLE", "table"}, {"TD", "td"},
                                        {"Td", "td"}, {"TR", "tr"},       {"Tr", "tr"}};
 constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
                                       {"Td", "td"}, {"Th", "th"}, {"TABLE", "table"}};
 
-} // namespace
+}  // namespace
 
 const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
 const SectionParts IncomeStatementSection{kAisRewrites, buildAIS, Missing::NoData, Missing::Empty};
@@ -751,8 +810,7 @@ SummarySections::SummarySections(const std::vector<pages::PageKind>& catalogue,
                                          pages::StockPageSuffix(kind), view.summaryHeadline, view.summaryProgress,
                                          p.rewrites, p.build, p.missingPage, p.missingMarker});
         }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (ordered[i].first != int(i))
             throw std::logic_error("the summary sections' places are not 0, 1, 2, ...");
@@ -802,8 +860,8 @@ QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Pro
 
 QString BuildSection(const SectionParts& parts, const QString& page, Progress& progress, const QString& name)
 {
-    const Section section{QString(), name, Pr, QString(), QString(), QString(),
-                          parts.rewrites, parts.build, parts.missingPage, parts.missingMarker};
+    const Section section{QString(), name,           Pr,          QString(),         QString(),
+                          QString(), parts.rewrites, parts.build, parts.missingPage, parts.missingMarker};
     return BuildSection(section, page, progress);
 }
 
@@ -915,4 +973,4 @@ QString S_SI(const QString& page, Progress& progress)
     return BuildSection(ShortInterestSection, page, progress, QStringLiteral("S_SI"));
 }
 
-} // namespace summary
+}  // namespace summary

@@ -105,7 +105,7 @@ using Builder = QString (*)(const QString& page, Progress& progress);
 struct SectionParts
 {
     std::span<const Rewrite> rewrites;
-    Layout build;          // on the page as the rewrites leave it
+    Layout build;  // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
 };
@@ -131,15 +131,15 @@ extern const SectionParts ShortInterestSection;
 struct Section
 {
     // From the view's row in the page catalogue.
-    QString view;          // "ABS"
-    QString name;          // "S_ABS"
+    QString view;  // "ABS"
+    QString name;  // "S_ABS"
     Flag flag;
-    QString suffix;        // of the cached page
+    QString suffix;  // of the cached page
     QString headline;
     QString progress;
     // The summary's own (its SectionParts).
     std::span<const Rewrite> rewrites;
-    Layout build;          // on the page as the rewrites leave it
+    Layout build;  // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
 };
@@ -217,4 +217,4 @@ QString S_Calls(const QString& page, Progress& progress);
 QString S_Puts(const QString& page, Progress& progress);
 QString S_SI(const QString& page, Progress& progress);
 
-} // namespace summary
+}  // namespace summary

@@ -30,12 +30,12 @@ namespace {
 
 const char* const kHeadline = "<B><FONT SIZE=\"+1\" FACE=\"Times New Roman\" color=\"#009999\"><U>";
 
-} // namespace
+}  // namespace
 
 QString Summery::Table(const QString& width, const QString& border, const QString& spacing, const QString& inset)
 {
-    return QLatin1String("<TABLE WIDTH=") + width + QLatin1String(" BORDER=") + border
-           + QLatin1String(" CELLSPACING=") + spacing + QLatin1String(" CELLPADDING=") + inset + QLatin1String(">");
+    return QLatin1String("<TABLE WIDTH=") + width + QLatin1String(" BORDER=") + border +
+           QLatin1String(" CELLSPACING=") + spacing + QLatin1String(" CELLPADDING=") + inset + QLatin1String(">");
 }
 
 namespace {
@@ -67,7 +67,7 @@ void appendTable1(QString& page, const QString& headline, const QString& data)
     page += kTable1Close;
 }
 
-} // namespace
+}  // namespace
 
 QString Summery::Table1(const QString& headline, const QString& data)
 {
@@ -78,23 +78,23 @@ QString Summery::Table1(const QString& headline, const QString& data)
 
 QString Summery::RowPrice(const QString& label1, const QString& value1, const QString& label2, const QString& value2)
 {
-    return QLatin1String("<TR><TD WIDTH=\"25%\" nowrap><b><FONT COLOR=\"#000080\" face=\"Arial\" size=\"2\">&nbsp;")
-           + label1
-           + QLatin1String("</FONT></b></TD><TD WIDTH=\"25%\" nowrap><Font face=\"Arial\" size=\"2\">&nbsp;") + value1
-           + QLatin1String("</Font></TD><TD WIDTH=\"25%\"><b><Font color=\"#000080\" face=\"Arial\" size=\"2\">&nbsp;")
-           + label2 + QLatin1String("</Font></b></td><td WIDTH=\"25%\"><Font face=\"Arial\" size=\"2\">&nbsp;")
-           + value2 + QLatin1String("</Font></td></TR>") + rt::CrLf;
+    return QLatin1String("<TR><TD WIDTH=\"25%\" nowrap><b><FONT COLOR=\"#000080\" face=\"Arial\" size=\"2\">&nbsp;") +
+           label1 + QLatin1String("</FONT></b></TD><TD WIDTH=\"25%\" nowrap><Font face=\"Arial\" size=\"2\">&nbsp;") +
+           value1 +
+           QLatin1String("</Font></TD><TD WIDTH=\"25%\"><b><Font color=\"#000080\" face=\"Arial\" size=\"2\">&nbsp;") +
+           label2 + QLatin1String("</Font></b></td><td WIDTH=\"25%\"><Font face=\"Arial\" size=\"2\">&nbsp;") + value2 +
+           QLatin1String("</Font></td></TR>") + rt::CrLf;
 }
 
 QString Summery::TablePrice()
 {
     const int index = CurrentIndex();
     const StockRec r = index >= 0 && index < kStockRows ? Stocks()[static_cast<std::size_t>(index)] : StockRec();
-    QString box = QLatin1String("<P><CENTER>") + standardTable()
-                  + QLatin1String("<TR><TD COLSPAN=\"2\" align=\"CENTER\">") + QLatin1String(kHeadline)
-                  + QLatin1String("Latest Prices</U></FONT></B></TD></TR>"
-                                  "<TR><TD COLSPAN=\"2\"><P><CENTER><TABLE BORDER=\"1\" CELLSPACING=\"0\" "
-                                  "CELLPADDING=\"0\">");
+    QString box = QLatin1String("<P><CENTER>") + standardTable() +
+                  QLatin1String("<TR><TD COLSPAN=\"2\" align=\"CENTER\">") + QLatin1String(kHeadline) +
+                  QLatin1String("Latest Prices</U></FONT></B></TD></TR>"
+                                "<TR><TD COLSPAN=\"2\"><P><CENTER><TABLE BORDER=\"1\" CELLSPACING=\"0\" "
+                                "CELLPADDING=\"0\">");
     // "Change:" shows field 7 and "$ Change :" field 6, as the quote table stores them.
     const std::pair<const char*, const QString*> rows[][2] = {
         {{"Symbol:", &r.Symbol}, {"", nullptr}},
@@ -161,11 +161,10 @@ QString Summery::ProfileChart()
 {
     const QString symbol = CurrentSymbol();
     if (CountConnections() == 0)
-        return QLatin1String("<FONT Size=-2>Connect to the Internet to view ") + EscapeHtmlText(symbol)
-               + QLatin1String(" chart</FONT>");
-    const QString address = Sites::Address(Site::ChartImages, QLatin1String("/c/3m/") + symbol.left(1).toLower()
-                                                                  + QLatin1Char('/') + symbol
-                                                                  + QLatin1String(".gif"));
+        return QLatin1String("<FONT Size=-2>Connect to the Internet to view ") + EscapeHtmlText(symbol) +
+               QLatin1String(" chart</FONT>");
+    const QString address = Sites::Address(Site::ChartImages, QLatin1String("/c/3m/") + symbol.left(1).toLower() +
+                                                                  QLatin1Char('/') + symbol + QLatin1String(".gif"));
     return QLatin1String("<img border=\"0\" src=\"") + EscapeHtmlAttribute(address) + QLatin1String("\">");
 }
 
@@ -180,23 +179,23 @@ QString Summery::S_AR()
     const double w = ((100 - 650 / 100.0) * (5 - r) + (250 / 100.0) * r) / 4;
     const int W = static_cast<int>(std::round(w));
 
-    QString bar = rt::CrLf + QLatin1String("<P><CENTER>") + QLatin1String(kHeadline)
-                  + QLatin1String("Analyst's Recommendation</U></FONT></B> <table border=\"0\" width=\"100%\"><tr>");
+    QString bar = rt::CrLf + QLatin1String("<P><CENTER>") + QLatin1String(kHeadline) +
+                  QLatin1String("Analyst's Recommendation</U></FONT></B> <table border=\"0\" width=\"100%\"><tr>");
     static const std::pair<const char*, const char*> labels[] = {
         {"LEFT", "Sell"}, {"LEFT", "Underpreform"}, {"center", "Hold"}, {"center", "Buy"}, {"RIGHT", "Strong Buy"},
     };
     for (const auto& [align, label] : labels)
-        bar += rt::CrLf + QLatin1String("<td width=\"20%\" align=\"") + QLatin1String(align)
-               + QLatin1String("\"><i><b><font face=\"Times New Roman\" size=\"2\" color=\"#808080\">")
-               + QLatin1String(label) + QLatin1String("</font></b></i></td>");
+        bar += rt::CrLf + QLatin1String("<td width=\"20%\" align=\"") + QLatin1String(align) +
+               QLatin1String("\"><i><b><font face=\"Times New Roman\" size=\"2\" color=\"#808080\">") +
+               QLatin1String(label) + QLatin1String("</font></b></i></td>");
     bar += rt::CrLf + QLatin1String("</tr></table>") + standardTable() + rt::CrLf;
-    bar += QLatin1String("<tr><td width=\"") + QString::number(W + 10)
-           + QLatin1String("%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">&nbsp;</td>")
-           + QLatin1String("<td width=\"1%\" bgcolor=\"#FF0000\" valign=\"middle\" align=\"center\" "
-                           "background=\"../../../gmb.jpg\">&nbsp;</td>")
-           + QLatin1String("<td width=\"") + QString::number(100 - W)
-           + QLatin1String("%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">&nbsp;</td></tr></TABLE>"
-                           "</CENTER></P><BR>");
+    bar += QLatin1String("<tr><td width=\"") + QString::number(W + 10) +
+           QLatin1String("%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">&nbsp;</td>") +
+           QLatin1String("<td width=\"1%\" bgcolor=\"#FF0000\" valign=\"middle\" align=\"center\" "
+                         "background=\"../../../gmb.jpg\">&nbsp;</td>") +
+           QLatin1String("<td width=\"") + QString::number(100 - W) +
+           QLatin1String("%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">&nbsp;</td></tr></TABLE>"
+                         "</CENTER></P><BR>");
     return bar;
 }
 
@@ -210,28 +209,27 @@ template <typename Take>
 void Summery::makePage(const Flags& flags, Take&& take)
 {
     const QString name = EscapeHtmlText(GetSelectedName());
-    QString page = QLatin1String("<HTML><HEAD><TITLE>") + name
-                   + QLatin1String(" Summary</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">") + rt::CrLf
-                   + QLatin1String("<P><CENTER><B><U><FONT SIZE=\"+3\" FACE=\"Times New Roman\">") + name
-                   + QLatin1String("</FONT></U></B></CENTER></P><P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New "
-                                   "Roman\"><B>Summary</B></FONT></CENTER></P><P ALIGN=RIGHT>")
-                   + rt::CrLf
-                   + QLatin1String("<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD WIDTH=\"50%\">"
-                                   "&nbsp;<I><FONT SIZE=\"-1\">Last Update:</FONT></I></TD><TD WIDTH=\"50%\">&nbsp;")
-                   + QLocale::system().toString(Clock::Now().date(), QLocale::ShortFormat)
-                   + QLatin1String("</TD></TR></TABLE></P>");
+    QString page = QLatin1String("<HTML><HEAD><TITLE>") + name +
+                   QLatin1String(" Summary</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">") + rt::CrLf +
+                   QLatin1String("<P><CENTER><B><U><FONT SIZE=\"+3\" FACE=\"Times New Roman\">") + name +
+                   QLatin1String("</FONT></U></B></CENTER></P><P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New "
+                                 "Roman\"><B>Summary</B></FONT></CENTER></P><P ALIGN=RIGHT>") +
+                   rt::CrLf +
+                   QLatin1String("<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD WIDTH=\"50%\">"
+                                 "&nbsp;<I><FONT SIZE=\"-1\">Last Update:</FONT></I></TD><TD WIDTH=\"50%\">&nbsp;") +
+                   QLocale::system().toString(Clock::Now().date(), QLocale::ShortFormat) +
+                   QLatin1String("</TD></TR></TABLE></P>");
 
     if (flags[Pr] == 1) {
         const QString profile = S_Profile();
-        page += rt::CrLf + QLatin1String("<P><CENTER>") + standardTable()
-                + QLatin1String("<TR><TD WIDTH=\"70%\">") + QLatin1String(kHeadline)
-                + QLatin1String("Profile:</U></FONT></B></TD><TD WIDTH=\"30%\">") + QLatin1String(kHeadline)
-                + QLatin1String("Chart:</U></FONT></B>&nbsp;</TD></TR>") + rt::CrLf
-                + QLatin1String("<TR><TD WIDTH=\"70%\" BGCOLOR=\"#fffddd\"><FONT SIZE=-1 Face=\"Times New Roman\">"
-                                "&nbsp;")
-                + profile + QLatin1String("</FONT></TD>") + rt::CrLf
-                + QLatin1String("<TD WIDTH=\"30%\" ALIGN=\"CENTER\" BGCOLOR=\"#fffddd\">") + ProfileChart()
-                + QLatin1String("&nbsp;</TD></TR></TABLE></CENTER></P>");
+        page += rt::CrLf + QLatin1String("<P><CENTER>") + standardTable() + QLatin1String("<TR><TD WIDTH=\"70%\">") +
+                QLatin1String(kHeadline) + QLatin1String("Profile:</U></FONT></B></TD><TD WIDTH=\"30%\">") +
+                QLatin1String(kHeadline) + QLatin1String("Chart:</U></FONT></B>&nbsp;</TD></TR>") + rt::CrLf +
+                QLatin1String("<TR><TD WIDTH=\"70%\" BGCOLOR=\"#fffddd\"><FONT SIZE=-1 Face=\"Times New Roman\">"
+                              "&nbsp;") +
+                profile + QLatin1String("</FONT></TD>") + rt::CrLf +
+                QLatin1String("<TD WIDTH=\"30%\" ALIGN=\"CENTER\" BGCOLOR=\"#fffddd\">") + ProfileChart() +
+                QLatin1String("&nbsp;</TD></TR></TABLE></CENTER></P>");
     }
     if (flags[AR] == 1)
         page += rt::CrLf + S_AR();

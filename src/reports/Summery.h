@@ -15,8 +15,7 @@ public:
     // sections: the program's (its wiring, src/kinds), which outlive the Summery.
     Summery(const summary::SummarySections& sections, summary::Progress& progress)
         : m_sections(sections), m_progress(progress)
-    {
-    }
+    {}
 
     // Builds, writes and opens the page of CurrentSymbol; a section is built only
     // when its flag is 1. A symbol that cannot be part of a file name writes
@@ -28,8 +27,7 @@ public:
     static QString Table(const QString& width, const QString& border, const QString& spacing, const QString& inset);
     static QString Table1(const QString& headline, const QString& data);
     // Labels and values go in as given: the caller escapes data texts.
-    static QString RowPrice(const QString& label1, const QString& value1, const QString& label2,
-                            const QString& value2);
+    static QString RowPrice(const QString& label1, const QString& value1, const QString& label2, const QString& value2);
     // The Latest Prices box of the row at CurrentIndex.
     QString TablePrice();
 

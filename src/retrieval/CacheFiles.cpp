@@ -11,14 +11,18 @@
 QStringList CacheFolders(const std::vector<pages::PageKind>& catalogue)
 {
     QStringList folders{
-        QStringLiteral("/Cache"),
-        QStringLiteral("/Cache/Chart"),
-        QStringLiteral("/Cache/News"),
-        QStringLiteral("/Cache/DataSheet"),
-        QStringLiteral("/Cache/Reports"),
+        QStringLiteral("/Cache"),           QStringLiteral("/Cache/Chart"),   QStringLiteral("/Cache/News"),
+        QStringLiteral("/Cache/DataSheet"), QStringLiteral("/Cache/Reports"),
     };
-    const char* reports[] = {"Annual Balance Sheet", "Annual Income statement", "Options", "Insiders Traders",
-                             "Quarterly Reports", "Earnings", "Consultation", "Summary", "Misc"};
+    const char* reports[] = {"Annual Balance Sheet",
+                             "Annual Income statement",
+                             "Options",
+                             "Insiders Traders",
+                             "Quarterly Reports",
+                             "Earnings",
+                             "Consultation",
+                             "Summary",
+                             "Misc"};
     for (const char* r : reports)
         folders << QStringLiteral("/Cache/Reports/") + QLatin1String(r);
     for (const pages::PageKind& kind : catalogue)

@@ -34,9 +34,9 @@ QString DirEntry(const QString& path);
 
 
 enum class SizeRuleResult {
-    Kept,      // the file is there and stays (or the rule did not apply)
-    Deleted,   // too small: deleted
-    Missing,   // no file to judge (the fetch wrote nothing and nothing was there before)
+    Kept,     // the file is there and stays (or the rule did not apply)
+    Deleted,  // too small: deleted
+    Missing,  // no file to judge (the fetch wrote nothing and nothing was there before)
 };
 
 // Applies rule to the file at path. expectedName is the bare name the downloader

@@ -21,7 +21,7 @@ const pages::Member* memberOf(pages::PageId id, int item)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<BigMoversArgs> BigMoversForItem(int item)
 {

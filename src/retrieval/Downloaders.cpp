@@ -68,14 +68,12 @@ std::vector<const pages::Download*> rowsOf(const QString& procedure)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 PageRequest RequestFor(const pages::Download& d, const QString& symbol, const QString& title)
 {
     // Each value is made only where a pattern names it.
-    const auto plain = [&](QStringView name) {
-        return name == u"SYM" ? symbol : name == u"TITLE" ? title : QString();
-    };
+    const auto plain = [&](QStringView name) { return name == u"SYM" ? symbol : name == u"TITLE" ? title : QString(); };
     const auto query = [&](QStringView name) {
         if (name == u"SYM")
             return EncodeQueryValue(symbol);
@@ -105,8 +103,8 @@ std::optional<QString> RecommendationText(JoinedPage& page)
     if (P == 0)
         return std::nullopt;
     const int Q = page.find(P, QLatin1String("#0000ee"));
-    const int E = page.find(Q, QLatin1String("<"));   // Q = 0 raises: no value
-    return page.mid(Q + 8, E - Q - 8).toString();  // E before the value raises too
+    const int E = page.find(Q, QLatin1String("<"));  // Q = 0 raises: no value
+    return page.mid(Q + 8, E - Q - 8).toString();    // E before the value raises too
 }
 
 std::optional<QString> RecommendationText(const QString& joinedPage)
@@ -136,8 +134,8 @@ void Downloaders::runStock(const pages::Download& d, const QString& title, bool 
             // Only the selected stock, also when its row fails or finds nothing.
             stockRow(d, site, CurrentIndex(), CurrentSymbol(), title);
         } else {
-            const int last = std::min<int>(d.rows == Rows::ThroughCountTwoChars ? StockCount() : StockCount() - 1,
-                                           kLastStockRow);
+            const int last =
+                std::min<int>(d.rows == Rows::ThroughCountTwoChars ? StockCount() : StockCount() - 1, kLastStockRow);
             for (int row = 0; row <= last; ++row) {
                 if (rs.StopFlag)
                     break;
@@ -196,7 +194,8 @@ Downloaders::RowResult Downloaders::stockRow(const pages::Download& d, const Sit
     const SizeRuleResult judged = ApplySizeRule(path, d.sizeRule, d.threshold, request.fileName);
     // A request that got no reply at all ends the walk; an error page or a reply cut
     // short is not kept either, but the site did answer, so the next stock is asked.
-    if (judged == SizeRuleResult::Missing && d.sizeRule == SizeRule::Below && d.onMissing == OnMissingFile::EndProcedure &&
+    if (judged == SizeRuleResult::Missing && d.sizeRule == SizeRule::Below &&
+        d.onMissing == OnMissingFile::EndProcedure &&
         !(d.transport == Transport::FetchControl && m_transports.lastDownloadAnswered()))
         return RowResult::End;
     return RowResult::Next;
@@ -262,8 +261,7 @@ Downloaders::RowResult Downloaders::recommendationRow(const pages::Download& d, 
     return RowResult::Next;
 }
 
-Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const SiteEndpoint& site,
-                                            const QString& symbol)
+Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const SiteEndpoint& site, const QString& symbol)
 {
     RunState& rs = m_port.runState();
     const QString newsFile = NewsFolder() + symbol + QStringLiteral(".txt");
@@ -284,8 +282,14 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
     return RowResult::Next;
 }
 
-void Downloaders::UpdateRec() { runStock(row(__func__)); }
-void Downloaders::UpdateNews() { runStock(row(__func__)); }
+void Downloaders::UpdateRec()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateNews()
+{
+    runStock(row(__func__));
+}
 
 void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
 {
@@ -297,17 +301,50 @@ void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
         m_port.setCaption(m_port.runState().OrigCaption);
 }
 
-void Downloaders::UpdateEstimates() { runStock(row(__func__)); }
-void Downloaders::UpdateQR() { runStock(row(__func__)); }
-void Downloaders::UpdateIT() { runStock(row(__func__)); }
-void Downloaders::UpdateOptions() { runStock(row(__func__)); }
-void Downloaders::UpdateSplits() { runStock(row(__func__)); }
-void Downloaders::UpdateUpgradesHistory() { runStock(row(__func__)); }
-void Downloaders::UpdateDowngradesHistory() { runStock(row(__func__)); }
-void Downloaders::UpdateMomentumRating() { runStock(row(__func__)); }
-void Downloaders::UpdateBrokerReports() { runStock(row(__func__)); }
-void Downloaders::UpdateProfile() { runStock(row(__func__)); }
-void Downloaders::UpdateShortInterest() { runStock(row(__func__), QString(), true); }
+void Downloaders::UpdateEstimates()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateQR()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateIT()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateOptions()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateSplits()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateUpgradesHistory()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateDowngradesHistory()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateMomentumRating()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateBrokerReports()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateProfile()
+{
+    runStock(row(__func__));
+}
+void Downloaders::UpdateShortInterest()
+{
+    runStock(row(__func__), QString(), true);
+}
 
 void Downloaders::UpdateAdvise()
 {
@@ -319,7 +356,8 @@ void Downloaders::UpdateAdvise()
         return;
     const QString path = AppPath() + u'/' + d.fileName;
     m_transports.Winsock1.Close();
-    m_transports.SocketFetch(path, d.site, d.pathAndQuery, m_port.runState().OrigCaption + blanks(d.statusGap) + d.status);
+    m_transports.SocketFetch(path, d.site, d.pathAndQuery,
+                             m_port.runState().OrigCaption + blanks(d.statusGap) + d.status);
     ApplySizeRule(path, d.sizeRule, d.threshold, d.fileName);
 }
 
@@ -356,7 +394,8 @@ bool Downloaders::runMarket(const pages::Download& d, const QHash<QString, QStri
     const QString caption = rs.OrigCaption + (d.wholeTitle ? QString() : blanks(d.statusGap)) + request.status;
     const SiteEndpoint site = SiteEndpoint::of(d.site);
     if (d.transport == Transport::FetchControl) {
-        const QString address = d.noScheme ? site.hostAndPath(request.pathAndQuery) : site.address(request.pathAndQuery);
+        const QString address =
+            d.noScheme ? site.hostAndPath(request.pathAndQuery) : site.address(request.pathAndQuery);
         m_transports.DownloadFile(path, address, caption);
     } else {
         m_transports.SocketFetch(path, site, request.pathAndQuery, caption);
@@ -387,24 +426,63 @@ void Downloaders::UpdateScreenLists(std::int16_t Screen, const QString& Code, st
               Title);
 }
 
-void Downloaders::UpdateLosers() { runMarket(row(__func__), {}); }
-void Downloaders::UpdateWinners() { runMarket(row(__func__), {}); }
-void Downloaders::UpdateSurp() { runMarket(row(__func__), {}); }
-void Downloaders::UpdateUpDown() { runMarket(row(__func__), {}); }
+void Downloaders::UpdateLosers()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::UpdateWinners()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::UpdateSurp()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::UpdateUpDown()
+{
+    runMarket(row(__func__), {});
+}
 void Downloaders::UpdateUSMarket()
 {
     if (runMarket(row(__func__), {}) && m_parsers)
         m_parsers->ParseUS();
 }
-void Downloaders::UpdateWorldMarket() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_Last() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_News() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_Gain() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_Loss() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_Reg() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_Price() { runMarket(row(__func__), {}); }
-void Downloaders::Update_IPO_With() { runMarket(row(__func__), {}); }
-void Downloaders::Update_OptSum() { runMarket(row(__func__), {}); }
+void Downloaders::UpdateWorldMarket()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_Last()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_News()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_Gain()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_Loss()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_Reg()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_Price()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_IPO_With()
+{
+    runMarket(row(__func__), {});
+}
+void Downloaders::Update_OptSum()
+{
+    runMarket(row(__func__), {});
+}
 
 void Downloaders::UpdateFunds(const QString& Key)
 {
@@ -423,7 +501,10 @@ void Downloaders::UpdateSplitsCalendar(std::int16_t N)
         runMarket(*calendars[std::size_t(N)], {});
 }
 
-void Downloaders::UpdateTodayBrokerReports() { runMarket(row(__func__), {}); }
+void Downloaders::UpdateTodayBrokerReports()
+{
+    runMarket(row(__func__), {});
+}
 
 // ---------------------------------------------------------------------------
 // Update boxes.
@@ -508,7 +589,7 @@ std::int16_t rowNumber(const pages::Download& d)
     return std::int16_t(std::find(rows.begin(), rows.end(), &d) - rows.begin());
 }
 
-} // namespace
+}  // namespace
 
 bool Downloaders::HasDownloader(int item)
 {

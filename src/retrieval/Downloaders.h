@@ -44,11 +44,23 @@ PageRequest RequestFor(const pages::Download& d, const QHash<QString, QString>& 
 // The arguments the update run passes for a box, read from the box's member in the
 // catalogue (Report/Screen, Code, Data/Exchange, Title of the movers and screens;
 // the fund key).
-struct BigMoversArgs { std::int16_t Report; QString Code; std::int16_t Data; QString Title; };
-struct ScreenListArgs { std::int16_t Screen; QString Code; std::int16_t Exchange; QString Title; };
-std::optional<BigMoversArgs> BigMoversForItem(int item);   // boxes 20 to 43
-std::optional<ScreenListArgs> ScreenListForItem(int item); // boxes 89 to 97
-QString FundKeyForItem(int item);                          // boxes 61 to 82; "" otherwise
+struct BigMoversArgs
+{
+    std::int16_t Report;
+    QString Code;
+    std::int16_t Data;
+    QString Title;
+};
+struct ScreenListArgs
+{
+    std::int16_t Screen;
+    QString Code;
+    std::int16_t Exchange;
+    QString Title;
+};
+std::optional<BigMoversArgs> BigMoversForItem(int item);    // boxes 20 to 43
+std::optional<ScreenListArgs> ScreenListForItem(int item);  // boxes 89 to 97
+QString FundKeyForItem(int item);                           // boxes 61 to 82; "" otherwise
 // Page and title of a fund key; both "" for a key that names no fund.
 std::pair<QString, QString> FundPage(const QString& key);
 

@@ -37,7 +37,7 @@ const QString kFastStatus = QStringLiteral("    Getting fast stocks prices");
 // A reply shorter than this is an error page, not quotes.
 constexpr qint64 kFastReplyMinBytes = 100;
 
-} // namespace
+}  // namespace
 
 void ClearStockName(std::int16_t row)
 {
@@ -49,8 +49,8 @@ void ClearStockName(std::int16_t row)
     for (QString StockRec::*field :
          {&StockRec::LastPrice, &StockRec::PctChange, &StockRec::Change, &StockRec::DayHigh, &StockRec::DayLow,
           &StockRec::Volume, &StockRec::Ask, &StockRec::Bid, &StockRec::LastTradeSize, &StockRec::PERatio,
-          &StockRec::DivPerShare, &StockRec::OpenPrice, &StockRec::PrevClose, &StockRec::YearHigh,
-          &StockRec::YearLow, &StockRec::EPS})
+          &StockRec::DivPerShare, &StockRec::OpenPrice, &StockRec::PrevClose, &StockRec::YearHigh, &StockRec::YearLow,
+          &StockRec::EPS})
         r.*field = zero;
     r.Tag.clear();
     r.Exchange.clear();

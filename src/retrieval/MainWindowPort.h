@@ -12,11 +12,11 @@
 // start as zero, false or empty.
 struct RunState
 {
-    QString OrigCaption;            // the title as the window loaded; every status title starts with it
-    bool StopFlag = false;          // true asks every download to stop
-    bool OneStockOnly = false;      // per-stock downloaders fetch CurrentSymbol only
-    bool SockBusy = false;          // the socket is connected and its reply not yet written
-    std::int16_t UpdateTotal = 0;   // items ticked when the run counted them
+    QString OrigCaption;           // the title as the window loaded; every status title starts with it
+    bool StopFlag = false;         // true asks every download to stop
+    bool OneStockOnly = false;     // per-stock downloaders fetch CurrentSymbol only
+    bool SockBusy = false;         // the socket is connected and its reply not yet written
+    std::int16_t UpdateTotal = 0;  // items ticked when the run counted them
     std::int16_t UpdateRemaining = 0;
     std::int16_t AutoUpdateCount = 0;
 };

@@ -52,7 +52,7 @@ int portOf(const QUrl& url)
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
-} // namespace
+}  // namespace
 
 SiteEndpoint SiteEndpoint::of(Site site)
 {
@@ -205,8 +205,7 @@ void Transports::WinsockWait()
     limit.start(m_waitLimitMs);
     auto pending = [&] {
         const int state = Winsock1.State();
-        return state != Socket::sckClosed && state != Socket::sckError && generation == m_cancelGeneration &&
-               !timedOut;
+        return state != Socket::sckClosed && state != Socket::sckError && generation == m_cancelGeneration && !timedOut;
     };
     // Once the program has been told to end, no event loop runs any more: exec()
     // returns at once, so the request is given up as stopped instead of spinning.
@@ -248,8 +247,9 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     WinsockWait();
     if (m_socketOutcome == SocketOutcome::Error)
         hostFailed(site.host, site.port,
-                   m_socketError.description.isEmpty() ? HostFailure{Socket::sckUnknownError, QStringLiteral("Socket error")}
-                                                       : m_socketError);
+                   m_socketError.description.isEmpty()
+                       ? HostFailure{Socket::sckUnknownError, QStringLiteral("Socket error")}
+                       : m_socketError);
     else if (m_socketOutcome == SocketOutcome::TimedOut)
         hostFailed(site.host, site.port, {Socket::sckTimedout, QStringLiteral("The request timed out")});
     else if (m_socketOutcome == SocketOutcome::TooSlow)
@@ -423,8 +423,7 @@ void Transports::noteUnset(Site site)
         m_unsetSites << site;
 }
 
-Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address,
-                                            const QString& tag)
+Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address, const QString& tag)
 {
     // A run asks one host page after page: whether it is a placeholder is worked out
     // once for it.
@@ -473,8 +472,9 @@ void Transports::replyRefused(const QString& host, int port, const QString& addr
                               const QString& tag)
 {
     logNotKept(address, why, tag);
-    tellOnce(host, port, QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
-                             QStringLiteral(" - the pages from before stay"));
+    tellOnce(host, port,
+             QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
+                 QStringLiteral(" - the pages from before stay"));
 }
 
 bool Transports::tellOnce(const QString& host, int port, const QString& prompt)

@@ -231,14 +231,14 @@ private:
     quint64 m_cancelGeneration = 0;
     bool m_downloadWritten = false;
     bool m_downloadAnswered = false;
-    HostFailure m_socketError;  // the socket's Error event during the current request
+    HostFailure m_socketError;       // the socket's Error event during the current request
     HttpReply::Reader m_pageReader;  // reads PageBuffer's framing as it arrives
     LowSpeedWatch m_socketSpeed;     // the socket reply's pace, from its first byte
     QString m_tooSlowText;           // what the low-speed rule said when it ended a reply
     int m_passDepth = 0;
     QList<Site> m_unsetSites;
-    int m_unwritten = 0;         // pages the disk refused in this pass
-    QString m_unwrittenWhy;      // why the first of them was refused
+    int m_unwritten = 0;                        // pages the disk refused in this pass
+    QString m_unwrittenWhy;                     // why the first of them was refused
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
-    QSet<QString> m_toldHosts;  // "host:port" whose error box this pass has shown
+    QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown
 };

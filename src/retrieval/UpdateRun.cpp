@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(lcRun, "tradewright.retrieval.run")
 const QString kUpdate = QStringLiteral("Update");
 const QString kStop = QStringLiteral("Stop");
 
-} // namespace
+}  // namespace
 
 
 UpdateRun::UpdateRun(MainWindowPort& port, UpdateRunPort& frame, Transports& transports, Downloaders& downloaders,
@@ -121,7 +121,8 @@ void UpdateRun::StartUpdate()
             rs.StopFlag = false;
             if (rs.OneStockOnly && CurrentSymbol().isEmpty()) {
                 Dialogs::MsgBox(QStringLiteral("You have to select one stock."),
-                                Dialogs::vbOKOnly + Dialogs::vbInformation, QStringLiteral("Select stock and try again"));
+                                Dialogs::vbOKOnly + Dialogs::vbInformation,
+                                QStringLiteral("Select stock and try again"));
             } else {
                 sendQueuedFeedback();
 
@@ -204,9 +205,9 @@ void UpdateRun::sendQueuedFeedback()
         return;  // the text stays queued for the next run
     }
 
-    const MailOutcome outcome = m_mail.SendEmail(server, email, email, QStringLiteral("Orvane"),
-                                                 MailTexts::FeedbackAddress(),
-                                                 QStringLiteral("Tradewright User Feedback"), text);
+    const MailOutcome outcome =
+        m_mail.SendEmail(server, email, email, QStringLiteral("Orvane"), MailTexts::FeedbackAddress(),
+                         QStringLiteral("Tradewright User Feedback"), text);
     DoEvents();
     // The text leaves the queue only once the server has taken it; a failed attempt
     // keeps it for the next run.

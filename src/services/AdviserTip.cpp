@@ -14,7 +14,7 @@ const pages::Download& tipPage()
     return pages::Kind(pages::PageId::Advice).downloads.front();
 }
 
-} // namespace
+}  // namespace
 
 namespace AdviserTip {
 
@@ -55,4 +55,4 @@ void setWeeklyService(int value)
     Settings::SaveSetting(Settings::UpdateValueName(item), value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-} // namespace AdviserTip
+}  // namespace AdviserTip

@@ -22,4 +22,4 @@ int WeeklyService();
 // Ticks or clears item 19 and stores it, so the next update run fetches the tip or not.
 void setWeeklyService(int value);
 
-} // namespace AdviserTip
+}  // namespace AdviserTip

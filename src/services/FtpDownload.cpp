@@ -14,7 +14,8 @@
 #include <limits>
 
 const char* const FtpDownload::ArchiveName = "Trw504U.zip";
-const char* const FtpDownload::DoneText = "Download complate.\r\nClose Tradewright, unzip Trw504U.zip and run setup.exe";
+const char* const FtpDownload::DoneText =
+    "Download complate.\r\nClose Tradewright, unzip Trw504U.zip and run setup.exe";
 
 namespace {
 
@@ -40,13 +41,10 @@ bool digit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-} // namespace
+}  // namespace
 
 FtpDownload::FtpDownload(QObject* parent)
-    : QObject(parent)
-    , m_control(new Socket(this))
-    , m_listener(new Socket(this))
-    , m_data(new Socket(this))
+    : QObject(parent), m_control(new Socket(this)), m_listener(new Socket(this)), m_data(new Socket(this))
 {
     connect(m_control, &Socket::DataArrival, this, &FtpDownload::Winsock1_DataArrival);
     connect(m_control, &Socket::Closed, this, &FtpDownload::Winsock1_Close);
@@ -126,8 +124,8 @@ int FtpDownload::PassivePort(const QString& reply)
     const int code = ReplyCode(reply);
     if (code == 227) {
         // Six numbers of 0 to 255, the last two the port's high and low byte.
-        static const QRegularExpression six(QStringLiteral(
-            "(?<![0-9])(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})(?![0-9])"));
+        static const QRegularExpression six(
+            QStringLiteral("(?<![0-9])(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})(?![0-9])"));
         const QRegularExpressionMatch m = six.match(reply);
         if (!m.hasMatch())
             return 0;
@@ -321,8 +319,7 @@ void FtpDownload::handleReply(const QString& reply)
         else if (!preliminary)
             refuse(reply);
         break;
-    case Step::Done:
-        break;
+    case Step::Done: break;
     }
 }
 

@@ -41,8 +41,8 @@ class FtpDownload : public QObject
 public:
     static constexpr int DefaultTimeoutMs = 60000;
     static constexpr qint64 DefaultMaxUnannouncedBytes = qint64(512) * 1024 * 1024;
-    static const char* const ArchiveName;   // "Trw504U.zip"
-    static const char* const DoneText;      // the completion message
+    static const char* const ArchiveName;  // "Trw504U.zip"
+    static const char* const DoneText;     // the completion message
 
     // The reply the dialogue waits for: to the greeting, to each command, then the final
     // reply after the data (Transfer), then nothing (Done).
@@ -58,7 +58,7 @@ public:
     QString RemotePath;
     QString ArchivePath;
     Step ReplyStep = Step::Greeting;
-    qint64 TotalBytes = 0;     // the size the server announced; 0 when it named none
+    qint64 TotalBytes = 0;  // the size the server announced; 0 when it named none
     qint64 BytesReceived = 0;
     qint64 BytesAtLastTick = 0;
 
@@ -66,8 +66,8 @@ public:
     QString Label1;
     QString Label2;
     QString Label3;
-    QString Text1;            // every command sent, each with its CR LF
-    bool StartEnabled = true; // lblNav(0) "Start Download"
+    QString Text1;             // every command sent, each with its CR LF
+    bool StartEnabled = true;  // lblNav(0) "Start Download"
 
     // Start Download: the connection check, the Save-As dialog, then the transfer.
     // false when nothing was started (check declined, site not set or refused, dialog

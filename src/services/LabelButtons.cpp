@@ -8,10 +8,7 @@
 #include <QMouseEvent>
 
 LabelButtons::LabelButtons(QWidget* bar, int margin, QObject* parent)
-    : QObject(parent)
-    , m_bar(bar)
-    , m_shape(new QFrame(bar))
-    , m_margin(margin)
+    : QObject(parent), m_bar(bar), m_shape(new QFrame(bar)), m_margin(margin)
 {
     m_bar->setMouseTracking(true);
     m_bar->installEventFilter(this);
@@ -79,23 +76,18 @@ bool LabelButtons::eventFilter(QObject* watched, QEvent* event)
         // Consumed here: passed on, the move would reach the bar, which hides the frame.
         frame(index);
         return true;
-    case QEvent::Enter:
-        frame(index);
-        break;
-    case QEvent::MouseButtonPress:
-        setColour(QColor(0, 255, 0));
-        return true;
+    case QEvent::Enter: frame(index); break;
+    case QEvent::MouseButtonPress: setColour(QColor(0, 255, 0)); return true;
     case QEvent::MouseButtonRelease: {
         setColour(QColor(255, 255, 0));
         QLabel* label = m_labels[index];
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && label->isEnabled()
-            && label->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton && label->isEnabled() &&
+            label->rect().contains(mouse->position().toPoint()))
             emit clicked(index);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -96,7 +96,8 @@ QString encodedWords(const QString& text, qsizetype first)
     QByteArray word;
     qsizetype room = roomAfter(first);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QByteArray piece = qEncode(text.mid(i, length));
         i += length - 1;
         if (!word.isEmpty() && frame + word.size() + piece.size() > room) {
@@ -145,7 +146,7 @@ QStringList bodyLines(const QString& body)
     return text.split(QLatin1Char('\n'));
 }
 
-} // namespace
+}  // namespace
 
 bool WireAddress(const QString& typed, QString& wire)
 {
@@ -287,4 +288,4 @@ QByteArray Body(const QString& body)
     return IsPlainBody(body) ? StuffedLines(body).toLatin1() : QuotedPrintable(body);
 }
 
-} // namespace MailMessage
+}  // namespace MailMessage

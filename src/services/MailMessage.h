@@ -65,4 +65,4 @@ QString StuffedLines(const QString& body);
 QByteArray Header(const Fields& fields);
 QByteArray Body(const QString& body);
 
-} // namespace MailMessage
+}  // namespace MailMessage

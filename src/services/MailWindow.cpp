@@ -35,31 +35,31 @@ bool holdsControl(const QString& text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 
 QString HeaderFieldProblem(const OutgoingMail& mail)
 {
     const std::pair<const QString*, const char*> fields[] = {
-        {&mail.Server, "mail server"},         {&mail.From, "sender's name"},
-        {&mail.FromEmail, "sender's address"}, {&mail.ToName, "recipient's name"},
+        {&mail.Server, "mail server"},          {&mail.From, "sender's name"},
+        {&mail.FromEmail, "sender's address"},  {&mail.ToName, "recipient's name"},
         {&mail.ToEmail, "recipient's address"}, {&mail.Subject, "subject"},
     };
     for (const auto& [text, name] : fields)
         if (holdsControl(*text))
-            return QStringLiteral("The %1 holds a line break or another control character.").arg(QLatin1String(name))
-                   + rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
+            return QStringLiteral("The %1 holds a line break or another control character.").arg(QLatin1String(name)) +
+                   rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
     // Mail servers take an address in other letters than ASCII only in its domain
     // (which goes in its ASCII form); before the "@" it cannot be sent.
-    const std::pair<const QString*, const char*> addresses[] = {
-        {&mail.FromEmail, "sender's address"}, {&mail.ToEmail, "recipient's address"}};
+    const std::pair<const QString*, const char*> addresses[] = {{&mail.FromEmail, "sender's address"},
+                                                                {&mail.ToEmail, "recipient's address"}};
     for (const auto& [text, name] : addresses) {
         QString wire;
         if (!MailMessage::WireAddress(*text, wire))
             return QStringLiteral("The %1 holds letters that mail servers do not take before the \"@\": only "
                                   "ASCII letters, digits and punctuation can go there.")
-                       .arg(QLatin1String(name))
-                   + rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
+                       .arg(QLatin1String(name)) +
+                   rt::CrLf + QStringLiteral("Please correct it; the mail was not sent.");
     }
     return QString();
 }
@@ -73,8 +73,8 @@ SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::
         Dialogs::MsgBox(problem, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Mail Not Sent"));
         return SmtpResult{false, problem, QString()};
     }
-    const SmtpResult result = sender.SendEmail(mail.Server, mail.From, mail.FromEmail, mail.ToName, mail.ToEmail,
-                                               mail.Subject, mail.Body);
+    const SmtpResult result =
+        sender.SendEmail(mail.Server, mail.From, mail.FromEmail, mail.ToName, mail.ToEmail, mail.Subject, mail.Body);
     if (!result.ok) {
         if (failed)
             failed();
@@ -83,8 +83,7 @@ SmtpResult DeliverMail(SmtpSender& sender, const OutgoingMail& mail, const std::
     return result;
 }
 
-MailWindow::MailWindow(QObject* parent)
-    : QObject(parent)
+MailWindow::MailWindow(QObject* parent) : QObject(parent)
 {
     connect(&m_sender, &SmtpSender::statusChanged, this, &MailWindow::setStatus);
 }
@@ -163,8 +162,8 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
         return SendOutcome::NotConnected;
 
     const QString log = chkError ? ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt")) : QString();
-    const OutgoingMail mail{txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject,
-                            txtBody + rt::CrLf + log};
+    const OutgoingMail mail{
+        txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject, txtBody + rt::CrLf + log};
     // A failure's message comes after the status stops saying the mail is under way.
     if (!DeliverMail(m_sender, mail, [this] { setStatus(QStringLiteral("Mail Not Sent")); }).ok)
         return SendOutcome::Failed;
@@ -212,8 +211,13 @@ bool SendErrorLog(MainWindowPort& main)
 
     // The never-shown mail window of this one mail.
     SmtpSender sender;
-    const OutgoingMail mail{server, email, email, QStringLiteral("Orvane"), MailTexts::SupportAddress(),
-                            QStringLiteral("Tradewright User Error Log"), log};
+    const OutgoingMail mail{server,
+                            email,
+                            email,
+                            QStringLiteral("Orvane"),
+                            MailTexts::SupportAddress(),
+                            QStringLiteral("Tradewright User Error Log"),
+                            log};
     // A failure says "Error Log Not Sent" before its message shows.
     const bool sent =
         DeliverMail(sender, mail, [&main] { main.setStatusText(QStringLiteral("Error Log Not Sent")); }).ok;

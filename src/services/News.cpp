@@ -39,12 +39,10 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     return b;
 }
 
-} // namespace
+}  // namespace
 
 News::News(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_grid(new FlexGrid(this))
-    , m_resize(std::make_unique<clsFormResize>())
+    : QWidget(parent, Qt::Window), m_grid(new FlexGrid(this)), m_resize(std::make_unique<clsFormResize>())
 {
     setObjectName(QStringLiteral("News"));
     setWindowTitle(QStringLiteral("Tradewright Deruvu Reader"));
@@ -135,14 +133,12 @@ News::News(QWidget* parent)
     connect(FGView, &FlexGridView::DblClick, this, &News::FG_DblClick);
 
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
-    connect(&m_session, &NntpSession::groupsAdded, this, [this](const QStringList& groups) {
-        List1->addItems(groups);
-    });
+    connect(&m_session, &NntpSession::groupsAdded, this,
+            [this](const QStringList& groups) { List1->addItems(groups); });
     connect(&m_session, &NntpSession::articlesCleared, List2, &QListWidget::clear);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
-    connect(&m_session, &NntpSession::headerRow, this, [this](const QStringList& cells) {
-        m_grid->AddItem(cells.join(QLatin1Char('\t')));
-    });
+    connect(&m_session, &NntpSession::headerRow, this,
+            [this](const QStringList& cells) { m_grid->AddItem(cells.join(QLatin1Char('\t'))); });
     connect(&m_session, &NntpSession::bodyChanged, Text2, &QPlainTextEdit::setPlainText);
     connect(&m_session, &NntpSession::beep, this, [] { QApplication::beep(); });
     connect(&m_session, &NntpSession::connectedChanged, this, [this](bool up) {
@@ -376,7 +372,7 @@ void News::sortBy(int col)
     if (col < 0 || col >= g.Cols())
         return;
     SortAsc() = SortAsc() == FlexGrid::flexSortGenericAscending ? FlexGrid::flexSortGenericDescending
-                                                                 : FlexGrid::flexSortGenericAscending;
+                                                                : FlexGrid::flexSortGenericAscending;
     // The hidden empty row under the header keeps its place; the articles are sorted
     // below it, and the article whose body is shown stays the selected one.
     const int fixed = g.FixedRows();
@@ -433,8 +429,8 @@ bool News::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 3; ++i)
         if (watched == lblNav[std::size_t(i)] && event->type() == QEvent::MouseButtonRelease)
             lblNav_Click(i);
-    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
-                            || event->type() == QEvent::MouseButtonRelease;
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease;
     if (watched == Split && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress) {
@@ -461,12 +457,30 @@ void News::keyPressEvent(QKeyEvent* event)
 {
     const bool alt = event->modifiers() & Qt::AltModifier;
     switch (event->key()) {
-    case Qt::Key_G: if (alt) lblNav_Click(0); break;
-    case Qt::Key_M: if (alt) lblNav_Click(1); break;
-    case Qt::Key_O: if (alt) lblNav_Click(2); break;
-    case Qt::Key_C: if (alt) cmdConnect_Click(); break;
-    case Qt::Key_D: if (alt) cmdDisconnect_Click(); break;
-    case Qt::Key_X: if (alt) cmdclose_Click(); break;
+    case Qt::Key_G:
+        if (alt)
+            lblNav_Click(0);
+        break;
+    case Qt::Key_M:
+        if (alt)
+            lblNav_Click(1);
+        break;
+    case Qt::Key_O:
+        if (alt)
+            lblNav_Click(2);
+        break;
+    case Qt::Key_C:
+        if (alt)
+            cmdConnect_Click();
+        break;
+    case Qt::Key_D:
+        if (alt)
+            cmdDisconnect_Click();
+        break;
+    case Qt::Key_X:
+        if (alt)
+            cmdclose_Click();
+        break;
     case Qt::Key_Escape: cmdclose_Click(); break;
     default: QWidget::keyPressEvent(event); return;
     }

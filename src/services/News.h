@@ -96,5 +96,5 @@ private:
     bool m_closing = false;
     int m_tab = 0;
     int m_dragOrigin = 2147483647;  // no drag under way
-    QString m_shownArticle;  // the number of the article whose body was asked for last
+    QString m_shownArticle;         // the number of the article whose body was asked for last
 };

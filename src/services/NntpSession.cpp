@@ -91,11 +91,9 @@ QByteArray field(const QList<QByteArray>& header, const char* label, QByteArray*
     return QByteArray();
 }
 
-} // namespace
+}  // namespace
 
-NntpSession::NntpSession(QObject* parent)
-    : QObject(parent)
-    , m_socket(new Socket(this))
+NntpSession::NntpSession(QObject* parent) : QObject(parent), m_socket(new Socket(this))
 {
     connect(m_socket, &Socket::Connected, this, &NntpSession::Winsock1_Connect);
     connect(m_socket, &Socket::DataArrival, this, &NntpSession::Winsock1_DataArrival);
@@ -558,10 +556,9 @@ void NntpSession::handleStatus(const Awaited& awaited, const QByteArray& line)
         }
         // Only the answer to the last GROUP sent starts a walk: the server is in that
         // group now.
-        const bool last = std::none_of(m_awaiting.cbegin(), m_awaiting.cend(),
-                                       [](const Awaited& a) { return a.kind == kGroup; }) &&
-                          std::none_of(m_held.cbegin(), m_held.cend(),
-                                       [](const Awaited& a) { return a.kind == kGroup; });
+        const bool last =
+            std::none_of(m_awaiting.cbegin(), m_awaiting.cend(), [](const Awaited& a) { return a.kind == kGroup; }) &&
+            std::none_of(m_held.cbegin(), m_held.cend(), [](const Awaited& a) { return a.kind == kGroup; });
         if (!hasCode(line, "211")) {
             if (last && NewsState == kGroup)
                 NewsState = kNone;
@@ -599,8 +596,7 @@ void NntpSession::refused(const QByteArray& line)
 
 void NntpSession::startWalk()
 {
-    emit statusChanged(QStringLiteral("Downloading Header Number ") + GroupFirst + QStringLiteral(" to ") +
-                       GroupLast);
+    emit statusChanged(QStringLiteral("Downloading Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast);
     emit articlesCleared();
     ++m_walk;
     m_walking = true;
@@ -614,8 +610,8 @@ void NntpSession::startWalk()
     m_walkFirst = GroupFirst.toLongLong(&firstOk);
     m_walkLast = GroupLast.toLongLong(&lastOk);
     if (!firstOk || !lastOk) {
-        endWalk(QStringLiteral("The news server's numbers of the group are not understood: ") + GroupCount +
-                u' ' + GroupFirst + u' ' + GroupLast);
+        endWalk(QStringLiteral("The news server's numbers of the group are not understood: ") + GroupCount + u' ' +
+                GroupFirst + u' ' + GroupLast);
         return;
     }
     // An empty group: a count of 0, or a last number below the first.
@@ -732,9 +728,8 @@ void NntpSession::headerDone(bool walkOn)
     const QByteArray linesValue = field(m_header, "Lines", nullptr, &hasLines);
     bool ok = false;
     const int lines = linesValue.toInt(&ok);
-    const int lineCount = ok && lines >= std::numeric_limits<qint16>::min() && lines <= std::numeric_limits<qint16>::max()
-                              ? lines
-                              : 0;
+    const int lineCount =
+        ok && lines >= std::numeric_limits<qint16>::min() && lines <= std::numeric_limits<qint16>::max() ? lines : 0;
     m_header.clear();
     m_headerBytes = 0;
     const QString listLine = m_article + QStringLiteral(" - ") + shown(subjectLine);
@@ -914,7 +909,7 @@ QString encodedWords(const QString& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray CharsetOf(const QByteArray& contentType)
 {
@@ -944,7 +939,7 @@ QString DecodeHeader(const QByteArray& value, const QByteArray& charset)
     return encodedWords(value.isValidUtf8() ? QString::fromUtf8(value) : decodeAs(value, charset));
 }
 
-} // namespace NewsText
+}  // namespace NewsText
 
 namespace NewsReader {
 
@@ -989,4 +984,4 @@ int SplitterTop(int top, int frameHeight)
     return top;
 }
 
-} // namespace NewsReader
+}  // namespace NewsReader

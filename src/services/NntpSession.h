@@ -156,9 +156,9 @@ private:
     // A reply still to come.
     struct Awaited
     {
-        QString kind;       // "Welcome", "MODE", or the NewsState its command set
-        QString line;       // the command line sent ("" for the greeting)
-        int walk = 0;       // the article walk it belongs to (0: none)
+        QString kind;           // "Welcome", "MODE", or the NewsState its command set
+        QString line;           // the command line sent ("" for the greeting)
+        int walk = 0;           // the article walk it belongs to (0: none)
         bool reselect = false;  // the walk selects its own article again
         quint64 serial = 0;
     };
@@ -196,11 +196,11 @@ private:
     // Inside the multi-line block (group list, header, body) of the oldest reply.
     bool m_inBlock = false;
     bool m_blockIgnored = false;  // a header of an abandoned walk, read and dropped
-    int m_quitGeneration = 0;  // a later Connect cancels the close after "QUIT"
-    QString m_article;         // the current article's number
-    QList<QByteArray> m_header;  // lines of the header being read (folded lines joined)
+    int m_quitGeneration = 0;     // a later Connect cancels the close after "QUIT"
+    QString m_article;            // the current article's number
+    QList<QByteArray> m_header;   // lines of the header being read (folded lines joined)
     qsizetype m_headerBytes = 0;
-    QByteArray m_body;         // the body read so far, its lines joined by CR LF
+    QByteArray m_body;  // the body read so far, its lines joined by CR LF
     qsizetype m_bodyBytes = 0;
     bool m_bodyStarted = false;
     qsizetype m_groupCount = 0;  // names of the group list being read
@@ -241,7 +241,7 @@ QString Decode(const QByteArray& bytes, const QByteArray& charset = QByteArray()
 // space between them dropped).
 QString DecodeHeader(const QByteArray& value, const QByteArray& charset = QByteArray());
 
-} // namespace NewsText
+}  // namespace NewsText
 
 // The reader window's rules that need no window.
 namespace NewsReader {
@@ -256,4 +256,4 @@ bool SaveServerList(const QStringList& groups);
 // height less 400.
 int SplitterTop(int top, int frameHeight);
 
-} // namespace NewsReader
+}  // namespace NewsReader

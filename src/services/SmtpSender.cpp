@@ -61,7 +61,7 @@ bool parsePort(const QString& text, int& port)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool SmtpReplyReader::feed(const QByteArray& data)
 {
@@ -138,9 +138,7 @@ bool SmtpReplyReader::takeLine()
     return true;
 }
 
-SmtpSender::SmtpSender(QObject* parent)
-    : QObject(parent)
-    , m_socket(new Socket(this))
+SmtpSender::SmtpSender(QObject* parent) : QObject(parent), m_socket(new Socket(this))
 {
     connect(m_socket, &Socket::DataArrival, this, &SmtpSender::Winsock1_DataArrival);
     connect(m_socket, &Socket::Closed, this, &SmtpSender::Winsock1_Close);
@@ -319,8 +317,8 @@ bool SmtpSender::WaitForReply(const QString& Code)
         m_lastMismatch = true;
         // The server's words go to a message box: whatever it sent, only what can be
         // shown is shown.
-        m_lastError = QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + Code
-                      + QStringLiteral(" Code recieved: ") + ShownServerText(m_response);
+        m_lastError = QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + Code +
+                      QStringLiteral(" Code recieved: ") + ShownServerText(m_response);
         if (WantsSecureConnection(m_response))
             m_lastError += rt::CrLf + QLatin1String(SecureConnectionSentence);
         return false;
@@ -398,11 +396,11 @@ QString SmtpSender::FormatDateLine(const QDateTime& when)
     const QLocale english = QLocale::c();
     const int offset = when.offsetFromUtc() / 60;
     const int minutes = qAbs(offset);
-    return english.toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"))
-           + QStringLiteral(" %1%2%3")
-                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return english.toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
+           QStringLiteral(" %1%2%3")
+               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 void SmtpSender::SplitServer(const QString& server, QString& host, int& port)

@@ -104,9 +104,8 @@ public:
     // address, and text beyond ASCII goes in UTF-8 (see MailMessage). A sender address
     // that is empty, or holds more than ASCII before its "@", is refused before any
     // connection. Returns at the end of the dialogue; the socket is closed again by then.
-    SmtpResult SendEmail(const QString& Server, const QString& From, const QString& FromEmail,
-                         const QString& ToName, const QString& ToEmail, const QString& Subject,
-                         const QString& Body);
+    SmtpResult SendEmail(const QString& Server, const QString& From, const QString& FromEmail, const QString& ToName,
+                         const QString& ToEmail, const QString& Subject, const QString& Body);
 
     // Waits for the next whole reply and compares its first three characters with
     // Code. false on another code (Response keeps it), on the time limit, and when the
@@ -171,7 +170,7 @@ private:
     QString m_response;
     QString m_dateLine;
     QString m_lastError;
-    QString m_lastReply;     // the reply taken by the last wait, matching or not
+    QString m_lastReply;  // the reply taken by the last wait, matching or not
     bool m_lastMismatch = false;
     SmtpResult m_lastResult;
 

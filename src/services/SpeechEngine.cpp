@@ -16,8 +16,7 @@
 
 #if !TW_HAVE_TTS
 class QTextToSpeech
-{
-};
+{};
 #endif
 
 namespace {
@@ -25,7 +24,7 @@ namespace {
 // The number a call raises when the speech service has failed ("Automation error").
 constexpr int kServiceFailed = 440;
 
-} // namespace
+}  // namespace
 
 SpeechEngine::SpeechEngine() = default;
 
@@ -42,15 +41,14 @@ QTextToSpeech* SpeechEngine::tts()
 #if TW_HAVE_TTS
     if (!m_tts) {
         m_tts = std::make_unique<QTextToSpeech>();
-        QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, m_tts.get(),
-                         [this](QTextToSpeech::State state) {
-                             if (state == QTextToSpeech::Speaking)
-                                 m_awaitingStart = false;
-                             else if (state == QTextToSpeech::Ready)
-                                 serviceReady();
-                             else if (state == QTextToSpeech::Error)
-                                 m_error = int(m_tts->errorReason());
-                         });
+        QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, m_tts.get(), [this](QTextToSpeech::State state) {
+            if (state == QTextToSpeech::Speaking)
+                m_awaitingStart = false;
+            else if (state == QTextToSpeech::Ready)
+                serviceReady();
+            else if (state == QTextToSpeech::Error)
+                m_error = int(m_tts->errorReason());
+        });
         QObject::connect(m_tts.get(), &QTextToSpeech::errorOccurred, m_tts.get(),
                          [this](QTextToSpeech::ErrorReason reason, const QString&) { m_error = int(reason); });
         applyPreset();

@@ -45,7 +45,7 @@ private:
 
     std::unique_ptr<QTextToSpeech> m_tts;
     Speech::SentenceQueue m_queue;
-    bool m_active = false;    // a text is being read (possibly paused)
+    bool m_active = false;  // a text is being read (possibly paused)
     bool m_paused = false;
     bool m_awaitingStart = false;  // a sentence was handed over and has not started yet
     int m_mode = 1;

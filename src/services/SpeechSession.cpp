@@ -11,8 +11,8 @@
 
 QString SpokenPriceLine(const StockRec& row)
 {
-    return rt::CrLf + row.CompanyName + QStringLiteral(", Last Price: ") + row.LastPrice + QStringLiteral(", change: ")
-           + row.Change + QStringLiteral(", ") + row.PctChange + QStringLiteral(".");
+    return rt::CrLf + row.CompanyName + QStringLiteral(", Last Price: ") + row.LastPrice +
+           QStringLiteral(", change: ") + row.Change + QStringLiteral(", ") + row.PctChange + QStringLiteral(".");
 }
 
 QString SelectedStockPrices()
@@ -45,7 +45,7 @@ QString SpokenHeadlines(const QString& headlines)
 const std::array<QString, SpeechSession::ButtonCount>& SpeechSession::Captions()
 {
     static const std::array<QString, ButtonCount> captions = {
-        QStringLiteral("Resume"), QStringLiteral("Pause"), QStringLiteral("Stop"), QStringLiteral("Rewind"),
+        QStringLiteral("Resume"),  QStringLiteral("Pause"), QStringLiteral("Stop"), QStringLiteral("Rewind"),
         QStringLiteral("Forward"), QStringLiteral("Close"), QStringLiteral("Hide")};
     return captions;
 }
@@ -88,29 +88,14 @@ SpeechSession::After SpeechSession::lblNav_Click(int Index)
     After after = After::Stay;
     try {
         switch (Index) {
-        case Resume:
-            voice.resume();
-            break;
-        case Pause:
-            voice.pause();
-            break;
-        case Stop:
-            voice.stop();
-            break;
-        case Rewind:
-            voice.rewind();
-            break;
-        case Forward:
-            voice.skipForward();
-            break;
-        case Close:
-            voice.stop();
-            return After::CloseWindow;
-        case Hide:
-            after = After::HideWindow;
-            break;
-        default:
-            break;
+        case Resume: voice.resume(); break;
+        case Pause: voice.pause(); break;
+        case Stop: voice.stop(); break;
+        case Rewind: voice.rewind(); break;
+        case Forward: voice.skipForward(); break;
+        case Close: voice.stop(); return After::CloseWindow;
+        case Hide: after = After::HideWindow; break;
+        default: break;
         }
         ShowEngineState();
     } catch (const std::exception& e) {

@@ -25,7 +25,7 @@ QString answerOf(const std::array<const char*, 3>& answers, int Index)
                : QString();
 }
 
-} // namespace
+}  // namespace
 
 const QStringList& SupportRequest::Systems()
 {
@@ -125,10 +125,10 @@ SupportRequest::SubmitOutcome SupportRequest::SendData()
         if (txtEmail.trimmed().isEmpty())
             txtEmail = Settings::GetSetting(QString::fromLatin1(Settings::Email));
         if (txtEmail.trimmed().isEmpty()) {
-            txtEmail = Dialogs::InputBox(QStringLiteral("Please enter your e-mail address, so that we can answer you.") +
-                                             rt::CrLf + QStringLiteral("Ex.: \"") + MailTexts::ExampleAddress() +
-                                             QLatin1Char('"'),
-                                         QStringLiteral("E-Mail"));
+            txtEmail = Dialogs::InputBox(
+                QStringLiteral("Please enter your e-mail address, so that we can answer you.") + rt::CrLf +
+                    QStringLiteral("Ex.: \"") + MailTexts::ExampleAddress() + QLatin1Char('"'),
+                QStringLiteral("E-Mail"));
             if (txtEmail.trimmed().isEmpty())
                 return SubmitOutcome::Stopped;
         }
@@ -141,8 +141,12 @@ SupportRequest::SubmitOutcome SupportRequest::SendData()
 
         // The never-shown mail window of this one request.
         SmtpSender sender;
-        const OutgoingMail mail{server,  QStringLiteral("Tradewright User"), txtEmail, QStringLiteral("Orvane"),
-                                MailTexts::SupportAddress(), QStringLiteral("Tradewright Technical Support Request"),
+        const OutgoingMail mail{server,
+                                QStringLiteral("Tradewright User"),
+                                txtEmail,
+                                QStringLiteral("Orvane"),
+                                MailTexts::SupportAddress(),
+                                QStringLiteral("Tradewright Technical Support Request"),
                                 request};
         const bool sent = DeliverMail(sender, mail).ok;
         DoEvents();

@@ -49,7 +49,7 @@ QComboBox* makeList(QWidget* parent, const char* name)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 Thanks* Thanks::ShowThanks()
 {
@@ -77,8 +77,7 @@ ThanksEvents& Thanks::events()
     return events;
 }
 
-Thanks::Thanks()
-    : QWidget(nullptr, Qt::Window)
+Thanks::Thanks() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("Thanks"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -199,8 +198,8 @@ void Thanks::Form_Load()
         const QString stored = Settings::GetSetting(QString::fromLatin1(Settings::Thanks));
         chkPrompt->setChecked(ThanksFeedback::PromptTicked(stored));
         const std::pair<QComboBox*, const QStringList*> lists[] = {
-            {cboGroup, &ThanksFeedback::AgeGroups()},   {cboGender, &ThanksFeedback::Genders()},
-            {cboPar, &ThanksFeedback::Purchases()},     {cboCountry, &ThanksFeedback::Countries()},
+            {cboGroup, &ThanksFeedback::AgeGroups()},  {cboGender, &ThanksFeedback::Genders()},
+            {cboPar, &ThanksFeedback::Purchases()},    {cboCountry, &ThanksFeedback::Countries()},
             {cboWhere, &ThanksFeedback::WhereHeard()},
         };
         for (const auto& [box, items] : lists) {

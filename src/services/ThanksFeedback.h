@@ -39,7 +39,7 @@ bool SendData(const Answers& answers, QString* email = nullptr);
 // ticked when it is empty, not a number or a number other than 0.
 bool PromptTicked(const QString& stored);
 
-} // namespace ThanksFeedback
+}  // namespace ThanksFeedback
 
 // The last feedback text SendData built.
 QString& QMessage();

@@ -13,9 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent)
-    : QDialog(parent)
-    , m_downloaders(downloaders)
+frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent) : QDialog(parent), m_downloaders(downloaders)
 {
     setObjectName(QStringLiteral("frmAdviser"));
     setWindowTitle(QStringLiteral("Tradewright Adviser"));

@@ -30,10 +30,9 @@ QLabel* makeLabel(QWidget* parent, const char* text)
     return label;
 }
 
-} // namespace
+}  // namespace
 
-frmEmail::frmEmail(QWidget* parent)
-    : QDialog(parent)
+frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("New Massage"));
@@ -145,21 +144,14 @@ void frmEmail::cmdSend_Click()
         return;
     cmdSend->setEnabled(true);
     switch (outcome) {
-    case MailWindow::SendOutcome::MissingServer:
-        txtServer->setFocus();
-        break;
-    case MailWindow::SendOutcome::MissingRecipient:
-        txtToEmail->setFocus();
-        break;
-    case MailWindow::SendOutcome::MissingSender:
-        txtFromEmail->setFocus();
-        break;
+    case MailWindow::SendOutcome::MissingServer: txtServer->setFocus(); break;
+    case MailWindow::SendOutcome::MissingRecipient: txtToEmail->setFocus(); break;
+    case MailWindow::SendOutcome::MissingSender: txtFromEmail->setFocus(); break;
     case MailWindow::SendOutcome::Sent:
         QApplication::beep();
         cmdclose_Click();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -38,7 +38,7 @@ void logged(const char* tag, Work work)
     }
 }
 
-} // namespace
+}  // namespace
 
 frmSpeech* frmSpeech::Load(QWidget* owner)
 {
@@ -63,8 +63,7 @@ frmSpeech* frmSpeech::instance()
     return g_window && !g_window->m_closing ? g_window.data() : nullptr;
 }
 
-frmSpeech::frmSpeech(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+frmSpeech::frmSpeech(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSpeech"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -98,8 +97,8 @@ frmSpeech::frmSpeech(QWidget* owner)
     auto* buttons = new LabelButtons(Picture1, 2, this);
     Shape1 = buttons->shape();
     for (int i = 0; i < SpeechSession::ButtonCount; ++i) {
-        QLabel* label = buttons->add(SpeechSession::Captions()[std::size_t(i)], QStringLiteral("lblNav(%1)").arg(i),
-                                     QSize(58, 26));
+        QLabel* label =
+            buttons->add(SpeechSession::Captions()[std::size_t(i)], QStringLiteral("lblNav(%1)").arg(i), QSize(58, 26));
         lblNav[std::size_t(i)] = label;
         row->addWidget(label);
     }
@@ -144,9 +143,7 @@ void frmSpeech::lblNav_Click(int Index)
     if (m_closing)
         return;
     switch (m_session.lblNav_Click(Index)) {
-    case SpeechSession::After::Stay:
-        showState();
-        break;
+    case SpeechSession::After::Stay: showState(); break;
     case SpeechSession::After::HideWindow:
         showState();
         hide();
@@ -162,9 +159,7 @@ void frmSpeech::lblNav_Click(int Index)
             unload();
         break;
     }
-    case SpeechSession::After::UnloadWindow:
-        unload();
-        break;
+    case SpeechSession::After::UnloadWindow: unload(); break;
     }
 }
 

@@ -64,10 +64,10 @@ private:
     void unload();
 
     SpeechSession m_session;
-    QTimer* m_repaint = nullptr;   // the tint follows the window once it stops moving
-    QPoint m_dragFrom;             // where the drag grabbed the window, from its top left
-    bool m_dragging = false;       // a drag that the window does itself
-    QPoint m_tintedAt{-1, -1};     // where the window stood when its background was copied
+    QTimer* m_repaint = nullptr;  // the tint follows the window once it stops moving
+    QPoint m_dragFrom;            // where the drag grabbed the window, from its top left
+    bool m_dragging = false;      // a drag that the window does itself
+    QPoint m_tintedAt{-1, -1};    // where the window stood when its background was copied
     bool m_tinting = false;
     bool m_closing = false;
 };

@@ -46,10 +46,9 @@ QLabel* question(QWidget* parent, const char* text)
     return label;
 }
 
-} // namespace
+}  // namespace
 
-frmSupport::frmSupport(QWidget* parent)
-    : QDialog(parent)
+frmSupport::frmSupport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSupport"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -68,7 +67,8 @@ frmSupport::frmSupport(QWidget* parent)
     heading->setStyleSheet(QStringLiteral("color: #1a3f80;"));
     outer->addWidget(heading);
     auto* intro = new QLabel(
-        QStringLiteral(" If you have any questions, feel free to ask. Just click and submit for a prompt reply."), this);
+        QStringLiteral(" If you have any questions, feel free to ask. Just click and submit for a prompt reply."),
+        this);
     intro->setWordWrap(true);
     outer->addWidget(intro);
 
@@ -131,8 +131,8 @@ frmSupport::frmSupport(QWidget* parent)
     Shape1 = buttons->shape();
     const char* captions[] = {"Exit", "Submit", "Reset"};
     for (int i = 0; i < 3; ++i) {
-        Panel1[std::size_t(i)] = buttons->add(QString::fromLatin1(captions[i]), QStringLiteral("Panel1(%1)").arg(i),
-                                              QSize(80, 28));
+        Panel1[std::size_t(i)] =
+            buttons->add(QString::fromLatin1(captions[i]), QStringLiteral("Panel1(%1)").arg(i), QSize(80, 28));
         barRow->addWidget(Panel1[std::size_t(i)]);
     }
     connect(buttons, &LabelButtons::clicked, this, &frmSupport::Panel1_Click);
@@ -212,17 +212,10 @@ void frmSupport::CloseForm()
 void frmSupport::Panel1_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        CloseForm();
-        break;
-    case 1:
-        SendData();
-        break;
-    case 2:
-        Reset();
-        break;
-    default:
-        break;
+    case 0: CloseForm(); break;
+    case 1: SendData(); break;
+    case 2: Reset(); break;
+    default: break;
     }
 }
 

@@ -21,12 +21,10 @@ constexpr int kHalf = 190;
 
 const char* const kAnnouncement = "Orvane is pleased to announced the new version of Tradewright.";
 
-} // namespace
+}  // namespace
 
 frmUpgrade::frmUpgrade(OptionsHost& mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_mainWindow(mainWindow)
-    , m_halfHeight(kHalf)
+    : QWidget(parent, Qt::Window), m_mainWindow(mainWindow), m_halfHeight(kHalf)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Tradewright Upgrade"));
@@ -143,9 +141,7 @@ void frmUpgrade::StartDownload()
 void frmUpgrade::lblNav_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        StartDownload();
-        break;
+    case 0: StartDownload(); break;
     case 1:
         OpenURL(Sites::Address(Site::Maker, QStringLiteral("/tradewright.htm")));
         CloseForm();
@@ -160,9 +156,7 @@ void frmUpgrade::lblNav_Click(int Index)
         Options::ShowOptions(m_mainWindow, owner);
         break;
     }
-    default:
-        CloseForm();
-        break;
+    default: CloseForm(); break;
     }
 }
 

@@ -134,7 +134,7 @@ int stockCount(const ViewContext& ctx)
     return ctx.stocks ? std::clamp<int>(ctx.stockCount, 0, kStockRows) : 0;
 }
 
-} // namespace
+}  // namespace
 
 void BuildCurrentQuotes(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -18,11 +18,11 @@ enum class QuoteCellRule { None, AsStored, Price, Volume };
 
 struct QuoteColumn
 {
-    QString header;               // exact header text of row 0
-    QString StockRec::*field;     // the field it shows; nullptr for column 0
+    QString header;            // exact header text of row 0
+    QString StockRec::*field;  // the field it shows; nullptr for column 0
     QuoteCellRule rule;
-    int alignment;         // the grid's alignment code
-    int widthPercent;      // of the grid's width
+    int alignment;     // the grid's alignment code
+    int widthPercent;  // of the grid's width
 };
 
 // The 21 columns in their built-in order (column 0 carries only pictures).
@@ -36,7 +36,7 @@ namespace QuoteColors {
 inline constexpr int OldStyleRow = 0xC0FFFF;  // RGB(255, 255, 192)
 inline constexpr int Falling = 0x0000FF;      // red
 inline constexpr int Rising = 0xFF0000;       // blue
-} // namespace QuoteColors
+}  // namespace QuoteColors
 
 // Fills grid with the quotes of ctx.stocks. Data rows start at row 2; row 1 is a
 // hidden spacer. A record whose row would hold fewer than 29 characters (no quote

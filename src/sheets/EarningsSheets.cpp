@@ -19,30 +19,82 @@ struct EarningsTable
     int rows;
     int cols;
     const char* headerMarker;
-    bool headerEndsAtTable;    // else at the header row's "</tr>"
-    bool parenOnNewLine;       // a "(" in a header cell starts a second line
-    const char* labelMarker;   // nullptr: no row labels (the data starts in column 0)
+    bool headerEndsAtTable;   // else at the header row's "</tr>"
+    bool parenOnNewLine;      // a "(" in a header cell starts a second line
+    const char* labelMarker;  // nullptr: no row labels (the data starts in column 0)
     int valuesPerColumn;
     int firstDataColumn;
-    int dataRowHeight;         // times the base row height; 0: not set
-    int column0Alignment;      // kNoAlignment: left alone (the other columns are 7)
+    int dataRowHeight;     // times the base row height; 0: not set
+    int column0Alignment;  // kNoAlignment: left alone (the other columns are 7)
     const char* title;
     QVariantList widths;
-    bool lowerCaseRows;        // NormaliseTags lower-cases "Tr" too
-    bool baseFirstRow;         // row 1 gets the base height, column 0 alignment 0 at the end
+    bool lowerCaseRows;  // NormaliseTags lower-cases "Tr" too
+    bool baseFirstRow;   // row 1 gets the base height, column 0 alignment 0 at the end
 };
 
 const EarningsTable kTables[] = {
-    {"EG", 4, 7, "Earnings Growth", false, true, nullptr, 3, 0, 2, 0, "Earnings Growth",
-     {20, 15, 15, 12, 12, 12, 12}, true, false},
-    {"EH", 5, 6, "Earnings History", false, false, nullptr, 4, 0, 1, 0, "Earnings History",
-     {22, 15, 15, 15, 15, 15}, true, false},
-    {"ER", 7, 5, "Earnings Estimates &amp;", true, true, "Earnings Estimates<br>", 6, 1, 1, 0,
-     "Earnings Estimates", {28, 17, 17, 17, 17}, true, false},
+    {"EG",
+     4,
+     7,
+     "Earnings Growth",
+     false,
+     true,
+     nullptr,
+     3,
+     0,
+     2,
+     0,
+     "Earnings Growth",
+     {20, 15, 15, 12, 12, 12, 12},
+     true,
+     false},
+    {"EH",
+     5,
+     6,
+     "Earnings History",
+     false,
+     false,
+     nullptr,
+     4,
+     0,
+     1,
+     0,
+     "Earnings History",
+     {22, 15, 15, 15, 15, 15},
+     true,
+     false},
+    {"ER",
+     7,
+     5,
+     "Earnings Estimates &amp;",
+     true,
+     true,
+     "Earnings Estimates<br>",
+     6,
+     1,
+     1,
+     0,
+     "Earnings Estimates",
+     {28, 17, 17, 17, 17},
+     true,
+     false},
     // "TR" goes lower case by hand and NormaliseTags leaves "Tr" alone: the page's
     // own "Consensus EPS Trend" is the marker.
-    {"EC", 6, 5, "Earnings Estimates &amp;", true, true, "Consensus EPS Trend", 5, 1, 0, kNoAlignment,
-     "Consensus EPS Trend", {28, 17, 17, 17, 17}, false, true},
+    {"EC",
+     6,
+     5,
+     "Earnings Estimates &amp;",
+     true,
+     true,
+     "Consensus EPS Trend",
+     5,
+     1,
+     0,
+     kNoAlignment,
+     "Consensus EPS Trend",
+     {28, 17, 17, 17, 17},
+     false,
+     true},
 };
 
 const EarningsTable* tableFor(const QString& code)
@@ -58,7 +110,7 @@ QString cleaned(QString piece)
     return CleanCell(piece, false, true, false);
 }
 
-} // namespace
+}  // namespace
 
 void BuildEarningsSheet(const ViewContext& ctx, FlexGrid& g)
 {

@@ -29,7 +29,7 @@ void startGrid(FlexGrid& grid, int rows, int cols, int stdRowHeight)
     grid.setGridLines(1);
 }
 
-} // namespace
+}  // namespace
 
 void RewriteFilingAnchors(QString& text)
 {

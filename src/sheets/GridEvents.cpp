@@ -45,8 +45,8 @@ QString encodeLinkText(const QString& text)
         const QChar ch = text.at(i);
         const char16_t u = ch.unicode();
         const bool escape = u == u'%' && !(i + 2 < text.size() && isHex(text.at(i + 1)) && isHex(text.at(i + 2)));
-        if (!escape && u > 0x20 && u < 0x7F && u != u'\\' && u != u'"' && u != u'<' && u != u'>' && u != u'`' && u != u'{'
-            && u != u'}' && u != u'|')
+        if (!escape && u > 0x20 && u < 0x7F && u != u'\\' && u != u'"' && u != u'<' && u != u'>' && u != u'`' &&
+            u != u'{' && u != u'}' && u != u'|')
             out += ch;
         else
             out += QString::fromLatin1(QUrl::toPercentEncoding(QString(ch)));
@@ -57,8 +57,8 @@ QString encodeLinkText(const QString& text)
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 // The address when it parses as an http address on site's host and port, else "".
@@ -67,8 +67,9 @@ QString onSite(Site site, const QString& address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     const QUrl base(Sites::Address(site, QStringLiteral("/")));
-    if (!isWebAddress(url) || url.scheme() != base.scheme() || url.host().compare(base.host(), Qt::CaseInsensitive) != 0
-        || url.port(80) != base.port(80) || !url.userInfo().isEmpty())
+    if (!isWebAddress(url) || url.scheme() != base.scheme() ||
+        url.host().compare(base.host(), Qt::CaseInsensitive) != 0 || url.port(80) != base.port(80) ||
+        !url.userInfo().isEmpty())
         return QString();
     return address;
 }
@@ -108,7 +109,7 @@ QString linkWordAddress(const QString& word, const QString& sym)
     return quotePage(sym, "&d=t");
 }
 
-} // namespace
+}  // namespace
 
 const pages::View* GridViewRow(const QString& view)
 {
@@ -197,27 +198,27 @@ GridLinkAction GridLinkAddress(const QString& view, int col, int row, const QStr
     case GridLink::None:
     case GridLink::MarkRed: break;
     case GridLink::FilingText:
-        address = onSite(Site::Filings, Sites::Address(Site::Filings, QStringLiteral("/auth/doctrans"))
-                                            + encodeLinkText(text));
+        address = onSite(Site::Filings,
+                         Sites::Address(Site::Filings, QStringLiteral("/auth/doctrans")) + encodeLinkText(text));
         break;
     case GridLink::QuoteThenNews:
         if (col == facts->linkColumns.columns.value(0))
             address = quotePage(sym, "&d=t");
         else
-            address = Sites::Address(Site::BusinessNews, QStringLiteral("/c/") + encodeSymbol(text.left(1).toLower())
-                                                             + QLatin1Char('/') + sym + QStringLiteral(".html"));
+            address = Sites::Address(Site::BusinessNews, QStringLiteral("/c/") + encodeSymbol(text.left(1).toLower()) +
+                                                             QLatin1Char('/') + sym + QStringLiteral(".html"));
         break;
     case GridLink::CompanyDigest:
         address = Sites::Address(Site::CompanyDigest,
                                  QStringLiteral("/cgi/inet/qndigest.trn?selection=company_digest&symbol=") + sym);
         break;
     case GridLink::BrokerResearch:
-        address = Sites::Address(Site::BrokerResearch,
-                                 QStringLiteral("/ows-bin/owa/zbrc?tick=") + sym + QStringLiteral("&comp_id=main&search=1"));
+        address = Sites::Address(Site::BrokerResearch, QStringLiteral("/ows-bin/owa/zbrc?tick=") + sym +
+                                                           QStringLiteral("&comp_id=main&search=1"));
         break;
     case GridLink::NewsRelative:
-        address = onSite(Site::BusinessNews,
-                         Sites::Address(Site::BusinessNews, QStringLiteral("/")) + encodeLinkText(text));
+        address =
+            onSite(Site::BusinessNews, Sites::Address(Site::BusinessNews, QStringLiteral("/")) + encodeLinkText(text));
         break;
     case GridLink::OptionTicker:
     case GridLink::OptionTickerJoined: {
@@ -226,9 +227,10 @@ GridLinkAction GridLinkAddress(const QString& view, int col, int row, const QStr
             break;
         // The "Options" view takes every blank out of the address; the site's part
         // has none, so only the ticker's go.
-        const QString joined = facts->link == GridLink::OptionTickerJoined ? QString(*ticker).remove(QLatin1Char(' '))
-                                                                            : *ticker;
-        address = Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") + encodeSymbol(joined));
+        const QString joined =
+            facts->link == GridLink::OptionTickerJoined ? QString(*ticker).remove(QLatin1Char(' ')) : *ticker;
+        address =
+            Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") + encodeSymbol(joined));
         break;
     }
     case GridLink::WholeAddress: address = wholeAddress(text); break;

@@ -18,8 +18,8 @@
 
 enum class GridWindow { Main, Zoom };
 
-inline constexpr int kLinkPointer = 99;     // the grid's own icon
-inline constexpr int kDragDistance = 50;    // twips, both axes together
+inline constexpr int kLinkPointer = 99;       // the grid's own icon
+inline constexpr int kDragDistance = 50;      // twips, both axes together
 inline constexpr int kMarkedCellColor = 255;  // red, &HBBGGRR
 
 // The catalogue's view a view code names, as far as the grid events go: the view
@@ -46,7 +46,7 @@ bool ZoomGridPopup(const QString& view);
 struct ColumnDrag
 {
     bool armed = false;
-    int col = -1;            // the column being dragged; -1 while none
+    int col = -1;             // the column being dragged; -1 while none
     std::int32_t startX = 0;  // twips, where the press was
     std::int32_t startY = 0;
 };
@@ -58,8 +58,7 @@ bool MovableHeaderCell(int mouseRow, int mouseCol, int fixedCols);
 void ArmColumnDrag(ColumnDrag& drag, double x, double y);
 // Whether this move starts the drag: armed, the left button alone, no drag yet,
 // at least 50 twips from the press, on the header row, and not a fund view.
-bool StartsColumnDrag(const ColumnDrag& drag, const QString& view, int button, double x, double y,
-                      int mouseRow);
+bool StartsColumnDrag(const ColumnDrag& drag, const QString& view, int button, double x, double y, int mouseRow);
 
 // ---- the row links ---------------------------------------------------------------
 

@@ -34,7 +34,7 @@ Q_LOGGING_CATEGORY(lcGridLayout, "tradewright.sheets.gridlayout")
 
 const SkipFailedSteps layoutStep(lcGridLayout, "column layout");
 
-} // namespace
+}  // namespace
 
 QString LayoutFilePath()
 {

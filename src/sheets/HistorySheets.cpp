@@ -179,22 +179,45 @@ struct HistoryMember
 {
     const char* noDataSentence;  // nullptr: none
     const char* startMarker;
-    bool markerRequired;      // else an absent marker starts at the page's first "</tr>"
-    bool tabsBeforeTags;      // tabs become spaces before the tags are normalised
+    bool markerRequired;  // else an absent marker starts at the page's first "</tr>"
+    bool tabsBeforeTags;  // tabs become spaces before the tags are normalised
     bool updateLock;
     const char* titleWord;
-    bool brokerLook;          // rows 0 and 1 one base row, data rows as they are, the last hidden
+    bool brokerLook;  // rows 0 and 1 one base row, data rows as they are, the last hidden
     int widths[3];
-    const char* noneFound;    // the message for error 5
-    bool updateAgainOn53;     // 53 says so; else 53 reads as 5
+    const char* noneFound;  // the message for error 5
+    bool updateAgainOn53;   // 53 says so; else 53 reads as 5
 };
 
-const HistoryMember kUpgrades{"No upgrades were found", "begin splits", true, false, false, "Upgrades", false,
-                              {14, 18, 65}, "No upgrades were found for the symbol you requested, ", false};
-const HistoryMember kDowngrades{"No downgrades were found", "begin splits", false, false, true, "Downgrades", false,
-                                {15, 15, 65}, "No downgrads were found for the symbol you requested, ", false};
-const HistoryMember kBrokerReports{nullptr, "begin reports", false, true, true, "Broker Reports", true,
-                                   {12, 20, 65}, "No broker reports were found for the symbol you requested, ",
+const HistoryMember kUpgrades{"No upgrades were found",
+                              "begin splits",
+                              true,
+                              false,
+                              false,
+                              "Upgrades",
+                              false,
+                              {14, 18, 65},
+                              "No upgrades were found for the symbol you requested, ",
+                              false};
+const HistoryMember kDowngrades{"No downgrades were found",
+                                "begin splits",
+                                false,
+                                false,
+                                true,
+                                "Downgrades",
+                                false,
+                                {15, 15, 65},
+                                "No downgrads were found for the symbol you requested, ",
+                                false};
+const HistoryMember kBrokerReports{nullptr,
+                                   "begin reports",
+                                   false,
+                                   true,
+                                   true,
+                                   "Broker Reports",
+                                   true,
+                                   {12, 20, 65},
+                                   "No broker reports were found for the symbol you requested, ",
                                    true};
 
 void fillHistory(const HistoryMember& m, const ViewContext& ctx, FlexGrid& grid)
@@ -243,8 +266,8 @@ void fillHistory(const HistoryMember& m, const ViewContext& ctx, FlexGrid& grid)
             grid.setRowHeight(r, 2 * ctx.stdRowHeight);
     }
     writeTitle(grid, ctx.symbol + rt::CrLf + QLatin1String(m.titleWord));
-    SetHeaders(grid, {QStringLiteral("Date"), QStringLiteral("Broker"),
-                      QStringLiteral("Comments on ") + ctx.companyName});
+    SetHeaders(grid,
+               {QStringLiteral("Date"), QStringLiteral("Broker"), QStringLiteral("Comments on ") + ctx.companyName});
     SetColAlign(grid, {4, 1, 1});
     SetColWidths(grid, {m.widths[0], m.widths[1], m.widths[2]});
     lock.reset();
@@ -260,7 +283,7 @@ void buildHistory(const HistoryMember& m, const ViewContext& ctx, FlexGrid& grid
     withMessages([&] { fillHistory(m, ctx, grid); }, none, on53);
 }
 
-} // namespace
+}  // namespace
 
 QString MomentumNote()
 {
@@ -268,8 +291,7 @@ QString MomentumNote()
            QStringLiteral("The premise behind the Momentum Ratings is simple: the more analysts cover a stock within "
                           "the past 90 days, the more clients act on their recommendations, and the more money moves "
                           "the stock.") +
-           rt::CrLf + rt::CrLf +
-           QStringLiteral("Two buy ratings are nowhere near as bullish as fifteen.") + rt::CrLf +
+           rt::CrLf + rt::CrLf + QStringLiteral("Two buy ratings are nowhere near as bullish as fifteen.") + rt::CrLf +
            QStringLiteral("Having gone through the broker reports on more than 4,000 stocks, we find that a score of "
                           "20 or higher deserves a closer look.") +
            rt::CrLf + rt::CrLf +

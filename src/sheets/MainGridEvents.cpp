@@ -28,12 +28,12 @@ Q_LOGGING_CATEGORY(lcMainGrid, "tradewright.sheets.maingrid")
 // Runs one step; a step that fails is passed over.
 const SkipFailedSteps gridStep(lcMainGrid, "main grid");
 
-} // namespace
+}  // namespace
 
 void ToggleSort(FlexGrid& grid)
 {
     SortAsc() = SortAsc() == FlexGrid::flexSortGenericAscending ? FlexGrid::flexSortGenericDescending
-                                                            : FlexGrid::flexSortGenericAscending;
+                                                                : FlexGrid::flexSortGenericAscending;
     // The views keep a hidden empty row right under the header and their data from
     // the row after it, where every row search starts. That spacer keeps its place:
     // sorted along, it would end up below the data and push a stock into row 1,

@@ -49,9 +49,7 @@ class MainGridEvents
 public:
     // popups: the actions a double click in the holdings view starts; bar: the
     // marker of a dragged column's landing place.
-    MainGridEvents(FlexGrid& grid, PopupActions& popups, SplitBar& bar) : m_grid(grid), m_popups(popups), m_bar(bar)
-    {
-    }
+    MainGridEvents(FlexGrid& grid, PopupActions& popups, SplitBar& bar) : m_grid(grid), m_popups(popups), m_bar(bar) {}
 
     // The sort toggle in the views that sort; in the holdings view "Port" the
     // purchase of the current row opens for editing.

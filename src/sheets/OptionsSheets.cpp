@@ -152,7 +152,7 @@ void scanOptionRows(const OptionsMember& member, const QString& page, Sink&& sin
     }
 }
 
-} // namespace
+}  // namespace
 
 const OptionsMember* findOptionsMember(const QString& code)
 {
@@ -204,7 +204,7 @@ void paintLoading(const OptionsMember& member, const ViewContext& ctx, FlexGrid&
     SetColAlign(grid, variants(member.alignments));
 }
 
-} // namespace
+}  // namespace
 
 void PaintOptionsLoading(const ViewContext& ctx, FlexGrid& grid)
 {

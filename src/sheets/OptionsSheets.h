@@ -26,10 +26,10 @@ enum class OptionRowRule {
 
 struct OptionsMember
 {
-    QString code;          // the view code
-    QString word;          // "Calls", "Puts", "Options": loading text and title
-    int titleCol = 0;      // the title cell is (1, titleCol)
-    int cutComma = 0;      // a line needs this many commas to show
+    QString code;      // the view code
+    QString word;      // "Calls", "Puts", "Options": loading text and title
+    int titleCol = 0;  // the title cell is (1, titleCol)
+    int cutComma = 0;  // a line needs this many commas to show
     OptionRowRule rule = OptionRowRule::CallSide;
     QStringList headings;  // one per column
     QVector<int> widths;   // per cent of the grid's width

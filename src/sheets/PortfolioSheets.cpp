@@ -12,7 +12,7 @@ const std::array<PortRec, kTransRows>& transactionsOf(const ViewContext& ctx)
     return ctx.transactions ? *ctx.transactions : none;
 }
 
-} // namespace
+}  // namespace
 
 void BuildHoldings(const ViewContext& ctx, FlexGrid& grid)
 {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kProfileText = 0x404040;  // dark grey
 
-} // namespace
+}  // namespace
 
 QString CutProfile(const QString& page, bool* found)
 {

@@ -103,7 +103,8 @@ QString percentChange(const QString& change, const QString& last)
 // ("4567800" -> "4,567,800"); anything else as it stands.
 QString groupedVolume(const QString& volume)
 {
-    if (volume.isEmpty() || !std::all_of(volume.cbegin(), volume.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    if (volume.isEmpty() ||
+        !std::all_of(volume.cbegin(), volume.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
         return volume;
     QString out;
     const qsizetype n = volume.size();
@@ -115,7 +116,7 @@ QString groupedVolume(const QString& volume)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString QuotesCsvPath()
 {
@@ -393,7 +394,11 @@ void ParseRecentNewsPage(const QString& symbol, QByteArrayView bytes, const QStr
         if (htmlStart == 0 || htmlEnd == 0)
             return;
         JoinedPage page(joined.mid(htmlStart, htmlEnd - htmlStart), true,
-                        {{"  ", ""}, JoinedPage::kNormaliseTags, {"TH", "td"}, {"Th", "td"}, {"&#187;", ""},
+                        {{"  ", ""},
+                         JoinedPage::kNormaliseTags,
+                         {"TH", "td"},
+                         {"Th", "td"},
+                         {"&#187;", ""},
                          {" - <i>", "</td><td>"}});
 
         // The headlines are the table after the one that follows "Recent News".

@@ -23,7 +23,7 @@ ReportsPort* portOrLog(const char* what)
     return g_port;
 }
 
-} // namespace
+}  // namespace
 
 ReportsPort* reportsPort()
 {
@@ -37,22 +37,43 @@ void installReportsPort(ReportsPort* port)
 
 const QStringList& mnuReportCaptions()
 {
-    static const QStringList captions{"HTML",       "Tab Delimited Text", "Comma Delimited Text",
-                                      "Quicken Pre 5.0", "Quicken  5.0 Or Later", "MetaStock",
-                                      "Quote Link", "Prodigy Quotetrack", "Excel",
-                                      "Microsoft Money", "Access ",   "Word",
-                                      "Oracle",     "SQL Server", "Microsoft Mail",
-                                      "Clipboard",  "XML"};
+    static const QStringList captions{"HTML",
+                                      "Tab Delimited Text",
+                                      "Comma Delimited Text",
+                                      "Quicken Pre 5.0",
+                                      "Quicken  5.0 Or Later",
+                                      "MetaStock",
+                                      "Quote Link",
+                                      "Prodigy Quotetrack",
+                                      "Excel",
+                                      "Microsoft Money",
+                                      "Access ",
+                                      "Word",
+                                      "Oracle",
+                                      "SQL Server",
+                                      "Microsoft Mail",
+                                      "Clipboard",
+                                      "XML"};
     return captions;
 }
 
 const QStringList& mnuExCaptions()
 {
-    static const QStringList captions{"HTML",       "Tab Delimited Text", "Comma Delimited Text",
-                                      "Quicken Pre 5.0", "Quicken 5.0 or Later", "Meta Stock",
-                                      "Quote Link", "Prodigy Quotertrack", "Excel",
-                                      "Microsoft Money", "Access",    "Word",
-                                      "Oracle",     "SQL Server", "Microsoft Mail",
+    static const QStringList captions{"HTML",
+                                      "Tab Delimited Text",
+                                      "Comma Delimited Text",
+                                      "Quicken Pre 5.0",
+                                      "Quicken 5.0 or Later",
+                                      "Meta Stock",
+                                      "Quote Link",
+                                      "Prodigy Quotertrack",
+                                      "Excel",
+                                      "Microsoft Money",
+                                      "Access",
+                                      "Word",
+                                      "Oracle",
+                                      "SQL Server",
+                                      "Microsoft Mail",
                                       "Clipboard"};
     return captions;
 }
@@ -84,9 +105,8 @@ void ReportItemChosen(int index, ReportWindow window)
     if (!row || row->viewCode != ViewCodeRule::Code)
         return;
     const bool fromHere = window == ReportWindow::Main || row->htmlReportInZoom;
-    const bool writes = fromHere
-                        && (row->htmlReport == HtmlReport::OfSet
-                            || (row->htmlReport == HtmlReport::OfSymbol && !symbol.isEmpty()));
+    const bool writes = fromHere && (row->htmlReport == HtmlReport::OfSet ||
+                                     (row->htmlReport == HtmlReport::OfSymbol && !symbol.isEmpty()));
     if (!writes)
         return;
     if (ReportsPort* port = portOrLog("the HTML report"))

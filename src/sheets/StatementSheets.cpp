@@ -20,9 +20,9 @@ constexpr int kColumns = 6;
 // What differs between the two statements while their cells are placed.
 struct Statement
 {
-    QString subtitle;            // row 1
-    bool whiteSubtitle;          // the sub-title cell gets a white back colour
-    bool labelsCompleteRows;     // the balance sheet's section labels
+    QString subtitle;         // row 1
+    bool whiteSubtitle;       // the sub-title cell gets a white back colour
+    bool labelsCompleteRows;  // the balance sheet's section labels
     void (*formatBeforeWrite)(FlexGrid& grid, int row, int col, int stdRowHeight);  // nullptr: none
 };
 
@@ -30,27 +30,34 @@ struct Statement
 // the grid row.
 int balanceSheetSlot(const QString& cell, int slot)
 {
-    static const QStringList labels = {QStringLiteral("Liabilities & Shareholder's Equity"),
-                                       QStringLiteral("Assets"), QStringLiteral("Shareholders' Equity")};
+    static const QStringList labels = {QStringLiteral("Liabilities & Shareholder's Equity"), QStringLiteral("Assets"),
+                                       QStringLiteral("Shareholders' Equity")};
     return labels.contains(cell) ? 4 : slot;
 }
 
 void incomeRowFormat(FlexGrid& g, int r, int k, int base)
 {
     switch (r) {
-    case 4: case 6: case 9: case 14: case 22:
+    case 4:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         g.setRow(r);
         g.setCol(k);
         g.setCellFontBold(true);
         break;
-    case 16: case 20: case 24:
+    case 16:
+    case 20:
+    case 24:
         g.setRow(r);
         g.setCol(k);
         g.setCellFontBold(true);
         g.setCellBackColor(kBand);
         g.setCellForeColor(kRed);
         break;
-    case 17: case 21:
+    case 17:
+    case 21:
         g.setRow(r);
         g.setCol(k);
         g.setRowHeight(r, 2 * base);
@@ -131,7 +138,7 @@ QString tableAfter(const QString& text, int from)
 
 const QVariantList kWidths = {31, 13, 13, 13, 13, 13};
 
-} // namespace
+}  // namespace
 
 void BuildAnnualBalanceSheet(const ViewContext& ctx, FlexGrid& g)
 {
@@ -156,7 +163,9 @@ void BuildAnnualBalanceSheet(const ViewContext& ctx, FlexGrid& g)
         g.setRow(r);
         g.setCol(0);
         switch (r) {
-        case 2: case 16: case 33:
+        case 2:
+        case 16:
+        case 33:
             g.setCellAlignment(FlexGrid::flexAlignLeftBottom);
             g.setCellForeColor(kBlack);
             g.setCellFontWidth(4);
@@ -165,13 +174,16 @@ void BuildAnnualBalanceSheet(const ViewContext& ctx, FlexGrid& g)
             g.setCellBackColor(kWhite);
             g.setRowHeight(r, 2 * base);
             break;
-        case 8: case 24: case 41:
+        case 8:
+        case 24:
+        case 41:
             for (int c = 0; c < kColumns; ++c) {
                 g.setCol(c);
                 g.setCellFontBold(true);
             }
             break;
-        case 15: case 32:
+        case 15:
+        case 32:
             for (int c = 0; c < kColumns; ++c) {
                 g.setCol(c);
                 g.setCellFontBold(true);
@@ -194,8 +206,8 @@ void BuildAnnualBalanceSheet(const ViewContext& ctx, FlexGrid& g)
 
 QString IncomeStatementBadDataMessage(const QString& companyName)
 {
-    return QStringLiteral("The ") + companyName
-        + QStringLiteral("\" annual income statement data is bad, connect to the Internet, and update again .");
+    return QStringLiteral("The ") + companyName +
+           QStringLiteral("\" annual income statement data is bad, connect to the Internet, and update again .");
 }
 
 namespace {
@@ -238,7 +250,7 @@ bool fileNotFound(int number)
     return number == 53;
 }
 
-} // namespace
+}  // namespace
 
 void BuildAnnualIncomeStatement(const ViewContext& ctx, FlexGrid& g)
 {

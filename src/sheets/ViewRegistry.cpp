@@ -30,7 +30,7 @@ ViewRow rowOf(const std::vector<pages::PageKind>& catalogue, const pages::View& 
     return row;
 }
 
-} // namespace
+}  // namespace
 
 QString ViewRow::viewCodeFor(const QString& key) const
 {

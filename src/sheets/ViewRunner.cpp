@@ -61,12 +61,11 @@ Failure standardOrPolicy(int number, const QString& description, const QString& 
     return {Failure::Policy, QString(), description};
 }
 
-} // namespace
+}  // namespace
 
 ViewRunner::ViewRunner(ViewHost& host, const ViewRegistry& views, QObject* parent)
     : QObject(parent), m_host(host), m_views(views)
-{
-}
+{}
 
 ViewRunner::~ViewRunner() = default;
 
@@ -259,7 +258,8 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
         } else {
             QString text = failure->text;
             if (failure->kind == Failure::Policy)
-                text = row.view->otherErrors == OtherErrorPolicy::Blank ? QString() : StandardViewMessage(ctx.companyName);
+                text =
+                    row.view->otherErrors == OtherErrorPolicy::Blank ? QString() : StandardViewMessage(ctx.companyName);
             FlexGrid* main = nullptr;
             try {
                 main = m_host.mainGrid();

@@ -101,7 +101,7 @@ void drawOutlined(QPainter& p, const QPolygon& shape)
     p.drawPolygon(shape);
 }
 
-} // namespace
+}  // namespace
 
 QCursor LinkCursor(GridWindow window)
 {
@@ -119,9 +119,9 @@ QCursor LinkCursor(GridWindow window)
         return QCursor(picture, 16, 8);
     }
     // A hand whose fingertip is the hot spot (0, 0).
-    drawOutlined(p, QPolygon({QPoint(0, 0), QPoint(5, 0), QPoint(5, 9), QPoint(9, 9), QPoint(9, 10), QPoint(13, 10),
-                              QPoint(13, 11), QPoint(17, 11), QPoint(17, 25), QPoint(3, 25), QPoint(3, 20),
-                              QPoint(0, 16)}));
+    drawOutlined(
+        p, QPolygon({QPoint(0, 0), QPoint(5, 0), QPoint(5, 9), QPoint(9, 9), QPoint(9, 10), QPoint(13, 10),
+                     QPoint(13, 11), QPoint(17, 11), QPoint(17, 25), QPoint(3, 25), QPoint(3, 20), QPoint(0, 16)}));
     p.drawLine(9, 10, 9, 15);
     p.drawLine(13, 11, 13, 15);
     p.end();
@@ -140,8 +140,7 @@ void setZoomOwner(const TileBase& owner)
     g_ownerTickerTop = owner.tickerTop;
 }
 
-Zoom::Zoom(QWidget* owner)
-    : QWidget(owner, Qt::Window)
+Zoom::Zoom(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));
@@ -429,8 +428,8 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress: Panel1_MouseDown(i); break;
         case QEvent::MouseButtonRelease:
             Panel1_MouseUp(i);
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                && Panel1[std::size_t(i)]->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                Panel1[std::size_t(i)]->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
                 Panel1_Click(i);
             return true;
         default: break;

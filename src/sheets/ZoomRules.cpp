@@ -24,7 +24,7 @@ constexpr int kAltMask = 4;
 std::int32_t g_zoomWidth = 0;
 std::int32_t g_zoomHeight = 0;
 
-} // namespace
+}  // namespace
 
 std::int32_t& ZoomWidth()
 {

@@ -23,8 +23,8 @@ std::int32_t& ZoomHeight();
 
 // The strip the shrink button makes: wider than high, the toolbar's "_" and "Exit"
 // in it, five side by side within the main window's design width.
-inline constexpr int kZoomStripWidth = 1790;    // twips
-inline constexpr int kZoomStripHeight = 500;    // twips
+inline constexpr int kZoomStripWidth = 1790;     // twips
+inline constexpr int kZoomStripHeight = 500;     // twips
 inline constexpr int kZoomMinInnerHeight = 250;  // twips: below it a resize changes nothing
 inline constexpr int kZoomRollSteps = 25;
 inline constexpr int kZoomEditMenuRaise = 700;  // twips above the "Edit" label

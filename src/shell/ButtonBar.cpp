@@ -24,8 +24,8 @@ const std::array<const char*, kButtonCount>& ButtonToolTips()
 
 const std::array<const char*, kPanelCount>& PanelCaptions()
 {
-    static const std::array<const char*, kPanelCount> captions{"Start", "Groups", "Fast Update", "Adviser",
-                                                               "Summary", "Reports", "", ""};
+    static const std::array<const char*, kPanelCount> captions{
+        "Start", "Groups", "Fast Update", "Adviser", "Summary", "Reports", "", ""};
     return captions;
 }
 

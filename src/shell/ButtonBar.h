@@ -13,9 +13,9 @@ inline constexpr int kButtonCount = 7;
 inline constexpr int kPanelCount = 8;
 
 // The captions under the buttons, their tool tips, and the status-bar labels'.
-const std::array<const char*, kButtonCount>& ButtonCaptions();   // "Update", "Ticker", ...
+const std::array<const char*, kButtonCount>& ButtonCaptions();  // "Update", "Ticker", ...
 const std::array<const char*, kButtonCount>& ButtonToolTips();
-const std::array<const char*, kPanelCount>& PanelCaptions();     // "Start" ... "Reports", "", ""
+const std::array<const char*, kPanelCount>& PanelCaptions();  // "Start" ... "Reports", "", ""
 const std::array<const char*, kPanelCount>& PanelToolTips();
 
 class ButtonBar
@@ -45,7 +45,7 @@ class StatusPanels
 public:
     struct Label
     {
-        bool pressed = false;   // black on green; else white on black
+        bool pressed = false;  // black on green; else white on black
         bool enabled = true;
     };
     std::array<Label, kPanelCount> label;

@@ -5,10 +5,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-{
-}
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 bool ElidedLabel::elided() const
 {

@@ -365,7 +365,7 @@ QImage drawBitmap(const QString& name)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 const std::array<SkinRow, 11>& Table()
 {
@@ -395,7 +395,7 @@ QImage Bitmap(const QString& name)
     return image;
 }
 
-} // namespace Skins
+}  // namespace Skins
 
 // ---- memory contexts -----------------------------------------------------------
 
@@ -414,7 +414,7 @@ std::vector<MemContext>& contexts()
     return list;
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t CreateMemHdc(std::int16_t width, std::int16_t height)
 {

@@ -47,7 +47,7 @@ constexpr std::array<KeyEntry, 22> kKeys{{
     {0, Needs::Any, KeyCommand::None},
 }};
 
-} // namespace
+}  // namespace
 
 KeyCommand KeyCommandFor(int KeyCode, int Shift)
 {
@@ -61,8 +61,7 @@ KeyCommand KeyCommandFor(int KeyCode, int Shift)
             if (alt)
                 return e.command;
             break;
-        case Needs::Any:
-            return e.command;
+        case Needs::Any: return e.command;
         case Needs::Shift:
             if (shift)
                 return e.command;

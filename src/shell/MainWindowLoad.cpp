@@ -28,7 +28,7 @@ QVariant storedValue(const char* setting)
                                    QString::fromLatin1(Settings::ProductKey) + QLatin1Char('\\'), name(setting));
 }
 
-} // namespace
+}  // namespace
 
 void MainWindowLoad::makeCacheFolders()
 {
@@ -48,8 +48,7 @@ void MainWindowLoad::openLastSet()
 
 void MainWindowLoad::applyProxy(UrlFetch& inet)
 {
-    inet.setAccessType(Settings::SettingIsOne(name(Settings::ProxyE)) ? UrlFetch::icNamedProxy
-                                                                      : UrlFetch::icDirect);
+    inet.setAccessType(Settings::SettingIsOne(name(Settings::ProxyE)) ? UrlFetch::icNamedProxy : UrlFetch::icDirect);
     inet.setProxy(Settings::GetSetting(name(Settings::Proxy)));
 }
 

@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(lcMailMenu, "tradewright.shell.mailmenu")
 // the support window at the ticker's top itself.
 constexpr int kBelowTickerTwips = 700;
 
-} // namespace
+}  // namespace
 
 void frmMain::mnuEmail_Click(int Index)
 {
@@ -41,12 +41,8 @@ void frmMain::mnuEmail_Click(int Index)
             window.exec();
             break;
         }
-        case 3:
-            SendErrorLog();
-            break;
-        case 4:
-            Thanks::ShowThanks();
-            break;
+        case 3: SendErrorLog(); break;
+        case 4: Thanks::ShowThanks(); break;
         case 5: {
             frmSupport window(this);
             window.adjustSize();
@@ -54,8 +50,7 @@ void frmMain::mnuEmail_Click(int Index)
             window.exec();
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } catch (const std::exception& e) {
         qCWarning(lcMailMenu) << "Email menu item" << Index << "failed:" << e.what();

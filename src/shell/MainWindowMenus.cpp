@@ -46,7 +46,7 @@ QAction* addItem(QMenu* menu, const QString& caption)
     return menu->addAction(caption);
 }
 
-} // namespace
+}  // namespace
 
 void frmMain::buildMenus()
 {
@@ -76,27 +76,45 @@ void frmMain::buildMenus()
     connect(mnuStart[8], &QAction::triggered, this, [this] { mnuStart_Click(8); });
 
     fill(mnuUpdates, mnuUpdate,
-         {{0, "Update Selected Group"}, {1, "Update Selected Stock"}, {2, "Update All Groups"}, {3, "-"},
+         {{0, "Update Selected Group"},
+          {1, "Update Selected Stock"},
+          {2, "Update All Groups"},
+          {3, "-"},
           {4, "Hang-up"}});
     mnuUpdate[2]->setVisible(false);
     for (int i : {0, 1, 4})
         connect(mnuUpdate[i], &QAction::triggered, this, [this, i] { mnuUpdate_Click(i); });
 
     fill(mnuEmails, mnuEmail,
-         {{0, "New Massage"}, {1, "Tell It To Your Friend"}, {2, "Bug Report"}, {3, "Send Error Log To Orvane"},
-          {4, "Send Feedback To Orvane"}, {5, "Technical Support "}});
+         {{0, "New Massage"},
+          {1, "Tell It To Your Friend"},
+          {2, "Bug Report"},
+          {3, "Send Error Log To Orvane"},
+          {4, "Send Feedback To Orvane"},
+          {5, "Technical Support "}});
     for (int i = 0; i < int(mnuEmail.size()); ++i)
         connect(mnuEmail[i], &QAction::triggered, this, [this, i] { mnuEmail_Click(i); });
 
     fill(mnuSettings, mnuSetting,
-         {{0, "Daily Consulting"}, {1, "Stock Data"}, {2, "Market Data"}, {3, "Funds"}, {4, "Voice Option"},
-          {5, "Network Setting"}, {6, "Tradewright Preferences"}});
+         {{0, "Daily Consulting"},
+          {1, "Stock Data"},
+          {2, "Market Data"},
+          {3, "Funds"},
+          {4, "Voice Option"},
+          {5, "Network Setting"},
+          {6, "Tradewright Preferences"}});
     for (int i = 0; i < int(mnuSetting.size()); ++i)
         connect(mnuSetting[i], &QAction::triggered, this, [this, i] { mnuSetting_Click(i); });
 
     fill(mnuHelps, mnuHelp,
-         {{0, "Documentation"}, {1, "Getting Started"}, {2, "How To.."}, {3, "References"},
-          {4, "Keyboard Shortcut"}, {5, "Tecnical Support or Questions"}, {6, "-"}, {7, "Relax\tF9"}});
+         {{0, "Documentation"},
+          {1, "Getting Started"},
+          {2, "How To.."},
+          {3, "References"},
+          {4, "Keyboard Shortcut"},
+          {5, "Tecnical Support or Questions"},
+          {6, "-"},
+          {7, "Relax\tF9"}});
     for (int i : {0, 1, 2, 3, 4, 5, 7})
         connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
 
@@ -105,16 +123,32 @@ void frmMain::buildMenus()
     mnuDataSheet = new QMenu(QStringLiteral("DataSheet"), this);
     auto* dataTree = mnuDataSheet->addMenu(QStringLiteral("Stock Data"));
     fill(dataTree, mnuData,
-         {{0, "Annual Balance Sheet"}, {1, "Annual Income Statement"}, {2, "Earnings Growth"},
-          {3, "Earnings History"}, {4, "Recommendations"}, {5, "Insider Trades "}, {6, "Quarterly Reports "},
-          {7, "Calls"}, {8, "Puts"}});
+         {{0, "Annual Balance Sheet"},
+          {1, "Annual Income Statement"},
+          {2, "Earnings Growth"},
+          {3, "Earnings History"},
+          {4, "Recommendations"},
+          {5, "Insider Trades "},
+          {6, "Quarterly Reports "},
+          {7, "Calls"},
+          {8, "Puts"}});
     auto* consTree = mnuDataSheet->addMenu(QStringLiteral("Consultation"));
     fill(consTree, mnuCons,
-         {{0, "Stock Prices"}, {1, "Top 25  Earnings Surprises"}, {2, "Percentage Winners"},
-          {3, "Percentage Losers "}, {4, "Largest % Gain In Price "}, {5, "Largest % Loss In Price"},
-          {6, "Largest % Gain In Volume"}, {7, "Largest % Loss In Volume"}, {8, "52 Week Price Highs "},
-          {9, "52 Week Price Lows"}, {10, "Most Actives Stock  "}, {11, "Upgrades"}, {12, "Downgrades"},
-          {13, "Coverage Initiated"}, {14, "Broad Market Overviews "},
+         {{0, "Stock Prices"},
+          {1, "Top 25  Earnings Surprises"},
+          {2, "Percentage Winners"},
+          {3, "Percentage Losers "},
+          {4, "Largest % Gain In Price "},
+          {5, "Largest % Loss In Price"},
+          {6, "Largest % Gain In Volume"},
+          {7, "Largest % Loss In Volume"},
+          {8, "52 Week Price Highs "},
+          {9, "52 Week Price Lows"},
+          {10, "Most Actives Stock  "},
+          {11, "Upgrades"},
+          {12, "Downgrades"},
+          {13, "Coverage Initiated"},
+          {14, "Broad Market Overviews "},
           {15, "Most Recent Corporate Earnings Releases "}});
     for (QAction* a : mnuCons)
         a->setCheckable(true);
@@ -128,7 +162,12 @@ void frmMain::buildMenus()
     connect(mnu_Preference, &QAction::triggered, this, [this] { mnu_Preference_Click(); });
     mnuPro = new QMenu(QStringLiteral("NewProcess"), this);
     fill(mnuPro, mnuProcess,
-         {{0, "Manage Stocks"}, {1, "-"}, {2, "Add Share"}, {3, "Remove Share"}, {4, "-"}, {5, "Parchase"},
+         {{0, "Manage Stocks"},
+          {1, "-"},
+          {2, "Add Share"},
+          {3, "Remove Share"},
+          {4, "-"},
+          {5, "Parchase"},
           {6, "Sell Share"}});
 
     // The sets.
@@ -145,10 +184,19 @@ void frmMain::buildMenus()
     // The ticker menu.
     mnuTickers = new QMenu(QStringLiteral("Ticker"), this);
     fill(mnuTickers, mnuTicker,
-         {{0, "Selected Stock Headlines"}, {1, "Selected Stock Prices"}, {2, "-"}, {3, "All Stocks Headlines"},
-          {4, "All Stocks Price"}, {5, "-"}, {6, "Market Headlines"}, {7, "-"},
-          {8, "Put on air selected  stock headlines"}, {9, "Put on air selected stock Prices"}, {10, "-"},
-          {11, "Put on air all news headlines"}, {12, "Put on air all stocks Prices"}});
+         {{0, "Selected Stock Headlines"},
+          {1, "Selected Stock Prices"},
+          {2, "-"},
+          {3, "All Stocks Headlines"},
+          {4, "All Stocks Price"},
+          {5, "-"},
+          {6, "Market Headlines"},
+          {7, "-"},
+          {8, "Put on air selected  stock headlines"},
+          {9, "Put on air selected stock Prices"},
+          {10, "-"},
+          {11, "Put on air all news headlines"},
+          {12, "Put on air all stocks Prices"}});
     for (int i : {0, 1, 3, 4, 6}) {
         mnuTicker[i]->setCheckable(true);
     }
@@ -199,8 +247,15 @@ void frmMain::buildMenus()
     // The tray menu.
     mnuTrays = new QMenu(QStringLiteral("Tray"), this);
     fill(mnuTrays, mnuTray,
-         {{0, "Update"}, {1, "-"}, {2, "New Massage"}, {3, "Tell It To Your Friend"}, {5, "-"}, {6, "Help"},
-          {7, "About"}, {8, "-"}, {9, "Shut Down Tradewright"}});
+         {{0, "Update"},
+          {1, "-"},
+          {2, "New Massage"},
+          {3, "Tell It To Your Friend"},
+          {5, "-"},
+          {6, "Help"},
+          {7, "About"},
+          {8, "-"},
+          {9, "Shut Down Tradewright"}});
     for (int i : {0, 2, 3, 6, 7, 9})
         connect(mnuTray[i], &QAction::triggered, this, [this, i] { mnuTray_Click(i); });
 }
@@ -222,17 +277,10 @@ void frmMain::openPopup(QMenu* menu, std::int32_t xTwips, std::int32_t yTwips)
 void frmMain::mnuStart_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        mnuUpdate[4]->setEnabled(CountConnections() >= 1);
-        break;
-    case 6:
-        frmSplash::ShowAbout(this);
-        break;
-    case 8:
-        quitQuestion();
-        break;
-    default:
-        break;
+    case 0: mnuUpdate[4]->setEnabled(CountConnections() >= 1); break;
+    case 6: frmSplash::ShowAbout(this); break;
+    case 8: quitQuestion(); break;
+    default: break;
     }
 }
 
@@ -268,8 +316,7 @@ void frmMain::mnuUpdate_Click(int Index)
         ras.ISPHangup();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -298,24 +345,13 @@ void frmMain::mnu_Preference_Click()
 void frmMain::mnuTray_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        Picture1_Click(0);
-        break;
-    case 6:
-        mnuHelp_Click(0);
-        break;
-    case 7:
-        mnuStart_Click(6);
-        break;
-    case 9:
-        mnuStart_Click(8);
-        break;
+    case 0: Picture1_Click(0); break;
+    case 6: mnuHelp_Click(0); break;
+    case 7: mnuStart_Click(6); break;
+    case 9: mnuStart_Click(8); break;
     case 2:
-    case 3:
-        mnuEmail_Click(Index - 2);
-        break;
-    default:
-        break;
+    case 3: mnuEmail_Click(Index - 2); break;
+    default: break;
     }
 }
 
@@ -331,21 +367,15 @@ void frmMain::mnuTicker_Click(int Index)
             mnuTicker[Index]->setChecked(true);
     }
     switch (Index) {
-    case 0:
-        m_ticker.selectedHeadlines();
-        break;
-    case 1:
-        m_ticker.selectedPrices();
-        break;
+    case 0: m_ticker.selectedHeadlines(); break;
+    case 1: m_ticker.selectedPrices(); break;
     case 3:
     case 6:
         Dialogs::MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"),
                         Dialogs::vbOKOnly + Dialogs::vbInformation, QStringLiteral(" Coming Soon.."));
         mnuTicker[0]->setChecked(true);
         break;
-    case 4:
-        m_ticker.Ticker_Quotes();
-        break;
+    case 4: m_ticker.Ticker_Quotes(); break;
     case 8:
     case 9:
     case 11:
@@ -357,8 +387,7 @@ void frmMain::mnuTicker_Click(int Index)
             qCWarning(lcMenus) << "speaking ticker item" << Index << "failed:" << e.what();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -440,7 +469,8 @@ void ShowOptionsWindow(frmMain& main, int page, OptionsPlacement placement)
     // The settings menu opens the window at its item's page; the button at the page
     // shown last.
     const auto place = [&main, placement](QWidget* window) {
-        PlaceOnScreenBelowTicker(window, &main, main.ports().newsTickerTop(), placement == OptionsPlacement::InnerWidth);
+        PlaceOnScreenBelowTicker(window, &main, main.ports().newsTickerTop(),
+                                 placement == OptionsPlacement::InnerWidth);
     };
     if (page >= 0)
         Options::ShowOptionsAt(main.ports(), &main, page, place);

@@ -234,8 +234,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             dispatchMouse(kind.toInt(), watched->property(kIndexProperty).toInt(), event);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -245,8 +244,8 @@ void frmMain::dispatchMouse(int kind, int index, QEvent* event)
     const double X = input::toTwips(mouse->position().x());
     const double Y = input::toTwips(mouse->position().y());
     const int Shift = input::shiftState(mouse->modifiers());
-    const int Button = event->type() == QEvent::MouseMove ? input::buttonState(mouse->buttons())
-                                                          : input::buttonState(mouse->button());
+    const int Button =
+        event->type() == QEvent::MouseMove ? input::buttonState(mouse->buttons()) : input::buttonState(mouse->button());
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress;
     const bool release = type == QEvent::MouseButtonRelease;
@@ -358,7 +357,6 @@ void frmMain::dispatchMouse(int kind, int index, QEvent* event)
             Panel1_DblClick(index);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

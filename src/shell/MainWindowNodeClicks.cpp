@@ -67,7 +67,7 @@ private:
     ViewRunner& m_runner;
 };
 
-} // namespace
+}  // namespace
 
 // The dispatcher with the parts it calls.
 struct MainWindowNodeClicks::Parts
@@ -77,8 +77,7 @@ struct MainWindowNodeClicks::Parts
           views(main.views()),
           actions(main.webLinkWindows()),
           dispatcher(*main.treeModel(), views, window, actions)
-    {
-    }
+    {}
 
     MainWindowNodes window;
     RunnerViews views;

@@ -52,7 +52,7 @@ enum Kind {
 inline constexpr char kKindProperty[] = "twKind";
 inline constexpr char kIndexProperty[] = "twIndex";
 
-} // namespace mainwindow
+}  // namespace mainwindow
 
 class frmMain;
 

@@ -22,8 +22,7 @@ MainWindowPorts::MainWindowPorts(frmMain& main)
     : m_main(main),
       m_captionShown([this] { m_main.setWindowTitle(m_caption); }),
       m_taskShown([this] { showTaskText(m_taskText); })
-{
-}
+{}
 
 MainWindowPorts::~MainWindowPorts()
 {

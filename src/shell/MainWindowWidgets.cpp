@@ -76,7 +76,7 @@ private:
     const QString* m_face;
 };
 
-} // namespace
+}  // namespace
 
 void PicSplitBar::setVisible(bool visible)
 {
@@ -159,8 +159,7 @@ void frmMain::buildWidgets()
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
 
-    static const std::array<const char*, kLegendLabels> legend{"Sell", "Underperform", "Hold", "Buy",
-                                                               "Strong Buy"};
+    static const std::array<const char*, kLegendLabels> legend{"Sell", "Underperform", "Hold", "Buy", "Strong Buy"};
     // Times New Roman where the machine has it; the size is the largest up to 11
     // pixels at which every caption fits its label, so none is cut.
     QFont serif(QStringLiteral("Times New Roman"));

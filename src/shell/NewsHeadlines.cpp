@@ -13,7 +13,7 @@ QString headlineFile(const QString& symbol)
     return AppPath() + QStringLiteral("/Cache/News/") + symbol + QStringLiteral(".txt");
 }
 
-} // namespace
+}  // namespace
 
 QString PleaseUpdateNewsText()
 {

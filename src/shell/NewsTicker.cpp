@@ -11,10 +11,10 @@ const QColor kBack(0, 0, 0);
 const QColor kText(255, 255, 0);
 const QColor kHover(0, 0, 255);
 const QColor kPressed(255, 0, 0);
-constexpr int kGap = 36;          // pixels between two items
-constexpr int kTickMs = 20;       // one pixel per tick
+constexpr int kGap = 36;     // pixels between two items
+constexpr int kTickMs = 20;  // one pixel per tick
 
-} // namespace
+}  // namespace
 
 NewsTicker::NewsTicker(QWidget* parent) : QWidget(parent)
 {

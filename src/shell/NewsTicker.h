@@ -53,7 +53,7 @@ private:
     QVector<int> m_starts;  // each item's start from the text's start, in pixels
     QVector<int> m_widths;
     int m_textWidth = 0;
-    int m_offset = 0;       // the text's start on the band
+    int m_offset = 0;  // the text's start on the band
     int m_hover = 0;
     int m_pressed = 0;
     QTimer m_timer;

@@ -50,7 +50,7 @@ std::int32_t clamp32(double value)
     return static_cast<std::int32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t RoundHalfEven(double value)
 {
@@ -243,27 +243,40 @@ QVector<FormScaler::Entry> FormScaler::entries(PaneLayout& g) const
     auto add = [&](const QString& name, TwipRect* (*rect)(PaneLayout&, int), int index) {
         list.push_back({name, rect, index, *rect(g, index), LettersOf(TagOf(name))});
     };
-    add(QStringLiteral("PicCont"), [](PaneLayout& p, int) { return &p.PicCont; }, 0);
-    add(QStringLiteral("frmButtom"), [](PaneLayout& p, int) { return &p.frmButtom; }, 0);
-    add(QStringLiteral("TreeView1"), [](PaneLayout& p, int) { return &p.TreeView1; }, 0);
-    add(QStringLiteral("picSplit2"), [](PaneLayout& p, int) { return &p.picSplit2; }, 0);
+    add(
+        QStringLiteral("PicCont"), [](PaneLayout& p, int) { return &p.PicCont; }, 0);
+    add(
+        QStringLiteral("frmButtom"), [](PaneLayout& p, int) { return &p.frmButtom; }, 0);
+    add(
+        QStringLiteral("TreeView1"), [](PaneLayout& p, int) { return &p.TreeView1; }, 0);
+    add(
+        QStringLiteral("picSplit2"), [](PaneLayout& p, int) { return &p.picSplit2; }, 0);
     for (int i = 0; i < kStripSlots; ++i) {
-        add(QStringLiteral("lblSbl(%1)").arg(i), [](PaneLayout& p, int k) { return &p.lblSbl[k]; }, i);
-        add(QStringLiteral("img(%1)").arg(i), [](PaneLayout& p, int k) { return &p.img[k]; }, i);
+        add(
+            QStringLiteral("lblSbl(%1)").arg(i), [](PaneLayout& p, int k) { return &p.lblSbl[k]; }, i);
+        add(
+            QStringLiteral("img(%1)").arg(i), [](PaneLayout& p, int k) { return &p.img[k]; }, i);
     }
     for (int k = 0; k < kLegendLabels; ++k)
-        add(QStringLiteral("lblDsc(%1)").arg(k), [](PaneLayout& p, int j) { return &p.lblDsc[j]; }, k);
-    add(QStringLiteral("Splitter"), [](PaneLayout& p, int) { return &p.Splitter; }, 0);
-    add(QStringLiteral("FG"), [](PaneLayout& p, int) { return &p.FG; }, 0);
-    add(QStringLiteral("picSplit"), [](PaneLayout& p, int) { return &p.picSplit; }, 0);
+        add(
+            QStringLiteral("lblDsc(%1)").arg(k), [](PaneLayout& p, int j) { return &p.lblDsc[j]; }, k);
+    add(
+        QStringLiteral("Splitter"), [](PaneLayout& p, int) { return &p.Splitter; }, 0);
+    add(
+        QStringLiteral("FG"), [](PaneLayout& p, int) { return &p.FG; }, 0);
+    add(
+        QStringLiteral("picSplit"), [](PaneLayout& p, int) { return &p.picSplit; }, 0);
     for (int i = 0; i < kBarButtons; ++i) {
-        add(QStringLiteral("Picture1(%1)").arg(i), [](PaneLayout& p, int k) { return &p.Picture1[k]; }, i);
-        add(QStringLiteral("lblDesc(%1)").arg(i), [](PaneLayout& p, int k) { return &p.lblDesc[k]; }, i);
+        add(
+            QStringLiteral("Picture1(%1)").arg(i), [](PaneLayout& p, int k) { return &p.Picture1[k]; }, i);
+        add(
+            QStringLiteral("lblDesc(%1)").arg(i), [](PaneLayout& p, int k) { return &p.lblDesc[k]; }, i);
     }
     // The status bar keeps its height whatever the window's: its labels follow the
     // window's width only, or a taller window would push them out of the bar.
     for (int i = 0; i < kStatusPanels; ++i) {
-        add(QStringLiteral("Panel1(%1)").arg(i), [](PaneLayout& p, int k) { return &p.Panel1[k]; }, i);
+        add(
+            QStringLiteral("Panel1(%1)").arg(i), [](PaneLayout& p, int k) { return &p.Panel1[k]; }, i);
         list.back().letters.T = list.back().letters.H = false;
     }
     return list;

@@ -76,14 +76,14 @@ struct PaneLayout
 };
 
 // Fixed positions of the design the bars return to.
-inline constexpr std::int32_t kTreePosDesign = 2280;      // picSplit2's left edge
+inline constexpr std::int32_t kTreePosDesign = 2280;  // picSplit2's left edge
 inline constexpr std::int32_t kTreePosMin = 400;
-inline constexpr std::int32_t kTreePosRightGap = 500;     // kept right of the bar
+inline constexpr std::int32_t kTreePosRightGap = 500;  // kept right of the bar
 inline constexpr std::int32_t kSplitterMin = 400;
-inline constexpr std::int32_t kSplitterOpen = 3120;       // where a double-click reopens the panes
-inline constexpr std::int32_t kSplitterCollapse = 10;     // raised to kSplitterMin by the layout
+inline constexpr std::int32_t kSplitterOpen = 3120;    // where a double-click reopens the panes
+inline constexpr std::int32_t kSplitterCollapse = 10;  // raised to kSplitterMin by the layout
 inline constexpr std::int32_t kBarThickness = 30;
-inline constexpr std::int32_t kSlotFitGap = 60;           // a slot fits when its top <= ImgDn.Top - 60
+inline constexpr std::int32_t kSlotFitGap = 60;  // a slot fits when its top <= ImgDn.Top - 60
 
 // Rounds half to even, the way the number conversions of the views do.
 std::int32_t RoundHalfEven(double value);
@@ -122,7 +122,7 @@ struct BarDrag
 {
     static constexpr std::int32_t Idle = 2147483647;
     std::int32_t anchor = Idle;
-    bool gripped = false;   // closed-hand cursor and the drag colour
+    bool gripped = false;  // closed-hand cursor and the drag colour
 
     bool dragging() const { return anchor != Idle; }
 
@@ -156,7 +156,10 @@ public:
     // The Tag letters each control carries, by control name ("TreeView1", "img(3)").
     static QString TagOf(const QString& control);
     // The dimensions a Tag scales: T, H, L, W.
-    struct Letters { bool T = false, H = false, L = false, W = false; };
+    struct Letters
+    {
+        bool T = false, H = false, L = false, W = false;
+    };
     static Letters LettersOf(const QString& tag);
 
 private:

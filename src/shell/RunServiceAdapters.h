@@ -21,7 +21,6 @@ class SmtpMailSending final : public MailSending
 {
 public:
     // A hidden sender of its own for each mail, gone when the dialogue is over.
-    MailOutcome SendEmail(const QString& Server, const QString& From, const QString& FromEmail,
-                          const QString& ToName, const QString& ToEmail, const QString& Subject,
-                          const QString& Body) override;
+    MailOutcome SendEmail(const QString& Server, const QString& From, const QString& FromEmail, const QString& ToName,
+                          const QString& ToEmail, const QString& Subject, const QString& Body) override;
 };

@@ -12,15 +12,13 @@ QString headlines(const QString& symbol)
     return SpokenHeadlines(StripHeadlineLinks(LoadNewsHeadlines(symbol)));
 }
 
-} // namespace
+}  // namespace
 
 QString SpokenText(int Index)
 {
     QString text;
     switch (Index) {
-    case 0:
-        text = headlines(CurrentSymbol());
-        break;
+    case 0: text = headlines(CurrentSymbol()); break;
     case 1:
         text = SelectedStockPrices();
         DoEvents();
@@ -38,8 +36,7 @@ QString SpokenText(int Index)
         text = AllStockPrices();
         DoEvents();
         break;
-    default:
-        break;
+    default: break;
     }
     return text;
 }

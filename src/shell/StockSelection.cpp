@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcSelection, "tradewright.shell.selection")
 
 const SkipFailedSteps selectStep(lcSelection, "selecting a stock");
 
-} // namespace
+}  // namespace
 
 bool StripRedrawsView(const QString& code)
 {

@@ -42,8 +42,7 @@ class StockSelection
 public:
     StockSelection(StockStrip& strip, FlexGrid& grid, StockSelectionWindow& window)
         : m_strip(strip), m_grid(grid), m_window(window)
-    {
-    }
+    {}
 
     // From the tree (a stock node, or a node under one): symbol becomes current and
     // its row moves to the top of the strip, highlighted. The ticker follows when the

@@ -19,12 +19,12 @@ struct StripSlot
 {
     QString caption = QStringLiteral(" ");  // the symbol; "" for a free slot (a blank at the start)
     bool bold = false;
-    int foreColor = 0;                      // BGR
+    int foreColor = 0;  // BGR
     bool labelVisible = true;
     bool gaugeVisible = true;
-    QString picture;                        // the gauge's bitmap name; "" = no picture
-    int markerX = -1;                       // the marker's column on the gauge; -1 = none drawn
-    bool framed = false;                    // the press border
+    QString picture;      // the gauge's bitmap name; "" = no picture
+    int markerX = -1;     // the marker's column on the gauge; -1 = none drawn
+    bool framed = false;  // the press border
 
     bool operator==(const StripSlot&) const = default;
 };

@@ -17,7 +17,7 @@ const StockRec* row(int index)
     return &Stocks()[std::size_t(index)];
 }
 
-} // namespace
+}  // namespace
 
 QString TickerQuotesText()
 {
@@ -77,8 +77,7 @@ QString HeadlineAddress(const QString& link)
     if (url.scheme().isEmpty())
         url = QUrl(Sites::Address(Site::Quotes, QStringLiteral("/q"))).resolved(url);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return QString();
     return url.toString(QUrl::FullyEncoded);
 }

@@ -43,9 +43,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcMainWindow, "tradewright.shell.mainwindow")
 
 frmMain* g_mainForm = nullptr;   // the program's main window (mainForm())
-frmMain* g_connected = nullptr;     // the window the facades point at (options, views, editing windows)
+frmMain* g_connected = nullptr;  // the window the facades point at (options, views, editing windows)
 
-} // namespace
+}  // namespace
 
 const char* const frmMain::DesignCaption = "Tradewright 5.4";
 
@@ -54,8 +54,7 @@ const char* const frmMain::DesignCaption = "Tradewright 5.4";
 
 frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent)
     : frmMain(views, sections, HandedWindows{}, parent)
-{
-}
+{}
 
 frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, const HandedWindows& windows,
                  QWidget* parent)
@@ -300,12 +299,8 @@ void frmMain::changeEvent(QEvent* event)
 void frmMain::Picture1_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        m_run->PressUpdateButton();
-        break;
-    case 1:
-        openPopup(mnuTickers, m_layout.frmButtom.Left + 20, m_layout.frmButtom.Top + 70);
-        break;
+    case 0: m_run->PressUpdateButton(); break;
+    case 1: openPopup(mnuTickers, m_layout.frmButtom.Left + 20, m_layout.frmButtom.Top + 70); break;
     case 2: {
         // Half its width left of the middle of the main window's width, 300 twips
         // below the main window's top.
@@ -322,15 +317,9 @@ void frmMain::Picture1_Click(int Index)
         if (m_bar.stocksEnabled)
             m_editorWindows.showSetEditor();
         break;
-    case 5:
-        m_webLinkWindows.showScreener();
-        break;
-    case 6:
-        ShowOptionsWindow(*this, -1);
-        break;
-    case 3:
-        Zoom_FG(m_views);
-        break;
+    case 5: m_webLinkWindows.showScreener(); break;
+    case 6: ShowOptionsWindow(*this, -1); break;
+    case 3: Zoom_FG(m_views); break;
     default:
         // No other button.
         break;
@@ -340,17 +329,13 @@ void frmMain::Picture1_Click(int Index)
 void frmMain::Panel1_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        openPopup(mnuStarts, m_layout.StatusBar1.Left, m_layout.StatusBar1.Top);
-        break;
+    case 0: openPopup(mnuStarts, m_layout.StatusBar1.Left, m_layout.StatusBar1.Top); break;
     case 1:
         // The sets stay shut while a run works on the current one.
         if (m_groupsEnabled)
             openPopup(mnuSets, m_layout.Panel1[1].Left, m_layout.StatusBar1.Top);
         break;
-    case 2:
-        m_run->UpdateFastPrices();
-        break;
+    case 2: m_run->UpdateFastPrices(); break;
     case 3: {
         frmAdviser adviser(*m_downloaders, this);
         adviser.exec();
@@ -372,9 +357,7 @@ void frmMain::Panel1_Click(int Index)
             chooser.exec();
         }
         break;
-    case 5:
-        openPopup(mnuReports, m_layout.Panel1[5].Left, m_layout.StatusBar1.Top);
-        break;
+    case 5: openPopup(mnuReports, m_layout.Panel1[5].Left, m_layout.StatusBar1.Top); break;
     default:
         // No other label acts on a click.
         break;

@@ -188,8 +188,8 @@ public:
     void Splitter_DblClick();
     void Form_Resize();
     PaneLayout& layout() { return m_layout; }
-    BarDrag& splitDragX() { return m_dragX; }   // picSplit2 (SplitStartX)
-    BarDrag& splitDragY() { return m_dragY; }   // Splitter (SplitStartY)
+    BarDrag& splitDragX() { return m_dragX; }  // picSplit2 (SplitStartX)
+    BarDrag& splitDragY() { return m_dragY; }  // Splitter (SplitStartY)
     std::int32_t SplitterMaxTop = 0;
     int DragColor = 0x808080;
 
@@ -199,7 +199,7 @@ public:
     void Picture1_MouseDown(int Index);
     void Picture1_MouseUp(int Index);
     void Picture1_MouseMove(int Index);
-    void Form_MouseMove();          // also frmButtom_MouseMove
+    void Form_MouseMove();  // also frmButtom_MouseMove
     void PicCont_MouseMove();
     void StatusBar1_MouseMove();
     void Panel1_MouseDown(int Index, int Button);

@@ -137,9 +137,9 @@ void writeRecord(BinaryWriter& out, const StockRec& r)
     out.writeText(r.Symbol);
     out.writeText(r.CompanyName);
     out.writeFloat(r.AvgRecommendation);
-    for (const QString* t : {&r.LastPrice, &r.PctChange, &r.Change, &r.DayHigh, &r.DayLow, &r.Volume, &r.Ask,
-                             &r.Bid, &r.LastTradeSize, &r.PERatio, &r.DivPerShare, &r.OpenPrice, &r.PrevClose,
-                             &r.YearHigh, &r.YearLow, &r.EPS, &r.Exchange, &r.Industry, &r.LastTradeTime})
+    for (const QString* t : {&r.LastPrice, &r.PctChange, &r.Change, &r.DayHigh, &r.DayLow, &r.Volume, &r.Ask, &r.Bid,
+                             &r.LastTradeSize, &r.PERatio, &r.DivPerShare, &r.OpenPrice, &r.PrevClose, &r.YearHigh,
+                             &r.YearLow, &r.EPS, &r.Exchange, &r.Industry, &r.LastTradeTime})
         out.writeText(*t);
     out.writeFloat(r.TargetLow);
     out.writeFloat(r.TargetHigh);
@@ -225,7 +225,7 @@ std::function<bool(const QString&, QByteArray&)>& replacedReader()
     return r;
 }
 
-} // namespace
+}  // namespace
 
 bool exists(const QString& path)
 {
@@ -285,4 +285,4 @@ void setReader(std::function<bool(const QString& path, QByteArray& bytes)> r)
     replacedReader() = std::move(r);
 }
 
-} // namespace datafile
+}  // namespace datafile

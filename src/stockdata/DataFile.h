@@ -127,9 +127,9 @@ int decodeTable(const QByteArray& bytes, std::array<Rec, N>& table)
 
 // Result of reading a data file.
 enum class DataFileStatus {
-    Read,            // the file was read (whole or as far as it was whole)
-    CreatedEmpty,    // it was missing and an empty dump was written in its place
-    Failed,          // it could not be read, or the missing file could not be created
+    Read,          // the file was read (whole or as far as it was whole)
+    CreatedEmpty,  // it was missing and an empty dump was written in its place
+    Failed,        // it could not be read, or the missing file could not be created
 };
 
 // Reads the dump of path into table (which the caller has emptied). A missing file
@@ -180,7 +180,7 @@ void forgetUnread(const QString& path);
 // Replaces the reader of existing files (it hands over the whole file); an empty
 // function restores the real one.
 void setReader(std::function<bool(const QString& path, QByteArray& bytes)> reader);
-} // namespace datafile
+}  // namespace datafile
 
 template <typename Rec, std::size_t N>
 DataFileStatus readTableFile(const QString& path, std::array<Rec, N>& table)

@@ -64,23 +64,32 @@ QString shown(const QString& stored, Rule rule, bool fractions, bool volumes)
     return stored;
 }
 
-} // namespace
+}  // namespace
 
 const std::array<QString, DetailCard::DataRows>& DetailCard::RowCaptions()
 {
-    static const std::array<QString, DataRows> captions{
-        QStringLiteral("Last Sale:"),      QStringLiteral("Change:"),          QStringLiteral("% Change:"),
-        QStringLiteral("Volume:"),         QStringLiteral("Today's High:"),    QStringLiteral("Today's Low:"),
-        QStringLiteral("Bid:"),            QStringLiteral("Ask:"),             QStringLiteral("Last Trade Size:"),
-        QStringLiteral("Open:"),           QStringLiteral("Previous Close:"),  QStringLiteral("52 Week High :"),
-        QStringLiteral("52 Week Low:"),    QStringLiteral("EPS:"),             QStringLiteral("P/E Ratio:"),
-        QStringLiteral("Dividend Per Share:"), QStringLiteral("Exchange:"),    QStringLiteral("Industry:")};
+    static const std::array<QString, DataRows> captions{QStringLiteral("Last Sale:"),
+                                                        QStringLiteral("Change:"),
+                                                        QStringLiteral("% Change:"),
+                                                        QStringLiteral("Volume:"),
+                                                        QStringLiteral("Today's High:"),
+                                                        QStringLiteral("Today's Low:"),
+                                                        QStringLiteral("Bid:"),
+                                                        QStringLiteral("Ask:"),
+                                                        QStringLiteral("Last Trade Size:"),
+                                                        QStringLiteral("Open:"),
+                                                        QStringLiteral("Previous Close:"),
+                                                        QStringLiteral("52 Week High :"),
+                                                        QStringLiteral("52 Week Low:"),
+                                                        QStringLiteral("EPS:"),
+                                                        QStringLiteral("P/E Ratio:"),
+                                                        QStringLiteral("Dividend Per Share:"),
+                                                        QStringLiteral("Exchange:"),
+                                                        QStringLiteral("Industry:")};
     return captions;
 }
 
-DetailCard::DetailCard(const StockRec& rec, int set)
-    : m_symbol(rec.Symbol)
-    , m_set(set)
+DetailCard::DetailCard(const StockRec& rec, int set) : m_symbol(rec.Symbol), m_set(set)
 {
     const bool fractions = Settings::SettingIsOne(QString::fromLatin1(Settings::Fractions));
     const bool volumes = Settings::SettingIsOne(QString::fromLatin1(Settings::Volume));

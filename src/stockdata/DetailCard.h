@@ -30,7 +30,7 @@ public:
     QString symbol() const { return m_symbol; }
     int set() const { return m_set; }
 
-    QString caption;                       // the company name
+    QString caption;  // the company name
     QString lblName;
     std::array<QString, DataRows> lblData;
     QString lblTime;

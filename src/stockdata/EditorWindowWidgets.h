@@ -30,5 +30,4 @@ private:
 bool PlaceBelowTicker(QWidget* dialog, const QWidget* mainWindow, int tickerTopTwips);
 // Places dialog by ScreenPositionBelowTicker on the screen of mainWindow, with the
 // main window's outer width, or its inner width when innerWidth. False as above.
-bool PlaceOnScreenBelowTicker(QWidget* dialog, const QWidget* mainWindow, int tickerTopTwips,
-                              bool innerWidth = false);
+bool PlaceOnScreenBelowTicker(QWidget* dialog, const QWidget* mainWindow, int tickerTopTwips, bool innerWidth = false);

@@ -6,12 +6,12 @@ namespace {
 
 constexpr int kBelowTickerTwips = 700;
 
-} // namespace
+}  // namespace
 
 QPoint ScreenPositionBelowTicker(const QPoint& screenOrigin, int mainWidth, int tickerTopTwips, int dialogWidth)
 {
-    return screenOrigin + QPoint(mainWidth / 2 - dialogWidth / 2,
-                                 (tickerTopTwips + kBelowTickerTwips) / input::TwipsPerPixel);
+    return screenOrigin +
+           QPoint(mainWidth / 2 - dialogWidth / 2, (tickerTopTwips + kBelowTickerTwips) / input::TwipsPerPixel);
 }
 
 QPoint DialogPosition(const QRect& mainFrame, int clientTop, int tickerTopTwips, const QSize& dialogSize)

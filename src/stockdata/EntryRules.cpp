@@ -25,7 +25,7 @@ bool isTypedSymbolChar(QChar c)
     return u == '.' || u == '-' || u == '^' || u == '=';
 }
 
-} // namespace
+}  // namespace
 
 bool IsFileSafeSymbol(const QString& symbol)
 {
@@ -98,7 +98,7 @@ bool IsDateText(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
-    static const char* const forms[] = {"M/d/yyyy", "M/d/yy",     "yyyy-M-d",     "d-MMM-yy",
+    static const char* const forms[] = {"M/d/yyyy",   "M/d/yy",      "yyyy-M-d",     "d-MMM-yy",
                                         "d-MMM-yyyy", "MMM d, yyyy", "MMMM d, yyyy", "d MMM yyyy"};
     for (const char* form : forms)
         if (QDate::fromString(t, QString::fromLatin1(form)).isValid())
@@ -149,7 +149,7 @@ QString quotedTyped(const QString& typed)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
-} // namespace
+}  // namespace
 
 QString NotANumberText(const QString& field, const QString& typed)
 {
@@ -160,8 +160,9 @@ QString NotANumberText(const QString& field, const QString& typed)
 QString NotADateText(const QString& field, const QString& typed)
 {
     // The forms IsDateText reads, one example each of the usual ones.
-    return field + QStringLiteral(" takes a date, such as 1/31/2003, 1/31/03, 2003-1-31, 31-Jan-03 or "
-                                  "Jan 31, 2003; ") +
+    return field +
+           QStringLiteral(" takes a date, such as 1/31/2003, 1/31/03, 2003-1-31, 31-Jan-03 or "
+                          "Jan 31, 2003; ") +
            quotedTyped(typed) + QStringLiteral(" is not one.\r\nPlease type a date.");
 }
 
@@ -228,8 +229,9 @@ const QStringList& perStockFileNames()
             for (const pages::Download& d : kind.downloads)
                 if (kind.scope == pages::Scope::PerStock && d.fileName.startsWith(kSymbol))
                     rows.push_back(&d);
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const pages::Download* a, const pages::Download* b) { return a->firstItem < b->firstItem; });
+        std::stable_sort(rows.begin(), rows.end(), [](const pages::Download* a, const pages::Download* b) {
+            return a->firstItem < b->firstItem;
+        });
         QStringList list;
         for (const pages::Download* d : rows)
             list << d->fileName;
@@ -238,7 +240,7 @@ const QStringList& perStockFileNames()
     return names;
 }
 
-} // namespace
+}  // namespace
 
 const QStringList& PerStockPageKinds()
 {

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LastPar::LastPar(PurchasePicker& picker, QWidget* parent)
-    : QDialog(parent)
-    , m_picker(picker)
+LastPar::LastPar(PurchasePicker& picker, QWidget* parent) : QDialog(parent), m_picker(picker)
 {
     setObjectName(QStringLiteral("LastPar"));
     setWindowTitle(PurchasePicker::Caption);

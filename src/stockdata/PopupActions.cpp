@@ -278,7 +278,7 @@ void emptyStockCache()
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}  // namespace
 
 void PopupActions::removeStock(std::int16_t row, const QString& question)
 {
@@ -301,9 +301,9 @@ void PopupActions::deleteShareFromQuotes()
     const std::optional<int> row = QuotesRowStock(m_host, r);
     if (!row)
         return;
-    removeStock(static_cast<std::int16_t>(*row),
-                QStringLiteral("Are you sure you want to remove ") + QStringLiteral(" (") +
-                    cell(m_host, r, QCompany) + QStringLiteral(")?"));
+    removeStock(static_cast<std::int16_t>(*row), QStringLiteral("Are you sure you want to remove ") +
+                                                     QStringLiteral(" (") + cell(m_host, r, QCompany) +
+                                                     QStringLiteral(")?"));
 }
 
 void PopupActions::deleteCurrent()
@@ -328,12 +328,16 @@ void PopupActions::showProperties()
 
 const std::array<QString, kGridPopupItems>& mnuEditCaptions()
 {
-    static const std::array<QString, kGridPopupItems> captions{
-        QStringLiteral("Copy"),        QStringLiteral("-"),
-        QStringLiteral("Select All"),  QStringLiteral("-"),
-        QStringLiteral("Old Style Background"), QStringLiteral("-"),
-        QStringLiteral("Sell Share"),  QStringLiteral("Delete Share"),
-        QStringLiteral("Edit Transection"), QStringLiteral("Delete Transection")};
+    static const std::array<QString, kGridPopupItems> captions{QStringLiteral("Copy"),
+                                                               QStringLiteral("-"),
+                                                               QStringLiteral("Select All"),
+                                                               QStringLiteral("-"),
+                                                               QStringLiteral("Old Style Background"),
+                                                               QStringLiteral("-"),
+                                                               QStringLiteral("Sell Share"),
+                                                               QStringLiteral("Delete Share"),
+                                                               QStringLiteral("Edit Transection"),
+                                                               QStringLiteral("Delete Transection")};
     return captions;
 }
 
@@ -395,31 +399,18 @@ void PopupActions::mnuEdit_Click(int Index)
 {
     SkipFailedSteps(lcPopups, "mnuEdit_Click")([&] {
         switch (Index) {
-        case 0:
-            m_host.copyGrid();
-            break;
-        case 2:
-            m_host.selectAllGrid();
-            break;
+        case 0: m_host.copyGrid(); break;
+        case 2: m_host.selectAllGrid(); break;
         case kOldStyleBackgroundItem:
             m_host.toggleOldStyleBackground();
             m_host.redrawQuotes();
             QCoreApplication::processEvents();
             break;
-        case 6:
-            sellHolding(m_host, m_windows);
-            break;
-        case 7:
-            deleteShareFromQuotes();
-            break;
-        case 8:
-            editTransaction(m_host, m_windows);
-            break;
-        case 9:
-            deleteTransaction(m_host);
-            break;
-        default:
-            break;
+        case 6: sellHolding(m_host, m_windows); break;
+        case 7: deleteShareFromQuotes(); break;
+        case 8: editTransaction(m_host, m_windows); break;
+        case 9: deleteTransaction(m_host); break;
+        default: break;
         }
     });
 }
@@ -428,30 +419,17 @@ void PopupActions::mnuTree_Click(int Index)
 {
     SkipFailedSteps(lcPopups, "mnuTree_Click")([&] {
         switch (Index) {
-        case 0:
-            m_host.collapseAllNodes();
-            break;
-        case 2:
-            buyCurrent(m_windows);
-            break;
-        case 3:
-            sellCurrent(m_windows);
-            break;
-        case 6:
-            deleteCurrent();
-            break;
-        case 7:
-            emptyStockCache();
-            break;
+        case 0: m_host.collapseAllNodes(); break;
+        case 2: buyCurrent(m_windows); break;
+        case 3: sellCurrent(m_windows); break;
+        case 6: deleteCurrent(); break;
+        case 7: emptyStockCache(); break;
         case 9:
             m_host.setOneStockOnly(true);
             m_host.pressUpdateButton();
             break;
-        case 11:
-            showProperties();
-            break;
-        default:
-            break;  // 4 "S&plit" does nothing; the rest are separators
+        case 11: showProperties(); break;
+        default: break;  // 4 "S&plit" does nothing; the rest are separators
         }
     });
 }

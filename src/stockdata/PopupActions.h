@@ -23,7 +23,7 @@ inline constexpr int kTreePopupItems = 12;
 
 // Captions in index order; "-" is a separator.
 inline constexpr std::array<const char*, kTreePopupItems> kTreePopupCaptions{
-    "&Collapse All", "-", "&Buy", "&Sell", "S&plit", "-", "&Delete", "Empty S&tock Cache", "-",
+    "&Collapse All",          "-", "&Buy",       "&Sell", "S&plit", "-", "&Delete", "Empty S&tock Cache", "-",
     "&Update Selected Stock", "-", "&Properties"};
 const std::array<QString, kGridPopupItems>& mnuEditCaptions();
 const std::array<QString, kTreePopupItems>& mnuTreeCaptions();
@@ -68,8 +68,7 @@ class PopupActions
 public:
     PopupActions(EditingHost& host, StockSets& sets, EditorWindows& windows)
         : m_host(host), m_sets(sets), m_windows(windows)
-    {
-    }
+    {}
 
     // An index outside the tables does nothing.
     void mnuEdit_Click(int Index);
@@ -94,7 +93,7 @@ inline const QString ClearCacheTitle = QStringLiteral("Clear Cache ?");
 inline const QString ClearCacheText = QStringLiteral("Are you sure you want to delete the selected stock data?");
 inline const QString NoStockTitle = QStringLiteral("UnSelected Stock");
 inline const QString NoStockText = QStringLiteral("Select some stock first..");
-} // namespace PopupTexts
+}  // namespace PopupTexts
 
 // The set row shown in row r of the current-quotes grid (the host's main grid): by
 // the row's symbol when the grid carries a "Symbol" column, else by its company

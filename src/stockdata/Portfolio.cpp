@@ -31,7 +31,7 @@ bool positiveNumberText(const QString& text)
     }
 }
 
-} // namespace
+}  // namespace
 
 PortfolioSignals& portfolioSignals()
 {

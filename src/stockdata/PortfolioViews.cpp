@@ -171,8 +171,7 @@ void prepareHoldings(FlexGrid& g, int rowHeight)
                     FlexGrid::flexAlignRightCenter, FlexGrid::flexAlignRightCenter});
     SetHeaders(g, {QStringLiteral("Symbol"), QStringLiteral("Date"), QStringLiteral("Qun."), QStringLiteral("Cost"),
                    QStringLiteral("Com."), QStringLiteral("Total Cost"), QStringLiteral("Total Value"),
-                   QStringLiteral("% Gain"), QStringLiteral("$ Gain"), QStringLiteral("Current Price"),
-                   QString()});
+                   QStringLiteral("% Gain"), QStringLiteral("$ Gain"), QStringLiteral("Current Price"), QString()});
 }
 
 // A column is at least as wide as its widest text in the font it is drawn in
@@ -207,9 +206,9 @@ void appendPurchase(FlexGrid& g, const PortTable& table, const PortRec& b, int k
     const double totalValue = cents(held * now);
     const double gain = units(totalValue - totalCost);
 
-    appendRow(g, {b.Symbol, b.TransDate, QString::number(held), text(price), comText, text(totalCost),
-                  text(totalValue), text(pctGain(totalValue, totalCost)), text(gain), text(now),
-                  QString::number(key)},
+    appendRow(g,
+              {b.Symbol, b.TransDate, QString::number(held), text(price), comText, text(totalCost), text(totalValue),
+               text(pctGain(totalValue, totalCost)), text(gain), text(now), QString::number(key)},
               rowHeight);
     sums.cost += totalCost;
     sums.value += totalValue;
@@ -221,8 +220,9 @@ void appendPurchase(FlexGrid& g, const PortTable& table, const PortRec& b, int k
 
 void appendGroupTotal(FlexGrid& g, const GroupSums& s, int rowHeight)
 {
-    appendRow(g, {kTotal, QString(), QString::number(s.held), QString(), QString(), dollars(s.cost),
-                  dollars(s.value), text(pctGain(s.value, s.cost)), dollars(s.gain), text(s.price), QString()},
+    appendRow(g,
+              {kTotal, QString(), QString::number(s.held), QString(), QString(), dollars(s.cost), dollars(s.value),
+               text(pctGain(s.value, s.cost)), dollars(s.gain), text(s.price), QString()},
               rowHeight);
 }
 
@@ -238,7 +238,7 @@ void styleGroupTotals(FlexGrid& g)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AddPortSymbol(std::array<QString, kPortSymbols>& portSymbols, const QString& symbol)
 {
@@ -319,7 +319,8 @@ void FillSymbolHoldings(FlexGrid& g, const PortTable& table, const QString& symb
         portSymbols.fill(QString());
         for (int i = 0; i <= kLastWorkingTransRow; ++i) {
             const QString& s = table[i].Symbol;
-            if (s != symbol || s.size() < 2 || std::find(portSymbols.begin(), portSymbols.end(), s) != portSymbols.end())
+            if (s != symbol || s.size() < 2 ||
+                std::find(portSymbols.begin(), portSymbols.end(), s) != portSymbols.end())
                 continue;
             AddPortSymbol(portSymbols, s);
             // A sale closes the purchase named by its LotId, so SalesLeft finds
@@ -347,9 +348,9 @@ void FillTransactionLog(FlexGrid& g, const PortTable& table, int rowHeight)
         const int general = FlexGrid::flexAlignGeneral;
         SetColAlign(g, {FlexGrid::flexAlignLeftTop, FlexGrid::flexAlignCenterCenter, general, general, general,
                         FlexGrid::flexAlignRightCenter, FlexGrid::flexAlignRightCenter, general, general});
-        SetHeaders(g, {QStringLiteral("Symbol"), QStringLiteral("Action"), QStringLiteral("Date"),
-                       QStringLiteral("Qun."), QStringLiteral("Cost"), QStringLiteral("Com."),
-                       QStringLiteral("Gain"), QString(), QString()});
+        SetHeaders(g,
+                   {QStringLiteral("Symbol"), QStringLiteral("Action"), QStringLiteral("Date"), QStringLiteral("Qun."),
+                    QStringLiteral("Cost"), QStringLiteral("Com."), QStringLiteral("Gain"), QString(), QString()});
 
         // Gains are stored with their sign (a loss is negative), so the total is
         // the realised result of all sales.
@@ -358,9 +359,10 @@ void FillTransactionLog(FlexGrid& g, const PortTable& table, int rowHeight)
             const PortRec& r = table[i];
             if (r.Symbol.isEmpty())
                 continue;
-            appendRow(g, {r.Symbol, r.Action, r.TransDate, QString::number(r.Shares), text(cents(finiteOrZero(r.Price))),
-                          commissionText(r.Commission), rt::Format(finiteOrZero(r.Gain), QStringLiteral("#0.00")),
-                          QString::number(r.LotId), QString::number(i)},
+            appendRow(g,
+                      {r.Symbol, r.Action, r.TransDate, QString::number(r.Shares), text(cents(finiteOrZero(r.Price))),
+                       commissionText(r.Commission), rt::Format(finiteOrZero(r.Gain), QStringLiteral("#0.00")),
+                       QString::number(r.LotId), QString::number(i)},
                       rowHeight);
             total += finiteOrZero(r.Gain);
         }

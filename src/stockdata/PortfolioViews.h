@@ -16,10 +16,22 @@ class FlexGrid;
 // The columns of the holdings views ("Port", "PortSelected") and of the log
 // ("PortLog"); the grid actions read them too.
 namespace PortColumns {
-enum HoldingCol { HSymbol, HDate, HQty, HCost, HCom, HTotalCost, HTotalValue, HPctGain, HGain, HPrice, HKey,
-                  HoldingCols };
+enum HoldingCol {
+    HSymbol,
+    HDate,
+    HQty,
+    HCost,
+    HCom,
+    HTotalCost,
+    HTotalValue,
+    HPctGain,
+    HGain,
+    HPrice,
+    HKey,
+    HoldingCols
+};
 enum LogCol { LSymbol, LAction, LDate, LQty, LCost, LCom, LGain, LLot, LRow, LogCols };
-} // namespace PortColumns
+}  // namespace PortColumns
 
 // Holdings of every symbol with group totals and the "Pr/Loss:" row; view "Port".
 // The hidden column 10 holds each purchase's LotId.
@@ -27,8 +39,8 @@ void FillHoldings(FlexGrid& grid, const std::array<PortRec, kTransRows>& transac
 // Holdings of one symbol; view "PortSelected". The hidden column 10 holds each
 // purchase's row in the table. portSymbols (the tree's portfolio symbols) is
 // emptied and then holds symbol when the table has it.
-void FillSymbolHoldings(FlexGrid& grid, const std::array<PortRec, kTransRows>& transactions,
-                        const QString& symbol, int rowHeight, std::array<QString, kPortSymbols>& portSymbols);
+void FillSymbolHoldings(FlexGrid& grid, const std::array<PortRec, kTransRows>& transactions, const QString& symbol,
+                        int rowHeight, std::array<QString, kPortSymbols>& portSymbols);
 // Every transaction in row order with the signed gains and their total; view
 // "PortLog". Hidden columns: 7 LotId, 8 the row in the table.
 void FillTransactionLog(FlexGrid& grid, const std::array<PortRec, kTransRows>& transactions, int rowHeight);
@@ -45,4 +57,4 @@ inline constexpr int TotalRow = 0xEFEDD1;
 inline constexpr int Red = 0x0000FF;
 inline constexpr int Green = 0x00FF00;
 inline constexpr int Black = 0x000000;
-} // namespace PortColors
+}  // namespace PortColors

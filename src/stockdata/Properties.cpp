@@ -43,15 +43,13 @@ QPixmap arrowPicture(const QString& name)
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 int Properties::PropWidth = 0;
 int Properties::PropHeight = 0;
 
 Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWindow)
-    : QDialog(mainWindow.mainWindow)
-    , m_mainWindow(mainWindow)
-    , m_card(std::move(card))
+    : QDialog(mainWindow.mainWindow), m_mainWindow(mainWindow), m_card(std::move(card))
 {
     setObjectName(QStringLiteral("Properties"));
     setAttribute(Qt::WA_DeleteOnClose);

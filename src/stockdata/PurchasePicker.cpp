@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(lcPurchasePicker, "tradewright.stockdata.purchasepicker")
 
 const SkipFailedSteps pickStep(lcPurchasePicker, "LastPar");
 
-} // namespace
+}  // namespace
 
 PurchasePicker::PurchasePicker()
 {
@@ -44,15 +44,14 @@ void PurchasePicker::Form_Load()
         if (r.Symbol.isEmpty() || r.Symbol != TransSymbol() || r.Action != QLatin1String("Buy"))
             continue;
         pickStep([&] {
-            m_grid.AddItem(QStringList{r.TransDate, QString::number(r.Shares), rt::SingleText(r.Price),
-                                       QString::number(r.LotId)}
-                               .join(QLatin1Char('\t')));
+            m_grid.AddItem(
+                QStringList{r.TransDate, QString::number(r.Shares), rt::SingleText(r.Price), QString::number(r.LotId)}
+                    .join(QLatin1Char('\t')));
         });
     }
     SetColWidths(m_grid, {33, 33, 33, 0});
     pickStep([&] { m_grid.setRowHeight(1, 0); });
-    SetColAlign(m_grid, {FlexGrid::flexAlignLeftTop, FlexGrid::flexAlignCenterCenter,
-                         FlexGrid::flexAlignCenterCenter});
+    SetColAlign(m_grid, {FlexGrid::flexAlignLeftTop, FlexGrid::flexAlignCenterCenter, FlexGrid::flexAlignCenterCenter});
     pickStep([&] { m_grid.setRedraw(true); });
     LotPrice() = 0;
 }

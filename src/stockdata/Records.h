@@ -8,13 +8,13 @@
 // never reorder, insert or remove a field, or every existing Set<n>.dat,
 // Portfolio.dat and US.dat stops reading.
 
-inline constexpr int kStockRows = 201;        // Stocks(0 To 200)
+inline constexpr int kStockRows = 201;  // Stocks(0 To 200)
 inline constexpr int kLastStockRow = 200;
-inline constexpr int kUSRows = 37;            // USIndexes(0 To 36)
-inline constexpr int kTransRows = 101;        // Transactions(0 To 100)
+inline constexpr int kUSRows = 37;               // USIndexes(0 To 36)
+inline constexpr int kTransRows = 101;           // Transactions(0 To 100)
 inline constexpr int kLastWorkingTransRow = 99;  // row 100 exists but is never used
-inline constexpr int kPortSymbols = 100;      // PortSymbols(0 To 99)
-inline constexpr int kStockSets = 21;         // Set0.dat .. Set20.dat
+inline constexpr int kPortSymbols = 100;         // PortSymbols(0 To 99)
+inline constexpr int kStockSets = 21;            // Set0.dat .. Set20.dat
 
 // One stock of the current set: 30 fields.
 struct StockRec
@@ -68,15 +68,15 @@ struct USRec
 // One portfolio transaction: 9 fields.
 struct PortRec
 {
-    QString Symbol;            // empty marks a free row
-    QString TransDate;         // as the user typed it
-    float Price = 0;           // per share
+    QString Symbol;     // empty marks a free row
+    QString TransDate;  // as the user typed it
+    float Price = 0;    // per share
     std::int16_t Shares = 0;
     float Commission = 0;
-    QString PriceText;         // latest known price of the symbol, as text
-    QString Action;            // "Buy" or "Sell"
-    double Gain = 0;           // realised result of a sale, with its sign; 0 for a purchase
-    std::int16_t LotId = 0;    // a purchase: its own number; a sale: the purchase it closes
+    QString PriceText;       // latest known price of the symbol, as text
+    QString Action;          // "Buy" or "Sell"
+    double Gain = 0;         // realised result of a sale, with its sign; 0 for a purchase
+    std::int16_t LotId = 0;  // a purchase: its own number; a sale: the purchase it closes
 
     bool operator==(const PortRec&) const = default;
 };

@@ -66,10 +66,9 @@ void setListItems(QListWidget* list, const QStringList& items, int selected)
         list->clearSelection();
 }
 
-} // namespace
+}  // namespace
 
-ActionLabel::ActionLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+ActionLabel::ActionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     QFont f(QStringLiteral("Times New Roman"));
     f.setPointSize(11);
@@ -113,8 +112,7 @@ void ActionLabel::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
-StkSet::StkSet(StockSets& sets, QWidget* parent)
-    : QDialog(parent), m_editor(sets)
+StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(sets)
 {
     setObjectName(QStringLiteral("StkSet"));
     setWindowTitle(QStringLiteral("Stock Sets"));

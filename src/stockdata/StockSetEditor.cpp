@@ -32,7 +32,7 @@ int rowOf(const QString& symbol)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QStringList SetNames()
 {
@@ -92,11 +92,8 @@ bool StockSetEditor::settlePendingChanges()
     case Dialogs::vbYes:
         // An alert box to put right keeps the editor on this set.
         return cmdApply_Click();
-    case Dialogs::vbNo:
-        m_applyEnabled = false;
-        return true;
-    default:
-        return false;
+    case Dialogs::vbNo: m_applyEnabled = false; return true;
+    default: return false;
     }
 }
 
@@ -259,8 +256,7 @@ void StockSetEditor::lblAction_Click(int index)
         if (renameSelectedSymbol())
             m_applyEnabled = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

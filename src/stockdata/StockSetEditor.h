@@ -59,9 +59,9 @@ public:
     // what was changed and not applied (see settlePendingChanges); a rename is then
     // announced to the main window through its LoadSets.
     void lstSets_Click(int position);
-    void lstSets_DblClick();            // rename the selected set
-    void lstStk_Click(int position);    // select a symbol
-    void lstStk_DblClick();             // rename the selected symbol
+    void lstSets_DblClick();          // rename the selected set
+    void lstStk_Click(int position);  // select a symbol
+    void lstStk_DblClick();           // rename the selected symbol
     // 0 "Add Stock", 1 "Remove Stock", 2 "Find Stock Symbol", 3 "Rename Stock".
     void lblAction_Click(int index);
     // Apply and OK store nothing while an alert box holds text that is no price: that
@@ -123,4 +123,4 @@ inline QString ApplyFirstText(const QString& setName)
 {
     return QStringLiteral("Apply the changes to ") + setName + QStringLiteral(" first?");
 }
-} // namespace SetEditorTexts
+}  // namespace SetEditorTexts

@@ -50,7 +50,7 @@ void clearHead(StockRec& r)
     r = kept;
 }
 
-} // namespace
+}  // namespace
 
 QString SetFilePath(int set)
 {
@@ -90,7 +90,7 @@ int countUsedRows()
     return count;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadStocks()
 {
@@ -152,7 +152,7 @@ bool saveSet(int set)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool SaveOtherSet(int set, const std::array<StockRec, kStockRows>& table)
 {
@@ -240,10 +240,9 @@ QString GetStockLine(const QString& symbol)
         return QString();
     CurrentIndex() = *row;
     const StockRec& r = Stocks()[std::size_t(*row)];
-    const QStringList fields{r.CompanyName, r.Change,   r.PctChange,   r.Volume,   r.DayHigh,
-                             r.DayLow,      r.Bid,      r.Ask,         r.LastTradeSize, r.OpenPrice,
-                             r.PrevClose,   r.YearHigh, r.YearLow,     r.EPS,      r.PERatio,
-                             r.DivPerShare, r.Exchange, r.Industry,    r.LastTradeTime};
+    const QStringList fields{r.CompanyName, r.Change,        r.PctChange, r.Volume,    r.DayHigh,      r.DayLow,  r.Bid,
+                             r.Ask,         r.LastTradeSize, r.OpenPrice, r.PrevClose, r.YearHigh,     r.YearLow, r.EPS,
+                             r.PERatio,     r.DivPerShare,   r.Exchange,  r.Industry,  r.LastTradeTime};
     return fields.join(QLatin1Char(';'));
 }
 

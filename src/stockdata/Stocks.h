@@ -41,7 +41,8 @@ bool SaveChangedStocks();
 // SaveChangedStocks and SaveChangedPortfolio.
 bool SaveChangedTables();
 // Writes the tables marked changed when it goes out of scope.
-struct SaveChangedTablesAtEnd {
+struct SaveChangedTablesAtEnd
+{
     SaveChangedTablesAtEnd() = default;
     SaveChangedTablesAtEnd(const SaveChangedTablesAtEnd&) = delete;
     SaveChangedTablesAtEnd& operator=(const SaveChangedTablesAtEnd&) = delete;

@@ -46,7 +46,7 @@ std::int16_t roundShares(double v)
     return static_cast<std::int16_t>(std::nearbyint(v));
 }
 
-} // namespace
+}  // namespace
 
 int PurchaseRowOfLot(std::int16_t lot)
 {
@@ -94,8 +94,7 @@ QString PortfolioFullText()
                           "Please delete a transaction first.");
 }
 
-TransactionForm::TransactionForm()
-    : m_sharesLimit(kMaxShares)
+TransactionForm::TransactionForm() : m_sharesLimit(kMaxShares)
 {
     m_text[txtDate] = QString();
     m_text[txtShares] = QStringLiteral("0");
@@ -177,9 +176,7 @@ void TransactionForm::runGuard(Box box)
         if (t.isEmpty() || fallBack)
             setText(txtPrice, IsNumber(m_curPrice) ? m_curPrice : QString());
         break;
-    case txtShares:
-        guardShares(typed);
-        break;
+    case txtShares: guardShares(typed); break;
     }
     m_typed = typed;
 }
@@ -204,8 +201,8 @@ void TransactionForm::guardShares(bool typed)
         if (TransMode() == kSell || editsASale())
             Dialogs::MsgBox(SellLessText(m_sharesLimit), Dialogs::vbInformation, SellLessTitle(m_sharesLimit));
         else
-            Dialogs::MsgBox(QStringLiteral("The number of shares can not be more than 32,767."),
-                            Dialogs::vbInformation, QStringLiteral("Too Many Shares"));
+            Dialogs::MsgBox(QStringLiteral("The number of shares can not be more than 32,767."), Dialogs::vbInformation,
+                            QStringLiteral("Too Many Shares"));
         setText(txtShares, QString::number(m_sharesLimit));
         focus(txtShares);
         return;
@@ -224,11 +221,10 @@ bool TransactionForm::readable(Box box)
     const QString& t = m_text[box];
     if (t.isEmpty())
         return true;
-    const QString field =
-        FieldNameOf(box == txtDate    ? lblDate
-                    : box == txtShares ? QStringLiteral("Quantity:")
-                    : box == txtPrice  ? lblPrice
-                                       : QStringLiteral("Trade Commission:"));
+    const QString field = FieldNameOf(box == txtDate     ? lblDate
+                                      : box == txtShares ? QStringLiteral("Quantity:")
+                                      : box == txtPrice  ? lblPrice
+                                                         : QStringLiteral("Trade Commission:"));
     if (box == txtDate) {
         if (IsDateText(t))
             return true;
@@ -252,8 +248,7 @@ bool TransactionForm::filledBoxesReadable()
 }
 
 bool TransactionForm::completeBoxes(const QString& sharesPrompt, const QString& sharesTitle,
-                                    const QString& sharesDefault, const QString& pricePrompt,
-                                    const QString& priceTitle)
+                                    const QString& sharesDefault, const QString& pricePrompt, const QString& priceTitle)
 {
     m_refused = false;
     // Nothing typed is put right in silence: the first box that does not read is

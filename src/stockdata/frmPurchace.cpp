@@ -25,11 +25,9 @@ QLabel* valueLabel(const QString& name, QWidget* parent)
     return label;
 }
 
-} // namespace
+}  // namespace
 
-frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent)
-    : QDialog(parent)
-    , m_form(form)
+frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent) : QDialog(parent), m_form(form)
 {
     setObjectName(QStringLiteral("frmPurchace"));
     setModal(true);
@@ -52,8 +50,8 @@ frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent)
     auto* entry = new QGroupBox(QStringLiteral("Purchase Information"), this);
     auto* entryGrid = new QGridLayout(entry);
     static const char* const boxNames[] = {"txtDate", "txtShares", "txtPrice", "txtComm"};
-    static const char* const captions[] = {"Purchase Date:", "Quantity:", "Purchase Price:", "Trade Commission:",
-                                           "Total Price:"};
+    static const char* const captions[] = {
+        "Purchase Date:", "Quantity:", "Purchase Price:", "Trade Commission:", "Total Price:"};
     for (int i = 0; i < 5; ++i) {
         m_lbl[i] = new QLabel(QString::fromLatin1(captions[i]), entry);
         m_lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));

@@ -16,10 +16,9 @@ Q_LOGGING_CATEGORY(lcNavigationTree, "tradewright.tree.navigation")
 const SkipFailedSteps navStep(lcNavigationTree, "the navigation tree");
 constexpr int KeyP = 80;
 const QString kProfileNodeText = QStringLiteral("Profile");
-} // namespace
+}  // namespace
 
-NavigationTree::NavigationTree(TreeView* view, QObject* parent)
-    : QObject(parent), m_view(view)
+NavigationTree::NavigationTree(TreeView* view, QObject* parent) : QObject(parent), m_view(view)
 {
     if (view) {
         m_model = view->treeModel();
@@ -33,8 +32,7 @@ NavigationTree::NavigationTree(TreeView* view, QObject* parent)
     connectView();
 }
 
-NavigationTree::NavigationTree(TreeModel* model, QObject* parent)
-    : QObject(parent), m_model(model)
+NavigationTree::NavigationTree(TreeModel* model, QObject* parent) : QObject(parent), m_model(model)
 {
     connectModel();
 }

@@ -25,7 +25,7 @@ struct TreePopup
     static constexpr const std::array<const char*, ItemCount>& Captions = kTreePopupCaptions;
 
     std::array<bool, ItemCount> visible{};
-    QPoint globalPos;   // where the menu opens, in screen pixels
+    QPoint globalPos;  // where the menu opens, in screen pixels
 
     bool isStockMenu() const { return visible[1]; }
 };
@@ -100,8 +100,8 @@ public:
 private:
     void connectModel();
     void connectView();
-    TreeNode* lastNode() const;   // nullptr when the index names no node
-    QString setName() const;      // from the source; "" when none or it fails
+    TreeNode* lastNode() const;  // nullptr when the index names no node
+    QString setName() const;     // from the source; "" when none or it fails
 
     QPointer<TreeModel> m_model;
     QPointer<TreeView> m_view;

@@ -124,34 +124,21 @@ constexpr KeyArm kFixedKeyArms[] = {
 
     {"ipo_MB", act(A::MessageBoardURL, 2)},
 
-    {"TVB_F", act(A::TVStreamURL, 0)},
-    {"TVB_B", act(A::TVStreamURL, 1)},
-    {"TVB_L", act(A::TVStreamURL, 2)},
-    {"TVB_S", act(A::TVStreamURL, 3)},
-    {"TVB_T", act(A::TVStreamURL, 4)},
-    {"TVF_U", act(A::TVStreamURL, 5)},
-    {"TVF_O", act(A::TVStreamURL, 6)},
-    {"TVF_B", act(A::TVStreamURL, 7)},
-    {"TVF_P", act(A::TVStreamURL, 8)},
-    {"TVIO", act(A::TVStreamURL, 9)},
+    {"TVB_F", act(A::TVStreamURL, 0)},        {"TVB_B", act(A::TVStreamURL, 1)},
+    {"TVB_L", act(A::TVStreamURL, 2)},        {"TVB_S", act(A::TVStreamURL, 3)},
+    {"TVB_T", act(A::TVStreamURL, 4)},        {"TVF_U", act(A::TVStreamURL, 5)},
+    {"TVF_O", act(A::TVStreamURL, 6)},        {"TVF_B", act(A::TVStreamURL, 7)},
+    {"TVF_P", act(A::TVStreamURL, 8)},        {"TVIO", act(A::TVStreamURL, 9)},
     {"TVBBC", act(A::TVStreamURL, 10)},
 
-    {"RB_F", act(A::RadioStreamURL, 0)},
-    {"RB_B", act(A::RadioStreamURL, 1)},
-    {"RB_L", act(A::RadioStreamURL, 2)},
-    {"RB_W", act(A::RadioStreamURL, 3)},
-    {"RB_M", act(A::RadioStreamURL, 4)},
-    {"RI_Reg", act(A::RadioStreamURL, 5)},
-    {"RI_Pa", act(A::RadioStreamURL, 6)},
-    {"RI_Pb", act(A::RadioStreamURL, 7)},
-    {"RI_Pc", act(A::RadioStreamURL, 8)},
-    {"RI_Pd", act(A::RadioStreamURL, 9)},
-    {"RI_LR", act(A::RadioStreamURL, 10)},
-    {"RI_SR", act(A::RadioStreamURL, 11)},
-    {"RadioI", act(A::RadioStreamURL, 12)},
-    {"RadioLT", act(A::RadioStreamURL, 13)},
-    {"RadioDR", act(A::RadioStreamURL, 14)},
-    {"RadioAV", act(A::RadioStreamURL, 15)},
+    {"RB_F", act(A::RadioStreamURL, 0)},      {"RB_B", act(A::RadioStreamURL, 1)},
+    {"RB_L", act(A::RadioStreamURL, 2)},      {"RB_W", act(A::RadioStreamURL, 3)},
+    {"RB_M", act(A::RadioStreamURL, 4)},      {"RI_Reg", act(A::RadioStreamURL, 5)},
+    {"RI_Pa", act(A::RadioStreamURL, 6)},     {"RI_Pb", act(A::RadioStreamURL, 7)},
+    {"RI_Pc", act(A::RadioStreamURL, 8)},     {"RI_Pd", act(A::RadioStreamURL, 9)},
+    {"RI_LR", act(A::RadioStreamURL, 10)},    {"RI_SR", act(A::RadioStreamURL, 11)},
+    {"RadioI", act(A::RadioStreamURL, 12)},   {"RadioLT", act(A::RadioStreamURL, 13)},
+    {"RadioDR", act(A::RadioStreamURL, 14)},  {"RadioAV", act(A::RadioStreamURL, 15)},
     {"RadioBBC", act(A::RadioStreamURL, 16)},
 };
 
@@ -228,11 +215,20 @@ const Arms& arms()
 const QString kProfileView = QStringLiteral("Profile");
 const QString kQuotesView = QStringLiteral("Current");
 
-} // namespace
+}  // namespace
 
-std::span<const TextArm> nodeTextArms() { return arms().byText; }
-std::span<const KeyArm> nodeKeyArms() { return arms().byKey; }
-std::span<const NodeActionRow> nodeActionTable() { return kActions; }
+std::span<const TextArm> nodeTextArms()
+{
+    return arms().byText;
+}
+std::span<const KeyArm> nodeKeyArms()
+{
+    return arms().byKey;
+}
+std::span<const NodeActionRow> nodeActionTable()
+{
+    return kActions;
+}
 
 const char* nodeActionName(NodeAction action)
 {
@@ -262,8 +258,7 @@ bool isNumberedKey(const QString& key, const char* prefix)
 
 NodeDispatcher::NodeDispatcher(TreeModel& tree, ViewShower& views, NodeClickWindow& window, NodeActions& actions)
     : m_tree(tree), m_views(views), m_window(window), m_actions(actions)
-{
-}
+{}
 
 void NodeDispatcher::TreeView1_NodeClick(const QString& key)
 {

@@ -72,8 +72,8 @@ QString ProfileTextCache::text()
 
     const QString folder = ResolvePath(CacheFolder());
     const Stamp folderStamp = stampOf(folder);
-    if (m_valid && !m_racy && symbol == m_symbol && folder == m_folder && folderStamp == m_folderStamp
-        && stampOf(m_file) == m_fileStamp)
+    if (m_valid && !m_racy && symbol == m_symbol && folder == m_folder && folderStamp == m_folderStamp &&
+        stampOf(m_file) == m_fileStamp)
         return m_text;
 
     const QDateTime now = QDateTime::currentDateTime();

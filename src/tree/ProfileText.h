@@ -34,7 +34,7 @@ public:
     static constexpr qint64 RacyMs = 2000;
 
     QString text();
-    int reads() const { return m_reads; }   // how often a page was actually read
+    int reads() const { return m_reads; }  // how often a page was actually read
     void invalidate() { m_valid = false; }
 
 private:
@@ -50,11 +50,11 @@ private:
     static bool recent(const Stamp& stamp, const QDateTime& now);
 
     bool m_valid = false;
-    bool m_racy = false;     // a stamp too young to be trusted
+    bool m_racy = false;  // a stamp too young to be trusted
     QString m_symbol;
-    QString m_folder;        // the cache folder as resolved on disk
-    Stamp m_folderStamp;     // a page appearing under any spelling changes the folder
-    QString m_file;          // the page as resolved on disk ("" when it was missing)
+    QString m_folder;     // the cache folder as resolved on disk
+    Stamp m_folderStamp;  // a page appearing under any spelling changes the folder
+    QString m_file;       // the page as resolved on disk ("" when it was missing)
     Stamp m_fileStamp;
     QString m_text;
     int m_reads = 0;

@@ -162,7 +162,7 @@ void addStocks(TreeModel& tree)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AddTreeNodes(TreeModel& tree, std::span<const TreeNodeRow> table, const QString& suffix)
 {
@@ -185,8 +185,9 @@ void BuildNavigationTree(TreeModel& tree, const QString& setName)
     // whatever failed on the way.
     auto lock = tree.updatesLocked();
     buildStep([&] { tree.Clear(); });
-    tree.reserve(TreeTables::FixedNodes() + TreeTables::NodesPerStock() * (std::min<int>(StockCount(), kLastStockRow) + 1) +
-                 kLastWorkingTransRow + 1);
+    tree.reserve(TreeTables::FixedNodes() +
+                 TreeTables::NodesPerStock() * (std::min<int>(StockCount(), kLastStockRow) + 1) + kLastWorkingTransRow +
+                 1);
 
     const QString all = QLatin1String(TreeTables::AllKey);
     if (addNode(tree, QString(), all, AllRootText(setName)))

@@ -37,9 +37,18 @@ const QColor Trace(0x5d, 0xf0, 0x7a);
 
 // ---- pixel primitives ----------------------------------------------------------
 
-void px(QPainter& p, int x, int y, const QColor& c) { p.fillRect(x, y, 1, 1, c); }
-void hline(QPainter& p, int x1, int x2, int y, const QColor& c) { p.fillRect(x1, y, x2 - x1 + 1, 1, c); }
-void vline(QPainter& p, int x, int y1, int y2, const QColor& c) { p.fillRect(x, y1, 1, y2 - y1 + 1, c); }
+void px(QPainter& p, int x, int y, const QColor& c)
+{
+    p.fillRect(x, y, 1, 1, c);
+}
+void hline(QPainter& p, int x1, int x2, int y, const QColor& c)
+{
+    p.fillRect(x1, y, x2 - x1 + 1, 1, c);
+}
+void vline(QPainter& p, int x, int y1, int y2, const QColor& c)
+{
+    p.fillRect(x, y1, 1, y2 - y1 + 1, c);
+}
 
 // A filled box with a one-pixel edge, w x h pixels from (x, y).
 void box(QPainter& p, int x, int y, int w, int h, const QColor& fill, const QColor& edge = Outline)
@@ -79,7 +88,10 @@ void page(QPainter& p, int x, int y, int w, int h, bool lines, int fold = 4)
     }
 }
 
-void smooth(QPainter& p, bool on) { p.setRenderHint(QPainter::Antialiasing, on); }
+void smooth(QPainter& p, bool on)
+{
+    p.setRenderHint(QPainter::Antialiasing, on);
+}
 
 // A globe: sea, two patches of land, a rim.
 void globe(QPainter& p, QPointF c, double r, const QColor& sea = Sea, const QColor& land = Land)
@@ -431,20 +443,19 @@ void paint(QPainter& p, int n)
         p.fillRect(2, 3, 12, 7, Screen);
         smooth(p, true);
         p.setPen(QPen(Trace, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(2.5, 7), QPointF(5, 7), QPointF(6.5, 4), QPointF(8, 9),
-                                  QPointF(9.5, 6), QPointF(13.5, 6)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(2.5, 7), QPointF(5, 7), QPointF(6.5, 4), QPointF(8, 9), QPointF(9.5, 6), QPointF(13.5, 6)}));
         smooth(p, false);
         vline(p, 7, 12, 13, DarkMetal);
         vline(p, 8, 12, 13, DarkMetal);
         box(p, 4, 14, 8, 2, Metal, DarkMetal);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace TreeImages {
 
@@ -468,7 +479,7 @@ QString key(int n)
     return (n >= 1 && n <= int(std::size(keys))) ? QString::fromLatin1(keys[n - 1]) : QString();
 }
 
-} // namespace TreeImages
+}  // namespace TreeImages
 
 const QVector<QIcon>& ImageList1()
 {

@@ -18,7 +18,7 @@ QImage draw(int n);
 // The list-image key of image n ("book", "openbook", ... "doc" for 1 to 11), else "".
 QString key(int n);
 
-} // namespace TreeImages
+}  // namespace TreeImages
 
 // The 29 pictures as icons, image n at position n - 1, as draw gives them. Made
 // once, on first use; the tree takes its pictures from here alone.

@@ -223,8 +223,8 @@ struct KindLeaves
 // A table over the catalogue: its fixed nodes with the leaves of every kind of
 // `scope` at their places. `root` is the folder the table hangs under (the stock
 // node "ID"), "" for a table of roots.
-Branch tableOver(std::span<const TreeNodeDesc> table, const std::vector<pages::PageKind>& catalogue,
-                 pages::Scope scope, const char* root)
+Branch tableOver(std::span<const TreeNodeDesc> table, const std::vector<pages::PageKind>& catalogue, pages::Scope scope,
+                 const char* root)
 {
     Branch branch{ExpandTreeNodes(table)};
     std::vector<const pages::PageKind*> kinds;
@@ -249,7 +249,7 @@ QString latin1(const char* s)
     return s ? QString::fromLatin1(s) : QString();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TreeNodeRow> ExpandTreeNodes(std::span<const TreeNodeDesc> table)
 {
@@ -357,4 +357,4 @@ int FixedNodes()
     return 1 + int(MarketBranch().size() + PortfolioHead().size() + PortfolioTail().size() + MediaBranches().size());
 }
 
-} // namespace TreeTables
+}  // namespace TreeTables

@@ -22,10 +22,10 @@
 // One fixed node of a table. Keys and texts are plain ASCII.
 struct TreeNodeDesc
 {
-    const char* parent;   // key of the parent (per-stock tables: its code); nullptr = a root
-    const char* key;      // the key (per-stock tables: the code, the row number follows)
+    const char* parent;  // key of the parent (per-stock tables: its code); nullptr = a root
+    const char* key;     // the key (per-stock tables: the code, the row number follows)
     const char* text;
-    int image;            // index into ImageList1
+    int image;                        // index into ImageList1
     bool imageAfterChildren = false;  // folder that gets its picture once its children are in
 };
 
@@ -63,8 +63,8 @@ inline constexpr char StockKeyPrefix[] = "ID";
 inline constexpr char AllTextPrefix[] = "Stocks-";
 
 // Pictures the rules rely on.
-inline constexpr int StockImage = 1;          // a stock of the set, and nothing else
-inline constexpr int OpenStockImage = 2;      // an expanded stock
+inline constexpr int StockImage = 1;      // a stock of the set, and nothing else
+inline constexpr int OpenStockImage = 2;  // an expanded stock
 inline constexpr int AllImage = 14;
 
 // The texts of the two news sources named after their web sites; the dispatcher
@@ -117,4 +117,4 @@ Branch MarketBranch(const std::vector<pages::PageKind>& catalogue);
 Branch PortfolioHead(const std::vector<pages::PageKind>& catalogue);
 Branch StockSubtree(const std::vector<pages::PageKind>& catalogue);
 
-} // namespace TreeTables
+}  // namespace TreeTables

@@ -12,7 +12,7 @@ inline constexpr int kBlue = 0xFF0000;
 inline constexpr int kRed = 0x0000FF;
 inline constexpr int kYellow = 0xFFFF;
 inline constexpr int kPaleYellow = 0xE8FFFF;
-} // namespace gridcolours
+}  // namespace gridcolours
 
 // Redraw off, cleared, the size, background and grid lines given (white and flat
 // lines unless said otherwise).

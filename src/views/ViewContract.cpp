@@ -72,7 +72,7 @@ void step(Step&& action)
     }
 }
 
-} // namespace
+}  // namespace
 
 void ShowGridMessage(FlexGrid& fg, const QString& text, int stdRowHeight)
 {

@@ -79,9 +79,9 @@ struct ViewContext
 
     // Settings the views read (the price and volume settings only for the rows
     // that ask for them).
-    bool fractions = false;            // prices through FormatP
-    bool groupVolume = false;          // volumes with group separators
-    bool oldStyleBackground = false;   // the grid popup's "Old Style Background"
+    bool fractions = false;           // prices through FormatP
+    bool groupVolume = false;         // volumes with group separators
+    bool oldStyleBackground = false;  // the grid popup's "Old Style Background"
 
     // Lets pending window events run once; a view calls it right after reading
     // its page. A view asked for meanwhile is shown once this one is done.

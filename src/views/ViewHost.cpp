@@ -33,10 +33,7 @@ public:
         return new FlexGrid(QCoreApplication::instance());
     }
 
-    void showZoom(FlexGrid*) override
-    {
-        qCCritical(lcViewHost) << "no view host installed; no zoom window to show";
-    }
+    void showZoom(FlexGrid*) override { qCCritical(lcViewHost) << "no view host installed; no zoom window to show"; }
 
 private:
     QPointer<FlexGrid> m_main;
@@ -54,7 +51,7 @@ public:
 ViewHost* g_default = nullptr;
 ViewHost* g_host = nullptr;
 
-} // namespace
+}  // namespace
 
 void ViewHost::discardZoom(FlexGrid* grid)
 {

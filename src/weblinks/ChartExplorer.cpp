@@ -20,9 +20,8 @@ struct Entry
 };
 using Entries = std::vector<Entry>;
 
-const Entries kDisp = {{"Hide Price", "0"}, {"HLC", "1"},       {"OHLC", "2"},  {"Candlestick", "4"},
-                       {"Mountain", "8"},   {"Bar Charts", "16"}, {"Dot", "32"}, {"Close", "64"},
-                       {"Logarithmic", "128"}};
+const Entries kDisp = {{"Hide Price", "0"},  {"HLC", "1"},  {"OHLC", "2"},   {"Candlestick", "4"},  {"Mountain", "8"},
+                       {"Bar Charts", "16"}, {"Dot", "32"}, {"Close", "64"}, {"Logarithmic", "128"}};
 // "Black" has no style of the service's own: it sends the value of no match.
 const Entries kBack = {{"Default", "1"},    {"Black Grids", "3"},  {"B & W", "9"}, {"Black", nullptr},
                        {"Three Tone", "7"}, {"Presentation", "8"}, {"Blue", "10"}};
@@ -54,22 +53,29 @@ const Entries kLow = {{"<None>", "0"},
                       {"A/D Line (Breadth)", "1048576"},
                       {"A/D Line (Daily)", "2097152"},
                       {"% Compare", "4194304"}};
-const Entries kMove = {{"<None>", "0"},       {"SMA", "1"}, {"SMA (2-Line)", "3"}, {"SMA (3-Line)", "4"},
-                       {"EMA", "2"},          {"EMA (2-Line)", "5"}, {"EMA (3-Line)", "6"}};
-const Entries kUp = {{"<None>", "0"},         {"MA Envelopes", "4"},   {"Bollinger Bands", "8"},
-                     {"Parabolic SAR", "16"}, {"Volume by Price", "32"}, {"Price Channel", "128"},
-                     {"Show Splits", "1024"}, {"Show Earnings", "2048"}, {"Show Dividends", "4096"},
-                     {"Show All Events", "7168"}, {"A/D Line", "512"}};
-const Entries kIndex = {{"<None>", "aaaaa:0"},      {"S&P 500", "sp500:3377"},   {"DJIA", "djia:1643"},
-                        {"NASDAQ", "nasdaq:3291"},  {"----------", "zzzzz:0"},    {"Russell 2000", "rut:4166"},
-                        {"Technology", "xci:565"},  {"Internet", "iix:144590"},   {"Broker/Dealers", "xbd:12400"},
-                        {"Oil & Gas", "xoi:567"},   {"Gold & Silver", "xau:3599"}, {"Utilities", "djua:1645"},
+const Entries kMove = {{"<None>", "0"}, {"SMA", "1"},          {"SMA (2-Line)", "3"}, {"SMA (3-Line)", "4"},
+                       {"EMA", "2"},    {"EMA (2-Line)", "5"}, {"EMA (3-Line)", "6"}};
+const Entries kUp = {{"<None>", "0"},
+                     {"MA Envelopes", "4"},
+                     {"Bollinger Bands", "8"},
+                     {"Parabolic SAR", "16"},
+                     {"Volume by Price", "32"},
+                     {"Price Channel", "128"},
+                     {"Show Splits", "1024"},
+                     {"Show Earnings", "2048"},
+                     {"Show Dividends", "4096"},
+                     {"Show All Events", "7168"},
+                     {"A/D Line", "512"}};
+const Entries kIndex = {{"<None>", "aaaaa:0"},           {"S&P 500", "sp500:3377"},     {"DJIA", "djia:1643"},
+                        {"NASDAQ", "nasdaq:3291"},       {"----------", "zzzzz:0"},     {"Russell 2000", "rut:4166"},
+                        {"Technology", "xci:565"},       {"Internet", "iix:144590"},    {"Broker/Dealers", "xbd:12400"},
+                        {"Oil & Gas", "xoi:567"},        {"Gold & Silver", "xau:3599"}, {"Utilities", "djua:1645"},
                         {"Transportation", "djta:1644"}, {"Airlines", "xal:13882"}};
 const Entries kIntraday = {{"1-Minute", "9"}, {"5-Minute", "6"}, {"15-Minute", "7"}, {"Hourly", "8"}};
 // The daily frequencies have no code of the service's own: "&freq=" stays empty
 // and the service picks the bars for the period.
-const Entries kDaily = {{"Daily", nullptr}, {"Weekly", nullptr}, {"Monthly", nullptr}, {"Quarterly", nullptr},
-                        {"Yearly", nullptr}};
+const Entries kDaily = {
+    {"Daily", nullptr}, {"Weekly", nullptr}, {"Monthly", nullptr}, {"Quarterly", nullptr}, {"Yearly", nullptr}};
 
 // Per slider position: the tip, the frequency list it switches to (0 daily,
 // 1 intraday, -1 unchanged).
@@ -79,16 +85,25 @@ struct Period
     const char* label;
     int frequencies;
 };
-constexpr Period kPeriods[ChartExplorer::SliderMax + 1] = {
-    {"5 Mintues", "5 Mintues", 1}, {"15 Mintues", "15 Mintues", 1}, {"5 Dayes", "5 Days", 1},
-    {"Month", "Month", 0},         {"2 Month", "2 Month", 0},       {"3 Month", "3 Month", 0},
-    {"6 Month", "6 Month", -1},    {"YTD", "YTD", 0},               {"Year", "Year", 0},
-    {"2 Years", "2 Year", 0},      {"3 Years", "3 Years", 0},       {"4 Years", "4 Years", 0},
-    {"5 Years", "5 Years", 0},     {"Decade", "Decade", 0},         {"All", "All", -1}};
+constexpr Period kPeriods[ChartExplorer::SliderMax + 1] = {{"5 Mintues", "5 Mintues", 1},
+                                                           {"15 Mintues", "15 Mintues", 1},
+                                                           {"5 Dayes", "5 Days", 1},
+                                                           {"Month", "Month", 0},
+                                                           {"2 Month", "2 Month", 0},
+                                                           {"3 Month", "3 Month", 0},
+                                                           {"6 Month", "6 Month", -1},
+                                                           {"YTD", "YTD", 0},
+                                                           {"Year", "Year", 0},
+                                                           {"2 Years", "2 Year", 0},
+                                                           {"3 Years", "3 Years", 0},
+                                                           {"4 Years", "4 Years", 0},
+                                                           {"5 Years", "5 Years", 0},
+                                                           {"Decade", "Decade", 0},
+                                                           {"All", "All", -1}};
 
 const QString kChartOpt = QLatin1String(Settings::ChartOpt);
 
-} // namespace
+}  // namespace
 
 static const Entries& table(ChartExplorer::List list, bool intraday)
 {
@@ -278,8 +293,8 @@ QString ChartExplorer::ChartAddress(const QString& symbol)
             QString::number(m_timeIndex + 1) + QStringLiteral("&freq=") + value(Frq) + QStringLiteral("&compidx=") +
             value(Index) + QStringLiteral("&comp=") + QueryValue(m_sbl) + QStringLiteral("&uf=") + value(Up) +
             QStringLiteral("&lf=") + value(Low) + QStringLiteral("&ma=") + value(Move) + QStringLiteral("&maval=") +
-            QString::number(length) + QStringLiteral("&type=") + value(Disp) + QStringLiteral("&style=") +
-            value(Back) + QStringLiteral("&size=") + value(Size) + QStringLiteral("&state=0&rand=881"));
+            QString::number(length) + QStringLiteral("&type=") + value(Disp) + QStringLiteral("&style=") + value(Back) +
+            QStringLiteral("&size=") + value(Size) + QStringLiteral("&state=0&rand=881"));
 }
 
 QString ChartExplorer::OpenChart()

@@ -24,7 +24,7 @@ int number(const QString& text, int fallback)
     return ok ? n : fallback;
 }
 
-} // namespace
+}  // namespace
 
 QStringList HeadlineQuery::lengthEntries()
 {
@@ -85,8 +85,7 @@ void HeadlineQuery::cboLength_Click(int index, const QDate& today)
         txtFromMonth = dd(first.month());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     padOne(txtFromDay);
     padOne(txtFromMonth);

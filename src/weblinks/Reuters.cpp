@@ -21,7 +21,7 @@ QDate today()
     return Clock::Now().date();
 }
 
-} // namespace
+}  // namespace
 
 Reuters::Reuters(QWidget* owner) : QWidget(owner, Qt::Window)
 {

@@ -23,7 +23,7 @@ QColor bgr(std::uint32_t c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-} // namespace
+}  // namespace
 
 Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
 {
@@ -41,7 +41,8 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
         auto* box = new QVBoxLayout(Frame[std::size_t(g)]);
         box->setSpacing(1);
         for (std::size_t i = 0; i < group.options.size(); ++i) {
-            auto* option = new QRadioButton(QString::fromLatin1(group.options[i]).replace("&", "&&"), Frame[std::size_t(g)]);
+            auto* option =
+                new QRadioButton(QString::fromLatin1(group.options[i]).replace("&", "&&"), Frame[std::size_t(g)]);
             option->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group.control)).arg(i));
             connect(option, &QRadioButton::clicked, this, [this, g, i] { optionClick(g, int(i)); });
             opt[std::size_t(g)].push_back(option);

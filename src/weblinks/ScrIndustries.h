@@ -21,12 +21,12 @@ extern const std::array<Industry, IndustryCount> kIndustries;
 enum Group { SP, PBV, PER, FYEEG, Analysts, PEG, HEEG, CDY };
 struct OptionGroup
 {
-    const char* frame;    // "Frame3"
-    const char* control;  // "opt_SP"
-    const char* caption;  // the frame's caption ("&&" shows as one "&")
-    const char* key;      // the query key
+    const char* frame;                 // "Frame3"
+    const char* control;               // "opt_SP"
+    const char* caption;               // the frame's caption ("&&" shows as one "&")
+    const char* key;                   // the query key
     std::vector<const char*> options;  // index 0 is "None"
 };
 extern const std::array<OptionGroup, GroupCount> kGroups;
 
-} // namespace ScrModel
+}  // namespace ScrModel

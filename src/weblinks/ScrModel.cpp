@@ -51,8 +51,8 @@ QString Criteria::QueryAddress() const
         if (g == SP && m_industry >= 0)
             add("industry", kIndustries[std::size_t(m_industry)].code);
     }
-    return Sites::Address(Site::Screener, QStringLiteral("/basicscreen.asp?noofrecs=25") + query +
-                                              QStringLiteral("&name=Select"));
+    return Sites::Address(Site::Screener,
+                          QStringLiteral("/basicscreen.asp?noofrecs=25") + query + QStringLiteral("&name=Select"));
 }
 
 QString Criteria::cmdShow_Click() const
@@ -64,4 +64,4 @@ QString Criteria::cmdShow_Click() const
     return address;
 }
 
-} // namespace ScrModel
+}  // namespace ScrModel

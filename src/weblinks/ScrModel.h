@@ -48,4 +48,4 @@ private:
 // The screener's help topic.
 inline constexpr int HelpTopic = 1004;
 
-} // namespace ScrModel
+}  // namespace ScrModel

@@ -48,13 +48,19 @@ struct GraphPeriod
     const char* tip;
     int timespan;
 };
-constexpr GraphPeriod kGraphPeriods[TechGraphModel::SliderMax + 1] = {
-    {"Day", "Day", 1},           {"2 Days", "2 Dayes", 2},        {"5 Dayes", "5 Dayes", 5},
-    {"10 Days", "10 Dayes", 10}, {"Month", "Month", 21},          {"6 Month", "6 Month", 130},
-    {"Year", "Year", 260},       {"2 Years", "2 Years", 520},     {"5 Years", "5 Years", 1300},
-    {"10 Years", "10 Years", 2600}, {"Max", "Max", 99999}};
+constexpr GraphPeriod kGraphPeriods[TechGraphModel::SliderMax + 1] = {{"Day", "Day", 1},
+                                                                      {"2 Days", "2 Dayes", 2},
+                                                                      {"5 Dayes", "5 Dayes", 5},
+                                                                      {"10 Days", "10 Dayes", 10},
+                                                                      {"Month", "Month", 21},
+                                                                      {"6 Month", "6 Month", 130},
+                                                                      {"Year", "Year", 260},
+                                                                      {"2 Years", "2 Years", 520},
+                                                                      {"5 Years", "5 Years", 1300},
+                                                                      {"10 Years", "10 Years", 2600},
+                                                                      {"Max", "Max", 99999}};
 
-} // namespace
+}  // namespace
 
 QStringList TechGraphModel::optionCaptions()
 {

@@ -34,7 +34,7 @@ QString first(const QString& symbol)
     return symbol.left(1).toLower();
 }
 
-} // namespace
+}  // namespace
 
 QString QueryValue(const QString& value)
 {
@@ -70,11 +70,9 @@ QString StockNewsAddress(int index, const QString& symbol)
         return Sites::Address(Site::StockNews, QStringLiteral("/n/") + PathValue(first(symbol)) + QLatin1Char('/') +
                                                    PathValue(symbol) + QStringLiteral(".html"));
     case 1:
-    case 6:
-        return Sites::Address(Site::PressReleases, QStringLiteral("/news/pressrel.asp?Symbol=") + sym);
+    case 6: return Sites::Address(Site::PressReleases, QStringLiteral("/news/pressrel.asp?Symbol=") + sym);
     case 2:
-        return Sites::Address(Site::FilingsAlerts,
-                              QStringLiteral("/bin/headlines?SearchOption=ticker&Query=") + sym);
+        return Sites::Address(Site::FilingsAlerts, QStringLiteral("/bin/headlines?SearchOption=ticker&Query=") + sym);
     case 3:
         return Sites::Address(
             Site::MoneyMagazine,
@@ -82,40 +80,37 @@ QString StockNewsAddress(int index, const QString& symbol)
                            "EquitySnapshotResults3.hts&SortField=Date&SortOrder=Desc&ResultCount=10&type=ticker"
                            "&TickerSymbols=") +
                 sym);
-    case 4:
-        return Sites::Address(Site::TechNews, QStringLiteral("/industry_list_new.asp?mode=news&ticker=") + sym);
+    case 4: return Sites::Address(Site::TechNews, QStringLiteral("/industry_list_new.asp?mode=news&ticker=") + sym);
     case 5:
         return Sites::Address(Site::QuoteHeadlines, QStringLiteral("/fq/quotecom/headlines?mode?symbols=") + sym +
                                                         QStringLiteral("&mode=NewsHeadlines"));
     case 7:
         return Sites::Address(Site::MarketNewsAlerts,
                               QStringLiteral("/bin/headlines?Query=") + sym + QStringLiteral("&SearchOption=ticker"));
-    case 8:
-        return Sites::Address(Site::PersonalFinance, QStringLiteral("/investments/news/?symbol=") + upper);
+    case 8: return Sites::Address(Site::PersonalFinance, QStringLiteral("/investments/news/?symbol=") + upper);
     case 9:
-        return Sites::Address(Site::FundResearch, QStringLiteral("/StockQT/NV_News/_") +
-                                                      PathValue(symbol.toUpper()) + QStringLiteral(".msshtml"));
+        return Sites::Address(Site::FundResearch, QStringLiteral("/StockQT/NV_News/_") + PathValue(symbol.toUpper()) +
+                                                      QStringLiteral(".msshtml"));
     case 10:
         return Sites::Address(Site::InteractiveChart,
                               QStringLiteral("/quote.asp?Symbol=") + sym + QStringLiteral("&Mode=NEWS"));
-    case 11:
-        return Sites::Address(Site::InvestorCommunity, QStringLiteral("/news/news.asp?symbols=") + upper);
+    case 11: return Sites::Address(Site::InvestorCommunity, QStringLiteral("/news/news.asp?symbols=") + upper);
     case 12:
         return Sites::Address(Site::NewsDigest, QStringLiteral("/free/digest?Symbol=") + sym + QStringLiteral("#news"));
     case 13:
-        return Sites::Address(Site::BroadcasterQuotes,
-                              QStringLiteral("/analytics/bquote.cgi?view=news&ticker=") + sym);
-    default:
-        return QString();
+        return Sites::Address(Site::BroadcasterQuotes, QStringLiteral("/analytics/bquote.cgi?view=news&ticker=") + sym);
+    default: return QString();
     }
 }
 
 QString FundamentalChartAddress(int index, const QString& symbol)
 {
-    static constexpr const char* kFields[] = {
-        "bookvalue", "commonequity", "currassets", "currliabilities", "deratio", "depreciation", "dividends",
-        "payout", "ebit", "eps", "longtermdebt", "icoverage", "netincome", "peratio", "pricebook", "pricesales",
-        "profitmargin", "roe", "roa", "Revenues Selected", "sharesout"};
+    static constexpr const char* kFields[] = {"bookvalue",    "commonequity", "currassets",   "currliabilities",
+                                              "deratio",      "depreciation", "dividends",    "payout",
+                                              "ebit",         "eps",          "longtermdebt", "icoverage",
+                                              "netincome",    "peratio",      "pricebook",    "pricesales",
+                                              "profitmargin", "roe",          "roa",          "Revenues Selected",
+                                              "sharesout"};
     const QString field = index >= 0 && index < int(std::size(kFields)) ? QLatin1String(kFields[index]) : QString();
     // "Revenues Selected" holds a blank: it is encoded as every other query value is.
     return Sites::Address(Site::FundamentalCharts, QStringLiteral("/home/wchart/chart.html?id=00019590&symbol=") +
@@ -134,14 +129,13 @@ QString MessageBoardAddress(int index, const QString& symbol)
     case 2:
         // The board of new issues: a fixed topics page.
         return Sites::Address(Site::MessageBoards, QStringLiteral("/bbs?action=topics&board=4686874&type=r"));
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
 QString IndustryGroupAddress(int index, const QString& symbol)
 {
-    static constexpr const char* kButtons[] = {"GRAPH", "STOCKS", "STBRK", "ITBRK",
+    static constexpr const char* kButtons[] = {"GRAPH", "STOCKS", "STBRK",    "ITBRK",
                                                "LTBRK", "FUND",   "INSIDERS", "RANKINGS"};
     if (index < 0 || index >= int(std::size(kButtons)))
         return QString();
@@ -194,4 +188,4 @@ QString RadioStreamAddress(int index)
     return fromTable(kStreams, index);
 }
 
-} // namespace WebLinks
+}  // namespace WebLinks

@@ -15,15 +15,15 @@ namespace WebLinks {
 QString QueryValue(const QString& value);
 QString PathValue(const QString& value);
 
-QString StockChartAddress(int index, const QString& symbol);        // 0-8
-QString StockNewsAddress(int index, const QString& symbol);         // 0-13 (14 opens the headline window)
+QString StockChartAddress(int index, const QString& symbol);  // 0-8
+QString StockNewsAddress(int index, const QString& symbol);   // 0-13 (14 opens the headline window)
 // 0-20; another index gives the address with nothing after "&field=".
 QString FundamentalChartAddress(int index, const QString& symbol);
-QString MessageBoardAddress(int index, const QString& symbol);      // 0-2
-QString IndustryGroupAddress(int index, const QString& symbol);     // 0-7
-QString TVStreamAddress(int index);                                 // 0-10
-QString RadioStreamAddress(int index);                              // 0-16
+QString MessageBoardAddress(int index, const QString& symbol);   // 0-2
+QString IndustryGroupAddress(int index, const QString& symbol);  // 0-7
+QString TVStreamAddress(int index);                              // 0-10
+QString RadioStreamAddress(int index);                           // 0-16
 
 inline constexpr int HeadlineQueryNews = 14;  // the news index that opens the headline window
 
-} // namespace WebLinks
+}  // namespace WebLinks

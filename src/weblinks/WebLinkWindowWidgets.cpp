@@ -29,7 +29,7 @@ Window* showWindow(QPointer<Window>& window, QWidget* owner)
     return window;
 }
 
-} // namespace
+}  // namespace
 
 void WebLinkWindowWidgets::showChartExplorer()
 {

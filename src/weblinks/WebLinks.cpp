@@ -45,7 +45,7 @@ void guarded(const char* name, Body body)
     }
 }
 
-} // namespace
+}  // namespace
 
 void OpenStockChart(WebLinkWindows&, int Index)
 {

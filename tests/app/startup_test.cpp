@@ -106,7 +106,7 @@ protected:
     std::function<void()> m_then;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SplashDelay, StoredValueToMilliseconds)
 {
@@ -115,9 +115,17 @@ TEST(SplashDelay, StoredValueToMilliseconds)
         const char* stored;
         std::optional<int> ms;
     } cases[] = {
-        {"", 5000}, {"0", 0}, {"5", 5000}, {"20", 20000}, {"2.5", 2500}, {" 3 ", 3000},
-        {"99", 20000},                                     // above the range: the longest wait
-        {"abc", std::nullopt}, {"-3", std::nullopt}, {"1e400", std::nullopt}, {"5s", std::nullopt},
+        {"", 5000},
+        {"0", 0},
+        {"5", 5000},
+        {"20", 20000},
+        {"2.5", 2500},
+        {" 3 ", 3000},
+        {"99", 20000},  // above the range: the longest wait
+        {"abc", std::nullopt},
+        {"-3", std::nullopt},
+        {"1e400", std::nullopt},
+        {"5s", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StartUp::SplashDelayMs(QString::fromLatin1(c.stored)), c.ms) << c.stored;
@@ -262,11 +270,11 @@ QStringList saveFolders()
 {
     QStringList folders{AppPath(), AppPath() + QStringLiteral("/Cache/Reports/Help"),
                         QFileInfo(RegistryStore::filePath()).absolutePath()};
-    for (const char* cache : {"Cache", "Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports",
-                              "Cache/Reports/Annual Balance Sheet", "Cache/Reports/Annual Income statement",
-                              "Cache/Reports/Options", "Cache/Reports/Insiders Traders",
-                              "Cache/Reports/Quarterly Reports", "Cache/Reports/Earnings",
-                              "Cache/Reports/Consultation", "Cache/Reports/Summary", "Cache/Reports/Misc"})
+    for (const char* cache :
+         {"Cache", "Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports",
+          "Cache/Reports/Annual Balance Sheet", "Cache/Reports/Annual Income statement", "Cache/Reports/Options",
+          "Cache/Reports/Insiders Traders", "Cache/Reports/Quarterly Reports", "Cache/Reports/Earnings",
+          "Cache/Reports/Consultation", "Cache/Reports/Summary", "Cache/Reports/Misc"})
         folders << AppPath() + u'/' + QLatin1String(cache);
     return folders;
 }
@@ -295,7 +303,7 @@ int filesLeft(const QStringList& names)
     return left;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(StartUpTest, TemporariesOfSavesCutShortAreRemovedOnceTheLockIsHeld)
 {

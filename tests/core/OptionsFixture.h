@@ -54,7 +54,10 @@ protected:
     }
 
     static QString setting(const char* name) { return Settings::GetSetting(QString::fromLatin1(name)); }
-    static void store(const char* name, const QString& value) { Settings::SaveSetting(QString::fromLatin1(name), value); }
+    static void store(const char* name, const QString& value)
+    {
+        Settings::SaveSetting(QString::fromLatin1(name), value);
+    }
 
     RecordingOptionsHost m_host;
 };

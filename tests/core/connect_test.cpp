@@ -90,9 +90,10 @@ private:
     int m_stores = 0;
 };
 
-const QString kQuestion = QStringLiteral("The connection to the Internet is not active,\r\nDo you wish to connect now?");
+const QString kQuestion =
+    QStringLiteral("The connection to the Internet is not active,\r\nDo you wish to connect now?");
 
-} // namespace
+}  // namespace
 
 TEST_F(ConnectTest, DecisionTable)
 {
@@ -102,14 +103,14 @@ TEST_F(ConnectTest, DecisionTable)
         std::optional<QByteArray> prompt;  // nullopt: missing
         bool dword = false;
         int active = 0;
-        int answer = 0;                    // 0: no answer scripted
+        int answer = 0;  // 0: no answer scripted
         QByteArray entry;
         bool dialAvailable = true;
         bool result;
         bool probeAsked;
         bool asked;
         QStringList dialed;
-        QString notice;                    // a further message box after the question
+        QString notice;  // a further message box after the question
     };
     const QString unavailable = clsRAS::dialUnavailableText();
     const QList<Case> cases{
@@ -120,10 +121,30 @@ TEST_F(ConnectTest, DecisionTable)
         {"ask, line up", QByteArray("1"), false, 1, 0, "MyISP", true, true, true, false, {}, {}},
         {"ask, No", QByteArray("1"), false, 0, Dialogs::vbNo, "MyISP", true, false, true, true, {}, {}},
         {"ask, Yes", QByteArray("1"), false, 0, Dialogs::vbYes, "MyISP", true, false, true, true, {"MyISP"}, {}},
-        {"ask as number, Yes", QByteArray("\x01\0\0\0", 4), true, 0, Dialogs::vbYes, "MyISP", true, false, true, true,
-         {"MyISP"}, {}},
+        {"ask as number, Yes",
+         QByteArray("\x01\0\0\0", 4),
+         true,
+         0,
+         Dialogs::vbYes,
+         "MyISP",
+         true,
+         false,
+         true,
+         true,
+         {"MyISP"},
+         {}},
         {"Yes, no entry", QByteArray("1"), false, 0, Dialogs::vbYes, "", true, false, true, true, {}, {}},
-        {"Yes, cannot dial", QByteArray("1"), false, 0, Dialogs::vbYes, "MyISP", false, false, true, true, {},
+        {"Yes, cannot dial",
+         QByteArray("1"),
+         false,
+         0,
+         Dialogs::vbYes,
+         "MyISP",
+         false,
+         false,
+         true,
+         true,
+         {},
          unavailable},
     };
     for (const Case& c : cases) {
@@ -165,12 +186,18 @@ TEST_F(ConnectTest, CountConnectionsReportsTheProbeWithin16Bits)
 
 TEST_F(ConnectTest, HangUpTable)
 {
-    struct Case { bool connected; bool available; int hangUps; bool notice; };
+    struct Case
+    {
+        bool connected;
+        bool available;
+        int hangUps;
+        bool notice;
+    };
     const QList<Case> cases{
-        {false, true, 0, false},   // no connection: nothing, no message
+        {false, true, 0, false},  // no connection: nothing, no message
         {false, false, 0, false},
         {true, true, 1, false},
-        {true, false, 0, true},    // connected but no hang-up command: said plainly
+        {true, false, 0, true},  // connected but no hang-up command: said plainly
     };
     for (const Case& c : cases) {
         test::dialogs().reset();

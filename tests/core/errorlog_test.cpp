@@ -12,14 +12,12 @@ namespace {
 
 QByteArray entry(const char* time, const char* description, const char* number, const char* source, const char* tag)
 {
-    return QByteArray("--------------\r\n") + "Time: " + time + "\r\n"
-         + "Description:" + QByteArray(3, ' ') + description + "\r\n"
-         + "Number:" + QByteArray(8, ' ') + number + "\r\n"
-         + "Source:" + QByteArray(9, ' ') + source + "\r\n"
-         + "Where: " + tag + "\r\n";
+    return QByteArray("--------------\r\n") + "Time: " + time + "\r\n" + "Description:" + QByteArray(3, ' ') +
+           description + "\r\n" + "Number:" + QByteArray(8, ' ') + number + "\r\n" + "Source:" + QByteArray(9, ' ') +
+           source + "\r\n" + "Where: " + tag + "\r\n";
 }
 
-} // namespace
+}  // namespace
 
 class ErrorLogTest : public IsolatedStore
 {
@@ -42,13 +40,13 @@ TEST_F(ErrorLogTest, WritesTheSixLineEntry)
 
 TEST_F(ErrorLogTest, EntriesAreAppendedWholeAndLargeNumbersInSingleForm)
 {
-    LogError(QStringLiteral("Automation error"), -2147221504.0f, QStringLiteral("Inet"), QStringLiteral("frmMain_LoadData"),
-             false);
+    LogError(QStringLiteral("Automation error"), -2147221504.0f, QStringLiteral("Inet"),
+             QStringLiteral("frmMain_LoadData"), false);
     Clock::setFixed(QDateTime(QDate(2002, 3, 4), QTime(0, 0, 7)));
     LogError(RuntimeError(6, QStringLiteral("Overflow"), QStringLiteral("Tradewright")),
              QStringLiteral("Misc_FormatP"));
-    EXPECT_EQ(logBytes(), entry("1:05:09 PM", "Automation error", "-2.147222E+09", "Inet", "frmMain_LoadData")
-                              + entry("12:00:07 AM", "Overflow", "6", "Tradewright", "Misc_FormatP"));
+    EXPECT_EQ(logBytes(), entry("1:05:09 PM", "Automation error", "-2.147222E+09", "Inet", "frmMain_LoadData") +
+                              entry("12:00:07 AM", "Overflow", "6", "Tradewright", "Misc_FormatP"));
 }
 
 TEST_F(ErrorLogTest, NoticeIsShownOnlyWhenAskedAndNotSwitchedOff)
@@ -63,10 +61,9 @@ TEST_F(ErrorLogTest, NoticeIsShownOnlyWhenAskedAndNotSwitchedOff)
     EXPECT_EQ(box.title, QStringLiteral("Error occur"));
     EXPECT_EQ(box.buttons, Dialogs::vbOKCancel + Dialogs::vbInformation);
     const QByteArray logged = entry("1:05:09 PM", "Type mismatch", "13", "Tradewright", "Misc_Main");
-    const QString expectedPrompt =
-        QStringLiteral("Error occur and logged successfully into a log file\r\n"
-                       "If you don't want to see this messages anymore, Click Cancel\r\n")
-        + QString::fromLatin1(logged.left(logged.indexOf("\r\nWhere: ")));
+    const QString expectedPrompt = QStringLiteral("Error occur and logged successfully into a log file\r\n"
+                                                  "If you don't want to see this messages anymore, Click Cancel\r\n") +
+                                   QString::fromLatin1(logged.left(logged.indexOf("\r\nWhere: ")));
     EXPECT_EQ(box.prompt, expectedPrompt);
     EXPECT_EQ(traping(), QString());  // OK changes nothing
 

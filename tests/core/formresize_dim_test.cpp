@@ -24,13 +24,13 @@ namespace {
 struct Form
 {
     QWidget window;
-    QLabel* widthOnly = nullptr;   // @W
-    QPushButton* fixed = nullptr;  // @
-    QLineEdit* otherTag = nullptr; // abc
+    QLabel* widthOnly = nullptr;    // @W
+    QPushButton* fixed = nullptr;   // @
+    QLineEdit* otherTag = nullptr;  // abc
     QListWidget* noTag = nullptr;
     QCheckBox* check = nullptr;
     QGroupBox* frame = nullptr;
-    QLabel* inFrame = nullptr;     // @height: H and T
+    QLabel* inFrame = nullptr;  // @height: H and T
     QFrame* line = nullptr;
     QComboBox* combo = nullptr;
     QMenuBar* menu = nullptr;
@@ -67,7 +67,7 @@ struct Form
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(FormResize, TagLettersAndControlKinds)
 {
@@ -76,8 +76,8 @@ TEST(FormResize, TagLettersAndControlKinds)
         const char* tag;
         bool t, h, l, w;
     } tags[] = {
-        {"", true, true, true, true},   {"abc", true, true, true, true}, {"@", false, false, false, false},
-        {"@W", false, false, false, true}, {"@t,l", true, false, true, false}, {"@height", true, true, false, false},
+        {"", true, true, true, true},         {"abc", true, true, true, true},    {"@", false, false, false, false},
+        {"@W", false, false, false, true},    {"@t,l", true, false, true, false}, {"@height", true, true, false, false},
         {"@T,H,L,W", true, true, true, true},
     };
     for (const auto& r : tags) {

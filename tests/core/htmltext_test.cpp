@@ -4,7 +4,8 @@
 
 TEST(HtmlText, EscapesMarkupButKeepsEntities)
 {
-    struct Case {
+    struct Case
+    {
         const char* in;
         const char* text;
         const char* attribute;

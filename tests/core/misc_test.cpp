@@ -8,8 +8,7 @@
 #include <QGuiApplication>
 
 class MiscTest : public IsolatedStore
-{
-};
+{};
 
 TEST_F(MiscTest, FormatPTable)
 {
@@ -168,8 +167,8 @@ TEST_F(MiscTest, NormaliseTagsAndReplaceWords)
 TEST_F(MiscTest, LongPagesAreSearchedLikeShortOnes)
 {
     const QString filler(40000, u'x');
-    QString page = filler + QStringLiteral("<table id=1></table>") + filler
-                 + QStringLiteral("<TABLE id=2><tr><td>far</td></tr></table>");
+    QString page = filler + QStringLiteral("<table id=1></table>") + filler +
+                   QStringLiteral("<TABLE id=2><tr><td>far</td></tr></table>");
     EXPECT_EQ(CutTable(page, 2), QStringLiteral("<table id=2><tr><td>far</td></tr>"));
     QString cell = filler + QStringLiteral("<a href=\"http://far.test/\">x</a>");
     EXPECT_EQ(CleanCell(cell, false, false, true), QStringLiteral("http://far.test/"));

@@ -54,7 +54,7 @@ void touch(const QString& path)
     f.write("x");
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(OptionsTest, FirstLoadOnAnEmptyKeyStoresTheDefaultsAndShowsPageZero)
 {
@@ -158,8 +158,8 @@ TEST_F(OptionsTest, IntervalListMapsEntriesToMinutesBothWaysAndSwitchesTheTimer)
         const char* entry;
         int minutes;
     } rows[] = {
-        {"Manually", 0},     {"5    Minutes", 5}, {"10  Minutes", 10}, {"15  Minutes", 15}, {"20  Minutes", 20},
-        {"30  Minutes", 30}, {"45  Minutes", 45}, {"1     Hour", 60},  {"1.5   Hour", 90},  {"2     Hour", 120},
+        {"Manually", 0},     {"5    Minutes", 5}, {"10  Minutes", 10}, {"15  Minutes", 15},  {"20  Minutes", 20},
+        {"30  Minutes", 30}, {"45  Minutes", 45}, {"1     Hour", 60},  {"1.5   Hour", 90},   {"2     Hour", 120},
         {"4     Hour", 240}, {"6     Hour", 360}, {"12    Hour", 720}, {"24    Hour", 1440},
     };
     ASSERT_EQ(OptionsModel::intervalEntries().size(), 14);
@@ -189,9 +189,8 @@ TEST_F(OptionsTest, DelayGuardsRejectWithTheirMessageAndPutTheDefaultBack)
         const char* typed;
         bool accepted;
     } rows[] = {
-        {1, "21", false}, {1, "-1", false}, {1, "abc", false}, {1, "", false},  {1, "0", true},
-        {1, "20", true},  {1, "7", true},   {2, "61", false},  {2, "x1", false}, {2, "60", true},
-        {2, "0", true},
+        {1, "21", false}, {1, "-1", false}, {1, "abc", false}, {1, "", false},  {1, "0", true}, {1, "20", true},
+        {1, "7", true},   {2, "61", false}, {2, "x1", false},  {2, "60", true}, {2, "0", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(QStringLiteral("Text%1 = '%2'").arg(r.box).arg(r.typed).toStdString());
@@ -205,8 +204,9 @@ TEST_F(OptionsTest, DelayGuardsRejectWithTheirMessageAndPutTheDefaultBack)
             EXPECT_TRUE(test::dialogs().shown.isEmpty());
         } else {
             EXPECT_EQ(text, r.box == 1 ? "5" : "12");
-            EXPECT_EQ(shownMessages(),
-                      QStringList{QStringLiteral("Wrong Value|%1|%2").arg(r.box == 1 ? splash : saver).arg(vbExclamation)});
+            EXPECT_EQ(
+                shownMessages(),
+                QStringList{QStringLiteral("Wrong Value|%1|%2").arg(r.box == 1 ? splash : saver).arg(vbExclamation)});
         }
     }
     // The guards store nothing.
@@ -242,9 +242,9 @@ TEST_F(OptionsTest, OkWithNoBoxTickedTicksTheFirstAndStoresNothing)
 
     EXPECT_FALSE(model.cmd_OK_Click());
     // No title of its own: the box shows the program's name.
-    EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("%1|You have to select at least one option|%2")
-                                               .arg(appTitle())
-                                               .arg(vbInformation)});
+    EXPECT_EQ(
+        shownMessages(),
+        QStringList{QStringLiteral("%1|You have to select at least one option|%2").arg(appTitle()).arg(vbInformation)});
     EXPECT_TRUE(updateChoices().isTicked(0));
     EXPECT_EQ(updateChoices().tickedCount(), 1);
     EXPECT_EQ(setting("Update0"), "");
@@ -303,15 +303,20 @@ TEST_F(OptionsTest, SelectButtonsTickOrClearTheirPage)
         QList<int> first;  // a few of its items
         bool ticks;
     } rows[] = {
-        {0, {0, 14, 88}, true},  {1, {0, 14, 88}, false}, {2, {15, 49, 89, 97}, true},
-        {3, {15, 49, 89, 97}, false}, {4, {50, 60, 83, 87, 98}, false}, {5, {50, 60, 83, 87, 98}, true},
-        {6, {61, 82}, false}, {7, {61, 82}, true},
+        {0, {0, 14, 88}, true},
+        {1, {0, 14, 88}, false},
+        {2, {15, 49, 89, 97}, true},
+        {3, {15, 49, 89, 97}, false},
+        {4, {50, 60, 83, 87, 98}, false},
+        {5, {50, 60, 83, 87, 98}, true},
+        {6, {61, 82}, false},
+        {7, {61, 82}, true},
     };
     const int sizes[] = {16, 16, 44, 44, 17, 17, 22, 22};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
-        updateChoices().setTicked(OptionsModel::selectItems(0) + OptionsModel::selectItems(2)
-                                      + OptionsModel::selectItems(4) + OptionsModel::selectItems(6),
+        updateChoices().setTicked(OptionsModel::selectItems(0) + OptionsModel::selectItems(2) +
+                                      OptionsModel::selectItems(4) + OptionsModel::selectItems(6),
                                   !r.ticks);
         model.cmdSelect_Click(r.index);
         EXPECT_EQ(OptionsModel::selectItems(r.index).size(), sizes[r.index]);
@@ -359,8 +364,8 @@ TEST_F(OptionsTest, AltKeysChooseThePages)
         int shift;
         int page;  // -1: nothing happens
     } rows[] = {
-        {'D', 4, 0}, {'S', 4, 1}, {'M', 4, 2}, {'F', 4, 3}, {'V', 4, 4}, {'G', 4, 5}, {'N', 4, 6},
-        {'G', 0, -1}, {'N', 1, -1}, {'X', 4, -1},
+        {'D', 4, 0}, {'S', 4, 1}, {'M', 4, 2},  {'F', 4, 3},  {'V', 4, 4},
+        {'G', 4, 5}, {'N', 4, 6}, {'G', 0, -1}, {'N', 1, -1}, {'X', 4, -1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(1, r.key) + " shift " + std::to_string(r.shift));
@@ -387,7 +392,7 @@ TEST_F(OptionsTest, EmptyCacheDeletesOnlyTheFilesOfTheFoldersAnsweredYes)
 {
     const QString cache = AppPath() + "/Cache";
     const QStringList files = {"DataSheet/ibm_op.Sh", "DataSheet/quotes_csv.txt", "News/ibm.txt",
-                               "Reports/r.html",      "Reports/Calls/c.html",      "Chart/c.gif"};
+                               "Reports/r.html",      "Reports/Calls/c.html",     "Chart/c.gif"};
     const QString q1 = "Clear Cache?|Are you sure you want to delete all downloaded data?|%1";
     const int buttons = vbYesNo + vbExclamation + vbDefaultButton2;
     const struct
@@ -398,7 +403,9 @@ TEST_F(OptionsTest, EmptyCacheDeletesOnlyTheFilesOfTheFoldersAnsweredYes)
     } rows[] = {
         {{vbNo}, {}, 1},
         {{vbYes, vbNo, vbYes, vbNo}, {"News/ibm.txt"}, 4},
-        {{vbYes, vbYes, vbYes, vbYes}, {"DataSheet/ibm_op.Sh", "DataSheet/quotes_csv.txt", "News/ibm.txt", "Reports/r.html"}, 4},
+        {{vbYes, vbYes, vbYes, vbYes},
+         {"DataSheet/ibm_op.Sh", "DataSheet/quotes_csv.txt", "News/ibm.txt", "Reports/r.html"},
+         4},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.gone.join(',').toStdString());
@@ -413,9 +420,10 @@ TEST_F(OptionsTest, EmptyCacheDeletesOnlyTheFilesOfTheFoldersAnsweredYes)
         for (const QString& f : files)
             EXPECT_EQ(QFile::exists(cache + "/" + f), !r.gone.contains(f)) << f.toStdString();
     }
-    EXPECT_EQ(shownMessages().mid(1), (QStringList{"Clear Data?|Delete data?|" + QString::number(buttons),
-                                                   "Clear News?|Delete stocks News?|" + QString::number(buttons),
-                                                   "Clear Reports?|Delete stocks reports?|" + QString::number(buttons)}));
+    EXPECT_EQ(shownMessages().mid(1),
+              (QStringList{"Clear Data?|Delete data?|" + QString::number(buttons),
+                           "Clear News?|Delete stocks News?|" + QString::number(buttons),
+                           "Clear Reports?|Delete stocks reports?|" + QString::number(buttons)}));
     EXPECT_TRUE(QDir(cache + "/DataSheet").exists());
 
     // A missing folder is no error.
@@ -534,9 +542,9 @@ TEST_F(OptionsTest, WindowBindsItsControls)
     EXPECT_EQ(window.chkUpdate[22]->text(), "Largest % Gain In Price");
     EXPECT_EQ(window.chkUpdate[20]->text(), "");
     EXPECT_EQ(window.chkUpdate[22]->parentWidget(), window.Frm[0]);
-    EXPECT_EQ(window.chkUpdate[20]->x(), 24);   // 360 twips
-    EXPECT_EQ(window.chkUpdate[21]->x(), 72);   // 1080
-    EXPECT_EQ(window.chkUpdate[22]->x(), 120);  // 1800
+    EXPECT_EQ(window.chkUpdate[20]->x(), 24);                              // 360 twips
+    EXPECT_EQ(window.chkUpdate[21]->x(), 72);                              // 1080
+    EXPECT_EQ(window.chkUpdate[22]->x(), 120);                             // 1800
     EXPECT_EQ(window.chkUpdate[25]->y() - window.chkUpdate[22]->y(), 16);  // 240 twips per row
     EXPECT_TRUE(window.chkUpdate[40]->isChecked());
     EXPECT_EQ(window.cobSqd->currentText(), "Manually");

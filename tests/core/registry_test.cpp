@@ -19,7 +19,7 @@ void storeRaw(const QString& key, const QString& name, int type, const QByteArra
     ASSERT_TRUE(RegistryStore::setValue(key, name, {type, data}));
 }
 
-} // namespace
+}  // namespace
 
 class RegistryTest : public IsolatedStore
 {
@@ -170,11 +170,11 @@ TEST_F(RegistryTest, SettingHelpers)
     {
         const char* stored;  // nullptr: missing
         bool zero;
-        int asInt;           // with fallback 5
+        int asInt;  // with fallback 5
     } rows[] = {
-        {nullptr, true, 5}, {"", true, 5},   {"0", true, 0},    {"0.0", true, 0}, {"abc", true, 5},
-        {" 0 ", true, 0},   {"1", false, 1}, {"-2", false, -2}, {"12", false, 12}, {"2.5", false, 2},
-        {"1e20", false, 5},
+        {nullptr, true, 5}, {"", true, 5},     {"0", true, 0},     {"0.0", true, 0},
+        {"abc", true, 5},   {" 0 ", true, 0},  {"1", false, 1},    {"-2", false, -2},
+        {"12", false, 12},  {"2.5", false, 2}, {"1e20", false, 5},
     };
     for (const auto& r : rows) {
         if (r.stored)

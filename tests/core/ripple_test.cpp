@@ -34,7 +34,7 @@ QImage smallPicture()
 
 using RippleTest = OptionsFixture;
 
-} // namespace
+}  // namespace
 
 TEST(Ripple, SourceColumnsStayInsideTheRow)
 {
@@ -42,9 +42,9 @@ TEST(Ripple, SourceColumnsStayInsideTheRow)
     {
         int x, w, bytes, source;
     } rows[] = {
-        {3, 2, 8, 1},  {3, -2, 8, 5},  {2, 5, 8, 3},   // |x - w|
-        {5, -4, 8, 5},                                   // 9 folds back to 2 * 7 - 9
-        {0, 15, 8, 0}, {7, -15, 8, 0},                   // folded past the left edge: held at 0
+        {3, 2, 8, 1},  {3, -2, 8, 5},  {2, 5, 8, 3},  // |x - w|
+        {5, -4, 8, 5},                                // 9 folds back to 2 * 7 - 9
+        {0, 15, 8, 0}, {7, -15, 8, 0},                // folded past the left edge: held at 0
         {7, 0, 8, 7},  {0, 0, 1, 0},   {100, 0, 104, 100},
     };
     for (const auto& r : rows) {

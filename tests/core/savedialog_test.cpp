@@ -21,7 +21,7 @@ protected:
     void TearDown() override { test::dialogs().reset(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SaveDialogTest, StartsWithItsDefaults)
 {
@@ -30,8 +30,8 @@ TEST_F(SaveDialogTest, StartsWithItsDefaults)
     EXPECT_EQ(d.InitialFolder(), AppPath());
     EXPECT_TRUE(d.DefaultFileName().isEmpty());
     EXPECT_TRUE(d.DefaultExtension().isEmpty());
-    for (const QString& r : {d.PathFile(), d.Path(), d.FileName(), d.Extension(), d.FileTitle(), d.ShortFileName(),
-                             d.ShortFileTitle()})
+    for (const QString& r :
+         {d.PathFile(), d.Path(), d.FileName(), d.Extension(), d.FileTitle(), d.ShortFileName(), d.ShortFileTitle()})
         EXPECT_TRUE(r.isEmpty());
     EXPECT_FALSE(d.ReadOnly());
     EXPECT_EQ(d.BuildFilter(), QString(Z));
@@ -43,8 +43,8 @@ TEST_F(SaveDialogTest, FilterList)
     d.AddFilter("Text File", "txt");
     d.AddFilter("Other Text", "txt");  // same key: the first stays
     d.AddFilter("Comma Separated", "csv");
-    EXPECT_EQ(d.BuildFilter(), "Text File (*.txt)" + QString(Z) + "*.txt" + Z + "Comma Separated (*.csv)" + Z +
-                                   "*.csv" + Z + Z);
+    EXPECT_EQ(d.BuildFilter(),
+              "Text File (*.txt)" + QString(Z) + "*.txt" + Z + "Comma Separated (*.csv)" + Z + "*.csv" + Z + Z);
     d.RemoveFilter("xls");  // missing: ignored
     d.RemoveFilter("txt");
     EXPECT_EQ(d.BuildFilter(), "Comma Separated (*.csv)" + QString(Z) + "*.csv" + Z + Z);
@@ -60,7 +60,11 @@ TEST_F(SaveDialogTest, FilterIndexFollowsTheDefaultExtension)
     clsSaveDialog d;
     d.AddFilter("Text File", "txt");
     d.AddFilter("Spreadsheet", "XLS");
-    struct Case { QString ext; int index; };
+    struct Case
+    {
+        QString ext;
+        int index;
+    };
     for (const Case& c : QList<Case>{{"txt", 1}, {"xls", 2}, {"TXT", 1}, {"zip", 1}, {"", 1}}) {
         d.setDefaultExtension(c.ext);
         EXPECT_EQ(d.GetFilterIndex(), c.index) << c.ext.toStdString();
@@ -97,7 +101,13 @@ TEST_F(SaveDialogTest, AsksWithItsSettingsAndAppendsTheDefaultExtension)
 
 TEST_F(SaveDialogTest, ResultsOfChosenFiles)
 {
-    struct Case { QString answer; QString path; QString name; QString ext; };
+    struct Case
+    {
+        QString answer;
+        QString path;
+        QString name;
+        QString ext;
+    };
     const QList<Case> cases{
         {"/tmp/a/report.htm", "/tmp/a/", "report.htm", "htm"},
         {"/tmp/a/prices.2024.csv", "/tmp/a/", "prices.2024.csv", "csv"},

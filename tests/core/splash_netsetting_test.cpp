@@ -47,7 +47,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StartWindowsTest, VersionTextsComeFromTheBuild)
 {
@@ -145,8 +145,7 @@ TEST_F(StartWindowsTest, SplashLinksAndPictureClick)
     frmSplash* splash = frmSplash::ShowSplash();
     splash->Label2_MouseDown();
     splash->lblEmail_Click();
-    EXPECT_EQ(test::shell().opened,
-              QStringList({"http://maker.example/", "mailto:support@maker.example"}));
+    EXPECT_EQ(test::shell().opened, QStringList({"http://maker.example/", "mailto:support@maker.example"}));
 
     // A real click on the picture unloads the splash.
     QTest::mouseClick(splash->Image2, Qt::LeftButton);

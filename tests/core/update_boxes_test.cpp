@@ -48,8 +48,7 @@ TEST(UpdateBoxes, AnAskedSpellingNamesTheWrittenFile)
         for (const pages::Download& d : kind.downloads)
             if (!d.askedFileName.isEmpty()) {
                 ++asked;
-                EXPECT_EQ(d.askedFileName.compare(d.fileName, Qt::CaseInsensitive), 0)
-                    << d.askedFileName.toStdString();
+                EXPECT_EQ(d.askedFileName.compare(d.fileName, Qt::CaseInsensitive), 0) << d.askedFileName.toStdString();
             }
     EXPECT_GE(asked, 1);
 }
@@ -70,4 +69,4 @@ TEST(UpdateBoxes, EachCellOfTheExchangeGridHoldsOneBox)
         EXPECT_EQ(count, 1) << "row " << cell.first;
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ QVector<int> widths(const FlexGrid& g)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Utilities, SetColWidthsArePercentOfTheGridWidth)
 {
@@ -27,18 +27,18 @@ TEST(Utilities, SetColWidthsArePercentOfTheGridWidth)
 
 TEST(Utilities, SetColWidthsRoundsHalfToEven)
 {
-    struct Case {
+    struct Case
+    {
         int width;
         QVariant percent;
         int expected;
     };
     const Case cases[] = {
-        {50, 1, 0},        // 0.5
-        {50, 3, 2},        // 1.5
-        {50, 5, 2},        // 2.5
-        {50, 7, 4},        // 3.5
-        {1000, 33.33, 333},
-        {1000, "12", 120}, // a number in text form is still a number
+        {50, 1, 0},                             // 0.5
+        {50, 3, 2},                             // 1.5
+        {50, 5, 2},                             // 2.5
+        {50, 7, 4},                             // 3.5
+        {1000, 33.33, 333}, {1000, "12", 120},  // a number in text form is still a number
     };
     for (const Case& k : cases) {
         FlexGrid g;
@@ -70,10 +70,10 @@ TEST(Utilities, SetColAlignBothVariants)
         FlexGrid g;
         g.setCols(5);
         routine(g, {QVariant(), 4, "7", 40000, 1, 3});
-        EXPECT_EQ(g.ColAlignment(0), FlexGrid::flexAlignGeneral);   // index 0 missing
+        EXPECT_EQ(g.ColAlignment(0), FlexGrid::flexAlignGeneral);  // index 0 missing
         EXPECT_EQ(g.ColAlignment(1), 4);
         EXPECT_EQ(g.ColAlignment(2), 7);
-        EXPECT_EQ(g.ColAlignment(3), FlexGrid::flexAlignGeneral);   // 40000 overflows 16 bits
+        EXPECT_EQ(g.ColAlignment(3), FlexGrid::flexAlignGeneral);  // 40000 overflows 16 bits
         EXPECT_EQ(g.ColAlignment(4), 1);
     }
 }
@@ -130,7 +130,8 @@ TEST(Utilities, MarkRowsUnderlinesInBlue)
 // redraw on, also for ranges that run off the grid.
 TEST(Utilities, MarkRowsWhileAViewIsFilledMarksAsRowByRow)
 {
-    struct Case {
+    struct Case
+    {
         int first, last, col;
     };
     for (const Case c : {Case{1, 6, 1}, Case{0, 6, 2}, Case{3, 9, 1}, Case{-1, 2, 1}, Case{4, 2, 1}, Case{1, 5, 7}}) {
@@ -145,10 +146,16 @@ TEST(Utilities, MarkRowsWhileAViewIsFilledMarksAsRowByRow)
             source.setCellFormat(row, c.col >= 0 && c.col < 3 ? c.col : 1, f);
         };
         format(1, [](FlexGrid::CellFormat& f) { f.bold = true; });
-        format(2, [](FlexGrid::CellFormat& f) { f.underline = true; f.foreColor = 0x00FF00; });
+        format(2, [](FlexGrid::CellFormat& f) {
+            f.underline = true;
+            f.foreColor = 0x00FF00;
+        });
         format(4, [](FlexGrid::CellFormat& f) { f.bold = true; });  // met again
         format(5, [](FlexGrid::CellFormat& f) { f.picture = FlexGrid::PictureUp; });
-        format(6, [](FlexGrid::CellFormat& f) { f.underline = true; f.foreColor = 0xFF0000; });
+        format(6, [](FlexGrid::CellFormat& f) {
+            f.underline = true;
+            f.foreColor = 0xFF0000;
+        });
 
         FlexGrid stepwise;
         stepwise.assignFrom(source);
@@ -182,7 +189,7 @@ TEST(Utilities, SetCellFillsAndStylesOneCell)
     const FlexGrid::CellFormat f = g.cellFormat(2, 3);
     EXPECT_EQ(f.alignment, 7);
     EXPECT_TRUE(f.bold);
-    EXPECT_FALSE(f.underline);   // cleared although MarkRows marked it
+    EXPECT_FALSE(f.underline);  // cleared although MarkRows marked it
     EXPECT_EQ(f.foreColor, 0x0000FF);
     EXPECT_EQ(f.backColor, 0xC0FFC0);
 }

@@ -53,8 +53,8 @@ TEST_F(VersionCheckTest, TheMarkerInTheReplyOffersTheUpgrade)
 TEST_F(VersionCheckTest, AReplyInSmallPiecesIsReadWhole)
 {
     // The marker is split over several reads.
-    server.setSlow("/Trw55.txt", test::LoopbackHttpServer::httpReply("x New version Available y", 200, "text/plain"),
-                   7, 5);
+    server.setSlow("/Trw55.txt", test::LoopbackHttpServer::httpReply("x New version Available y", 200, "text/plain"), 7,
+                   5);
     VersionCheck check;
     EXPECT_EQ(check.Run(), VersionCheck::Result::Upgrade);
 }
@@ -83,8 +83,8 @@ TEST_F(VersionCheckTest, AnErrorReplyOrNoReplyIsAFailedCheckNotTheLastVersion)
         VersionCheck::Result result;
         QString box;
     } cases[] = {
-        {"404", B::Reply, test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404), VersionCheck::Result::Failed,
-         "Error HTTP/1.0 404 Not Found"},
+        {"404", B::Reply, test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
+         VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
         // The marker on an error page offers nothing either.
         {"500", B::Reply, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 21\r\n\r\nNew version Available",
          VersionCheck::Result::Failed, "Error HTTP/1.1 500 Internal Server Error"},
@@ -151,8 +151,8 @@ TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
     } cases[] = {
         {"then the marker", cont + test::LoopbackHttpServer::httpReply("New version Available", 200, "text/plain"),
          VersionCheck::Result::Upgrade, ""},
-        {"then not found", cont + "HTTP/1.1 102 Processing\r\n\r\n" +
-                               test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
+        {"then not found",
+         cont + "HTTP/1.1 102 Processing\r\n\r\n" + test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
          VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
     };
     for (const auto& c : cases) {
@@ -173,8 +173,8 @@ TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
     const QByteArray filler = "<p>" + QByteArray(4093, 'v') + "\n";
     peer.answer = [&](const QString& line) -> test::ScriptedLineServer::Pieces {
         if (line.startsWith("GET "))
-            peer.pour("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", [&] { return filler; },
-                      qint64(512) << 20);
+            peer.pour(
+                "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", [&] { return filler; }, qint64(512) << 20);
         return {};
     };
     Sites::Override(Site::Maker, "127.0.0.1", peer.port());
@@ -221,7 +221,8 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
         check.setLowSpeedLimit({100, 2000});
         EXPECT_EQ(check.Run(), c.result);
         if (c.result == VersionCheck::Result::Failed) {
-            EXPECT_TRUE(lastBox().startsWith("Error The transfer was stopped: it averaged ")) << lastBox().toStdString();
+            EXPECT_TRUE(lastBox().startsWith("Error The transfer was stopped: it averaged "))
+                << lastBox().toStdString();
             EXPECT_TRUE(lastBox().endsWith(" (at least 100 are needed)."));
         } else {
             EXPECT_TRUE(test::dialogs().shown.isEmpty());
@@ -241,4 +242,4 @@ TEST_F(VersionCheckTest, TheOptionsWindowUnloadsAndTheUpgradeWindowComes)
     EXPECT_TRUE(window.lblInfo->text().isEmpty());
 }
 
-} // namespace
+}  // namespace

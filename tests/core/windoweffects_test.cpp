@@ -131,7 +131,7 @@ TileForm zoom(int left = 5000, int top = 9000, int width = 1790)
     return {QStringLiteral("Zoom"), left, top, width};
 }
 
-} // namespace
+}  // namespace
 
 TEST(TilePositions, RowsOfFiveBelowTheTicker)
 {
@@ -152,8 +152,8 @@ TEST(TilePositions, RowsOfFiveBelowTheTicker)
 
     // Seven: a row of five, then a new row; a detail window takes part too; the
     // left of each follows the entry before it in the list, whatever it is.
-    QVector<TileForm> forms = {zoom(), zoom(), {"Properties", 1, 1, 2000}, zoom(), {"frmMain", 300, 0, 9000},
-                               zoom(), zoom(), zoom(), {"zoom", 4, 4, 1790}};
+    QVector<TileForm> forms = {zoom(), zoom(), {"Properties", 1, 1, 2000}, zoom(), {"frmMain", 300, 0, 9000}, zoom(),
+                               zoom(), zoom(), {"zoom", 4, 4, 1790}};
     TilePositions(forms, -1, 0, ticker);
     const struct
     {
@@ -165,11 +165,11 @@ TEST(TilePositions, RowsOfFiveBelowTheTicker)
         {1, 1790, ticker + 700},
         {2, 3580, ticker + 700},
         {3, 5580, ticker + 700},
-        {4, 300, 0},                 // the main window stays
-        {5, 9300, ticker + 700},     // after frmMain: its left + its width
-        {6, 0, ticker + 1150},       // the sixth starts the second row
+        {4, 300, 0},              // the main window stays
+        {5, 9300, ticker + 700},  // after frmMain: its left + its width
+        {6, 0, ticker + 1150},    // the sixth starts the second row
         {7, 1790, ticker + 1150},
-        {8, 4, 4},                   // "zoom" in other letters does not take part
+        {8, 4, 4},  // "zoom" in other letters does not take part
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
@@ -230,7 +230,6 @@ TEST_F(WindowEffectsTest, TileWindowsMovesTheNarrowZoomWindows)
     const QList<QWidget*> order = Forms();
     EXPECT_LT(order.indexOf(windows[0].get()), order.indexOf(windows[1].get()));
     EXPECT_EQ(windows[0]->frameGeometry().topLeft(), QPoint(0, (450 + 700) / 15));
-    EXPECT_EQ(windows[1]->frameGeometry().topLeft(),
-              QPoint(windows[0]->frameGeometry().width(), (450 + 700) / 15));
+    EXPECT_EQ(windows[1]->frameGeometry().topLeft(), QPoint(windows[0]->frameGeometry().width(), (450 + 700) / 15));
     EXPECT_EQ(wide->frameGeometry().topLeft(), wideAt);
 }

@@ -132,4 +132,4 @@ QByteArray ServerProcess::output()
     return m_output;
 }
 
-} // namespace interop
+}  // namespace interop

@@ -59,16 +59,15 @@ private:
     QString m_error;
 };
 
-} // namespace interop
+}  // namespace interop
 
 // Fails under CI and skips elsewhere when the unpacked server binary is missing.
-#define TW_NEED_SERVER(relativePath)                                                                        \
-    do {                                                                                                    \
-        const QString twServerPath = interop::inRoot(QStringLiteral(relativePath));                        \
-        if (!QFileInfo(twServerPath).isExecutable()) {                                                      \
-            if (interop::required())                                                                        \
-                FAIL() << "server missing: " << qPrintable(twServerPath) << " (scripts/interop-servers)";  \
-            GTEST_SKIP() << "server missing: " << qPrintable(twServerPath)                                  \
-                         << "; scripts/interop-servers fetches it";                                        \
-        }                                                                                                   \
+#define TW_NEED_SERVER(relativePath)                                                                                   \
+    do {                                                                                                               \
+        const QString twServerPath = interop::inRoot(QStringLiteral(relativePath));                                    \
+        if (!QFileInfo(twServerPath).isExecutable()) {                                                                 \
+            if (interop::required())                                                                                   \
+                FAIL() << "server missing: " << qPrintable(twServerPath) << " (scripts/interop-servers)";              \
+            GTEST_SKIP() << "server missing: " << qPrintable(twServerPath) << "; scripts/interop-servers fetches it";  \
+        }                                                                                                              \
     } while (false)

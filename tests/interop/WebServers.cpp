@@ -49,7 +49,7 @@ QString confTemplate(const QString& server, const QString& name)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-} // namespace
+}  // namespace
 
 const QList<WebPage>& standardPages()
 {
@@ -105,7 +105,8 @@ QByteArray rawGet(quint16 port, const QByteArray& path, int timeoutMs)
                  "\r\nUser-Agent: curl/7.88.1\r\nAccept: */*\r\nConnection: close\r\n\r\n");
     QByteArray reply;
     while (!deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
+        if (socket.bytesAvailable() == 0 &&
+            !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
             if (socket.state() != QAbstractSocket::ConnectedState)
                 return reply + socket.readAll();
             continue;
@@ -168,7 +169,7 @@ constexpr KindFacts kKinds[] = {
     {"apache", "usr/sbin/apache2", "apache2.conf"},
 };
 
-} // namespace
+}  // namespace
 
 const char* WebServer::name(WebServerKind kind)
 {
@@ -246,7 +247,8 @@ bool WebServer::launch(const QString& confName, const QString& conf)
         // One process in the foreground. Apache will not serve as root: started as
         // root it serves as nobody, so the folder must be open to read.
         values.insert(QStringLiteral("MODULES"), inRoot(QStringLiteral("usr/lib/apache2/modules")));
-        values.insert(QStringLiteral("USER"), geteuid() == 0 ? QStringLiteral("User nobody\nGroup nogroup") : QString());
+        values.insert(QStringLiteral("USER"),
+                      geteuid() == 0 ? QStringLiteral("User nobody\nGroup nogroup") : QString());
         for (const QString& path : {m_dir.path(), root()})
             QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::ExeOther);
@@ -284,4 +286,4 @@ std::optional<QStringList> WebServer::requests(const QString& server, qsizetype 
     }
 }
 
-} // namespace interop
+}  // namespace interop

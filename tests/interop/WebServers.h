@@ -78,13 +78,12 @@ public:
     quint16 port() const { return m_port; }
     quint16 chunkedPort() const { return m_chunkedPort; }  // 0 but for nginx
     quint16 proxyPort() const { return m_proxyPort; }      // 0 but for nginx
-    QString root() const;  // the document root
+    QString root() const;                                  // the document root
     // The request lines the origin ("origin"), nginx's streaming proxy ("chunked") or
     // its forward proxy ("proxy") logged, once there are at least atLeast of them (a
     // server logs a request after its reply has gone out) or 10 s have passed; nullopt
     // for a server that writes its log late (lighttpd keeps it for up to a second).
-    std::optional<QStringList> requests(const QString& server = QStringLiteral("origin"),
-                                        qsizetype atLeast = 0) const;
+    std::optional<QStringList> requests(const QString& server = QStringLiteral("origin"), qsizetype atLeast = 0) const;
     QString error() const { return m_error; }
 
 private:
@@ -107,4 +106,4 @@ inline void PrintTo(WebServerKind kind, std::ostream* os)
     *os << WebServer::name(kind);
 }
 
-} // namespace interop
+}  // namespace interop

@@ -146,12 +146,12 @@ protected:
             args << interop::writeConfig(dir, "pure-ftpd.conf", text,
                                          {{"BIND", (ipv6 ? "0:0:0:0:0:0:0:1," : "127.0.0.1,") + portText}});
         } else {
-            args << "-n" << "-q" << "-c"
-                 << interop::writeConfig(dir, "proftpd.conf", text,
-                                         {{"ADDRESS", ipv6 ? "::1" : "127.0.0.1"},
-                                          {"PORT", portText},
-                                          {"ROOT", root},
-                                          {"DIR", dir}});
+            args << "-n"
+                 << "-q"
+                 << "-c"
+                 << interop::writeConfig(
+                        dir, "proftpd.conf", text,
+                        {{"ADDRESS", ipv6 ? "::1" : "127.0.0.1"}, {"PORT", portText}, {"ROOT", root}, {"DIR", dir}});
         }
         if (!process.start(QString::fromLatin1(server.binary), args, env, dir)) {
             ADD_FAILURE() << process.error().toStdString();
@@ -179,7 +179,8 @@ protected:
         QObject::connect(&window.download(), &FtpDownload::finished, [&](bool ok) { results << ok; });
         window.lblNav_Click(0);
         ASSERT_TRUE(test::ScriptedLineServer::waitUntil([&] { return !results.isEmpty(); }, 20000))
-            << "the download did not end\n" << process.output().toStdString();
+            << "the download did not end\n"
+            << process.output().toStdString();
         const QString box = test::dialogs().shown.isEmpty() ? QString() : test::dialogs().shown.last().prompt;
         ASSERT_EQ(results, QList<bool>{true}) << box.toStdString() << "\n" << process.output().toStdString();
         EXPECT_EQ(box, FtpDownload::DoneText);
@@ -242,4 +243,4 @@ TEST_F(FtpInterop, Proftpd)
     run(Proftpd);
 }
 
-} // namespace
+}  // namespace

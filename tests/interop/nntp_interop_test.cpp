@@ -38,7 +38,8 @@ namespace {
 
 using test::ScriptedLineServer;
 
-const QString kBodyUtf8 = QStringLiteral("Prix: 12,50 \u20ac \u2014 Z\u00fcrich\r\n.a dot line\r\n.\r\nGr\u00fc\u00dfe");
+const QString kBodyUtf8 =
+    QStringLiteral("Prix: 12,50 \u20ac \u2014 Z\u00fcrich\r\n.a dot line\r\n.\r\nGr\u00fc\u00dfe");
 const QString kBodyLatin9 = QStringLiteral("Le caf\u00e9 co\u00fbte 3 \u20ac");
 
 // A blocking line client for the fixture's own talk with the server (INN runs in its
@@ -133,8 +134,8 @@ struct Inn
         const QHash<QString, QString> values{{QStringLiteral("PORT"), QString::number(port)},
                                              {QStringLiteral("DIR"), dir.path()},
                                              {QStringLiteral("ROOT"), interop::root()}};
-        for (const char* name : {"inn.conf", "incoming.conf", "newsfeeds", "readers.conf", "storage.conf",
-                                 "expire.ctl"}) {
+        for (const char* name :
+             {"inn.conf", "incoming.conf", "newsfeeds", "readers.conf", "storage.conf", "expire.ctl"}) {
             QFile file(conf + QString::fromLatin1(name));
             if (!file.open(QIODevice::ReadOnly))
                 return fail(QStringLiteral("no template ") + file.fileName());
@@ -315,4 +316,4 @@ TEST_F(NntpInteropTest, TheWindowListsTheServersGroupsAndShowsAnArticle)
     w.cmdDisconnect_Click();
 }
 
-} // namespace
+}  // namespace

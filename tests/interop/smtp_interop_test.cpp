@@ -51,7 +51,7 @@ struct FakeUsers
 {
     QString passwd;
     QString group;
-    QString user;       // the one that delivers
+    QString user;  // the one that delivers
     QString groupName;
 };
 
@@ -69,7 +69,10 @@ FakeUsers fakeUsers(const QString& dir, const QStringList& names, const QHash<QS
     const QStringList all = QStringList(names) << users.user;
     for (const QString& name : all) {
         const uint id = ownIds.value(name, uid);
-        passwdText += QStringLiteral("%1:x:%2:%3:%1:/nonexistent:/usr/sbin/nologin\n").arg(name).arg(id).arg(ownIds.value(name, gid));
+        passwdText += QStringLiteral("%1:x:%2:%3:%1:/nonexistent:/usr/sbin/nologin\n")
+                          .arg(name)
+                          .arg(id)
+                          .arg(ownIds.value(name, gid));
         groupText += QStringLiteral("%1:x:%2:\n").arg(name).arg(ownIds.value(name, gid));
     }
     if (users.groupName != users.user)
@@ -81,9 +84,10 @@ FakeUsers fakeUsers(const QString& dir, const QStringList& names, const QHash<QS
 
 QHash<QString, QString> nssWrapper(const FakeUsers& users)
 {
-    return {{QStringLiteral("LD_PRELOAD"), interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu/libnss_wrapper.so"))},
-            {QStringLiteral("NSS_WRAPPER_PASSWD"), users.passwd},
-            {QStringLiteral("NSS_WRAPPER_GROUP"), users.group}};
+    return {
+        {QStringLiteral("LD_PRELOAD"), interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu/libnss_wrapper.so"))},
+        {QStringLiteral("NSS_WRAPPER_PASSWD"), users.passwd},
+        {QStringLiteral("NSS_WRAPPER_GROUP"), users.group}};
 }
 
 // The message files of a maildir, oldest name first.
@@ -121,9 +125,8 @@ protected:
     {
         if (!m_dir.isValid())
             return false;
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                QFile::ExeOther);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         return true;
     }
     // For a server that delivers by itself: the maildir's messages once there are
@@ -166,14 +169,16 @@ public:
         m_maildir = open(QStringLiteral("maildir"));
         m_users = fakeUsers(m_dir.path(), {QStringLiteral("Debian-exim")});
         m_port = interop::freePort();
-        m_config = interop::writeConfig(m_dir.path(), QStringLiteral("exim.conf"), confTemplate(QStringLiteral("exim/exim.conf")),
+        m_config = interop::writeConfig(m_dir.path(), QStringLiteral("exim.conf"),
+                                        confTemplate(QStringLiteral("exim/exim.conf")),
                                         {{QStringLiteral("ROOT"), interop::root()},
                                          {QStringLiteral("DIR"), m_dir.path()},
                                          {QStringLiteral("PORT"), QString::number(m_port)},
                                          {QStringLiteral("USER"), m_users.user},
                                          {QStringLiteral("GROUP"), m_users.groupName}});
-        if (!m_process.start(QStringLiteral("usr/sbin/exim4"), {QStringLiteral("-C"), m_config, QStringLiteral("-bdf"),
-                                                                QStringLiteral("-oX"), QString::number(m_port)},
+        if (!m_process.start(QStringLiteral("usr/sbin/exim4"),
+                             {QStringLiteral("-C"), m_config, QStringLiteral("-bdf"), QStringLiteral("-oX"),
+                              QString::number(m_port)},
                              nssWrapper(m_users)))
             return m_process.error();
         if (!m_process.waitForPort(m_port))
@@ -234,8 +239,8 @@ public:
                                              {QStringLiteral("DIR"), m_dir.path()},
                                              {QStringLiteral("PORT"), QString::number(m_port)},
                                              {QStringLiteral("USER"), users.user}};
-        interop::writeConfig(m_dir.path(), QStringLiteral("smtpd.conf"), confTemplate(QStringLiteral("opensmtpd/smtpd.conf")),
-                             values);
+        interop::writeConfig(m_dir.path(), QStringLiteral("smtpd.conf"),
+                             confTemplate(QStringLiteral("opensmtpd/smtpd.conf")), values);
         const QString script = interop::writeConfig(m_dir.path(), QStringLiteral("namespace.sh"),
                                                     confTemplate(QStringLiteral("opensmtpd/namespace.sh")), values);
         if (!m_process.start(QStringLiteral("/usr/bin/unshare"),
@@ -248,7 +253,8 @@ public:
         return QString();
     }
 
-    QList<QByteArray> delivered(int count) override {
+    QList<QByteArray> delivered(int count) override
+    {
         return awaitMaildir(m_maildir, count, [this] { return output(); });
     }
 
@@ -290,11 +296,13 @@ public:
         env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                    QStringList{interop::inRoot(QStringLiteral("usr/lib/postfix")),
                                interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu")),
-                               interop::inRoot(QStringLiteral("lib/x86_64-linux-gnu")), interop::inRoot(QStringLiteral("usr/lib"))}
+                               interop::inRoot(QStringLiteral("lib/x86_64-linux-gnu")),
+                               interop::inRoot(QStringLiteral("usr/lib"))}
                        .join(QLatin1Char(':')));
         const QString conf = m_dir.filePath(QStringLiteral("conf"));
         interop::writeConfig(conf, QStringLiteral("main.cf"), confTemplate(QStringLiteral("postfix/main.cf")), values);
-        interop::writeConfig(conf, QStringLiteral("master.cf"), confTemplate(QStringLiteral("postfix/master.cf")), values);
+        interop::writeConfig(conf, QStringLiteral("master.cf"), confTemplate(QStringLiteral("postfix/master.cf")),
+                             values);
 
         // The queue as Postfix's own set-up makes it (its postfix-files list), made here
         // directly: "postfix check" would take seconds of shell scripts to do the same.
@@ -305,10 +313,10 @@ public:
             uint group;
             int mode;
         } queue[] = {
-            {"active", kOwner, 0, 0700},   {"bounce", kOwner, 0, 0700},   {"corrupt", kOwner, 0, 0700},
-            {"defer", kOwner, 0, 0700},    {"deferred", kOwner, 0, 0700}, {"flush", kOwner, 0, 0700},
-            {"hold", kOwner, 0, 0700},     {"incoming", kOwner, 0, 0700}, {"private", kOwner, 0, 0700},
-            {"saved", kOwner, 0, 0700},    {"trace", kOwner, 0, 0700},    {"maildrop", kOwner, kDrop, 0730},
+            {"active", kOwner, 0, 0700},     {"bounce", kOwner, 0, 0700},   {"corrupt", kOwner, 0, 0700},
+            {"defer", kOwner, 0, 0700},      {"deferred", kOwner, 0, 0700}, {"flush", kOwner, 0, 0700},
+            {"hold", kOwner, 0, 0700},       {"incoming", kOwner, 0, 0700}, {"private", kOwner, 0, 0700},
+            {"saved", kOwner, 0, 0700},      {"trace", kOwner, 0, 0700},    {"maildrop", kOwner, kDrop, 0730},
             {"public", kOwner, kDrop, 0710}, {"pid", 0, 0, 0755},
         };
         for (const auto& q : queue) {
@@ -317,15 +325,16 @@ public:
                 ::chmod(path.constData(), mode_t(q.mode)) != 0)
                 return QStringLiteral("cannot make the queue folder ") + QLatin1String(q.name);
         }
-        if (!m_process.start(QStringLiteral("usr/lib/postfix/sbin/master"), {QStringLiteral("-c"), conf, QStringLiteral("-d")},
-                             env))
+        if (!m_process.start(QStringLiteral("usr/lib/postfix/sbin/master"),
+                             {QStringLiteral("-c"), conf, QStringLiteral("-d")}, env))
             return m_process.error();
         if (!m_process.waitForPort(m_port))
             return QStringLiteral("Postfix did not listen: ") + QString::fromLocal8Bit(m_process.output()) + log();
         return QString();
     }
 
-    QList<QByteArray> delivered(int count) override {
+    QList<QByteArray> delivered(int count) override
+    {
         return awaitMaildir(m_maildir, count, [this] { return log().toLocal8Bit(); });
     }
 
@@ -364,8 +373,8 @@ QList<Typed> typedMails()
          QStringLiteral("Zo\u00eb O'Neil")},
         {"a line over 998 octets", "Smith, Ann", "Long log",
          QStringLiteral("start\n") + QString(1500, QLatin1Char('x')) + QStringLiteral("\n.\nend")},
-        {"a long subject beyond ASCII", "Ann",
-         QString(QStringLiteral("\u682a\u4fa1 \U0001F4C8 ")).repeated(20), QStringLiteral("\u682a\u4fa1")},
+        {"a long subject beyond ASCII", "Ann", QString(QStringLiteral("\u682a\u4fa1 \U0001F4C8 ")).repeated(20),
+         QStringLiteral("\u682a\u4fa1")},
     };
 }
 
@@ -388,15 +397,23 @@ void checkArrived(const QByteArray& stored, const QByteArray& lineEnd, const Typ
     for (const char* field : {"From", "To", "Date", "Subject", "Message-ID"})
         EXPECT_EQ(mail.count(field), 1) << field;
 
-    const MailMessage::Fields fields{typed.fromName, QStringLiteral("ann@example.org"), typed.toName,
-                                     QStringLiteral("bob@example.org"), typed.subject, typed.body, dateLine,
-                                     QLatin1String(SmtpSender::MailerName), QString::fromLatin1(mail.field("Message-ID"))};
+    const MailMessage::Fields fields{typed.fromName,
+                                     QStringLiteral("ann@example.org"),
+                                     typed.toName,
+                                     QStringLiteral("bob@example.org"),
+                                     typed.subject,
+                                     typed.body,
+                                     dateLine,
+                                     QLatin1String(SmtpSender::MailerName),
+                                     QString::fromLatin1(mail.field("Message-ID"))};
     const QByteArray sent = MailMessage::Header(fields) + "\r\n" + MailMessage::Body(typed.body);
     QByteArray unstuffed;
     for (const QByteArray& line : sent.split('\n'))
         unstuffed += (line.startsWith("..") ? line.mid(1) : line) + '\n';
     unstuffed.chop(1);
-    EXPECT_TRUE(kept.endsWith(unstuffed)) << "stored:\n" << kept.toStdString() << "\ncomposed:\n" << unstuffed.toStdString();
+    EXPECT_TRUE(kept.endsWith(unstuffed)) << "stored:\n"
+                                          << kept.toStdString() << "\ncomposed:\n"
+                                          << unstuffed.toStdString();
     // Before the message only the server's own fields.
     const QByteArray before = kept.left(kept.size() - unstuffed.size());
     EXPECT_FALSE(before.contains("\r\nFrom: ")) << before.toStdString();
@@ -428,9 +445,9 @@ protected:
         for (const Typed& typed : mails) {
             SmtpSender sender;
             sender.setTimeoutMs(10000);
-            const SmtpResult result = sender.SendEmail(server.address(), typed.fromName, QStringLiteral("ann@example.org"),
-                                                       typed.toName, QStringLiteral("bob@example.org"), typed.subject,
-                                                       typed.body);
+            const SmtpResult result =
+                sender.SendEmail(server.address(), typed.fromName, QStringLiteral("ann@example.org"), typed.toName,
+                                 QStringLiteral("bob@example.org"), typed.subject, typed.body);
             ASSERT_TRUE(result.ok) << typed.name << ": " << result.error.toStdString() << "\n"
                                    << server.output().toStdString();
         }
@@ -498,13 +515,13 @@ TEST_F(SmtpInterop, EximTakesTheMailWindowsMail)
     sendFromTheMailWindow(exim);
 }
 
-#define TW_NEED_NAMESPACE()                                                                                  \
-    do {                                                                                                     \
-        if (!OpenSmtpdServer::possible()) {                                                                  \
-            if (interop::required())                                                                         \
-                FAIL() << "OpenSMTPD runs in a mount namespace of its own, which needs root and unshare";    \
-            GTEST_SKIP() << "OpenSMTPD runs in a mount namespace of its own, which needs root and unshare";  \
-        }                                                                                                    \
+#define TW_NEED_NAMESPACE()                                                                                            \
+    do {                                                                                                               \
+        if (!OpenSmtpdServer::possible()) {                                                                            \
+            if (interop::required())                                                                                   \
+                FAIL() << "OpenSMTPD runs in a mount namespace of its own, which needs root and unshare";              \
+            GTEST_SKIP() << "OpenSMTPD runs in a mount namespace of its own, which needs root and unshare";            \
+        }                                                                                                              \
     } while (false)
 
 TEST_F(SmtpInterop, OpenSmtpdKeepsTheProgramsMailAsTyped)
@@ -515,13 +532,13 @@ TEST_F(SmtpInterop, OpenSmtpdKeepsTheProgramsMailAsTyped)
     sendAndRead(smtpd);
 }
 
-#define TW_NEED_ROOT(what)                                                                                   \
-    do {                                                                                                     \
-        if (geteuid() != 0) {                                                                                \
-            if (interop::required())                                                                         \
-                FAIL() << what << " runs only as root";                                                      \
-            GTEST_SKIP() << what << " runs only as root";                                                    \
-        }                                                                                                    \
+#define TW_NEED_ROOT(what)                                                                                             \
+    do {                                                                                                               \
+        if (geteuid() != 0) {                                                                                          \
+            if (interop::required())                                                                                   \
+                FAIL() << what << " runs only as root";                                                                \
+            GTEST_SKIP() << what << " runs only as root";                                                              \
+        }                                                                                                              \
     } while (false)
 
 TEST_F(SmtpInterop, PostfixWithStrictEnvelopesKeepsTheProgramsMailAsTyped)
@@ -540,4 +557,4 @@ TEST_F(SmtpInterop, OpenSmtpdTakesTheMailWindowsMail)
     sendFromTheMailWindow(smtpd);
 }
 
-} // namespace
+}  // namespace

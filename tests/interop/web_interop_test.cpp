@@ -22,10 +22,10 @@
 
 namespace {
 
-using interop::WebServer;
-using interop::WebServerKind;
 using interop::standardPage;
 using interop::standardPages;
+using interop::WebServer;
+using interop::WebServerKind;
 
 // Two byte strings are the same; on a difference says where, not the megabytes.
 testing::AssertionResult sameBytes(const QByteArray& got, const QByteArray& expected)
@@ -146,7 +146,8 @@ TEST_P(EveryWebServer, EveryPageArrivesByteForByteOverBothTransports)
             SCOPED_TRACE(server.name + (u' ' + page.path).toStdString());
             const quint16 port = server.port;
 
-            EXPECT_TRUE(fetch(QStringLiteral("fetch.Sh"), port, page.path)) << qPrintable(transports->Inet1.lastErrorText());
+            EXPECT_TRUE(fetch(QStringLiteral("fetch.Sh"), port, page.path))
+                << qPrintable(transports->Inet1.lastErrorText());
             EXPECT_EQ(transports->Inet1.lastHttpStatus(), 200);
             EXPECT_TRUE(sameBytes(readCache(QStringLiteral("fetch.Sh")), page.bytes));
 
@@ -281,7 +282,7 @@ TEST_P(EveryWebServer, TheVersionCheckReadsTheVersionFile)
         const char* what;
         std::optional<QByteArray> file;  // the version file served; nullopt: none
         VersionCheck::Result result;
-        const char* box;                 // the message shown; "" none; "404": the status line
+        const char* box;  // the message shown; "" none; "404": the status line
     };
     const Case cases[] = {
         {"marker", QByteArray("Tradewright 5.5\r\nNew version Available\r\n"), VersionCheck::Result::Upgrade, ""},
@@ -376,10 +377,10 @@ TEST_F(NginxWeb, AnUpdateRunCachesThePagesAsServed)
     };
     struct Served
     {
-        const char* path;      // on the server
+        const char* path;  // on the server
         QByteArray bytes;
         const char* cacheFile;
-        bool socket;           // fetched over the socket: the file holds the reply
+        bool socket;  // fetched over the socket: the file holds the reply
     };
     const Served served[] = {
         {"/t/i/IBM.html", forSymbol("site/insider/_any.htm", "IBM"), "IBM_it.Sh", false},
@@ -405,9 +406,9 @@ TEST_F(NginxWeb, AnUpdateRunCachesThePagesAsServed)
         const QByteArray file = readCache(QLatin1String(s.cacheFile));
         EXPECT_TRUE(sameBytes(s.socket ? interop::bodyOfSocketFile(file) : file, s.bytes));
     }
-    EXPECT_TRUE(web->requests(QStringLiteral("origin"), std::size(served))
-                    ->contains(QStringLiteral("GET http://127.0.0.1:%1/QuoteTable.dat?TICKER=MSFT HTTP/1.0")
-                                  .arg(web->port())));
+    EXPECT_TRUE(
+        web->requests(QStringLiteral("origin"), std::size(served))
+            ->contains(QStringLiteral("GET http://127.0.0.1:%1/QuoteTable.dat?TICKER=MSFT HTTP/1.0").arg(web->port())));
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
 
@@ -417,4 +418,4 @@ INSTANTIATE_TEST_SUITE_P(Servers, EveryWebServer,
                              return std::string(WebServer::name(info.param));
                          });
 
-} // namespace
+}  // namespace

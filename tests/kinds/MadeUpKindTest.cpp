@@ -42,10 +42,11 @@ pages::PageKind dividendsRow()
     report(v, "Dividends", " Dividends.htm", "Dividends History");
     // After the sixteen sections of the program, in the next free box and flag.
     pages::rows::summary(v, "S_DIV", 16, "Dividends History", "Processing Dividends History report, please wait..",
-            {19, 19, "Dividends History"});
+                         {19, 19, "Dividends History"});
     // Set by the catalogue for its own rows; this one is added after it was made.
     v.cachePages = {QStringLiteral("_div.Sh")};
-    return {kDividends, pages::Scope::PerStock,
+    return {kDividends,
+            pages::Scope::PerStock,
             {perStock("UpdateDividends", 99, Site::ResearchReport, "/d/dividends?s={SYM}", "{SYM}_div.Sh", Fetch,
                       Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Dividends History", Next)},
             {updateBox(99, "Update Dividends History")},
@@ -98,8 +99,8 @@ QString buildDividendsSection(reports::RewrittenText& page, summary::Progress&)
     return dividendRows(page.text({0, page.size()}), "<TR><TD>", "</TD></TR>");
 }
 
-const summary::SectionParts DividendsSection{{}, buildDividendsSection, summary::Missing::NoData,
-                                             summary::Missing::Empty};
+const summary::SectionParts DividendsSection{
+    {}, buildDividendsSection, summary::Missing::NoData, summary::Missing::Empty};
 
 // ---- the test ---------------------------------------------------------------------
 
@@ -227,4 +228,4 @@ TEST_F(MadeUpKindTest, ItsLineIsWhatWiresIt)
     EXPECT_THROW(kinds::KindAssembly(madeUpCatalogue(), noWriter), kinds::WiringError);
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,8 @@ TEST(ProgramWiring, TheSummaryHasNineteenBoxesAndFlags)
     EXPECT_EQ(summary::FlagCount(), 19);
     EXPECT_EQ(summary::Flags().size(), 19);
     EXPECT_EQ(summary::BoxOfFlag(19), -1);
-    EXPECT_EQ(SummaryChoice::InitialTicks(), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(SummaryChoice::InitialTicks(),
+              (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0}));
     for (const summary::Section& s : test::programKinds().summary().sections())
         EXPECT_EQ(s.flag, pages::FindView(s.view)->summaryFlag) << s.view.toStdString();
 }
@@ -68,7 +69,10 @@ TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
         std::string named;  // what the error names
     };
     const Case cases[] = {
-        {"no line", [](Wiring& w) { w.erase(std::find_if(w.begin(), w.end(), [](auto& l) { return l.kind == PageId::Profile; })); },
+        {"no line",
+         [](Wiring& w) {
+             w.erase(std::find_if(w.begin(), w.end(), [](auto& l) { return l.kind == PageId::Profile; }));
+         },
          kindNumber(PageId::Profile)},
         {"no builder", [](Wiring& w) { lineOf(w, PageId::Profile).views[0].builder = nullptr; }, "view Profile"},
         {"writer without report folder",
@@ -76,14 +80,23 @@ TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
         {"report folder without writer", [](Wiring& w) { lineOf(w, PageId::BalanceSheet).views[0].report = nullptr; },
          "view ABS"},
         {"section without summary name",
-         [](Wiring& w) { lineOf(w, PageId::Profile).views[0].section = &summary::BalanceSheetSection; }, "view Profile"},
-        {"summary name without section",
-         [](Wiring& w) { lineOf(w, PageId::SplitsHistory).views[0].section = nullptr; }, "view Split"},
+         [](Wiring& w) { lineOf(w, PageId::Profile).views[0].section = &summary::BalanceSheetSection; },
+         "view Profile"},
+        {"summary name without section", [](Wiring& w) { lineOf(w, PageId::SplitsHistory).views[0].section = nullptr; },
+         "view Split"},
         {"count mismatch", [](Wiring& w) { lineOf(w, PageId::Estimates).views.pop_back(); },
          kindNumber(PageId::Estimates)},
         {"duplicate line", [](Wiring& w) { w.push_back(lineOf(w, PageId::Profile)); }, kindNumber(PageId::Profile)},
-        {"kind the catalogue lacks", [](Wiring& w) { w.push_back({PageId{1000}, {{}}}); }, kindNumber(PageId{1000})},
-        {"kind without views", [](Wiring& w) { w.push_back({PageId::News, {}}); }, kindNumber(PageId::News)},
+        {"kind the catalogue lacks",
+         [](Wiring& w) {
+             w.push_back({PageId{1000}, {{}}});
+         },
+         kindNumber(PageId{1000})},
+        {"kind without views",
+         [](Wiring& w) {
+             w.push_back({PageId::News, {}});
+         },
+         kindNumber(PageId::News)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,4 +112,4 @@ TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
     }
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,7 @@
 #include "market/Funds.h"
 
 class FundsTest : public MarketPagesTest
-{
-};
+{};
 
 TEST_F(FundsTest, RowsFromTheFirstDateWithLinksAndSignColours)
 {

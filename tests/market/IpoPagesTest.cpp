@@ -27,12 +27,12 @@ TEST_F(IpoPagesTest, PricingsCommasSplitCellsAndTheLastRowsHide)
         FlexGrid& g = showPage("IPO_Price", "IPO_Prc.sh", zoom);
         ASSERT_EQ(g.Cols(), 14);
         ASSERT_EQ(g.Rows(), 6);
-        EXPECT_EQ(row(g, 0, 7), QStringList({"Offer Date", "Company", "Symbol", "Proposed Price", "Initial Price",
-                                             "More Info", ""}));
+        EXPECT_EQ(row(g, 0, 7),
+                  QStringList({"Offer Date", "Company", "Symbol", "Proposed Price", "Initial Price", "More Info", ""}));
         EXPECT_EQ(g.TextMatrix(1, 1), "IPO Pricings");
         EXPECT_TRUE(g.cellFormat(1, 1).bold);
-        EXPECT_EQ(row(g, 2, 9), QStringList({"12/01", "Acme & Sons", "ACMS", "$10-12", "$11", "News", "Chart",
-                                             "Profile", ""}));
+        EXPECT_EQ(row(g, 2, 9),
+                  QStringList({"12/01", "Acme & Sons", "ACMS", "$10-12", "$11", "News", "Chart", "Profile", ""}));
         // "Beta, Inc." splits: every later cell moves one column right.
         EXPECT_EQ(row(g, 3, 8), QStringList({"12/02", "Beta", "Inc.", "BETA", "$5", "$6", "News", "Chart"}));
         EXPECT_EQ(g.TextMatrix(4, 1), "GammaGroup");
@@ -65,19 +65,40 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
         const char* title;
         int titleCol;
         QStringList firstRow;
-        int linkCol;     // a link cell of row 2
-        int plainCol;    // a cell of row 2 that is no link
+        int linkCol;   // a link cell of row 2
+        int plainCol;  // a cell of row 2 that is no link
         int cols;
         bool firstRowDoubled;  // rule B doubles the row just filled, rule A the next one
     };
     const Case cases[] = {
-        {"IPO_Gain", "IPO_G3.sh", "IPO Gainers", 0, {"Acme", "ACMS", "12/01", "$11", "$15", "+36%", "News", "Chart"},
-         6, 5, 14, false},
-        {"IPO_Loss", "IPO_L3.sh", "IPO Losers", 0, {"Acme", "ACMS", "12/01", "$11", "$15", "-10%", "News", "Chart"},
-         1, 5, 14, false},
+        {"IPO_Gain",
+         "IPO_G3.sh",
+         "IPO Gainers",
+         0,
+         {"Acme", "ACMS", "12/01", "$11", "$15", "+36%", "News", "Chart"},
+         6,
+         5,
+         14,
+         false},
+        {"IPO_Loss",
+         "IPO_L3.sh",
+         "IPO Losers",
+         0,
+         {"Acme", "ACMS", "12/01", "$11", "$15", "-10%", "News", "Chart"},
+         1,
+         5,
+         14,
+         false},
         // Registrations: "<HTML>" is read, commas stay, only the "More Info" cell links.
-        {"IPO_Reg", "IPO_Reg.sh", "IPO Registrations", 1,
-         {"11/01", "Delta, Corp", "DLT", "1,000,000", "$10M", "$10", "Q1", "Profile"}, 7, 1, 8, true},
+        {"IPO_Reg",
+         "IPO_Reg.sh",
+         "IPO Registrations",
+         1,
+         {"11/01", "Delta, Corp", "DLT", "1,000,000", "$10M", "$10", "Q1", "Profile"},
+         7,
+         1,
+         8,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -189,8 +210,9 @@ TEST_F(IpoPagesTest, RowWiderThanTheGridLeavesABlankGrid)
     QByteArray cells;
     for (int i = 0; i < 15; ++i)
         cells += "1,";
-    writePage("IPO_Prc.sh", "<html><table><tr><td>More Info</td></tr><tr><td>" + cells + "</td></tr>"
-                            "<tr><td>x</td></tr></table></html>");
+    writePage("IPO_Prc.sh", "<html><table><tr><td>More Info</td></tr><tr><td>" + cells +
+                                "</td></tr>"
+                                "<tr><td>x</td></tr></table></html>");
     show("IPO_Price");
     expectMessage(QString());
     QByteArray wide = "<html><table><tr><td>More Info</td></tr><tr>";
@@ -322,7 +344,7 @@ TEST(HeadlineLink, QuotedUnquotedAndMissing)
 TEST_F(IpoPagesTest, ZoomRedrawFillsTheWindowAsTheMainGrid)
 {
     const std::pair<const char*, const char*> views[] = {
-        {"IPO_Price", "IPO_Prc.sh"}, {"IPO_Gain", "IPO_G3.sh"}, {"IPO_Loss", "IPO_L3.sh"}, {"IPO_Reg", "IPO_Reg.sh"},
+        {"IPO_Price", "IPO_Prc.sh"}, {"IPO_Gain", "IPO_G3.sh"}, {"IPO_Loss", "IPO_L3.sh"},   {"IPO_Reg", "IPO_Reg.sh"},
         {"IPO_Last", "IPO_lts.sh"},  {"IPO_With", "IPO_wp.sh"}, {"IPO_News", "IPO_News.sh"},
     };
     for (const auto& [code, file] : views) {

@@ -136,8 +136,7 @@ TEST(BigMoversTitle, NamesAreComparedExactlyAndTheDollarsTradedPagesGoToTheMostA
 }
 
 class MoversTest : public MarketViewTest
-{
-};
+{};
 
 TEST_F(MoversTest, ABigMoversPageFillsTheListWithTitleArrowsAndHiddenLastRows)
 {
@@ -166,7 +165,7 @@ TEST_F(MoversTest, ABigMoversPageFillsTheListWithTitleArrowsAndHiddenLastRows)
     EXPECT_EQ(picture(g, 4), FlexGrid::PictureDown);
     EXPECT_EQ(g.cellFormat(2, 0).pictureAlignment, 4);
     const QVector<int> heights = {2 * kBase, 2 * kBase, kBase, FlexGrid::DefaultRowHeight, FlexGrid::DefaultRowHeight,
-                                  0, 0};
+                                  0,         0};
     for (int r = 0; r < g.Rows(); ++r)
         EXPECT_EQ(g.RowHeight(r), heights[r]) << r;
     EXPECT_EQ(g.ColWidth(1), 2200);
@@ -345,4 +344,4 @@ TEST_F(MoversTest, EachFailureShowsNoDataForTheTitle)
     EXPECT_EQ(BigMoversMessage(), QStringLiteral("No Data were found \r\nPlease update again."));
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 namespace {
 
 class WinnersLosersTest : public MarketViewTest
-{
-};
+{};
 
 TEST_F(WinnersLosersTest, ThreeSectionsUnderBandsWithEmptyCellsKeptAndATrailingHiddenRow)
 {
@@ -64,20 +63,19 @@ TEST_F(WinnersLosersTest, AMissingSecondOrThirdTableShowsThatSectionEmpty)
 TEST_F(WinnersLosersTest, FailuresShowNoDataOrABlankGrid)
 {
     const QByteArray good = page(QStringLiteral("winlos/mwwinners.Sh"));
-    expectFailures(QStringLiteral("mwwinners.Sh"), QStringLiteral("WINLOS"), QStringLiteral("mwwinners.Sh"),
-                   {
-                       {"no page", {}, "No Data were found"},
-                       {"no title", QByteArray(good).replace("Percentage Winners", "Winners"), "No Data were found"},
-                       {"no end", QByteArray(good).replace("All Rights Reserved", "Reserved"), "No Data were found"},
-                       {"cell not closed", QByteArray(good).replace("<TD>10%</TD></TR>", "<TD>10%</TR>"),
-                        "No Data were found"},
-                       {"ten cells", QByteArray(good).replace("<TD>11%</TD>", "<TD>11%</TD><TD>a</TD><TD>b</TD>"), ""},
-                   });
+    expectFailures(
+        QStringLiteral("mwwinners.Sh"), QStringLiteral("WINLOS"), QStringLiteral("mwwinners.Sh"),
+        {
+            {"no page", {}, "No Data were found"},
+            {"no title", QByteArray(good).replace("Percentage Winners", "Winners"), "No Data were found"},
+            {"no end", QByteArray(good).replace("All Rights Reserved", "Reserved"), "No Data were found"},
+            {"cell not closed", QByteArray(good).replace("<TD>10%</TD></TR>", "<TD>10%</TR>"), "No Data were found"},
+            {"ten cells", QByteArray(good).replace("<TD>11%</TD>", "<TD>11%</TD><TD>a</TD><TD>b</TD>"), ""},
+        });
 }
 
 class AnalystActionsTest : public MarketViewTest
-{
-};
+{};
 
 TEST_F(AnalystActionsTest, EachMemberShowsItsTableUnderItsTitle)
 {
@@ -140,15 +138,15 @@ TEST_F(AnalystActionsTest, AMissingOrEmptyPageShowsEachMembersMessageUpgradesInc
               QStringLiteral("Tradewright do not have additional information for Upgardes"));
     // A row wider than the member's columns: a blank grid.
     QByteArray wide = page(QStringLiteral("analyst/UpDown.Sh"));
-    wide.replace("<TD>Buy</TD><TD>More</TD></TR>\n<TR><TD>Jkl", "<TD>Buy</TD><TD>More</TD><TD>x</TD></TR>\n<TR><TD>Jkl");
+    wide.replace("<TD>Buy</TD><TD>More</TD></TR>\n<TR><TD>Jkl",
+                 "<TD>Buy</TD><TD>More</TD><TD>x</TD></TR>\n<TR><TD>Jkl");
     writePage(QStringLiteral("UpDown.Sh"), wide);
     show(QStringLiteral("Coverage"));
     expectMessage(QString());
 }
 
 class SurprisesTest : public MarketViewTest
-{
-};
+{};
 
 TEST_F(SurprisesTest, FiveCellsToARowWithTheTitleRowAfterTheHeadings)
 {
@@ -197,8 +195,8 @@ TEST_F(SurprisesTest, TheColumnCarriesOnAfterAShortRowAndASixthColumnShowsNothin
 
 TEST_F(SurprisesTest, APageWithoutATableShowsTheMessage)
 {
-    for (const QByteArray& p : {QByteArray(), QByteArray("<html>no table</html>"),
-                                QByteArray("<TABLE><TR><TD>a</TD></TR>")}) {
+    for (const QByteArray& p :
+         {QByteArray(), QByteArray("<html>no table</html>"), QByteArray("<TABLE><TR><TD>a</TD></TR>")}) {
         removePage(QStringLiteral("25_surp.Sh"));
         if (!p.isEmpty())
             writePage(QStringLiteral("25_surp.Sh"), p);
@@ -208,8 +206,7 @@ TEST_F(SurprisesTest, APageWithoutATableShowsTheMessage)
 }
 
 class WorldMarketsTest : public MarketViewTest
-{
-};
+{};
 
 TEST_F(WorldMarketsTest, RegionsWithTitlesInThePreviousRegionsLastRowAndCommasAsCellBoundaries)
 {
@@ -219,12 +216,12 @@ TEST_F(WorldMarketsTest, RegionsWithTitlesInThePreviousRegionsLastRowAndCommasAs
     EXPECT_EQ(CurrentView(), QStringLiteral("WM"));
     ASSERT_EQ(g.Rows(), 8);
     ASSERT_EQ(g.Cols(), 12);
-    EXPECT_EQ(rowTexts(g, 0).mid(0, 9), QStringList({"", "Name", "", "Symbol", "Date", "Last Trade", "Change",
-                                                     "% Change", "More Info"}));
+    EXPECT_EQ(rowTexts(g, 0).mid(0, 9),
+              QStringList({"", "Name", "", "Symbol", "Date", "Last Trade", "Change", "% Change", "More Info"}));
     EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("Americas"));
     // The thousands comma splits the value, and the later cells move right.
-    EXPECT_EQ(rowTexts(g, 2).mid(1, 9), QStringList({"Brazil", "x", "^BVSP", "12/9", "10", "234.5", "+12.0", "+0.1%",
-                                                     "Chart"}));
+    EXPECT_EQ(rowTexts(g, 2).mid(1, 9),
+              QStringList({"Brazil", "x", "^BVSP", "12/9", "10", "234.5", "+12.0", "+0.1%", "Chart"}));
     EXPECT_EQ(picture(g, 2), QString());
     // The next region's title takes column 1 of the region's last row.
     EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("Asia/Pacific"));
@@ -260,13 +257,12 @@ TEST_F(WorldMarketsTest, FailuresShowNoDataOrABlankGrid)
                    });
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 class LongPagesTest : public MarketViewTest
-{
-};
+{};
 
 // No position limit: every view reads its page behind 40 KB of head as it reads the page.
 TEST_F(LongPagesTest, EachViewFillsTheSameBehindALongHead)
@@ -302,4 +298,4 @@ TEST_F(LongPagesTest, EachViewFillsTheSameBehindALongHead)
     }
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,7 @@ namespace {
 
 const QString kNoOptions = QStringLiteral("Tradewright do not have Options market informain.");
 
-} // namespace
+}  // namespace
 
 class OptionsSummaryTest : public MarketPagesTest
 {
@@ -71,7 +71,8 @@ TEST_F(OptionsSummaryTest, SignColoursOnlyInTheChangeColumns)
 TEST_F(OptionsSummaryTest, AnchorIsTheFirstOccurrenceAnywhere)
 {
     writePage("OptSum.Sh", "<p>menu: Gainers</p><table><tr><td>Menu row</td></tr><tr><td>MNU</td><td>1</td>"
-                           "<td>+1</td><td>+2</td><td>3</td></tr></table>" + page("optsum", "OptSum.Sh"));
+                           "<td>+1</td><td>+2</td><td>3</td></tr></table>" +
+                               page("optsum", "OptSum.Sh"));
     FlexGrid& g = show("OptSum", "1");
     ASSERT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.TextMatrix(1, 0), "Top 10 Option Percentage Gainers");

@@ -6,8 +6,7 @@ const QString kNotAvailable = QStringLiteral("Data is not available, connect to 
 }
 
 class SplitsCalendarsTest : public MarketPagesTest
-{
-};
+{};
 
 TEST_F(SplitsCalendarsTest, TodaysSplitsJoinNonEmptyCellsWithoutCommasOrLinkWords)
 {
@@ -50,18 +49,43 @@ TEST_F(SplitsCalendarsTest, LayoutsAndTitlesByCalendar)
         bool links;
     };
     const Case cases[] = {
-        {"1", "FMS_Week.Sh", "FMS_Rec.Sh", "This Week Splits", 1,
+        {"1",
+         "FMS_Week.Sh",
+         "FMS_Rec.Sh",
+         "This Week Splits",
+         1,
          {"Ticker", "Company", "Amount", "Ex-Date", "Pay Date", "", ""},
-         {15, 36, 15, 15, 15, 0, 0}, {"RCN", "Recent Co", "3-for-1"}, true},
-        {"2", "FMS_Next.Sh", "FMS_Rec.Sh", "Next Week's Splits", 1,
+         {15, 36, 15, 15, 15, 0, 0},
+         {"RCN", "Recent Co", "3-for-1"},
+         true},
+        {"2",
+         "FMS_Next.Sh",
+         "FMS_Rec.Sh",
+         "Next Week's Splits",
+         1,
          {"Ticker", "Company", "Amount", "Ex-Date", "Pay Date", "", ""},
-         {15, 36, 15, 15, 15, 0, 0}, {"RCN", "Recent Co", "3-for-1"}, true},
-        {"3", "FMS_Rec.Sh", "FMS_Rec.Sh", "Recently Announced Splits", 0,
+         {15, 36, 15, 15, 15, 0, 0},
+         {"RCN", "Recent Co", "3-for-1"},
+         true},
+        {"3",
+         "FMS_Rec.Sh",
+         "FMS_Rec.Sh",
+         "Recently Announced Splits",
+         0,
          {"Symbol", "Company Name", "Amount", "Announce Date", "Ex Date", "Pay Date", ""},
-         {15, 36, 15, 15, 15, 0, 0}, {"RCN", "Recent Co", "3-for-1"}, false},
+         {15, 36, 15, 15, 15, 0, 0},
+         {"RCN", "Recent Co", "3-for-1"},
+         false},
         // The marker's "The" is evened out like the page's.
-        {"4", "FMS_Tech.Sh", "FMS_Tech.Sh", "Top Tech Splits", 1, {"Ticker", "Company", "Amount", "", "", "", ""},
-         {38, 29, 29, 0, 0, 0, 0}, {"TCH", "Tech Co", "7"}, false},
+        {"4",
+         "FMS_Tech.Sh",
+         "FMS_Tech.Sh",
+         "Top Tech Splits",
+         1,
+         {"Ticker", "Company", "Amount", "", "", "", ""},
+         {38, 29, 29, 0, 0, 0, 0},
+         {"TCH", "Tech Co", "7"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -84,17 +84,17 @@ TEST_F(USIndicesTest, TheViewShowsSevenGroupsOfUSDatWithArrowsAndLinks)
     EXPECT_EQ(CurrentView(), QStringLiteral("US"));
     ASSERT_EQ(g.Rows(), 46);
     ASSERT_EQ(g.Cols(), 9);
-    EXPECT_EQ(rowTexts(g, 0), QStringList({"", "Name", "Symbol", "Time", "Last Trade", "Change", "% Change",
-                                           "More Information", ""}));
+    EXPECT_EQ(rowTexts(g, 0),
+              QStringList({"", "Name", "Symbol", "Time", "Last Trade", "Change", "% Change", "More Information", ""}));
     EXPECT_EQ(rowTexts(g, 1), QStringList(9, QString()));
     EXPECT_EQ(g.cellFormat(1, 0).picture, QString());
     EXPECT_EQ(g.RowHeight(1), 0);
     EXPECT_EQ(g.RowHeight(0), kBase);
 
-    const QMap<int, QString> titles = {{2, "Dow Jones Averages"},  {7, "New York Stock Exchange"},
-                                       {12, "Nasdaq"},             {17, "Standard and Poor's"},
-                                       {22, "Other U.S. Indices"}, {36, "Treasury Securities (yield x10)"},
-                                       {41, "Commodities"}};
+    const QMap<int, QString> titles = {
+        {2, "Dow Jones Averages"},   {7, "New York Stock Exchange"}, {12, "Nasdaq"},
+        {17, "Standard and Poor's"}, {22, "Other U.S. Indices"},     {36, "Treasury Securities (yield x10)"},
+        {41, "Commodities"}};
     int k = 0;
     for (int r = 2; r < g.Rows(); ++r) {
         SCOPED_TRACE(r);
@@ -107,9 +107,9 @@ TEST_F(USIndicesTest, TheViewShowsSevenGroupsOfUSDatWithArrowsAndLinks)
         }
         const QString n = QString::number(k);
         const QString symbol = QLatin1String(USIndexList()[size_t(k)].symbol);
-        EXPECT_EQ(rowTexts(g, r), QStringList({"", QLatin1String(USIndexList()[size_t(k)].label), symbol, "t" + n,
-                                               "l" + n, USIndexes()[size_t(k)].Change, "p" + n, "x" + n,
-                                               USQuoteAddress(symbol)}));
+        EXPECT_EQ(rowTexts(g, r),
+                  QStringList({"", QLatin1String(USIndexList()[size_t(k)].label), symbol, "t" + n, "l" + n,
+                               USIndexes()[size_t(k)].Change, "p" + n, "x" + n, USQuoteAddress(symbol)}));
         EXPECT_EQ(picture(g, r), k % 3 == 0 ? FlexGrid::PictureUp : k % 3 == 1 ? FlexGrid::PictureDown : QString());
         EXPECT_EQ(g.cellFormat(r, 2).foreColor, 0xFF0000);
         ++k;
@@ -125,8 +125,8 @@ TEST_F(USIndicesTest, WithoutUSDatTheViewShowsNamesSymbolsAndLinksWithEmptyValue
 {
     FlexGrid& g = show(QStringLiteral("US"));
     ASSERT_EQ(g.Rows(), 46);
-    EXPECT_EQ(rowTexts(g, 3), QStringList({"", "30 Industrials", "^DJI", "", "", "", "", "",
-                                           USQuoteAddress(QStringLiteral("^DJI"))}));
+    EXPECT_EQ(rowTexts(g, 3),
+              QStringList({"", "30 Industrials", "^DJI", "", "", "", "", "", USQuoteAddress(QStringLiteral("^DJI"))}));
     EXPECT_EQ(picture(g, 3), QString());
     EXPECT_TRUE(fileExists(QStringLiteral("US.dat")));  // created empty
 }
@@ -144,4 +144,4 @@ TEST_F(USIndicesTest, InTheZoomWindowTheMainGridIsLeftAlone)
     EXPECT_FALSE(ZoomMode());
 }
 
-} // namespace
+}  // namespace

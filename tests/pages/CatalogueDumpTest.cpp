@@ -30,8 +30,7 @@ template <typename Enum>
 QString named(Enum value, std::initializer_list<const char*> names)
 {
     const int n = int(value);
-    return n >= 0 && n < int(names.size()) ? QString::fromLatin1(names.begin()[n])
-                                           : QStringLiteral("?%1").arg(n);
+    return n >= 0 && n < int(names.size()) ? QString::fromLatin1(names.begin()[n]) : QStringLiteral("?%1").arg(n);
 }
 
 QString text(const QString& s)
@@ -67,24 +66,42 @@ QString columns(const ColumnSet& set)
 
 QString pageIdName(PageId id)
 {
-    return named(id, {"Recommendation",   "News",
-                      "BalanceSheet",     "IncomeStatement",
-                      "Estimates",        "QuarterlyReports",
-                      "InsiderTrades",    "Options",
-                      "SplitsHistory",    "UpgradesHistory",
-                      "DowngradesHistory", "MomentumRating",
-                      "BrokerReports",    "Profile",
-                      "ShortInterest",    "CurrentQuotes",
-                      "BigMovers",        "ScreenLists",
-                      "WinnersLosers",    "Surprises",
-                      "UpDown",           "USMarket",
-                      "WorldMarket",      "IpoLatest",
-                      "IpoNews",          "IpoGainers",
-                      "IpoLosers",        "IpoRegistrations",
-                      "IpoPricings",      "IpoWithdrawals",
-                      "OptionsSummary",   "Funds",
-                      "SplitsCalendar",   "TodayBrokerReports",
-                      "Advice",           "Portfolio",
+    return named(id, {"Recommendation",
+                      "News",
+                      "BalanceSheet",
+                      "IncomeStatement",
+                      "Estimates",
+                      "QuarterlyReports",
+                      "InsiderTrades",
+                      "Options",
+                      "SplitsHistory",
+                      "UpgradesHistory",
+                      "DowngradesHistory",
+                      "MomentumRating",
+                      "BrokerReports",
+                      "Profile",
+                      "ShortInterest",
+                      "CurrentQuotes",
+                      "BigMovers",
+                      "ScreenLists",
+                      "WinnersLosers",
+                      "Surprises",
+                      "UpDown",
+                      "USMarket",
+                      "WorldMarket",
+                      "IpoLatest",
+                      "IpoNews",
+                      "IpoGainers",
+                      "IpoLosers",
+                      "IpoRegistrations",
+                      "IpoPricings",
+                      "IpoWithdrawals",
+                      "OptionsSummary",
+                      "Funds",
+                      "SplitsCalendar",
+                      "TodayBrokerReports",
+                      "Advice",
+                      "Portfolio",
                       "QuotePage"});
 }
 
@@ -181,9 +198,10 @@ void dumpView(Dump& out, const QString& p, const View& v)
     out.fact(p, "pointerColumns", columns(v.pointerColumns));
     out.fact(p, "zoomPointerColumns", columns(v.zoomPointerColumns));
     out.fact(p, "linkKeys", texts(v.linkKeys));
-    out.fact(p, "link", named(v.link, {"None", "FilingText", "QuoteThenNews", "CompanyDigest", "BrokerResearch",
-                                       "NewsRelative", "OptionTicker", "OptionTickerJoined", "WholeAddress",
-                                       "IpoProfile", "LinkWord", "LinkWordCaret", "Momentum", "MarkRed"}));
+    out.fact(p, "link",
+             named(v.link, {"None", "FilingText", "QuoteThenNews", "CompanyDigest", "BrokerResearch", "NewsRelative",
+                            "OptionTicker", "OptionTickerJoined", "WholeAddress", "IpoProfile", "LinkWord",
+                            "LinkWordCaret", "Momentum", "MarkRed"}));
     out.fact(p, "linkColumns", columns(v.linkColumns));
     out.fact(p, "linkTextColumn", v.linkTextColumn);
     out.fact(p, "popup", named(v.popup, {"None", "Quotes", "Holdings", "Log"}));
@@ -266,7 +284,7 @@ QString firstDifference(const QString& expected, const QString& actual)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 TEST(CatalogueDump, EveryFactOfEveryRowIsAsItWas)
 {

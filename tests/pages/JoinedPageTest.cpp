@@ -41,13 +41,13 @@ struct PieceLengths
     qsizetype last;
 };
 
-} // namespace
+}  // namespace
 
 TEST(JoinedPage, PiecesGiveWhatTheWholePageGives)
 {
     const Steps quote = {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags};
-    const Steps news = {{"  ", ""}, JoinedPage::kNormaliseTags, {"TH", "td"}, {"Th", "td"}, {"&#187;", ""},
-                        {" - <i>", "</td><td>"}};
+    const Steps news = {{"  ", ""},     JoinedPage::kNormaliseTags, {"TH", "td"}, {"Th", "td"},
+                        {"&#187;", ""}, {" - <i>", "</td><td>"}};
     const Steps html = {{"HTML", "html"}, {"Html", "html"}};
     struct Case
     {
@@ -58,16 +58,31 @@ TEST(JoinedPage, PiecesGiveWhatTheWholePageGives)
         std::vector<const char*> markers;  // each searched from every position
     };
     const Case cases[] = {
-        {"a label split by a line break", "<td>Mkt Cap\r\n<br>145.6B</TD><td>Yie\nld<br>0.71</td>", true, quote,
+        {"a label split by a line break",
+         "<td>Mkt Cap\r\n<br>145.6B</TD><td>Yie\nld<br>0.71</td>",
+         true,
+         quote,
          {"Cap<br>", "Yield<br>", "</td>"}},
-        {"a tag made by a removal", "x T<sub>D y <s</sup>ub>z</sub> <su</sup>p> T</sub>able", true, quote,
+        {"a tag made by a removal",
+         "x T<sub>D y <s</sup>ub>z</sub> <su</sup>p> T</sub>able",
+         true,
+         quote,
          {"td", "<sup>", "table", "z"}},
         {"a removal that meets a line break", "<su\r\np>1<sub\t>2</s\tup>3", true, quote, {"1", "2", "3"}},
-        {"doubled blanks across the pieces", "a     b\t\t  c - <i>AP</i> &#18\r\n7;  THe", true, news,
+        {"doubled blanks across the pieces",
+         "a     b\t\t  c - <i>AP</i> &#18\r\n7;  THe",
+         true,
+         news,
          {"b", "c", "</td><td>", "the", "td"}},
         {"replacements that grow", " - <i> - <i>x - <i>", false, news, {"</td><td>", "x"}},
         {"letter case of the html tag", "<HTML><Ht\r\nml>HTMLHtmlHTML</HTML>", false, html, {"<html>", "</html>"}},
-        {"bytes above ASCII", "\x80\x93<sup>\xA0\xFF" "T\x9F" "d Table", true, quote, {"\xA0", "table"}},
+        {"bytes above ASCII",
+         "\x80\x93<sup>\xA0\xFF"
+         "T\x9F"
+         "d Table",
+         true,
+         quote,
+         {"\xA0", "table"}},
         {"nothing but line breaks", "\r\n\r\n\n\r", true, quote, {"x"}},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@ QStringList writtenFiles()
     QStringList files;
     for (const PageKind& kind : Catalogue())
         for (const Download& d : kind.downloads) {
-            if (d.members.empty() || !(d.fileName.contains(QLatin1String("{CODE}")) ||
-                                       d.fileName.contains(QLatin1String("{KEY}")))) {
+            if (d.members.empty() ||
+                !(d.fileName.contains(QLatin1String("{CODE}")) || d.fileName.contains(QLatin1String("{KEY}")))) {
                 files << d.fileName;
                 continue;
             }
@@ -31,7 +31,7 @@ QStringList writtenFiles()
     return files;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PageCatalogue, EachCacheFileIsWrittenByOneDownloadWhateverTheCase)
 {
@@ -108,7 +108,8 @@ TEST(PageCatalogue, ViewsReadThePagesTheirDownloadsWrite)
                 if (page.contains(QLatin1String("%1")))
                     continue;
                 const QString file = v.scope == ViewScope::PerStock ? QStringLiteral("{SYM}") + page : page;
-                EXPECT_TRUE(written.contains(file, Qt::CaseInsensitive)) << qPrintable(v.code) << " " << qPrintable(page);
+                EXPECT_TRUE(written.contains(file, Qt::CaseInsensitive))
+                    << qPrintable(v.code) << " " << qPrintable(page);
             }
         }
 }
@@ -184,7 +185,7 @@ TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
     };
     const Case cases[] = {
         {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
-        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},     {"FMSx", "", ""},          {"M_BRP", "", ""},
+        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},       {"FMSx", "", ""},         {"M_BRP", "", ""},
         {"fms3", "", ""},           {"Nothing", "", ""},
     };
     for (const Case& c : cases) {
@@ -205,15 +206,42 @@ TEST(PageCatalogue, RowsStandInTheirOrder)
     // Unplaced tree leaves, the tree keys of a view that several kinds show and every
     // first-match lookup follow the rows' order.
     const PageId order[] = {
-        PageId::Recommendation,   PageId::News,           PageId::BalanceSheet,     PageId::IncomeStatement,
-        PageId::Estimates,        PageId::InsiderTrades,  PageId::QuarterlyReports, PageId::Options,
-        PageId::SplitsHistory,    PageId::UpgradesHistory, PageId::DowngradesHistory, PageId::MomentumRating,
-        PageId::BrokerReports,    PageId::Profile,        PageId::ShortInterest,    PageId::QuotePage,
-        PageId::CurrentQuotes,    PageId::BigMovers,      PageId::ScreenLists,      PageId::Surprises,
-        PageId::WinnersLosers,    PageId::UpDown,         PageId::USMarket,         PageId::WorldMarket,
-        PageId::IpoLatest,        PageId::IpoNews,        PageId::IpoPricings,      PageId::IpoGainers,
-        PageId::IpoLosers,        PageId::IpoRegistrations, PageId::IpoWithdrawals, PageId::OptionsSummary,
-        PageId::Funds,            PageId::SplitsCalendar, PageId::TodayBrokerReports, PageId::Advice,
+        PageId::Recommendation,
+        PageId::News,
+        PageId::BalanceSheet,
+        PageId::IncomeStatement,
+        PageId::Estimates,
+        PageId::InsiderTrades,
+        PageId::QuarterlyReports,
+        PageId::Options,
+        PageId::SplitsHistory,
+        PageId::UpgradesHistory,
+        PageId::DowngradesHistory,
+        PageId::MomentumRating,
+        PageId::BrokerReports,
+        PageId::Profile,
+        PageId::ShortInterest,
+        PageId::QuotePage,
+        PageId::CurrentQuotes,
+        PageId::BigMovers,
+        PageId::ScreenLists,
+        PageId::Surprises,
+        PageId::WinnersLosers,
+        PageId::UpDown,
+        PageId::USMarket,
+        PageId::WorldMarket,
+        PageId::IpoLatest,
+        PageId::IpoNews,
+        PageId::IpoPricings,
+        PageId::IpoGainers,
+        PageId::IpoLosers,
+        PageId::IpoRegistrations,
+        PageId::IpoWithdrawals,
+        PageId::OptionsSummary,
+        PageId::Funds,
+        PageId::SplitsCalendar,
+        PageId::TodayBrokerReports,
+        PageId::Advice,
         PageId::Portfolio,
     };
     ASSERT_EQ(Catalogue().size(), std::size(order));

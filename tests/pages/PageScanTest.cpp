@@ -32,7 +32,7 @@ Outcome run(Scan&& scan)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PageScan, VariantsDifferOnlyInHowTheyEndAtAnOpenWithoutItsClose)
 {
@@ -51,21 +51,29 @@ TEST(PageScan, VariantsDifferOnlyInHowTheyEndAtAnOpenWithoutItsClose)
         };
     };
     const Case cases[] = {
-        {"listed first: fails before any element is placed",
-         [&](QStringList& into) { into = ScanRows(text); }, {}, 5},
+        {"listed first: fails before any element is placed", [&](QStringList& into) { into = ScanRows(text); }, {}, 5},
         {"walked: fails after the elements before it were handled",
-         [&](QStringList& into) { ForEachElement(text, "<tr", "</tr>", collect(into)); }, {"<tr>a", "<tr>b"}, 5},
+         [&](QStringList& into) { ForEachElement(text, "<tr", "</tr>", collect(into)); },
+         {"<tr>a", "<tr>b"},
+         5},
         {"walked after a check: fails before any element is handed on",
-         [&](QStringList& into) { ForEachElementChecked(text, "<tr", "</tr>", collect(into)); }, {}, 5},
+         [&](QStringList& into) { ForEachElementChecked(text, "<tr", "</tr>", collect(into)); },
+         {},
+         5},
         {"walked after a check: every element of a closed text",
          [&](QStringList& into) {
              ForEachElementChecked(QStringLiteral("<tr>a</tr>x<tr>b</tr>"), "<tr", "</tr>", collect(into));
          },
-         {"<tr>a", "<tr>b"}, {}},
-        {"listed, quiet", [&](QStringList& into) { into = ScanUntilOpen(text, "<tr", "</tr>"); },
-         {"<tr>a", "<tr>b"}, {}},
-        {"walked, quiet", [&](QStringList& into) { ForEachUntilOpen(text, "<tr", "</tr>", collect(into)); },
-         {"<tr>a", "<tr>b"}, {}},
+         {"<tr>a", "<tr>b"},
+         {}},
+        {"listed, quiet",
+         [&](QStringList& into) { into = ScanUntilOpen(text, "<tr", "</tr>"); },
+         {"<tr>a", "<tr>b"},
+         {}},
+        {"walked, quiet",
+         [&](QStringList& into) { ForEachUntilOpen(text, "<tr", "</tr>", collect(into)); },
+         {"<tr>a", "<tr>b"},
+         {}},
         {"the caller stops early",
          [&](QStringList& into) {
              ForEachElement(text, "<tr", "</tr>", [&](QStringView element) {
@@ -73,16 +81,19 @@ TEST(PageScan, VariantsDifferOnlyInHowTheyEndAtAnOpenWithoutItsClose)
                  return false;
              });
          },
-         {"<tr>a"}, {}},
+         {"<tr>a"},
+         {}},
         {"without regard to case, markers in lower case",
          [&](QStringList& into) {
              ForEachUntilOpen(QStringLiteral("<TR>x</Tr><tr>y</TR>"), "<tr", "</tr>", collect(into),
                               Qt::CaseInsensitive);
          },
-         {"<TR>x", "<tr>y"}, {}},
+         {"<TR>x", "<tr>y"},
+         {}},
         {"letter case kept by default",
          [&](QStringList& into) { ForEachUntilOpen(QStringLiteral("<TR>x</TR>"), "<tr", "</tr>", collect(into)); },
-         {}, {}},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

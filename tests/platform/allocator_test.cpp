@@ -54,7 +54,7 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-} // namespace
+}  // namespace
 
 // Start-up fills megabytes of small blocks (the tree's nodes and keys). Once the allocator is
 // tuned, that heap is in memory already: writing 4 MB of small blocks takes next to no page
@@ -66,10 +66,10 @@ TEST(Allocator, TheHeapStartUpFillsIsInMemoryBeforehand)
     if (!kernelPopulates())
         GTEST_SKIP() << "the kernel cannot fault in a range in one call";
     TuneAllocator();
-    TuneAllocator();   // a second call changes nothing
+    TuneAllocator();  // a second call changes nothing
 
     constexpr int kBlocks = 4 * 1024 * 1024 / 128;
-    std::vector<char*> blocks(kBlocks, nullptr);   // in memory before the count starts
+    std::vector<char*> blocks(kBlocks, nullptr);  // in memory before the count starts
     const long before = minorFaults();
     for (char*& block : blocks) {
         block = static_cast<char*>(std::malloc(112));

@@ -34,9 +34,8 @@ TEST(Codec, CodePageCharacters)
         unsigned char byte;
         char16_t ch;
     } rows[] = {
-        {0x41, u'A'},    {0x00, 0x0000},  {0x80, 0x20AC}, {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F},
-        {0x90, 0x0090},  {0x9D, 0x009D},  {0x92, 0x2019}, {0x96, 0x2013}, {0x9F, 0x0178}, {0xA0, 0x00A0},
-        {0xE9, 0x00E9},  {0xFF, 0x00FF},
+        {0x41, u'A'},   {0x00, 0x0000}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
+        {0x9D, 0x009D}, {0x92, 0x2019}, {0x96, 0x2013}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(fromCp1252(QByteArray(1, char(r.byte))), QString(QChar(r.ch))) << int(r.byte);
@@ -306,8 +305,7 @@ TEST_F(AppPathTest, SavesGoThroughARecognisableTemporaryFile)
         EXPECT_TRUE(IsSaveTempName(name)) << qPrintable(name);
     }
     // Nothing is left behind but the file.
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Set1.dat"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Set1.dat"});
     EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Set1.dat")), QByteArray("two\r\n"));
 
     // A replaced file keeps its permissions.
@@ -329,7 +327,7 @@ TEST_F(AppPathTest, OnlyTheTemporariesOfOurSavesAreRemoved)
         {".IBM_it.Sh.tw-save-ZZZZZZ", true},
         {".x.tw-save-abcdef", true},
         {"Set1.dat", false},
-        {"Set1.dat.a8Kq2z", false},            // a name another writer might choose
+        {"Set1.dat.a8Kq2z", false},  // a name another writer might choose
         {"Portfolio.dat.backup", false},
         {".Set1.dat.part", false},
         {"Set1.dat.tw-save-a8Kq2z", false},    // not hidden
@@ -353,7 +351,8 @@ TEST_F(AppPathTest, OnlyTheTemporariesOfOurSavesAreRemoved)
     // A folder of such a name is not a save's temporary file, nor a link to one; a
     // link that leads nowhere is.
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral(".y.tw-save-abcdef")));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/.y.tw-save-abcdef"), folder + QStringLiteral("/.z.tw-save-abcdef")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/.y.tw-save-abcdef"), folder + QStringLiteral("/.z.tw-save-abcdef")));
     ASSERT_TRUE(QFile::link(folder + QStringLiteral("/nowhere"), folder + QStringLiteral("/.w.tw-save-abcdef")));
     ++ours;
 
@@ -371,11 +370,12 @@ TEST_F(AppPathTest, AFailedSaveSaysWhy)
 {
     const QString root = AppPath();
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Folder")));
-    const struct {
+    const struct
+    {
         QString path;
     } cases[] = {
-        {root + QStringLiteral("/Folder")},                 // the target is a folder
-        {root + QStringLiteral("/Missing/Set1.dat")},       // its folder does not exist
+        {root + QStringLiteral("/Folder")},            // the target is a folder
+        {root + QStringLiteral("/Missing/Set1.dat")},  // its folder does not exist
     };
     for (const auto& c : cases) {
         QString why;
@@ -393,7 +393,7 @@ TEST_F(AppPathTest, PagesAreRewrittenWithoutNewFiles)
     const QString folder = AppPath();
     const QString page = folder + QStringLiteral("/Yahooquote.Sh");
     ASSERT_TRUE(ReplacePage(page, "first", "\r\n"));  // a new page: an ordinary save
-    ASSERT_TRUE(ReplacePage(page, "second"));          // makes the scratch
+    ASSERT_TRUE(ReplacePage(page, "second"));         // makes the scratch
     QFile::setPermissions(page, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

@@ -51,7 +51,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Dialogs, ButtonsAndTheDefaultAnswerOfEachBox)
 {

@@ -29,7 +29,7 @@ QStringList column(const FlexGrid& g, int col)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FlexGrid, DefaultsAreThoseOfTheControl)
 {
@@ -150,15 +150,15 @@ TEST(FlexGrid, ClearEmptiesCellsButKeepsTheLayout)
 
 TEST(FlexGrid, AddItemSplitsAtTabs)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         QStringList cells;
     };
     const Case cases[] = {
-        {"a\tb\tc", {"a", "b", "c"}},
-        {"a\tb\tc\td\te", {"a", "b", "c"}},   // surplus dropped
-        {"a", {"a", "", ""}},                 // missing items empty
-        {"", {"", "", ""}},                   // an empty row
+        {"a\tb\tc", {"a", "b", "c"}}, {"a\tb\tc\td\te", {"a", "b", "c"}},  // surplus dropped
+        {"a", {"a", "", ""}},                                              // missing items empty
+        {"", {"", "", ""}},                                                // an empty row
         {"\t\tz", {"", "", "z"}},
     };
     for (const Case& k : cases) {
@@ -188,10 +188,10 @@ TEST(FlexGrid, ItemsOfAnAddedRowBehaveAsTextsOfTheirOwn)
     for (int c = 0; c < 5; ++c) {
         const QString text = grid->TextMatrix(2, c);
         EXPECT_EQ(text, expected[c]) << c;
-        EXPECT_EQ(text.utf16()[text.size()], 0) << c;   // ends as every text does
+        EXPECT_EQ(text.utf16()[text.size()], 0) << c;  // ends as every text does
     }
-    EXPECT_FALSE(grid->TextMatrix(2, 1).isNull());   // an empty item
-    EXPECT_TRUE(grid->TextMatrix(2, 4).isNull());    // no item at all
+    EXPECT_FALSE(grid->TextMatrix(2, 1).isNull());  // an empty item
+    EXPECT_TRUE(grid->TextMatrix(2, 4).isNull());   // no item at all
 
     // A change to a copy, to a cell, or to the last text left on the block
     // touches nothing else.
@@ -205,7 +205,7 @@ TEST(FlexGrid, ItemsOfAnAddedRowBehaveAsTextsOfTheirOwn)
     const QString delta = grid->TextMatrix(2, 3);
     grid->setTextMatrix(2, 0, QString());
     grid->setTextMatrix(2, 3, QString());
-    gamma.append(QStringLiteral("!!!!!!"));   // now alone on its block
+    gamma.append(QStringLiteral("!!!!!!"));  // now alone on its block
     EXPECT_EQ(gamma, "gamma!!!!!!");
     EXPECT_EQ(delta, "delta");
 
@@ -328,28 +328,26 @@ TEST(FlexGrid, GenericSortNumbersThenTextsStableWholeRows)
     g.setCols(3);
     g.setRows(1);
     g.setTextMatrix(0, 1, "Header");
-    const char* rows[][2] = {{"10", "a"}, {"abc", "b"}, {"9", "c"}, {"ABD", "d"}, {"2.5", "e"},
+    const char* rows[][2] = {{"10", "a"}, {"abc", "b"},   {"9", "c"}, {"ABD", "d"}, {"2.5", "e"},
                              {"x", "f"},  {"1,000", "g"}, {"X", "h"}, {"9", "i"}};
     for (auto& r : rows)
         g.AddItem(QString("\t%1\t%2").arg(r[0], r[1]));
     // Formats and heights travel with their row.
-    g.setRow(3);   // "9" / "c"
+    g.setRow(3);  // "9" / "c"
     g.setCol(2);
     g.setCellFontBold(true);
     g.setRowHeight(3, 480);
 
     g.setCol(1);
     g.setSort(FlexGrid::flexSortGenericAscending);
-    EXPECT_EQ(column(g, 1),
-              QStringList({"Header", "2.5", "9", "9", "10", "1,000", "abc", "ABD", "x", "X"}));
+    EXPECT_EQ(column(g, 1), QStringList({"Header", "2.5", "9", "9", "10", "1,000", "abc", "ABD", "x", "X"}));
     EXPECT_EQ(column(g, 2), QStringList({"", "e", "c", "i", "a", "g", "b", "d", "f", "h"}));
     EXPECT_TRUE(g.cellFormat(2, 2).bold);
     EXPECT_EQ(g.RowHeight(2), 480);
     EXPECT_EQ(g.RowHeight(3), FlexGrid::DefaultRowHeight);
 
     g.setSort(FlexGrid::flexSortGenericDescending);
-    EXPECT_EQ(column(g, 1),
-              QStringList({"Header", "x", "X", "ABD", "abc", "1,000", "10", "9", "9", "2.5"}));
+    EXPECT_EQ(column(g, 1), QStringList({"Header", "x", "X", "ABD", "abc", "1,000", "10", "9", "9", "2.5"}));
     // Equal keys keep their order in both directions.
     EXPECT_EQ(column(g, 2), QStringList({"", "f", "h", "d", "b", "g", "a", "c", "i", "e"}));
 }
@@ -385,7 +383,7 @@ TEST(FlexGrid, ColPositionMovesTheWholeColumn)
     EXPECT_TRUE(g.cellFormat(2, 3).bold);
     EXPECT_FALSE(g.cellFormat(2, 1).bold);
 
-    g.setColPosition(3, 1);   // and back
+    g.setColPosition(3, 1);  // and back
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(g.TextMatrix(1, c), QString("1,%1").arg(c));
 }
@@ -408,7 +406,7 @@ TEST(FlexGrid, ClipJoinsCellsByTabAndRowsByCr)
     fill(g, 4, 3);
     g.setRow(3);
     g.setCol(2);
-    g.setRowSel(1);   // selected upwards and leftwards
+    g.setRowSel(1);  // selected upwards and leftwards
     g.setColSel(1);
     EXPECT_EQ(g.Clip(), "1,1\t1,2\r2,1\t2,2\r3,1\t3,2");
     g.setRow(0);
@@ -474,7 +472,7 @@ TEST(FlexGrid, UpdateLockIsCountedAndReleasedOnScopeExit)
         EXPECT_TRUE(g.isUpdatesLocked());
     }
     EXPECT_FALSE(g.isUpdatesLocked());
-    EXPECT_EQ(spy.count(), 2);   // locked once, released once
+    EXPECT_EQ(spy.count(), 2);  // locked once, released once
 }
 
 TEST(FlexGrid, ColoursAreBgr)
@@ -617,10 +615,16 @@ TEST(FlexGrid, FormatsOfGridsFormattedInTurnStayTheirOwn)
     format(b, 1, 2, blue);
     format(a, 1, 2, bold);
 
-    struct Case { FlexGrid* grid; int row, col; bool bold, underline; int fore; };
+    struct Case
+    {
+        FlexGrid* grid;
+        int row, col;
+        bool bold, underline;
+        int fore;
+    };
     const Case cases[] = {
-        {&a, 1, 1, true, false, 0},        {&a, 2, 1, false, true, 0xFF0000}, {&a, 1, 2, true, false, 0},
-        {&a, 2, 2, false, false, 0},       {&b, 1, 1, false, false, 0},       {&b, 2, 2, false, false, 0},
+        {&a, 1, 1, true, false, 0},         {&a, 2, 1, false, true, 0xFF0000}, {&a, 1, 2, true, false, 0},
+        {&a, 2, 2, false, false, 0},        {&b, 1, 1, false, false, 0},       {&b, 2, 2, false, false, 0},
         {&b, 1, 2, false, false, 0xFF0000}, {&b, 2, 1, false, false, 0},
     };
     for (const Case& c : cases) {

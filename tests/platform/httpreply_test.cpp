@@ -29,16 +29,19 @@ TEST(HttpReply, RawRepliesAreJudgedByStatusHeadersAndBody)
         {"not found", "HTTP/1.0 404 Not Found\r\nContent-Length: 3000\r\n\r\n" + body, Fault::ErrorStatus},
         {"server error", "HTTP/1.1 500 Oops\r\n\r\n" + body, Fault::ErrorStatus},
         {"redirect", "HTTP/1.0 302 Found\r\nLocation: /q\r\n\r\n" + body, Fault::ErrorStatus},
-        {"chunks, whole", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
+        {"chunks, whole",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
          Fault::None},
         {"chunks, upper-case size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n",
          Fault::None},
-        {"chunks, no last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", Fault::BrokenChunks},
-        {"chunks, cut in a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nhello", Fault::BrokenChunks},
-        {"chunks, size not hexadecimal", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
+        {"chunks, no last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n",
          Fault::BrokenChunks},
-        {"chunks, data longer than its size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n",
+        {"chunks, cut in a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nhello",
          Fault::BrokenChunks},
+        {"chunks, size not hexadecimal",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", Fault::BrokenChunks},
+        {"chunks, data longer than its size",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n", Fault::BrokenChunks},
         {"chunks, only the last one", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Fault::Empty},
     };
     for (const auto& c : cases) {
@@ -92,7 +95,8 @@ TEST(HttpReply, TheReaderJudgesARawReplyTheSameHoweverItArrives)
          Fault::BrokenChunks, ""},
         {"chunks, sixteen digits", chunked + "1000000000000000\r\nabc", Fault::BrokenChunks, ""},
         {"chunks, no line end after the data", chunked + "3\r\nabcX\r\n0\r\n\r\n", Fault::BrokenChunks, "abc"},
-        {"head over the cap", "HTTP/1.0 200 OK\r\nX: " + QByteArray(HttpReply::Reader::MaxHeadBytes, 'x') + "\r\n\r\nabc",
+        {"head over the cap",
+         "HTTP/1.0 200 OK\r\nX: " + QByteArray(HttpReply::Reader::MaxHeadBytes, 'x') + "\r\n\r\nabc",
          Fault::HeadTooLarge, ""},
         {"status line over the cap", "HTTP/1.0 200 " + QByteArray(HttpReply::Reader::MaxHeadBytes, 'x'),
          Fault::HeadTooLarge, ""},
@@ -161,15 +165,15 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
          stub, 0, -1, ""},
         {"identity", ok + "Content-Encoding: identity\r\n\r\n" + stub, Fault::None, stub, 0, -1, ""},
         {"100 Continue first", cont + ok + "Content-Length: 23\r\n\r\n" + stub, Fault::None, stub, cont.size(), -1, ""},
-        {"interim replies with headers", cont + hints + ok + "\r\n" + stub, Fault::None, stub, cont.size() + hints.size(),
-         -1, ""},
-        {"interim length is not the reply's", "HTTP/1.1 100 Continue\r\nContent-Length: 1e5\r\n\r\n" + ok + "\r\n" + stub,
-         Fault::None, stub, 46, -1, ""},
+        {"interim replies with headers", cont + hints + ok + "\r\n" + stub, Fault::None, stub,
+         cont.size() + hints.size(), -1, ""},
+        {"interim length is not the reply's",
+         "HTTP/1.1 100 Continue\r\nContent-Length: 1e5\r\n\r\n" + ok + "\r\n" + stub, Fault::None, stub, 46, -1, ""},
         {"only an interim reply", cont, Fault::NotHttp, "", cont.size(), -1, ""},
         {"endless interim replies", cont.repeated(3000), Fault::HeadTooLarge, "", -1, -1, ""},
         {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\n\r\n" + stub, Fault::ErrorStatus, stub, 0, -1, ""},
-        {"bytes past the length", ok + "Content-Length: 23\r\n\r\n" + stub + "<script>more</script>", Fault::None, stub, 0,
-         ok.size() + 22 + 23, ""},
+        {"bytes past the length", ok + "Content-Length: 23\r\n\r\n" + stub + "<script>more</script>", Fault::None, stub,
+         0, ok.size() + 22 + 23, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,10 +182,11 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
             QByteArray body;
             const qsizetype step = piece == 0 ? c.raw.size() : piece;
             for (qsizetype at = 0; at < c.raw.size(); at += step)
-                if (!reader.feed(QByteArrayView(c.raw).sliced(at, qMin(step, c.raw.size() - at)), [&body](QByteArrayView b) {
-                        body += b;
-                        return true;
-                    }))
+                if (!reader.feed(QByteArrayView(c.raw).sliced(at, qMin(step, c.raw.size() - at)),
+                                 [&body](QByteArrayView b) {
+                                     body += b;
+                                     return true;
+                                 }))
                     break;
             EXPECT_EQ(HttpReply::Judge(reader.facts()), c.fault) << piece;
             EXPECT_EQ(body, c.body) << piece;

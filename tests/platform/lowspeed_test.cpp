@@ -22,7 +22,7 @@ struct SpeedCase
     bool tooSlow;
 };
 
-} // namespace
+}  // namespace
 
 TEST(LowSpeedRule, JudgesTheLastWindowOnly)
 {

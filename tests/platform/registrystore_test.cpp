@@ -26,7 +26,7 @@ RegistryStore::Value sz(const QByteArray& bytes)
     return {RegistryStore::REG_SZ, bytes};
 }
 
-} // namespace
+}  // namespace
 
 class RegistryStoreTest : public ::testing::Test
 {
@@ -165,7 +165,7 @@ TEST_F(RegistryStoreTest, AStoreThatCannotBeReadIsNeverOverwritten)
 
 namespace {
 QByteArray readRaw(const QString& path);
-} // namespace
+}  // namespace
 
 TEST_F(RegistryStoreTest, ASettingThatCannotBeWrittenIsToldOnceKeptAndWrittenLater)
 {
@@ -218,7 +218,7 @@ QByteArray readRaw(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 // A file saved by a text editor: byte-order mark, comments, blanks around "=" and
 // before a section, values without a type, lines that are neither, CR LF endings.
@@ -245,7 +245,12 @@ TEST_F(RegistryStoreTest, AHandEditedFileIsReadAndKeptByteForByte)
                               "US=dword:7\r\n";
     writeRaw(RegistryStore::filePath(), edited);
     const QString product = QStringLiteral("Software\\Orvane\\Tradewright5");
-    struct Case { const char* name; int type; QByteArray data; };
+    struct Case
+    {
+        const char* name;
+        int type;
+        QByteArray data;
+    };
     const Case cases[] = {
         {"SplashDelay", RegistryStore::REG_SZ, "3"},
         {"Proxy", RegistryStore::REG_SZ, "proxy.example:8080"},
@@ -351,7 +356,8 @@ TEST_F(RegistryStoreTest, ASettingThatChangesNothingWritesNothing)
     ASSERT_TRUE(RegistryStore::setValue(key, QStringLiteral("LastGroup"), sz("0")));
     const QByteArray before = readRaw(RegistryStore::filePath());
     const auto inode = [] {
-        struct stat st{};
+        struct stat st
+        {};
         return ::stat(QFile::encodeName(RegistryStore::filePath()).constData(), &st) == 0 ? st.st_ino : 0;
     };
     const auto first = inode();

@@ -24,7 +24,7 @@ std::optional<int> errorOf(F&& f)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RuntimeFormat, PatternsInUse)
 {
@@ -42,14 +42,14 @@ TEST(RuntimeFormat, PatternsInUse)
         {-0.375, "0.00;", "-0.38"},
         {0.375, "#,##0.0000;", "0.3750"},
         {1234.5, "0.0000;", "1234.5000"},
-        {2.675, "0.00;", "2.68"},        // rounded on the decimal form, half away from zero
+        {2.675, "0.00;", "2.68"},  // rounded on the decimal form, half away from zero
         {0.125, "0.00;", "0.13"},
         {99.995, "#,##0.00;", "100.00"},
         {1000000, "#,##0.00;", "1,000,000.00"},
         {1234567, "#,##", "1,234,567"},
         {1234567, "#,##;", "1,234,567"},
         {999.5, "#,##;", "1,000"},
-        {0, "#,##", ""},                 // only optional digits: zero shows nothing
+        {0, "#,##", ""},  // only optional digits: zero shows nothing
         {0, "#,##;", ""},
         {12.3456, "#0.00", "12.35"},
         {0.5, "#0.00", "0.50"},
@@ -117,10 +117,10 @@ TEST(RuntimeConvert, IsNumericIgnoresTheMachineLocale)
         const char* text;
         bool numeric;
     } rows[] = {
-        {"1,234.5", true}, {"$5", true},   {"-5", true},   {" 5 ", true},   {"- 5", true}, {"1e3", true},
-        {"1.5E-2", true},  {".5", true},   {"5.", true},   {"1.2.3", false}, {"abc", false}, {"", false},
-        {"12%", false},    {".", false},   {"-", false},   {",5", false},   {"1,234,5", true}, {"1 2", false},
-        {"1e", false},     {"N/A", false},
+        {"1,234.5", true}, {"$5", true},      {"-5", true},   {" 5 ", true}, {"- 5", true},
+        {"1e3", true},     {"1.5E-2", true},  {".5", true},   {"5.", true},  {"1.2.3", false},
+        {"abc", false},    {"", false},       {"12%", false}, {".", false},  {"-", false},
+        {",5", false},     {"1,234,5", true}, {"1 2", false}, {"1e", false}, {"N/A", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(rt::IsNumeric(QString::fromLatin1(r.text)), r.numeric) << r.text;
@@ -136,9 +136,8 @@ TEST(RuntimeConvert, ValTakesTheLeadingNumber)
         const char* text;
         double value;
     } rows[] = {
-        {"12abc", 12}, {"abc", 0}, {" -1 2.5x", -12.5}, {"1,234", 1}, {".5", 0.5},
-        {"1e2", 100},  {"1e", 1},  {"", 0},             {"-", 0},     {"3.2.1", 3.2},
-        {"1e999", 0},
+        {"12abc", 12}, {"abc", 0}, {" -1 2.5x", -12.5}, {"1,234", 1}, {".5", 0.5}, {"1e2", 100}, {"1e", 1},
+        {"", 0},       {"-", 0},   {"3.2.1", 3.2},      {"1e999", 0},
     };
     for (const auto& r : rows)
         EXPECT_DOUBLE_EQ(rt::Val(QString::fromLatin1(r.text)), r.value) << r.text;
@@ -151,8 +150,14 @@ TEST(RuntimeText, SingleTextHasSevenSignificantDigits)
         float value;
         const char* text;
     } rows[] = {
-        {53, "53"},           {1.5f, "1.5"},       {-2147221504.0f, "-2.147222E+09"}, {1234567, "1234567"},
-        {12345678, "1.234568E+07"}, {0, "0"},      {0.1f, "0.1"},                     {-6, "-6"},
+        {53, "53"},
+        {1.5f, "1.5"},
+        {-2147221504.0f, "-2.147222E+09"},
+        {1234567, "1234567"},
+        {12345678, "1.234568E+07"},
+        {0, "0"},
+        {0.1f, "0.1"},
+        {-6, "-6"},
         {1e10f, "1E+10"},
     };
     for (const auto& r : rows)
@@ -190,7 +195,8 @@ TEST(RuntimeText, SearchAndSliceAreOneBased)
     EXPECT_EQ(rt::Trim(QStringLiteral("  \ta b\t  ")), QStringLiteral("\ta b\t"));
     EXPECT_EQ(rt::LTrim(QStringLiteral("  a ")), QStringLiteral("a "));
     EXPECT_EQ(rt::RTrim(QStringLiteral("  a ")), QStringLiteral("  a"));
-    EXPECT_EQ(rt::Replace(QStringLiteral("aXbXx"), QStringLiteral("X"), QStringLiteral("yy")), QStringLiteral("ayybyyx"));
+    EXPECT_EQ(rt::Replace(QStringLiteral("aXbXx"), QStringLiteral("X"), QStringLiteral("yy")),
+              QStringLiteral("ayybyyx"));
     EXPECT_EQ(rt::Replace(QStringLiteral("abc"), QString(), QStringLiteral("z")), QStringLiteral("abc"));
     EXPECT_TRUE(rt::EqualsNoCase(QStringLiteral("PortLog"), QStringLiteral("PORTLOG")));
     EXPECT_FALSE(rt::EqualsNoCase(QStringLiteral("Port"), QStringLiteral("PortLog")));

@@ -27,14 +27,21 @@
 
 namespace {
 
-QString reports() { return AppPath() + QStringLiteral("/Cache/Reports"); }
+QString reports()
+{
+    return AppPath() + QStringLiteral("/Cache/Reports");
+}
 
-} // namespace
+}  // namespace
 
 TEST(Shell, AllowsOnlyWebMailMediaAndReportFiles)
 {
     QDir().mkpath(reports() + QStringLiteral("/Options"));
-    struct Case { QString target; bool allowed; };
+    struct Case
+    {
+        QString target;
+        bool allowed;
+    };
     const QList<Case> cases{
         {"http://quotes.example/q?s=ibm", true},
         {"HTTPS://quotes.example/", true},
@@ -135,7 +142,12 @@ TEST_F(SitesTest, OverridesComeFromTheSettingsStoreOnEveryCall)
 
 TEST_F(SitesTest, ValuesTheUserTypedAreRead)
 {
-    struct Case { QByteArray value; QString host; int port; };
+    struct Case
+    {
+        QByteArray value;
+        QString host;
+        int port;
+    };
     const QList<Case> cases{
         {"myhost.example", "myhost.example", 80},
         {"myhost.example:8081", "myhost.example", 8081},
@@ -315,7 +327,12 @@ TEST(Dialer, CountsDefaultRoutesThatAreUp)
     const QByteArray v6Reject =
         "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
         "ffffffff 00000001 00000000 00200200       lo\n";
-    struct Case { QByteArray v4; QByteArray v6; int expected; };
+    struct Case
+    {
+        QByteArray v4;
+        QByteArray v6;
+        int expected;
+    };
     const QList<Case> cases{
         {header + v4Default + v4Net, "", 1},
         {header + v4Net, v6Reject, 0},
@@ -354,8 +371,7 @@ TEST(BusyPointerGuard, GivesThePointerBackOnEveryWayOut)
         BusyPointer busy;
         EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
         throw std::runtime_error("a failing step");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     {
         BusyPointer busy;

@@ -17,8 +17,15 @@ TEST(ShownServerText, KeepsWordsAndReplacesWhatCannotBeShown)
         {"line breaks of any kind", QStringLiteral("451-one\r\n451 two\rthree\n"),
          QStringLiteral("451-one\n451 two\nthree")},
         {"tab and trailing blanks", QStringLiteral("421\tbusy  \r\n"), QStringLiteral("421 busy")},
-        {"controls and nul", QString::fromLatin1("2\x00" "5\x1b[0m0\x7f", 9), QStringLiteral("2?5?[0m0?")},
-        {"code-page bytes that are no character", QString::fromLatin1("a\x81" "b\x9d"), QStringLiteral("a?b?")},
+        {"controls and nul",
+         QString::fromLatin1("2\x00"
+                             "5\x1b[0m0\x7f",
+                             9),
+         QStringLiteral("2?5?[0m0?")},
+        {"code-page bytes that are no character",
+         QString::fromLatin1("a\x81"
+                             "b\x9d"),
+         QStringLiteral("a?b?")},
         {"accents stay", QStringLiteral("Zürich €"), QStringLiteral("Zürich €")},
         {"unpaired surrogate", QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("?x")},
         {"pair outside the BMP", QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},

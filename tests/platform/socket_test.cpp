@@ -53,7 +53,7 @@ QByteArray allBytes()
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Socket, FetchesAPageWithEventsInOrder)
 {
@@ -93,13 +93,17 @@ TEST(Socket, TextGoesOutAndComesBackOneBytePerCharacter)
     Socket socket;
     QString received;
     bool closed = false;
-    QObject::connect(&socket, &Socket::Connected, [&] { socket.SendData(QString::fromUtf8("GET /t HTTP/1.0 \u00e9\u20ac\r\n\r\n")); });
+    QObject::connect(&socket, &Socket::Connected,
+                     [&] { socket.SendData(QString::fromUtf8("GET /t HTTP/1.0 \u00e9\u20ac\r\n\r\n")); });
     QObject::connect(&socket, &Socket::DataArrival, [&](qint64) {
         QString part;
         socket.GetData(part);
         received += part;
     });
-    QObject::connect(&socket, &Socket::Closed, [&] { closed = true; socket.Close(); });
+    QObject::connect(&socket, &Socket::Closed, [&] {
+        closed = true;
+        socket.Close();
+    });
     ASSERT_TRUE(socket.Connect(server.host(), server.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
     EXPECT_EQ(server.lastRequest(), QByteArray("GET /t HTTP/1.0 \xe9\x80\r\n\r\n"));

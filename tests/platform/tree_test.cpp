@@ -24,7 +24,7 @@ QStringList keys(const QVector<TreeNode*>& nodes)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TreeModel, AddLookupAndShape)
 {
@@ -70,7 +70,8 @@ TEST(TreeModel, ErrorsOfTheNodeCollection)
 {
     TreeModel t;
     t.Add(QString(), 1, "All", "All");
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void()> call;
         int number;
@@ -131,7 +132,7 @@ TEST(TreeModel, ExpandAndSelection)
     a->setExpandedImage(2);
     EXPECT_EQ(a->shownImage(), 1);
     a->setExpanded(true);
-    a->setExpanded(true);   // no change, no event
+    a->setExpanded(true);  // no change, no event
     EXPECT_EQ(a->shownImage(), 2);
     EXPECT_EQ(expands.count(), 1);
     a->setExpanded(false);
@@ -157,7 +158,7 @@ TEST(TreeModel, RedrawOffSendsOneResetAtTheEnd)
         t.setRedraw(false);
         t.Add(QString(), 1, "A", "A");
         t.Add("A", 4, "B", "B");
-        t.setRedraw(true);   // still locked
+        t.setRedraw(true);  // still locked
         EXPECT_EQ(resets.count(), 0);
     }
     EXPECT_EQ(added.count(), 0);

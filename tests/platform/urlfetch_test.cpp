@@ -28,7 +28,7 @@ struct DirectFetch : UrlFetch
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(UrlFetch, GivesTheBodyOnlyAndReportsItsStates)
 {
@@ -62,12 +62,19 @@ TEST(UrlFetch, OnlyAWholePageIsASuccess)
     server.setRawReply("/cut11", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + body);
     server.setRawReply("/loop", Server::redirectReply("/loop"));
     server.setRawReply("/chunks-broken", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-                                        "zz\r\n" + body + "\r\n0\r\n\r\n");
+                                         "zz\r\n" +
+                                             body + "\r\n0\r\n\r\n");
     server.setReply("/gone", body, 500);
     server.setReply("/empty", "");
     server.setRawReply("/chunks", Server::chunkedReply({body, "abc"}));
     server.setRawReply("/moved", Server::redirectReply("/chunks"));
-    struct Case { const char* path; Outcome outcome; int status; QByteArray body; };
+    struct Case
+    {
+        const char* path;
+        Outcome outcome;
+        int status;
+        QByteArray body;
+    };
     const Case cases[] = {
         {"/cut10", Outcome::Truncated, 200, {}},
         {"/cut11", Outcome::Truncated, 200, {}},
@@ -112,7 +119,12 @@ TEST(UrlFetch, RedirectsAtMostFiveToHttpOrHttpsAndNeverToAPlaceholderHost)
     server.setRawReply("/to-unset", Server::redirectReply("http://quotes.example/page"));
     server.setRawReply("/to-unset-dot", Server::redirectReply("http://Charts.Example./page"));
     server.setRawReply("/no-location", "HTTP/1.0 302 Found\r\nContent-Length: 5\r\n\r\nmoved");
-    struct Case { const char* path; Outcome outcome; int requests; };
+    struct Case
+    {
+        const char* path;
+        Outcome outcome;
+        int requests;
+    };
     const Case cases[] = {
         {"/hop4", Outcome::Ok, 6},           // five redirects
         {"/hop5", Outcome::ErrorStatus, 6},  // a sixth is not followed
@@ -180,7 +192,11 @@ TEST(UrlFetch, FailuresGiveAnEmptyResult)
 {
     test::LoopbackHttpServer server;
     server.setBehaviour("/drop", test::LoopbackHttpServer::Behaviour::CloseWithoutReply);
-    struct Case { QString url; Outcome outcome; };
+    struct Case
+    {
+        QString url;
+        Outcome outcome;
+    };
     const QList<Case> cases{
         {"http://127.0.0.1:" + QString::number(test::LoopbackHttpServer::unusedPort()) + "/q", Outcome::Error},
         {server.url("/drop"), Outcome::Error},
@@ -251,7 +267,7 @@ TEST(UrlFetch, RepliesOverTheCapAreRefused)
 {
     test::LoopbackHttpServer server;
     const QByteArray big(5000, 'x');
-    server.setReply("/announced", big);                       // with Content-Length
+    server.setReply("/announced", big);                                   // with Content-Length
     server.setRawReply("/unannounced", "HTTP/1.0 200 OK\r\n\r\n" + big);  // ends at close
     server.setReply("/fits", QByteArray(1000, 'y'));
     EXPECT_EQ(UrlFetch::DefaultMaxReplyBytes, 16 * 1024 * 1024);
@@ -282,7 +298,12 @@ TEST(UrlFetch, NamedProxyReceivesTheAbsoluteAddress)
 
 TEST(UrlFetch, ProxySettingsAsApplied)
 {
-    struct Case { int access; QString proxy; QString effective; };
+    struct Case
+    {
+        int access;
+        QString proxy;
+        QString effective;
+    };
     const QList<Case> cases{
         {UrlFetch::icUseDefault, "proxy.example:3128", "default"},
         {UrlFetch::icDirect, "proxy.example:3128", ""},
@@ -353,18 +374,21 @@ TEST(UrlFetch, LengthsThatCannotBeReadCompressedBodiesAndInterimReplies)
     };
     QList<Case> cases;
     for (const test::UnreadableReply& r : test::unreadableReplies())
-        cases << Case{r.name, r.raw, r.fault == HttpReply::Fault::Encoded ? Outcome::Encoded : Outcome::Malformed, {},
-                      r.why};
+        cases << Case{
+            r.name, r.raw, r.fault == HttpReply::Fault::Encoded ? Outcome::Encoded : Outcome::Malformed, {}, r.why};
     cases << QList<Case>{
-        {"compressed in transfer", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
-         Outcome::Encoded, {}, "(gzip)"},
+        {"compressed in transfer",
+         ok + "Transfer-Encoding: gzip, chunked\r\n\r\n17\r\n" + stub + "\r\n0\r\n\r\n",
+         Outcome::Encoded,
+         {},
+         "(gzip)"},
         {"two lengths that agree", ok + "Content-Length: 3013\r\nContent-Length: 3013\r\n\r\n" + body, Outcome::Ok,
          body, ""},
         {"identity encoding", ok + "Content-Encoding: identity\r\n\r\n" + body, Outcome::Ok, body, ""},
         {"100 Continue first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3013\r\n\r\n" + body,
          Outcome::Ok, body, ""},
-        {"two interim replies", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n" + ok +
-                                    "\r\n" + body,
+        {"two interim replies",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n" + ok + "\r\n" + body,
          Outcome::Ok, body, ""},
         {"bytes past the length", ok + "Content-Length: 3013\r\n\r\n" + body + "<script>extra</script>", Outcome::Ok,
          body, ""},

@@ -77,8 +77,8 @@ TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
             EXPECT_TRUE(body.isEmpty());
             EXPECT_EQ(fetch.lastOutcome(), Outcome::Insecure);
             EXPECT_NE(fetch.lastHostErrorNumber(), 0);
-            EXPECT_TRUE(fetch.lastErrorText().startsWith("The certificate of 127.0.0.1:" + QString::number(server.port()) +
-                                                         " was refused: "))
+            EXPECT_TRUE(fetch.lastErrorText().startsWith(
+                "The certificate of 127.0.0.1:" + QString::number(server.port()) + " was refused: "))
                 << fetch.lastErrorText().toStdString();
             EXPECT_TRUE(fetch.lastErrorText().contains(QLatin1String(c.why), Qt::CaseInsensitive))
                 << fetch.lastErrorText().toStdString();
@@ -93,7 +93,7 @@ TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -114,4 +114,4 @@ TEST_F(UrlFetchTls, AServerThatDoesNotSpeakTlsIsRefusedWithTheReason)
         << fetch.lastErrorText().toStdString();
 }
 
-} // namespace
+}  // namespace

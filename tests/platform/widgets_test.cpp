@@ -29,7 +29,7 @@ bool showWithGrid(FlexGridView& view, FlexGrid& grid, int width, int height)
     return QTest::qWaitForWindowExposed(&view);
 }
 
-} // namespace
+}  // namespace
 
 // One window of each kind, filled the way the views fill them, shown offscreen.
 TEST(Widgets, GridAndTreeShowTheirModels)
@@ -38,7 +38,7 @@ TEST(Widgets, GridAndTreeShowTheirModels)
     FlexGridView view;
     view.resize(600, 300);
     view.setGrid(&grid);
-    EXPECT_EQ(grid.Width(), 600 * 15);   // the model follows the widget
+    EXPECT_EQ(grid.Width(), 600 * 15);  // the model follows the widget
 
     {
         auto lock = grid.updatesLocked();
@@ -48,13 +48,13 @@ TEST(Widgets, GridAndTreeShowTheirModels)
         grid.setCols(5);
         grid.setRowHeight(0, 480);
         grid.setColWidth(0, 1500);
-        grid.setColWidth(2, 0);   // hidden
+        grid.setColWidth(2, 0);  // hidden
         for (int r = 0; r < 60; ++r)
             for (int c = 0; c < 5; ++c)
                 grid.setTextMatrix(r, c, QString("%1.%2").arg(r).arg(c));
         grid.setRow(1);
         grid.setCol(1);
-        grid.setCellBackColor(0x0000FF);   // red, written BGR
+        grid.setCellBackColor(0x0000FF);  // red, written BGR
         grid.setCellPicture("UP");
         grid.setCellPictureAlignment(4);
         grid.setRedraw(true);
@@ -77,14 +77,14 @@ TEST(Widgets, GridAndTreeShowTheirModels)
     // A left press on a cell makes it current and reports the cell under the pointer.
     QSignalSpy downs(&view, &FlexGridView::MouseDown);
     QSignalSpy clicks(&view, &FlexGridView::Click);
-    const QPoint cell34(100 + 64 * 1 + 5, 32 + 16 * 2 + 5);   // column 3 (2 is hidden), row 3
+    const QPoint cell34(100 + 64 * 1 + 5, 32 + 16 * 2 + 5);  // column 3 (2 is hidden), row 3
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell34);
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_EQ(grid.Col(), 3);
     EXPECT_EQ(grid.MouseRow(), 3);
     EXPECT_EQ(grid.MouseCol(), 3);
     ASSERT_EQ(downs.count(), 1);
-    EXPECT_EQ(downs[0][0].toInt(), 1);   // left button
+    EXPECT_EQ(downs[0][0].toInt(), 1);  // left button
     EXPECT_DOUBLE_EQ(downs[0][2].toDouble(), cell34.x() * 15.0);
     EXPECT_EQ(clicks.count(), 1);
     // A right press leaves the current cell alone.
@@ -178,7 +178,7 @@ TEST(Widgets, GridColumnsFitTheirTextsInTheViewsFont)
     EXPECT_EQ(grid.TextFont(), view.font());
     QFont bigger = big;
     bigger.setPixelSize(48);
-    view.setFont(bigger);   // a later font reaches the grid too
+    view.setFont(bigger);  // a later font reaches the grid too
     EXPECT_EQ(grid.TextFont(), view.font());
 
     grid.setCols(4);
@@ -189,8 +189,8 @@ TEST(Widgets, GridColumnsFitTheirTextsInTheViewsFont)
         grid.setColWidth(c, 300);
     }
     grid.setTextMatrix(2, 0, wide + wide);
-    grid.setRowHeight(2, 0);   // a hidden row counts for nothing
-    grid.setColWidth(2, 0);    // a hidden column stays hidden
+    grid.setRowHeight(2, 0);     // a hidden row counts for nothing
+    grid.setColWidth(2, 0);      // a hidden column stays hidden
     grid.setColWidth(3, 30000);  // a column wider than its text keeps its width
     grid.setRow(1);
     grid.setCol(1);
@@ -226,7 +226,7 @@ TEST(Widgets, GridSizesReachEveryBandInOnePass)
     for (int r = 1; r < filled.Rows(); ++r)
         filled.setRowHeight(r, heightOf(r));
     filled.setRowHeight(0, 360);
-    filled.setColWidth(2, 0);   // a link column, hidden
+    filled.setColWidth(2, 0);  // a link column, hidden
     filled.setColWidth(4, 0);
     filled.setColWidth(5, 3000);
     shown.assignFrom(filled);
@@ -306,7 +306,7 @@ TEST(Widgets, CellsDrawTheSameWhateverCameBefore)
     grid.setCol(0);
     grid.setCellFontUnderline(true);
     grid.setRow(0);
-    grid.setCol(3);   // the current cell, out of the way
+    grid.setCol(3);  // the current cell, out of the way
 
     FlexGridView view;
     ASSERT_TRUE(showWithGrid(view, grid, 300, 120));
@@ -314,11 +314,11 @@ TEST(Widgets, CellsDrawTheSameWhateverCameBefore)
     const QImage shot = view.viewport()->grab().toImage();
     const auto cell = [&](int r, int c) { return shot.copy(view.visualRect(grid.index(r, c))); };
 
-    EXPECT_NE(cell(0, 0), cell(1, 0));   // the formats show
-    EXPECT_EQ(cell(0, 1), cell(1, 1));   // and stay in their cell
+    EXPECT_NE(cell(0, 0), cell(1, 0));  // the formats show
+    EXPECT_EQ(cell(0, 1), cell(1, 1));  // and stay in their cell
     EXPECT_EQ(cell(0, 2), cell(1, 2));
-    EXPECT_EQ(cell(2, 1), cell(2, 2));   // blanks: as an empty cell
-    EXPECT_NE(cell(2, 0), cell(2, 2));   // underlined blanks: a line
+    EXPECT_EQ(cell(2, 1), cell(2, 2));  // blanks: as an empty cell
+    EXPECT_NE(cell(2, 0), cell(2, 2));  // underlined blanks: a line
 }
 
 // A cell's line breaks: the text keeps its CR LF (copy and export give it back),
@@ -352,21 +352,30 @@ TEST(Widgets, CellLineBreaksShowAsLines)
 
     const QRect cell(10, 20, 200, 100);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    const struct {
+    const struct
+    {
         const char* name;
         QString text;
         QRect cell;
         Qt::Alignment alignment;
-        QList<int> tops;   // one per line
+        QList<int> tops;  // one per line
         QStringList lines;
     } cases[] = {
         {"one line fills the cell", QStringLiteral("Makes tools."), cell, left, {20}, {"Makes tools."}},
-        {"two lines centred", QStringLiteral("Makes tools.\nSells them."), cell, left, {55, 70},
+        {"two lines centred",
+         QStringLiteral("Makes tools.\nSells them."),
+         cell,
+         left,
+         {55, 70},
          {"Makes tools.", "Sells them."}},
         {"top", QStringLiteral("a\nb"), cell, Qt::AlignRight | Qt::AlignTop, {20, 35}, {"a", "b"}},
         {"bottom", QStringLiteral("a\nb"), cell, Qt::AlignCenter | Qt::AlignBottom, {90, 105}, {"a", "b"}},
-        {"taller than the cell starts at its top", QStringLiteral("1\n2\n3"), QRect(10, 20, 200, 30), left,
-         {20, 35, 50}, {"1", "2", "3"}},
+        {"taller than the cell starts at its top",
+         QStringLiteral("1\n2\n3"),
+         QRect(10, 20, 200, 30),
+         left,
+         {20, 35, 50},
+         {"1", "2", "3"}},
         {"an empty last line counts", QStringLiteral("a\n"), cell, left, {55, 70}, {"a", ""}},
     };
     for (const auto& c : cases) {

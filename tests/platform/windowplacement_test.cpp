@@ -11,8 +11,9 @@ namespace {
 // A window is moved only as far as it runs past an edge of the area.
 TEST(WindowPlacement, InsideTheArea)
 {
-    const QRect area(0, 30, 1440, 870);   // a 1440 x 900 screen less a 30-pixel panel at the top
-    const struct {
+    const QRect area(0, 30, 1440, 870);  // a 1440 x 900 screen less a 30-pixel panel at the top
+    const struct
+    {
         const char* name;
         QRect frame;
         QPoint expected;
@@ -45,7 +46,7 @@ TEST(WindowPlacement, WindowsEndInsideTheAvailableScreen)
     window.resize(300, 200);
     PlaceWindow(window, area.topLeft() + QPoint(40, 50));
     window.show();
-    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(40, 50));   // inside: where it was put
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(40, 50));  // inside: where it was put
 
     PlaceWindow(window, area.bottomRight() - QPoint(100, 50));
     EXPECT_TRUE(inside(window)) << window.frameGeometry().x() << "," << window.frameGeometry().y();
@@ -56,7 +57,7 @@ TEST(WindowPlacement, WindowsEndInsideTheAvailableScreen)
     EXPECT_FALSE(inside(window));
     KeepOnScreen(window);
     EXPECT_TRUE(inside(window));
-    EXPECT_EQ(window.frameGeometry().x(), area.x() + 10);   // only as far as needed
+    EXPECT_EQ(window.frameGeometry().x(), area.x() + 10);  // only as far as needed
 
     // Centred over an owner near the right edge: over it as far as the screen allows.
     QWidget owner;
@@ -81,4 +82,4 @@ TEST(WindowPlacement, WindowsEndInsideTheAvailableScreen)
     EXPECT_EQ(big.frameGeometry().left(), area.left());
 }
 
-} // namespace
+}  // namespace

@@ -17,16 +17,16 @@ struct SearchCase
 
 const SearchCase kSearches[] = {
     {"<tr><td>1</td><td>2</td></tr>", "</td>"},
-    {"<t>d<td>x", "<td"},                      // "<" and "d" two apart, then the real one
-    {"<xd<yd<zd<td", "<td"},                   // many near-misses in one block of eight
+    {"<t>d<td>x", "<td"},     // "<" and "d" two apart, then the real one
+    {"<xd<yd<zd<td", "<td"},  // many near-misses in one block of eight
     {"abcdefghijklmnopqrstuvwxyzabcdefghij", "j"},
     {"aaaaaaaaaaaaaaaaaaaaaaab", "ab"},
     {"Earnings Estimates &amp; Trends", "&amp;"},
     {"no match anywhere in this text at all", "<table"},
     {"short", "a longer pattern than the text"},
-    {"caf\xe9 au lait, caf\xe9", "\xe9 au"},   // Latin-1 letters
+    {"caf\xe9 au lait, caf\xe9", "\xe9 au"},  // Latin-1 letters
     {"</tr></TR></tr>", "</TR>"},
-    {"xxxxxxxxxxxxxxx</table>", "</table>"},   // the match ends the text
+    {"xxxxxxxxxxxxxxx</table>", "</table>"},  // the match ends the text
 };
 
 TEST(PageTextTest, FindTextFindsWhatTheLibraryFindsFromEveryOffset)
@@ -102,4 +102,4 @@ TEST(PageTextTest, CleanedReadsAsTheViewsCellRoutineThenATrim)
     EXPECT_EQ(CleanedCell(QStringLiteral(">x&amp;<br>y<BR>z"), true), QStringLiteral("x&\r\nyz"));
 }
 
-} // namespace
+}  // namespace

@@ -92,30 +92,29 @@ TEST(QuoteExportText, OneRecordPerSlot)
         {8, ""},
         {13, ""},
         {14, QString::fromLatin1(kStdTab) + "\r\n"},
-        {15, QString::fromLatin1(kXmlHead) +
-                 "        <Stock>\r\n"
-                 "                <Symbol>IBM</Symbol>\r\n"
-                 "                <Name>Intl Business</Name>\r\n"
-                 "                <DChange>+0.48</DChange>\r\n"
-                 "                <PChange>+ 1/2</PChange>\r\n"
-                 "                <Volume>1234567</Volume>\r\n"
-                 "                <TodayHigh>106</TodayHigh>\r\n"
-                 "                <TodayLow>104 3/4</TodayLow>\r\n"
-                 "                <Bid>105 1/8</Bid>\r\n"
-                 "                <Ask>105 3/8</Ask>\r\n"
-                 "                <LTS>100</LTS>\r\n"
-                 "                <Opens>104 7/8</Opens>\r\n"
-                 "                <PreClose>104 3/4</PreClose>\r\n"
-                 "                <High52>139 3/16</High52>\r\n"
-                 "                <Low52>90</Low52>\r\n"
-                 "                <EPS>4.12</EPS>\r\n"
-                 "                <pe>25.1</pe>\r\n"
-                 "                <DPS>0.48</DPS>\r\n"
-                 "                <Exchange>NYSE</Exchange>\r\n"
-                 "                <industry>\"COMP  and  SOFT\"</industry>\r\n"
-                 "                <LastUpdate>Mar 05 4:01PM</LastUpdate>\r\n"
-                 "        </Stock>\r\n"
-                 "</Stocks>"},
+        {15, QString::fromLatin1(kXmlHead) + "        <Stock>\r\n"
+                                             "                <Symbol>IBM</Symbol>\r\n"
+                                             "                <Name>Intl Business</Name>\r\n"
+                                             "                <DChange>+0.48</DChange>\r\n"
+                                             "                <PChange>+ 1/2</PChange>\r\n"
+                                             "                <Volume>1234567</Volume>\r\n"
+                                             "                <TodayHigh>106</TodayHigh>\r\n"
+                                             "                <TodayLow>104 3/4</TodayLow>\r\n"
+                                             "                <Bid>105 1/8</Bid>\r\n"
+                                             "                <Ask>105 3/8</Ask>\r\n"
+                                             "                <LTS>100</LTS>\r\n"
+                                             "                <Opens>104 7/8</Opens>\r\n"
+                                             "                <PreClose>104 3/4</PreClose>\r\n"
+                                             "                <High52>139 3/16</High52>\r\n"
+                                             "                <Low52>90</Low52>\r\n"
+                                             "                <EPS>4.12</EPS>\r\n"
+                                             "                <pe>25.1</pe>\r\n"
+                                             "                <DPS>0.48</DPS>\r\n"
+                                             "                <Exchange>NYSE</Exchange>\r\n"
+                                             "                <industry>\"COMP  and  SOFT\"</industry>\r\n"
+                                             "                <LastUpdate>Mar 05 4:01PM</LastUpdate>\r\n"
+                                             "        </Stock>\r\n"
+                                             "</Stocks>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.slot, one), c.want) << "slot " << c.slot;
@@ -448,7 +447,8 @@ TEST_F(QuoteExportSink, TargetThatCannotBeWrittenGetsAMessage)
 TEST(QuoteExportText, XmlDropsControlCharactersButTabAndLineBreaks)
 {
     StockRec r = ibm();
-    r.CompanyName = QStringLiteral("A\x01" "B\x1b[0m\x7f C\tD\r\nE");
+    r.CompanyName = QStringLiteral("A\x01"
+                                   "B\x1b[0m\x7f C\tD\r\nE");
     r.Exchange = QString(QChar(0)) + QStringLiteral("NYSE\x0b\x0c");
     const std::vector<StockRec> one{r};
     const QString xml = text(XmlSlot, one);
@@ -579,8 +579,8 @@ protected:
     {
         QByteArray page = test::fixture("sheets/quote_page.htm");
         const QByteArray v = value.toLatin1();
-        for (const char* figure : {">84.50<", "\t83.25", "84.45<sup>x</sup> 100", "84.55", "83.40",
-                                   "4.35", "19.43", "145.6B", "0.60", "0.71"})
+        for (const char* figure : {">84.50<", "\t83.25", "84.45<sup>x</sup> 100", "84.55", "83.40", "4.35", "19.43",
+                                   "145.6B", "0.60", "0.71"})
             page.replace(figure, figure[0] == '>' ? '>' + v + '<' : v);
         QFile f(AppPath() + "/Cache/DataSheet/Yahooquote.Sh");
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -611,13 +611,18 @@ protected:
 TEST_F(PoisonedQuotePage, NoSlotHandsASpreadsheetAFormula)
 {
     const char* values[] = {
-        "=1+1", "=cmd|' -c calc'!A0", "@SUM(1)+1", "-1+cmd|' /C calc'!A0", "+1+cmd|' /C calc'!A0",
+        "=1+1",
+        "=cmd|' -c calc'!A0",
+        "@SUM(1)+1",
+        "-1+cmd|' /C calc'!A0",
+        "+1+cmd|' /C calc'!A0",
         // A value that would close its quotes and start a cell of its own.
-        "1\",\"=1+1", "1\"\"=1+1",
+        "1\",\"=1+1",
+        "1\"\"=1+1",
     };
     // The separator each text slot's cells are split at; XML is read by a parser.
-    const QChar separators[SlotCount] = {u'\t', u',', u',', u' ', u',', u' ', u',', u',',
-                                         u',', u',', u',', u',', u',', u',', u'\t', u'\0'};
+    const QChar separators[SlotCount] = {u'\t', u',', u',', u' ', u',', u' ', u',',  u',',
+                                         u',',  u',', u',', u',', u',', u',', u'\t', u'\0'};
     for (const char* value : values) {
         const StockRec r = parsed(QString::fromLatin1(value));
         ASSERT_EQ(r.LastPrice, QString::fromLatin1(value)) << value;  // the page did reach the record
@@ -636,9 +641,8 @@ TEST_F(PoisonedQuotePage, NoSlotHandsASpreadsheetAFormula)
             const QStringList lines = t->split(QRegularExpression(QStringLiteral("\r\n|\r")), Qt::SkipEmptyParts);
             for (const QString& line : lines) {
                 // The blank-separated slots may put several blanks between fields.
-                const QStringList cells = separators[slot] == u' '
-                                              ? line.split(u' ', Qt::SkipEmptyParts)
-                                              : cellsOf(line, separators[slot]);
+                const QStringList cells =
+                    separators[slot] == u' ' ? line.split(u' ', Qt::SkipEmptyParts) : cellsOf(line, separators[slot]);
                 for (const QString& cell : cells)
                     EXPECT_FALSE(armed(cell)) << value << " slot " << slot << ": " << cell.toStdString();
                 // The quoted slots keep their three cells, and a value that would
@@ -737,10 +741,11 @@ TEST_F(QuoteExportSink, ExportsKilledMidWriteAreClearedByTheNextExport)
         want.sort();
         have.sort();
         EXPECT_EQ(have, want) << folder.toStdString();
-        EXPECT_EQ(read(folder + QStringLiteral("/quotes2.csv")), QByteArray("\"IBM\",\"105.2500\",\"03/05/26\"\r\n\r\n"));
+        EXPECT_EQ(read(folder + QStringLiteral("/quotes2.csv")),
+                  QByteArray("\"IBM\",\"105.2500\",\"03/05/26\"\r\n\r\n"));
         ASSERT_TRUE(underWay.commit());
     }
     SetAppPath(before);
 }
 
-} // namespace
+}  // namespace

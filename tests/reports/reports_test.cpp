@@ -48,8 +48,8 @@ QString left50(const QString& text)
 
 QString right10(const QString& text)
 {
-    return QStringLiteral("<TD ALIGN=\"RIGHT\" WIDTH=\"10%\"><FONT color=#484848 size=-1>") + text
-           + QStringLiteral("</FONT></td>\r\n");
+    return QStringLiteral("<TD ALIGN=\"RIGHT\" WIDTH=\"10%\"><FONT color=#484848 size=-1>") + text +
+           QStringLiteral("</FONT></td>\r\n");
 }
 
 class ReportsTest : public IsolatedStore
@@ -96,9 +96,9 @@ protected:
     static QString head(const char* colour, const QString& title, const char* subtitle, const char* border,
                         const char* spacing, const char* padding)
     {
-        return Reports::HtmlPageHead(QLatin1String(colour), title, QLatin1String(subtitle))
-               + Reports::HtmlTableOpen(QLatin1String(border), QLatin1String(spacing), QLatin1String(padding),
-                                        QStringLiteral("100%"), QString());
+        return Reports::HtmlPageHead(QLatin1String(colour), title, QLatin1String(subtitle)) +
+               Reports::HtmlTableOpen(QLatin1String(border), QLatin1String(spacing), QLatin1String(padding),
+                                      QStringLiteral("100%"), QString());
     }
 
     Reports reports{test::programKinds().reports()};
@@ -114,9 +114,10 @@ TEST_F(ReportsTest, HeadAndTableOpeningWithAndWithoutAColour)
               QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>Tradewright</TITLE></HEAD>\r\n<BODY>\r\n"
                              "<P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New Roman\"><H2>T</H2>\r\n"
                              "<U><B></B></U></FONT></CENTER>"));
-    EXPECT_EQ(Reports::HtmlTableOpen(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"),
-                                     QStringLiteral("100%"), QString()),
-              QStringLiteral("<P><CENTER><TABLE  BORDER=\"0\"  CELLSPACING=\"1\"  CELLPADDING=\"3\"  WIDTH=\"100%\" >\r\n"));
+    EXPECT_EQ(
+        Reports::HtmlTableOpen(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100%"),
+                               QString()),
+        QStringLiteral("<P><CENTER><TABLE  BORDER=\"0\"  CELLSPACING=\"1\"  CELLPADDING=\"3\"  WIDTH=\"100%\" >\r\n"));
     EXPECT_EQ(Reports::HtmlTableOpen(QString(), QString(), QString(), QString(), QStringLiteral("4")),
               QStringLiteral("<P><CENTER><TABLE  HEIGHT=\"4\" >\r\n"));
 }
@@ -126,26 +127,29 @@ TEST_F(ReportsTest, BalanceSheetWholeFile)
     page(QStringLiteral("IBM_ABS.Sh"), fixture("abs.Sh"));
     reports.H_ABS(QStringLiteral("IBM"));
 
-    const QString heading = QStringLiteral("</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>");
+    const QString heading =
+        QStringLiteral("</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>");
     const QString expected =
-        head("#FFFEEA", QStringLiteral("Intl Machines"), "Annual Balance Sheet", "0", "1", "0") + QStringLiteral("<TR>")
-        + left50(QStringLiteral("Period Ending")) + right10(QStringLiteral("Dec 2025")) + right10(QStringLiteral("Dec 2024"))
-        + QStringLiteral("</tr>\r\n<tr>\r\n")
+        head("#FFFEEA", QStringLiteral("Intl Machines"), "Annual Balance Sheet", "0", "1", "0") +
+        QStringLiteral("<TR>") + left50(QStringLiteral("Period Ending")) + right10(QStringLiteral("Dec 2025")) +
+        right10(QStringLiteral("Dec 2024")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // The heading goes out in slot 4 and the source row's next cell in slot 5.
-        + right10(heading + QStringLiteral("Assets</u></b></TD></TR><TR>")) + right10(QStringLiteral("right after"))
-        + QStringLiteral("</tr>\r\n<tr>\r\n")
+        + right10(heading + QStringLiteral("Assets</u></b></TD></TR><TR>")) + right10(QStringLiteral("right after")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // Six cells of a longer row.
-        + left50(QStringLiteral("Cash")) + right10(QStringLiteral("1")) + right10(QStringLiteral("2"))
-        + right10(QStringLiteral("3")) + right10(QStringLiteral("4")) + right10(QStringLiteral("5"))
-        + QStringLiteral("</tr>\r\n<tr>\r\n")
+        + left50(QStringLiteral("Cash")) + right10(QStringLiteral("1")) + right10(QStringLiteral("2")) +
+        right10(QStringLiteral("3")) + right10(QStringLiteral("4")) + right10(QStringLiteral("5")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // Every doubled i goes, inside words too; the tab is a blank.
-        + left50(QStringLiteral("Skng gear")) + right10(QStringLiteral("10")) + QStringLiteral("</tr>\r\n<tr>\r\n")
+        + left50(QStringLiteral("Skng gear")) + right10(QStringLiteral("10")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // The heading's own "&amp;" is not escaped again.
-        + right10(heading + QStringLiteral("Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>"))
-        + QStringLiteral("</tr>\r\n<tr>\r\n")
+        + right10(heading + QStringLiteral("Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // A data "&" is escaped, entities stay.
-        + left50(QStringLiteral("R&amp;D &lt; plan&nbsp;")) + right10(QStringLiteral("4"))
-        + QStringLiteral("</tr>\r\n<tr>\r\n")
+        + left50(QStringLiteral("R&amp;D &lt; plan&nbsp;")) + right10(QStringLiteral("4")) +
+        QStringLiteral("</tr>\r\n<tr>\r\n")
         // A row without cells is an empty row.
         + QStringLiteral("</tr>\r\n") + footer();
     EXPECT_EQ(report(QStringLiteral("Annual Balance Sheet/IBM.htm")), expected);
@@ -165,8 +169,9 @@ TEST_F(ReportsTest, PageWithoutAnchorGivesFooterOnlyAndASecondRunReplacesTheFirs
     EXPECT_EQ(report(QStringLiteral("Annual Balance Sheet/IBM.htm")), footer());
     EXPECT_EQ(test::shell().opened.size(), 2);
     // Nothing but the report is left in its folder.
-    EXPECT_EQ(QDir(AppPath() + QStringLiteral("/Cache/Reports/Annual Balance Sheet")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("IBM.htm")});
+    EXPECT_EQ(
+        QDir(AppPath() + QStringLiteral("/Cache/Reports/Annual Balance Sheet")).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("IBM.htm")});
 }
 
 TEST_F(ReportsTest, RewritesGoLeftToRightWithoutOverlap)
@@ -176,7 +181,8 @@ TEST_F(ReportsTest, RewritesGoLeftToRightWithoutOverlap)
     QString cells;
     for (int i = 0; i < 3000; ++i)
         cells += QStringLiteral("<tr><td>aiiib iiiic %1</td></tr>").arg(i);
-    page(QStringLiteral("IBM_ABS.Sh"), QStringLiteral("Annual Balance Sheet<table>") + cells + QStringLiteral("</table>"));
+    page(QStringLiteral("IBM_ABS.Sh"),
+         QStringLiteral("Annual Balance Sheet<table>") + cells + QStringLiteral("</table>"));
     reports.H_ABS(QStringLiteral("IBM"));
     const QString out = report(QStringLiteral("Annual Balance Sheet/IBM.htm"));
     EXPECT_TRUE(out.contains(left50(QStringLiteral("aib c 0"))));
@@ -190,7 +196,8 @@ TEST_F(ReportsTest, TableOverSixteenBitPositionsIsReportedWhole)
     for (int i = 0; i < 2000; ++i)
         rows += QStringLiteral("<tr><td>Row %1</td><td>%1</td></tr>\n").arg(i);
     ASSERT_GT(rows.size(), 40000);
-    page(QStringLiteral("IBM_ABS.Sh"), QStringLiteral("Annual Balance Sheet<table>") + rows + QStringLiteral("</table>"));
+    page(QStringLiteral("IBM_ABS.Sh"),
+         QStringLiteral("Annual Balance Sheet<table>") + rows + QStringLiteral("</table>"));
     reports.H_ABS(QStringLiteral("IBM"));
     const QString written = report(QStringLiteral("Annual Balance Sheet/IBM.htm"));
     EXPECT_EQ(written.count(QStringLiteral("</tr>")), 2000);
@@ -213,15 +220,17 @@ TEST_F(ReportsTest, IncomeStatementCutsTheRawPageThenStylesRowsByTheirCount)
     const QString out = report(QStringLiteral("Annual Income statement/IBM.htm"));
 
     EXPECT_FALSE(out.contains(QStringLiteral("decoy")));
-    EXPECT_TRUE(out.startsWith(head("#FFFEEA", QStringLiteral("Intl Machines"), "Annual Income Statement ", "0", "1", "0")
-                               + QStringLiteral("<TR><TH WIDTH=\"50%\" height=\"30\">L0&nbsp;</TH>\r\n"
-                                                "<TH ALIGN=\"RIGHT\" WIDTH=\"10%\">1<HR></TH>\r\n")));
+    EXPECT_TRUE(
+        out.startsWith(head("#FFFEEA", QStringLiteral("Intl Machines"), "Annual Income Statement ", "0", "1", "0") +
+                       QStringLiteral("<TR><TH WIDTH=\"50%\" height=\"30\">L0&nbsp;</TH>\r\n"
+                                      "<TH ALIGN=\"RIGHT\" WIDTH=\"10%\">1<HR></TH>\r\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("<TH ALIGN=\"RIGHT\" WIDTH=\"10%\" HEIGHT=\"26\">5<HR></TH>\r\n</tr>")));
     EXPECT_FALSE(out.contains(QStringLiteral(">6<")));
     EXPECT_TRUE(out.contains(QStringLiteral("<tr>\r\n<TD WIDTH=\"40%\"><FONT color=#484848 size=-1>L1</FONT></td>\r\n"
                                             "<TD ALIGN=\"RIGHT\"><FONT color=#484848 size=-1>1</FONT></td>")));
-    EXPECT_TRUE(out.contains(QStringLiteral("<tr>\r\n<TD ALIGN=\"LEFT\" nowrap><B><FONT size=-1 color=#000099>L3</FONT></B></td>\r\n"
-                                            "<TD ALIGN=\"RIGHT\"><B><FONT size=-1 color=#484848>1</B></FONT></td>")));
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("<tr>\r\n<TD ALIGN=\"LEFT\" nowrap><B><FONT size=-1 color=#000099>L3</FONT></B></td>\r\n"
+                       "<TD ALIGN=\"RIGHT\"><B><FONT size=-1 color=#484848>1</B></FONT></td>")));
     const int bold = static_cast<int>(out.count(QStringLiteral("color=#000099>L")));
     const int plain = static_cast<int>(out.count(QStringLiteral("<TD WIDTH=\"40%\">")));
     EXPECT_EQ(bold, 11);
@@ -230,13 +239,15 @@ TEST_F(ReportsTest, IncomeStatementCutsTheRawPageThenStylesRowsByTheirCount)
     EXPECT_FALSE(out.contains(QStringLiteral(">L25<")));
     EXPECT_FALSE(out.contains(QStringLiteral("eps")));
     // Rows 25, 26 and the heading row come out empty.
-    EXPECT_TRUE(out.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n") + footer()));
+    EXPECT_TRUE(
+        out.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n</tr>\r\n") + footer()));
 }
 
 TEST_F(ReportsTest, IncomeStatementHeadingTakesSlotFour)
 {
     page(QStringLiteral("IBM_AIS.Sh"),
-         QStringLiteral("Annual Income Statement<table><tr><td>Depreciation Footnote</td><td>x</td><td>y</td></tr></table>"));
+         QStringLiteral(
+             "Annual Income Statement<table><tr><td>Depreciation Footnote</td><td>x</td><td>y</td></tr></table>"));
     reports.H_AIS(QStringLiteral("IBM"));
     EXPECT_TRUE(report(QStringLiteral("Annual Income statement/IBM.htm"))
                     .contains(QStringLiteral("<TR><TH ALIGN=\"RIGHT\" WIDTH=\"10%\">"
@@ -254,32 +265,33 @@ TEST_F(ReportsTest, CallsAndPutsFromATwoLineOptionFile)
 
     const QString link = QStringLiteral("http://options.example/cgi-bin/cboeget.exe?TICKER=");
     const auto value = [](const char* v) {
-        return QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>") + QLatin1String(v)
-               + QStringLiteral("</Font></td>\r\n");
+        return QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>") + QLatin1String(v) +
+               QStringLiteral("</Font></td>\r\n");
     };
-    QString calls = head("#FFFEEA", QStringLiteral("Intl Machines"), "Calls", "1", "0", "0")
-                    + QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"20%\" HEIGHT=\"26\">Calls</th>\r\n");
+    QString calls = head("#FFFEEA", QStringLiteral("Intl Machines"), "Calls", "1", "0", "0") +
+                    QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"20%\" HEIGHT=\"26\">Calls</th>\r\n");
     for (const char* c : {"Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"})
-        calls += QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"13%\" HEIGHT=\"26\">") + QLatin1String(c)
-                 + QStringLiteral("</th>\r\n");
+        calls += QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"13%\" HEIGHT=\"26\">") + QLatin1String(c) +
+                 QStringLiteral("</th>\r\n");
     calls += QStringLiteral("</TR>\r\n<TR>");
-    calls += QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\"") + link
-             + QStringLiteral("IBM AT\">\r\nIBM Jan 100 (IBM AT)</a></FONT></td>\r\n") + value("5.10") + value("+0.20")
-             + value("5.00") + value("5.20") + value("100") + value("2000") + QStringLiteral("</tr>\r\n<tr>\r\n")
-             + QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\"") + link
-             + QStringLiteral("IBM AA\">\r\nIBM Jan 105 ( IBM AA )</a></FONT></td>\r\n") + value("2.10") + value("+0.10")
-             + value("2.00") + value("2.20") + value("10") + value("300") + QStringLiteral("</tr>\r\n") + footer();
+    calls += QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\"") + link +
+             QStringLiteral("IBM AT\">\r\nIBM Jan 100 (IBM AT)</a></FONT></td>\r\n") + value("5.10") + value("+0.20") +
+             value("5.00") + value("5.20") + value("100") + value("2000") + QStringLiteral("</tr>\r\n<tr>\r\n") +
+             QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1><a href=\"") + link +
+             QStringLiteral("IBM AA\">\r\nIBM Jan 105 ( IBM AA )</a></FONT></td>\r\n") + value("2.10") +
+             value("+0.10") + value("2.00") + value("2.20") + value("10") + value("300") + QStringLiteral("</tr>\r\n") +
+             footer();
     EXPECT_EQ(report(QStringLiteral("Options/IBM Calls.htm")), calls);
 
     const QString puts = report(QStringLiteral("Options/IBM Puts.htm"));
-    EXPECT_TRUE(puts.startsWith(head("#EFFAF9", QStringLiteral("Intl Machines"), "Puts", "1", "0", "0")
-                                + QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\">Puts</th>\r\n"
-                                                 "<TH ALIGN=\"CENTER\" WIDTH=\"12%\">Last Sale</th>\r\n")));
+    EXPECT_TRUE(puts.startsWith(head("#EFFAF9", QStringLiteral("Intl Machines"), "Puts", "1", "0", "0") +
+                                QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\">Puts</th>\r\n"
+                                               "<TH ALIGN=\"CENTER\" WIDTH=\"12%\">Last Sale</th>\r\n")));
     // The first line's last field has no comma after it; the second line's has.
-    EXPECT_TRUE(puts.contains(QStringLiteral("<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"")
-                              + link + QStringLiteral("IBM MT\">IBM Jan 100 (IBM MT)</a></Font></td>\r\n") + value("1.10")
-                              + value("-0.10") + value("1.00") + value("1.20") + value("50")
-                              + QStringLiteral("</tr>\r\n<tr>\r\n")));
+    EXPECT_TRUE(puts.contains(
+        QStringLiteral("<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"") + link +
+        QStringLiteral("IBM MT\">IBM Jan 100 (IBM MT)</a></Font></td>\r\n") + value("1.10") + value("-0.10") +
+        value("1.00") + value("1.20") + value("50") + QStringLiteral("</tr>\r\n<tr>\r\n")));
     EXPECT_TRUE(puts.contains(value("5") + value("100") + QStringLiteral("</tr>\r\n") + footer()));
     EXPECT_EQ(test::shell().opened, (QStringList{reportPath(QStringLiteral("Options/IBM Calls.htm")),
                                                  reportPath(QStringLiteral("Options/IBM Puts.htm"))}));
@@ -328,7 +340,8 @@ TEST_F(ReportsTest, OptionQuestionAboveThirtyThousandAndCancelKeepsTheOldFile)
         const bool calls = QLatin1String(c.member) == QLatin1String("Call");
         const QString file = calls ? QStringLiteral("Options/IBM Calls.htm") : QStringLiteral("Options/IBM Puts.htm");
         QDir().mkpath(AppPath() + QStringLiteral("/Cache/Reports/Options"));
-        ASSERT_TRUE(WriteFileAtomic(AppPath() + QStringLiteral("/Cache/Reports/") + file, QByteArray("old\xE9 report")));
+        ASSERT_TRUE(
+            WriteFileAtomic(AppPath() + QStringLiteral("/Cache/Reports/") + file, QByteArray("old\xE9 report")));
         page(QStringLiteral("IBM_op.Sh"), optionFileOfDataLength(c.length));
         test::dialogs().reset();
         test::shell().reset();
@@ -342,9 +355,10 @@ TEST_F(ReportsTest, OptionQuestionAboveThirtyThousandAndCancelKeepsTheOldFile)
             const auto& box = test::dialogs().shown.front();
             EXPECT_EQ(box.title, QStringLiteral("To many records"));
             EXPECT_EQ(box.buttons, Dialogs::vbOKCancel + Dialogs::vbInformation);
-            EXPECT_EQ(box.prompt, QStringLiteral("There is to many records, and it might take time.\r\n")
-                                      + (calls ? QStringLiteral("(Up to 5 minuets).") : QStringLiteral("(Up to 5 minuets)"))
-                                      + QStringLiteral("\r\nClick Cancel to cancel this operation, or OK to continue"));
+            EXPECT_EQ(box.prompt,
+                      QStringLiteral("There is to many records, and it might take time.\r\n") +
+                          (calls ? QStringLiteral("(Up to 5 minuets).") : QStringLiteral("(Up to 5 minuets)")) +
+                          QStringLiteral("\r\nClick Cancel to cancel this operation, or OK to continue"));
         }
         const QByteArray after = ReadBytes(AppPath() + QStringLiteral("/Cache/Reports/") + file);
         if (c.written) {
@@ -363,28 +377,30 @@ TEST_F(ReportsTest, InsiderTradesFourthTableWithTheLinkPathOfSlotOne)
     page(QStringLiteral("IBM_it.Sh"), fixture("it.Sh"));
     reports.H_IT(QStringLiteral("IBM"));
     const QString out = report(QStringLiteral("Insiders Traders/IBM.htm"));
-    QString expected = head("", QStringLiteral("Intl Machines"), "Insiders Traders", "1", "0", "0") + QStringLiteral("<TR>");
-    for (const auto& [c, w] : {std::pair{"Date", "13%"}, std::pair{"Name", "20%"}, std::pair{"Action", "15%"},
-                               std::pair{"Shares", "13%"}, std::pair{"Type", "13%"}, std::pair{"Price", "15%"},
-                               std::pair{"Value Int", "15%"}})
-        expected += QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"%1\">%2<HR></th>\r\n").arg(QLatin1String(w), QLatin1String(c));
+    QString expected =
+        head("", QStringLiteral("Intl Machines"), "Insiders Traders", "1", "0", "0") + QStringLiteral("<TR>");
+    for (const auto& [c, w] :
+         {std::pair{"Date", "13%"}, std::pair{"Name", "20%"}, std::pair{"Action", "15%"}, std::pair{"Shares", "13%"},
+          std::pair{"Type", "13%"}, std::pair{"Price", "15%"}, std::pair{"Value Int", "15%"}})
+        expected +=
+            QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"%1\">%2<HR></th>\r\n").arg(QLatin1String(w), QLatin1String(c));
     const auto cell = [](const char* open, const char* text) {
         return QLatin1String(open) + QLatin1String(text) + QStringLiteral("</Font></td>\r\n");
     };
-    expected += QStringLiteral("</TR>\r\n<TR></tr>\r\n<tr>\r\n")
-                + cell("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", "Jan 5, 2026")
-                + QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"http://business-news.example/insider/doe.html\"><small>"
-                                 "Doe John<small></a></Font></td>\r\n")
-                + cell("<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>", "Officer")
-                + cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "Sale")
-                + cell("<TD ALIGN=\"CENTER\"><FONT size=-1 color=#151515>", "1,000")
-                + cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "Direct")
-                + cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "$10") + QStringLiteral("</tr>\r\n<tr>\r\n")
-                + cell("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", "Jan 6, 2026")
-                + QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"http://business-news.example/insider/roe.html\"><small>"
-                                 "Roe &amp; Co<small></a></Font></td>\r\n")
-                + cell("<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>", "Director") + QStringLiteral("</tr>\r\n")
-                + footer();
+    expected += QStringLiteral("</TR>\r\n<TR></tr>\r\n<tr>\r\n") +
+                cell("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", "Jan 5, 2026") +
+                QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"http://business-news.example/insider/doe.html\"><small>"
+                               "Doe John<small></a></Font></td>\r\n") +
+                cell("<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>", "Officer") +
+                cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "Sale") +
+                cell("<TD ALIGN=\"CENTER\"><FONT size=-1 color=#151515>", "1,000") +
+                cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "Direct") +
+                cell("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>", "$10") + QStringLiteral("</tr>\r\n<tr>\r\n") +
+                cell("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", "Jan 6, 2026") +
+                QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"http://business-news.example/insider/roe.html\"><small>"
+                               "Roe &amp; Co<small></a></Font></td>\r\n") +
+                cell("<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>", "Director") + QStringLiteral("</tr>\r\n") +
+                footer();
     EXPECT_EQ(out, expected);
 }
 
@@ -393,20 +409,22 @@ TEST_F(ReportsTest, ShortInterestHasItsOwnFrame)
     page(QStringLiteral("IBM_SI.Sh"), fixture("SI.Sh"));
     reports.H_SI(QStringLiteral("IBM"));
     const auto leftCell = [](const char* t) {
-        return QStringLiteral("<TD ALIGN=\"left\"><FONT size=-1 color=#151515>") + QLatin1String(t)
-               + QStringLiteral("</Font></td>\r\n");
+        return QStringLiteral("<TD ALIGN=\"left\"><FONT size=-1 color=#151515>") + QLatin1String(t) +
+               QStringLiteral("</Font></td>\r\n");
     };
     const auto rightCell = [](const char* t) {
-        return QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>") + QLatin1String(t)
-               + QStringLiteral("</Font></td>\r\n");
+        return QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>") + QLatin1String(t) +
+               QStringLiteral("</Font></td>\r\n");
     };
-    QString expected = head("#FFFEEA", QStringLiteral("Intl Machines"), "Short Interest", "0", "4", "1") + QStringLiteral("<TR>");
+    QString expected =
+        head("#FFFEEA", QStringLiteral("Intl Machines"), "Short Interest", "0", "4", "1") + QStringLiteral("<TR>");
     for (const char* c : {"Settlement Date", "Short Interest", "Avg Daily Share Volume", "Days to Cover"})
-        expected += QStringLiteral("<TH ALIGN=\"CENTER\"  nowrap>") + QLatin1String(c) + QStringLiteral("<HR></th>\r\n");
-    expected += QStringLiteral("<tr>") + leftCell("Dec 1, 2026") + rightCell("1,000") + rightCell("500")
-                + rightCell("2.00") + rightCell("x5") + rightCell("x6") + rightCell("x7")
-                + QStringLiteral("</TR>\r\n<TR>") + leftCell("Nov 15, 2026") + rightCell("900")
-                + QStringLiteral("</TR>\r\n<TR></TR>") + footer();
+        expected +=
+            QStringLiteral("<TH ALIGN=\"CENTER\"  nowrap>") + QLatin1String(c) + QStringLiteral("<HR></th>\r\n");
+    expected += QStringLiteral("<tr>") + leftCell("Dec 1, 2026") + rightCell("1,000") + rightCell("500") +
+                rightCell("2.00") + rightCell("x5") + rightCell("x6") + rightCell("x7") +
+                QStringLiteral("</TR>\r\n<TR>") + leftCell("Nov 15, 2026") + rightCell("900") +
+                QStringLiteral("</TR>\r\n<TR></TR>") + footer();
     EXPECT_EQ(report(QStringLiteral("Misc/IBM Short Interest.Htm")), expected);
 }
 
@@ -417,15 +435,15 @@ TEST_F(ReportsTest, QuarterlyReportsWriteThreeOfEveryFourNonEmptyCells)
     const auto cell = [](const QString& t) {
         return QStringLiteral("<TD><FONT color=#484848 size=-1>") + t + QStringLiteral("</FONT></td>\r\n");
     };
-    const QString expected =
-        head("#FFFEEA", QStringLiteral("Intl Machines"), "Quarterly Reports ", "0", "1", "0")
-        + QStringLiteral("<TR><TH ALIGN=\"LEFT\" WIDTH=\"15%\" HEIGHT=\"26\">Date<HR></th>"
-                         "<TH ALIGN=\"LEFT\" WIDTH=\"15%\">Filings<HR></th>"
-                         "<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th></TR><TR>")
-        + cell(QStringLiteral("12-Jan-2026")) + cell(QStringLiteral("10-Q")) + cell(QStringLiteral("Quarterly report"))
-        + cell(QStringLiteral("fifth")) + QStringLiteral("</tr>\r\n<tr>\r\n")
-        + cell(QStringLiteral("<A HREF=\"/f/x.htm\">Full</a>")) + cell(QStringLiteral("8-K"))
-        + QStringLiteral("</tr>\r\n") + footer();
+    const QString expected = head("#FFFEEA", QStringLiteral("Intl Machines"), "Quarterly Reports ", "0", "1", "0") +
+                             QStringLiteral("<TR><TH ALIGN=\"LEFT\" WIDTH=\"15%\" HEIGHT=\"26\">Date<HR></th>"
+                                            "<TH ALIGN=\"LEFT\" WIDTH=\"15%\">Filings<HR></th>"
+                                            "<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th></TR><TR>") +
+                             cell(QStringLiteral("12-Jan-2026")) + cell(QStringLiteral("10-Q")) +
+                             cell(QStringLiteral("Quarterly report")) + cell(QStringLiteral("fifth")) +
+                             QStringLiteral("</tr>\r\n<tr>\r\n") +
+                             cell(QStringLiteral("<A HREF=\"/f/x.htm\">Full</a>")) + cell(QStringLiteral("8-K")) +
+                             QStringLiteral("</tr>\r\n") + footer();
     EXPECT_EQ(report(QStringLiteral("Quarterly Reports/IBM Quarterly Reports.htm")), expected);
 }
 
@@ -438,11 +456,11 @@ TEST_F(ReportsTest, EarningsFamilyTurnsTheTablesAround)
     reports.H_EG(QStringLiteral("IBM"));
 
     const QString wide = QStringLiteral("<th align=\"center\" width=\"15%\" height=\"50\">");
-    const QString headings = QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>") + wide
-                             + QStringLiteral("Current Qtr\r\n(Mar-26)<HR></th>") + wide
-                             + QStringLiteral("Next Qtr \r\n(Jun-26)<HR></th>") + wide
-                             + QStringLiteral("Current Year \r\n(Dec-26)<HR></th>") + wide
-                             + QStringLiteral("Next Year \r\n(Dec-27)<HR></th></tr>");
+    const QString headings = QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>") +
+                             wide + QStringLiteral("Current Qtr\r\n(Mar-26)<HR></th>") + wide +
+                             QStringLiteral("Next Qtr \r\n(Jun-26)<HR></th>") + wide +
+                             QStringLiteral("Current Year \r\n(Dec-26)<HR></th>") + wide +
+                             QStringLiteral("Next Year \r\n(Dec-27)<HR></th></tr>");
 
     // Consensus trend: five labels from the section table, values dealt k mod 5.
     const auto ec = [](const char* label, const char* a, const char* b, const char* c, const char* d) {
@@ -452,35 +470,37 @@ TEST_F(ReportsTest, EarningsFamilyTurnsTheTablesAround)
         return row;
     };
     EXPECT_EQ(report(QStringLiteral("Earnings/IBM Consensus EPS Trend.Htm")),
-              head("#FFFEEA", QStringLiteral("Intl Machines"), "Consensus EPS Trend", "0", "1", "3") + headings
-                  + QStringLiteral("<tr>") + ec("Current Estimate", "a1", "b1", "c1", "d1") + QStringLiteral("</tr><tr>")
-                  + ec("7 Days Ago", "a2", "b2", "c2", "d2") + QStringLiteral("</tr><tr>")
-                  + ec("30 Days Ago", "a3", "b3", "c3", "d3") + QStringLiteral("</tr><tr>")
-                  + ec("60 Days Ago", "a4", "b4", "c4", "d4") + QStringLiteral("</tr><tr>")
-                  + ec("90 Days Ago", "a5", "b5", "c5", "d5") + QStringLiteral("</tr>") + footer());
+              head("#FFFEEA", QStringLiteral("Intl Machines"), "Consensus EPS Trend", "0", "1", "3") + headings +
+                  QStringLiteral("<tr>") + ec("Current Estimate", "a1", "b1", "c1", "d1") +
+                  QStringLiteral("</tr><tr>") + ec("7 Days Ago", "a2", "b2", "c2", "d2") + QStringLiteral("</tr><tr>") +
+                  ec("30 Days Ago", "a3", "b3", "c3", "d3") + QStringLiteral("</tr><tr>") +
+                  ec("60 Days Ago", "a4", "b4", "c4", "d4") + QStringLiteral("</tr><tr>") +
+                  ec("90 Days Ago", "a5", "b5", "c5", "d5") + QStringLiteral("</tr>") + footer());
 
     const auto value = [](const QString& v) {
         return QStringLiteral("<td align=\"center\"><FONT color=#484848>") + v + QStringLiteral("</font></td>");
     };
     const QString er = report(QStringLiteral("Earnings/IBMEarnings Estimates.htm"));
-    EXPECT_TRUE(er.startsWith(head("#FFFEEA", QStringLiteral("Intl Machines"), "Earnings Estimates", "0", "1", "3") + headings
-                              + QStringLiteral("<tr><td align=\"Left\"><B><FONT>Avg. Estimate</font></b></td>")
-                              + value(QStringLiteral("r1")) + value(QStringLiteral("s1")) + value(QStringLiteral("t1"))
-                              + value(QStringLiteral("u1")) + QStringLiteral("</tr><tr>")));
-    EXPECT_TRUE(er.contains(QStringLiteral("<tr><td align=\"Left\"><B><FONT>Growth &lt;est&gt;</font></b></td>")
-                            + value(QStringLiteral("r6")) + value(QStringLiteral("s6")) + value(QStringLiteral("t6"))
-                            + value(QStringLiteral("u6")) + QStringLiteral("</tr>") + footer()));
+    EXPECT_TRUE(er.startsWith(head("#FFFEEA", QStringLiteral("Intl Machines"), "Earnings Estimates", "0", "1", "3") +
+                              headings +
+                              QStringLiteral("<tr><td align=\"Left\"><B><FONT>Avg. Estimate</font></b></td>") +
+                              value(QStringLiteral("r1")) + value(QStringLiteral("s1")) + value(QStringLiteral("t1")) +
+                              value(QStringLiteral("u1")) + QStringLiteral("</tr><tr>")));
+    EXPECT_TRUE(er.contains(QStringLiteral("<tr><td align=\"Left\"><B><FONT>Growth &lt;est&gt;</font></b></td>") +
+                            value(QStringLiteral("r6")) + value(QStringLiteral("s6")) + value(QStringLiteral("t6")) +
+                            value(QStringLiteral("u6")) + QStringLiteral("</tr>") + footer()));
     EXPECT_FALSE(er.contains(QStringLiteral("dropped"), Qt::CaseInsensitive));
 
     // History: four labels from the value row, five values each, blank headings
     // where the page has fewer than six.
     const QString eh = report(QStringLiteral("Earnings/IBM Earnings History.Htm"));
     const QString narrow = QStringLiteral("<th align=\"center\" width=\"12%\">");
-    EXPECT_TRUE(eh.contains(QStringLiteral("<TR><th align=\"left\" width=\"28%\" height=\"50\" nowrap>&nbsp;</th>") + narrow
-                            + QStringLiteral("Mar-25<HR></th>") + narrow + QStringLiteral("Jun-25<HR></th>") + narrow
-                            + QStringLiteral("Sep-25<HR></th>") + narrow + QStringLiteral("Dec-25<HR></th>") + narrow
-                            + QStringLiteral("&nbsp;<HR></th>") + narrow + QStringLiteral("&nbsp;<HR></th></tr><tr>")
-                            + QStringLiteral("<td align=\"left\"><b><FONT>EPS Est</font></b></td>")));
+    EXPECT_TRUE(eh.contains(QStringLiteral("<TR><th align=\"left\" width=\"28%\" height=\"50\" nowrap>&nbsp;</th>") +
+                            narrow + QStringLiteral("Mar-25<HR></th>") + narrow + QStringLiteral("Jun-25<HR></th>") +
+                            narrow + QStringLiteral("Sep-25<HR></th>") + narrow + QStringLiteral("Dec-25<HR></th>") +
+                            narrow + QStringLiteral("&nbsp;<HR></th>") + narrow +
+                            QStringLiteral("&nbsp;<HR></th></tr><tr>") +
+                            QStringLiteral("<td align=\"left\"><b><FONT>EPS Est</font></b></td>")));
     QString historyRow4 = QStringLiteral("<td align=\"left\"><b><FONT>Surprise %</font></b></td>");
     for (const char* v : {"h4", "i4", "j4", "k4", "l4"})
         historyRow4 += value(QLatin1String(v));
@@ -489,9 +509,10 @@ TEST_F(ReportsTest, EarningsFamilyTurnsTheTablesAround)
 
     // Growth: three labels, six values each, and an empty fourth row.
     const QString eg = report(QStringLiteral("Earnings/IBM Earnings Growth.Htm"));
-    EXPECT_TRUE(eg.contains(QStringLiteral("<TR><th align=\"left\" width=\"16%\" height=\"50\" nowrap>&nbsp;</th>") + narrow
-                            + QStringLiteral("Growth \r\n(IBM)<HR></th>") + narrow + QStringLiteral("Industry<HR></th>")
-                            + narrow + QStringLiteral("Sector<HR></th>") + narrow + QStringLiteral("S&amp;P 500<HR></th>")));
+    EXPECT_TRUE(eg.contains(QStringLiteral("<TR><th align=\"left\" width=\"16%\" height=\"50\" nowrap>&nbsp;</th>") +
+                            narrow + QStringLiteral("Growth \r\n(IBM)<HR></th>") + narrow +
+                            QStringLiteral("Industry<HR></th>") + narrow + QStringLiteral("Sector<HR></th>") + narrow +
+                            QStringLiteral("S&amp;P 500<HR></th>")));
     QString growthRow3 = QStringLiteral("<td align=\"left\"><b><FONT>Next Year</font></b></td>");
     for (const char* v : {"g3", "m3", "n3", "o3", "p3", "q3"})
         growthRow3 += value(QLatin1String(v));
@@ -602,13 +623,15 @@ StockRec quote(const char* change)
 
 QString currentHead()
 {
-    QString h = Reports::HtmlPageHead(QStringLiteral("#EFFAF9"), QStringLiteral("Current Stock Prices"), QString())
-                + Reports::HtmlTableOpen(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"),
-                                         QStringLiteral("100%"), QString())
-                + QStringLiteral("<TR>\r\n");
-    for (const char* c : {"&nbsp;", "Companey", "Last Sale", "Change", "% Change", "Volume", "Today's High",
-                          "Today's Low", "Bid", "Ask", "Last Trade Size", "Open", "Previous Close", "52 Week High",
-                          "52 Week Low", "EPS", "P/E Ratio", "Dividend Per Share", "Exchange", "Industry", "Last Update"})
+    QString h = Reports::HtmlPageHead(QStringLiteral("#EFFAF9"), QStringLiteral("Current Stock Prices"), QString()) +
+                Reports::HtmlTableOpen(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"),
+                                       QStringLiteral("100%"), QString()) +
+                QStringLiteral("<TR>\r\n");
+    for (const char* c :
+         {"&nbsp;",         "Companey",     "Last Sale",   "Change", "% Change",        "Volume",
+          "Today's High",   "Today's Low",  "Bid",         "Ask",    "Last Trade Size", "Open",
+          "Previous Close", "52 Week High", "52 Week Low", "EPS",    "P/E Ratio",       "Dividend Per Share",
+          "Exchange",       "Industry",     "Last Update"})
         h += QStringLiteral("<th align=\"center\" nowrap>") + QLatin1String(c) + QStringLiteral("</th>\r\n");
     return h + QStringLiteral("</tr>\r\n<tr>\r\n");
 }
@@ -635,14 +658,14 @@ TEST_F(ReportsTest, CurrentPricesUpDownUnchangedAndEmptyChange)
 
     const auto row = [](const char* image, const char* colour, const char* change, const char* name) {
         const auto cell = [](const char* align, const QString& t) {
-            return QStringLiteral("<td align=\"%1\" nowrap><font size=-1>").arg(QLatin1String(align)) + t
-                   + QStringLiteral("</font></td>\r\n");
+            return QStringLiteral("<td align=\"%1\" nowrap><font size=-1>").arg(QLatin1String(align)) + t +
+                   QStringLiteral("</font></td>\r\n");
         };
-        QString r = QStringLiteral("<td align=\"center\">") + QLatin1String(image) + QStringLiteral("</td>")
-                    + cell("left", QLatin1String(name)) + cell("right", QStringLiteral("f5"))
-                    + cell("right", QStringLiteral("f7"))
-                    + QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=") + QLatin1String(colour)
-                    + QStringLiteral(">") + QLatin1String(change) + QStringLiteral("</font></td>\r\n");
+        QString r = QStringLiteral("<td align=\"center\">") + QLatin1String(image) + QStringLiteral("</td>") +
+                    cell("left", QLatin1String(name)) + cell("right", QStringLiteral("f5")) +
+                    cell("right", QStringLiteral("f7")) +
+                    QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=") + QLatin1String(colour) +
+                    QStringLiteral(">") + QLatin1String(change) + QStringLiteral("</font></td>\r\n");
         for (int f : {10, 8, 9, 12, 11})
             r += cell("right", QStringLiteral("f%1").arg(f));
         r += cell("center", QStringLiteral("f13"));
@@ -650,16 +673,16 @@ TEST_F(ReportsTest, CurrentPricesUpDownUnchangedAndEmptyChange)
             r += cell("right", QStringLiteral("f%1").arg(f));
         for (int f : {20, 14, 15})
             r += cell("center", QStringLiteral("f%1").arg(f));
-        r += cell("left", QStringLiteral("f21")) + cell("left", QStringLiteral("f22"))
-             + cell("center", QStringLiteral("Dec 10 4:00pm"));
+        r += cell("left", QStringLiteral("f21")) + cell("left", QStringLiteral("f22")) +
+             cell("center", QStringLiteral("Dec 10 4:00pm"));
         return r + QStringLiteral("</tr>\r\n<tr>\r\n");
     };
     EXPECT_EQ(report(QStringLiteral("Stock Prices.Htm")),
-              currentHead() + row("&nbsp;", "#000000", "0.00%", "Co")
-                  + row("<img src=\"../../dn.gif\">", "#ff0000", "-1.5%", "Co")
-                  + row("<img src=\"../../up.gif\">", "#006600", "+2%", "Co")
-                  + row("<img src=\"../../up.gif\">", "#006600", "", "A&amp;B &lt;x&gt;") + QStringLiteral("</tr>\r\n")
-                  + footer());
+              currentHead() + row("&nbsp;", "#000000", "0.00%", "Co") +
+                  row("<img src=\"../../dn.gif\">", "#ff0000", "-1.5%", "Co") +
+                  row("<img src=\"../../up.gif\">", "#006600", "+2%", "Co") +
+                  row("<img src=\"../../up.gif\">", "#006600", "", "A&amp;B &lt;x&gt;") + QStringLiteral("</tr>\r\n") +
+                  footer());
 }
 
 TEST_F(ReportsTest, MenuDispatchOfBothWindows)
@@ -729,9 +752,8 @@ TEST_F(ReportsTest, AReportThatCannotBeWrittenIsNotOpenedAndTheUserIsToldWhy)
          [&] { QDir().mkpath(reports + QStringLiteral("Annual Balance Sheet/IBM.htm")); },
          [&] { this->reports.H_ABS(QStringLiteral("IBM")); }, reports + QStringLiteral("Annual Balance Sheet/IBM.htm"),
          "folder", false},
-        {"a folder at the current prices' path",
-         [&] { QDir().mkpath(reports + QStringLiteral("Stock Prices.Htm")); }, [&] { this->reports.H_Current(); },
-         reports + QStringLiteral("Stock Prices.Htm"), "folder", false},
+        {"a folder at the current prices' path", [&] { QDir().mkpath(reports + QStringLiteral("Stock Prices.Htm")); },
+         [&] { this->reports.H_Current(); }, reports + QStringLiteral("Stock Prices.Htm"), "folder", false},
         {"a file where the report folder goes",
          [&] {
              QDir().mkpath(reports);
@@ -757,10 +779,8 @@ TEST_F(ReportsTest, AReportThatCannotBeWrittenIsNotOpenedAndTheUserIsToldWhy)
              std::signal(SIGXFSZ, oldHandler);
          },
          reports + QStringLiteral("Misc/IBM Short Interest.Htm"), "large", true},
-        {"a symbol too long for a file name", [] {},
-         [&] { this->reports.H_ABS(longSymbol); },
-         reports + QStringLiteral("Annual Balance Sheet/") + longSymbol + QStringLiteral(".htm"), "too long",
-         false},
+        {"a symbol too long for a file name", [] {}, [&] { this->reports.H_ABS(longSymbol); },
+         reports + QStringLiteral("Annual Balance Sheet/") + longSymbol + QStringLiteral(".htm"), "too long", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,7 +793,8 @@ TEST_F(ReportsTest, AReportThatCannotBeWrittenIsNotOpenedAndTheUserIsToldWhy)
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const auto& box = test::dialogs().shown[0];
         EXPECT_EQ(box.kind, QStringLiteral("msg"));
-        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("The file ") + c.path + QStringLiteral(" could not be written.\r\n")))
+        EXPECT_TRUE(
+            box.prompt.startsWith(QStringLiteral("The file ") + c.path + QStringLiteral(" could not be written.\r\n")))
             << qPrintable(box.prompt);
         EXPECT_TRUE(box.prompt.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << qPrintable(box.prompt);
         EXPECT_EQ(box.title, QStringLiteral("Reports"));
@@ -801,7 +822,8 @@ void expectPicturesFound(const QString& pagePath, int expected)
         SCOPED_TRACE(relative.toStdString());
         EXPECT_TRUE(QFileInfo(file).isFile());
         EXPECT_FALSE(QImage(file).isNull());
-        EXPECT_EQ(QFileInfo(file).canonicalFilePath(), QFileInfo(AppPath() + QLatin1Char('/') + QFileInfo(file).fileName()).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(file).canonicalFilePath(),
+                  QFileInfo(AppPath() + QLatin1Char('/') + QFileInfo(file).fileName()).canonicalFilePath());
         found << relative;
     }
     found.removeDuplicates();
@@ -847,7 +869,8 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
     };
     const QString rows = QStringLiteral("<tr><td>Cash</td><td>1</td><td>2</td></tr><tr><td>Debt</td><td>3</td></tr>");
     QString upperRows = rows;
-    upperRows.replace(QStringLiteral("tr>"), QStringLiteral("TR>")).replace(QStringLiteral("td>"), QStringLiteral("TD>"));
+    upperRows.replace(QStringLiteral("tr>"), QStringLiteral("TR>"))
+        .replace(QStringLiteral("td>"), QStringLiteral("TD>"));
     QString mixedRows = rows;
     mixedRows.replace(QStringLiteral("tr>"), QStringLiteral("tR>"));
     const auto capitals = [](QString page) {
@@ -863,7 +886,8 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
          QStringLiteral("Annual Income Statement<table>") + rows + QStringLiteral("</table>"), "Debt"},
         {"SI", QStringLiteral("Days to Cover</TD></TR>") + mixedRows + QStringLiteral("</Table>"),
          QStringLiteral("Days to Cover</td></tr>") + rows + QStringLiteral("</table>"), "Debt"},
-        {"QR", QStringLiteral("Sort By</Table><Table><tr><td>Date</td></tr>") + rows + QStringLiteral("</Table></html>"),
+        {"QR",
+         QStringLiteral("Sort By</Table><Table><tr><td>Date</td></tr>") + rows + QStringLiteral("</Table></html>"),
          QStringLiteral("Sort By</table><table><tr><td>Date</td></tr>") + rows + QStringLiteral("</table></html>"),
          "Debt"},
         // The earnings pages: the consensus trend and the estimates take their labels
@@ -872,8 +896,8 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
         {"ER", capitals(fixture("ee.Sh")), fixture("ee.Sh"), "Avg. Estimate"},
         // The exact-case table wins over an earlier upper-case one, as it always did.
         {"ABS",
-         QStringLiteral("Annual Balance Sheet<TABLE><TR><TD>Layout</TD></TR></TABLE><table>") + rows
-             + QStringLiteral("</table>"),
+         QStringLiteral("Annual Balance Sheet<TABLE><TR><TD>Layout</TD></TR></TABLE><table>") + rows +
+             QStringLiteral("</table>"),
          QStringLiteral("Annual Balance Sheet<table>") + rows + QStringLiteral("</table>"), "Cash"},
     };
     for (const Case& c : cases) {
@@ -888,7 +912,7 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
     EXPECT_TRUE(report(QStringLiteral("Annual Balance Sheet/IBM.htm")).contains(left50(QStringLiteral("Debt"))));
 }
 
-} // namespace
+}  // namespace
 
 // The program installs Reports as the menus' port: the "HTML" item of either menu
 // writes the view's report, the other items export the set in the format their

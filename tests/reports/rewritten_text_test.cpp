@@ -13,27 +13,41 @@
 #include <span>
 #include <vector>
 
-using reports::RewrittenText;
 using reports::Rewrite;
+using reports::RewrittenText;
 using reports::TextSpan;
 
 namespace {
 
 // The lists of the sections and reports, and a few of their own.
-const Rewrite kStatement[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
-                              {"ii", ""}, {"</font></font>", "</font>"}};
-const Rewrite kIncome[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""},
-                           {"<th colspan=5>", "<th>"}, {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
-const Rewrite kEstimates[] = {{"\n", " "}, {"\t", " "}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
-                              {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-const Rewrite kBrokers[] = {{"\t", " "}, {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"},
-                            {"TD", "td"}, {"Td", "td"}, {"&nbsp;", ""}, {",", ""}, {"News", ""},
-                            {"BrokerReports", ""}, {"Chart", ""}, {"Compare", ""}};
-const Rewrite kFilings[] = {{"\t", " "}, {"TABLE", "table"}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"},
-                            {"Tr", "tr"}, {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
+const Rewrite kStatement[] = {
+    {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""}, {"</font></font>", "</font>"}};
+const Rewrite kIncome[] = {{"\t", " "},
+                           {"TD", "td"},
+                           {"Td", "td"},
+                           {"TR", "tr"},
+                           {"TH", "th"},
+                           {"ii", ""},
+                           {"<th colspan=5>", "<th>"},
+                           {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
+const Rewrite kEstimates[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
+                              {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+const Rewrite kBrokers[] = {{"\t", " "},           {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"},
+                            {"TD", "td"},          {"Td", "td"},       {"&nbsp;", ""},     {",", ""},    {"News", ""},
+                            {"BrokerReports", ""}, {"Chart", ""},      {"Compare", ""}};
+const Rewrite kFilings[] = {{"\t", " "},        {"TABLE", "table"}, {"TD", "td"},
+                            {"Td", "td"},       {"TR", "tr"},       {"Tr", "tr"},
+                            {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"},
                             {"/A", ""}};
-const Rewrite kInsiders[] = {{"<TABLE", "<table"}, {"<Table", "<table"}, {"\t", " "}, {"TD", "td"}, {"Td", "td"},
-                             {"TR", "tr"}, {"TH", "th"}, {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+const Rewrite kInsiders[] = {{"<TABLE", "<table"},
+                             {"<Table", "<table"},
+                             {"\t", " "},
+                             {"TD", "td"},
+                             {"Td", "td"},
+                             {"TR", "tr"},
+                             {"TH", "th"},
+                             {"<td><a href=\"", "<td>"},
+                             {".html\">", ".html></td><td>"}};
 const Rewrite kValues[] = {{"<br>", "</td><td></td><td>"}};
 const Rewrite kRepeats[] = {{"aa", "a"}, {"ab", "ba"}, {"b", ""}};  // rewrites that feed the next one
 // Each rewrite makes the next one's word one character further to the left.
@@ -46,19 +60,89 @@ struct ListCase
 };
 
 const ListCase kLists[] = {
-    {"statement", kStatement}, {"income", kIncome},   {"estimates", kEstimates}, {"brokers", kBrokers},
-    {"filings", kFilings},     {"insiders", kInsiders}, {"values", kValues},     {"repeats", kRepeats},
+    {"statement", kStatement}, {"income", kIncome},
+    {"estimates", kEstimates}, {"brokers", kBrokers},
+    {"filings", kFilings},     {"insiders", kInsiders},
+    {"values", kValues},       {"repeats", kRepeats},
     {"cascade", kCascade},     {"none", {}},
 };
 
 // Pieces a page is drawn from: the rewrites' words, their halves, tags in every case.
 const char* const kPieces[] = {
-    "<td>", "<TD>", "<Td>", "</td>", "</TD>", "<tr>", "<TR>", "<Tr>", "</tr>", "</TR>", "<th", "<TH", "<Th",
-    "<table>", "<TABLE>", "<Table>", "</table>", "</TABLE>", "T", "D", "R", "H", "t", "d", "r", "h", "ii", "i",
-    "</font>", "</font></font>", "<", "/", ">", " colspan=5>", "<th colspan=5>", "colspan", "\t", "\n", " ",
-    ",", "&nbsp;", "&nb", "sp;", "News", "Ne", "ws", "Chart", "Ch", "art", "Compare", "Com", "BrokerReports",
-    "Broker", "Reports", ":", "<A HREF=", "ALT=\"Full Filing\">", "/A", "<td><a href=\"", ".html\">", "<br>",
-    "<b", "r>", "a", "b", "x", "c", "q", "dcaqb", "Sells", "Annual Balance Sheet", "12:30", "1,234", "\xe9",
+    "<td>",
+    "<TD>",
+    "<Td>",
+    "</td>",
+    "</TD>",
+    "<tr>",
+    "<TR>",
+    "<Tr>",
+    "</tr>",
+    "</TR>",
+    "<th",
+    "<TH",
+    "<Th",
+    "<table>",
+    "<TABLE>",
+    "<Table>",
+    "</table>",
+    "</TABLE>",
+    "T",
+    "D",
+    "R",
+    "H",
+    "t",
+    "d",
+    "r",
+    "h",
+    "ii",
+    "i",
+    "</font>",
+    "</font></font>",
+    "<",
+    "/",
+    ">",
+    " colspan=5>",
+    "<th colspan=5>",
+    "colspan",
+    "\t",
+    "\n",
+    " ",
+    ",",
+    "&nbsp;",
+    "&nb",
+    "sp;",
+    "News",
+    "Ne",
+    "ws",
+    "Chart",
+    "Ch",
+    "art",
+    "Compare",
+    "Com",
+    "BrokerReports",
+    "Broker",
+    "Reports",
+    ":",
+    "<A HREF=",
+    "ALT=\"Full Filing\">",
+    "/A",
+    "<td><a href=\"",
+    ".html\">",
+    "<br>",
+    "<b",
+    "r>",
+    "a",
+    "b",
+    "x",
+    "c",
+    "q",
+    "dcaqb",
+    "Sells",
+    "Annual Balance Sheet",
+    "12:30",
+    "1,234",
+    "\xe9",
 };
 
 QString page(std::mt19937& random, int pieces)
@@ -77,10 +161,11 @@ QString rewrittenCopy(QString text, std::span<const Rewrite> rewrites)
     return text;
 }
 
-const char* const kMarkers[] = {"<tr", "</tr>", "<td", "</td>", "<table", "</table>", "<th", "tr", "td ",
-                                " ", "Sells", "Annual Balance Sheet", "</font>", "a", "<>", "</td><td>"};
+const char* const kMarkers[] = {"<tr",     "</tr>", "<td", "</td>",    "<table", "</table>",
+                                "<th",     "tr",    "td ", " ",        "Sells",  "Annual Balance Sheet",
+                                "</font>", "a",     "<>",  "</td><td>"};
 
-} // namespace
+}  // namespace
 
 TEST(RewrittenTextTest, EverySearchAndCutIsThatOfTheRewrittenCopy)
 {
@@ -101,7 +186,8 @@ TEST(RewrittenTextTest, EverySearchAndCutIsThatOfTheRewrittenCopy)
                               IndexOfText(copy, marker, from, Qt::CaseInsensitive))
                         << m << " from " << from << " without case";
                     const qsizetype end = from + 7 + round % 11;
-                    const qsizetype bounded = IndexOfText(QStringView(copy).first(std::min(end, copy.size())), marker, from);
+                    const qsizetype bounded =
+                        IndexOfText(QStringView(copy).first(std::min(end, copy.size())), marker, from);
                     ASSERT_EQ(text.indexOf(marker, from, Qt::CaseSensitive, end), bounded)
                         << m << " from " << from << " up to " << end;
                 }

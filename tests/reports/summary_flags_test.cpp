@@ -30,8 +30,8 @@ std::vector<BoxHolder> boxHolders()
     std::vector<BoxHolder> holders;
     for (const pages::PageKind& kind : pages::Catalogue()) {
         if (kind.summaryBox >= 0 || kind.summaryFlag >= 0)
-            holders.push_back({QStringLiteral("kind %1").arg(int(kind.id)), kind.summaryBox, kind.summaryFlag,
-                               kind.summaryTicked});
+            holders.push_back(
+                {QStringLiteral("kind %1").arg(int(kind.id)), kind.summaryBox, kind.summaryFlag, kind.summaryTicked});
         for (const pages::View& v : kind.views)
             if (v.summaryBox >= 0 || v.summaryFlag >= 0)
                 holders.push_back({v.code, v.summaryBox, v.summaryFlag, v.summaryTicked});
@@ -47,7 +47,7 @@ const BoxHolder* holderOfBox(const std::vector<BoxHolder>& holders, int box)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
 {
@@ -59,11 +59,11 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
         bool ticked;
     };
     const Case cases[] = {
-        {"Profile", Pr, 0, true},   {"kind 0", AR, 1, true}, {"Current", LP, 2, true},  {"ABS", HAbs, 3, true},
-        {"AIS", Ais, 4, true},      {"EG", Eg, 5, true},     {"EH", EH, 6, true},       {"ER", EE, 7, true},
-        {"EC", EC, 8, true},        {"IT", IT, 9, false},    {"UPH", UP, 10, true},     {"DNH", Dow, 11, true},
-        {"NMR", MOM, 12, true},     {"BRP", BR, 13, true},   {"Call", Calls, 14, false}, {"Put", Puts, 15, false},
-        {"Split", sp, 16, true},    {"QR", QR, 17, false},   {"SI", SI, 18, false},
+        {"Profile", Pr, 0, true}, {"kind 0", AR, 1, true}, {"Current", LP, 2, true},   {"ABS", HAbs, 3, true},
+        {"AIS", Ais, 4, true},    {"EG", Eg, 5, true},     {"EH", EH, 6, true},        {"ER", EE, 7, true},
+        {"EC", EC, 8, true},      {"IT", IT, 9, false},    {"UPH", UP, 10, true},      {"DNH", Dow, 11, true},
+        {"NMR", MOM, 12, true},   {"BRP", BR, 13, true},   {"Call", Calls, 14, false}, {"Put", Puts, 15, false},
+        {"Split", sp, 16, true},  {"QR", QR, 17, false},   {"SI", SI, 18, false},
     };
     const std::vector<BoxHolder> holders = boxHolders();
     ASSERT_EQ(holders.size(), std::size(cases));

@@ -80,11 +80,11 @@ TEST_F(SummaryOptionsTest, StoredValuesAreReadOneCharacterBetweenCommas)
         const char* expected;
     };
     const Case cases[] = {
-        {",1,0,1,", "1011111110111100100"},                        // partly stored: the rest keep their ticks
-        {",0,x,2,1,", "0121111110111100100"},                      // a non-digit is skipped
+        {",1,0,1,", "1011111110111100100"},    // partly stored: the rest keep their ticks
+        {",0,x,2,1,", "0121111110111100100"},  // a non-digit is skipped
         {",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,", "0000000000000000000"},  // beyond the last box: skipped
-        {"1,", "1111111110111100100"},                             // no pair of commas
-        {",10,0,", "1011111110111100100"},                         // one character per value
+        {"1,", "1111111110111100100"},                                           // no pair of commas
+        {",10,0,", "1011111110111100100"},                                       // one character per value
     };
     for (const Case& c : cases) {
         test::save("SummaryOpt", QLatin1String(c.stored));
@@ -194,7 +194,7 @@ TEST_F(SummaryOptionsTest, TheWindowShowsTheStoredChoiceAndGrayedBoxes)
     EXPECT_EQ(test::dialogs().shown.size(), 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -234,4 +234,4 @@ TEST_F(SummaryOptionsTest, TheWindowFitsAShortScreenAndKeepsItsSizeWhileBuilding
     }
 }
 
-} // namespace
+}  // namespace

@@ -79,7 +79,8 @@ protected:
     }
     QString written(const QString& symbol = QStringLiteral("IBM")) const
     {
-        return fromCp1252(ReadBytes(AppPath() + QStringLiteral("/Cache/Reports/Summary/") + symbol + QStringLiteral(".htm")));
+        return fromCp1252(
+            ReadBytes(AppPath() + QStringLiteral("/Cache/Reports/Summary/") + symbol + QStringLiteral(".htm")));
     }
 
     test::OfflineProbe offline;
@@ -97,13 +98,22 @@ TEST_F(SummaryPageTest, RecommendationBarWidthsFollowTheRating)
         int right;  // 100 - W
     };
     const Case cases[] = {
-        {0, 0, 0},    {1, 104, 6},  {2, 81, 29}, {3, 59, 51}, {4, 36, 74},
-        {5, 13, 97},  {2.5f, 81, 29},  // a half goes to the even neighbour
-        {3.5f, 36, 74}, {7, 13, 97},   // above 5: the bar of 5
+        {0, 0, 0},
+        {1, 104, 6},
+        {2, 81, 29},
+        {3, 59, 51},
+        {4, 36, 74},
+        {5, 13, 97},
+        {2.5f, 81, 29},  // a half goes to the even neighbour
+        {3.5f, 36, 74},
+        {7, 13, 97},  // above 5: the bar of 5
         {0.4f, 0, 0},
         // Far outside any whole number, or no number at all (a damaged set file).
-        {1e30f, 13, 97}, {-1e30f, 104, 6}, {-3, 104, 6},
-        {std::numeric_limits<float>::infinity(), 0, 0}, {-std::numeric_limits<float>::infinity(), 0, 0},
+        {1e30f, 13, 97},
+        {-1e30f, 104, 6},
+        {-3, 104, 6},
+        {std::numeric_limits<float>::infinity(), 0, 0},
+        {-std::numeric_limits<float>::infinity(), 0, 0},
         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
     };
     for (const Case& c : cases) {
@@ -115,9 +125,10 @@ TEST_F(SummaryPageTest, RecommendationBarWidthsFollowTheRating)
         }
         EXPECT_TRUE(bar.startsWith(QStringLiteral("\r\n<P><CENTER><B><FONT SIZE=\"+1\" FACE=\"Times New Roman\" "
                                                   "color=\"#009999\"><U>Analyst's Recommendation</U></FONT></B> ")));
-        EXPECT_TRUE(bar.contains(QStringLiteral("<tr><td width=\"%1%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">"
-                                                "&nbsp;</td><td width=\"1%\" bgcolor=\"#FF0000\"")
-                                     .arg(c.left)))
+        EXPECT_TRUE(
+            bar.contains(QStringLiteral("<tr><td width=\"%1%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">"
+                                        "&nbsp;</td><td width=\"1%\" bgcolor=\"#FF0000\"")
+                             .arg(c.left)))
             << c.rating;
         EXPECT_TRUE(bar.endsWith(QStringLiteral("<td width=\"%1%\" bgcolor=\"#0000FF\" background=\"../../../bar.jpg\">"
                                                 "&nbsp;</td></tr></TABLE></CENTER></P><BR>")
@@ -140,22 +151,26 @@ TEST_F(SummaryPageTest, LatestPricesAloneGivesHeadDatePricesAndFooter)
     r.LastTradeTime = QStringLiteral("Dec 10 4:00pm");
     const QString page = summery.BuildPage(only({LP}));
 
-    ASSERT_TRUE(page.startsWith(QStringLiteral("<HTML><HEAD><TITLE>Intl Machines Summary</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">\r\n")));
+    ASSERT_TRUE(page.startsWith(
+        QStringLiteral("<HTML><HEAD><TITLE>Intl Machines Summary</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">\r\n")));
     const qsizetype date = page.indexOf(QStringLiteral("Last Update:</FONT></I></TD><TD WIDTH=\"50%\">&nbsp;"));
-    const qsizetype box = page.indexOf(QStringLiteral("</TD></TR></TABLE></P>\r\n<P><CENTER><TABLE WIDTH=100% BORDER=0 "
-                                                      "CELLSPACING=2 CELLPADDING=0><TR><TD COLSPAN=\"2\" align=\"CENTER\">"));
-    const qsizetype footer = page.indexOf(QStringLiteral("</TABLE></CENTER></TD></TR></TABLE></CENTER></P><BR>\r\n<P><CENTER><HR>"));
+    const qsizetype box =
+        page.indexOf(QStringLiteral("</TD></TR></TABLE></P>\r\n<P><CENTER><TABLE WIDTH=100% BORDER=0 "
+                                    "CELLSPACING=2 CELLPADDING=0><TR><TD COLSPAN=\"2\" align=\"CENTER\">"));
+    const qsizetype footer =
+        page.indexOf(QStringLiteral("</TABLE></CENTER></TD></TR></TABLE></CENTER></P><BR>\r\n<P><CENTER><HR>"));
     EXPECT_GT(date, 0);
     EXPECT_GT(box, date);
     EXPECT_GT(footer, box);
     EXPECT_TRUE(page.endsWith(QStringLiteral("</BODY></HTML>")));
     EXPECT_TRUE(page.contains(Summery::RowPrice(QStringLiteral("Change:"), QStringLiteral("+1.20"),
                                                 QStringLiteral("$ Change :"), QStringLiteral("+1.2%"))));
-    EXPECT_TRUE(page.contains(Summery::RowPrice(QStringLiteral("Volume:"), QString(), QStringLiteral("EPS:"),
-                                                QStringLiteral("4.1"))));
+    EXPECT_TRUE(page.contains(
+        Summery::RowPrice(QStringLiteral("Volume:"), QString(), QStringLiteral("EPS:"), QStringLiteral("4.1"))));
     EXPECT_TRUE(page.contains(Summery::RowPrice(QStringLiteral("Industry:"), QStringLiteral("Tools &lt;&amp;&gt; Dies"),
                                                 QStringLiteral("Exchange:"), QStringLiteral("NYSE"))));
-    EXPECT_TRUE(page.contains(Summery::RowPrice(QStringLiteral("Symbol:"), QStringLiteral("IBM"), QString(), QString())));
+    EXPECT_TRUE(
+        page.contains(Summery::RowPrice(QStringLiteral("Symbol:"), QStringLiteral("IBM"), QString(), QString())));
     EXPECT_EQ(page.count(QStringLiteral("<TR><TD WIDTH=\"25%\" nowrap>")), 11);
     EXPECT_FALSE(page.contains(QStringLiteral("Profile:")));
     EXPECT_FALSE(page.contains(QStringLiteral("Analyst's Recommendation")));
@@ -163,7 +178,8 @@ TEST_F(SummaryPageTest, LatestPricesAloneGivesHeadDatePricesAndFooter)
 
 TEST_F(SummaryPageTest, ProfileTextIsEscapedThenBrokenIntoLines)
 {
-    cached(QStringLiteral("_P.Sh"), QStringLiteral("<html>chr <b>Makes tools & dies.</b> Sells <i>them</i>. Ends<hr>tail</html>"));
+    cached(QStringLiteral("_P.Sh"),
+           QStringLiteral("<html>chr <b>Makes tools & dies.</b> Sells <i>them</i>. Ends<hr>tail</html>"));
     const QString profile = summery.S_Profile();
     EXPECT_EQ(profile, QStringLiteral("Makes tools &amp; dies.<BR>Sells them.<BR>Ends"));
     EXPECT_EQ(progress.last, QStringLiteral("Processing stock profile report, please wait.."));
@@ -179,9 +195,9 @@ TEST_F(SummaryPageTest, ChartCellFollowsTheConnectionCount)
     EXPECT_EQ(summery.ProfileChart(), QStringLiteral("<FONT Size=-2>Connect to the Internet to view IBM chart</FONT>"));
     OnlineProbe online;
     std::optional<test::WithDialer> onlineScope(std::in_place, online);
-    EXPECT_EQ(summery.ProfileChart(), QStringLiteral("<img border=\"0\" src=\"")
-                                          + Sites::Address(Site::ChartImages, QStringLiteral("/c/3m/i/IBM.gif"))
-                                          + QStringLiteral("\">"));
+    EXPECT_EQ(summery.ProfileChart(), QStringLiteral("<img border=\"0\" src=\"") +
+                                          Sites::Address(Site::ChartImages, QStringLiteral("/c/3m/i/IBM.gif")) +
+                                          QStringLiteral("\">"));
     onlineScope.reset();
 }
 
@@ -192,10 +208,13 @@ TEST_F(SummaryPageTest, TheWrittenFileIsTheBuiltPageInTheFilesEncoding)
     Stocks()[1].CompanyName = QStringLiteral("Caf\u00e9 Cr\u00e8me \u20ac Works");
     Stocks()[1].LastPrice = QStringLiteral("\u00a3101");
     Stocks()[1].AvgRecommendation = 3;
-    cached(QStringLiteral("_P.Sh"), QStringLiteral("<html><b>Profile</b>hr Makes caf\u00e9 tools. Sells them.<hr></html>"));
-    cached(QStringLiteral("_uph.Sh"), QStringLiteral("<html>begin splits<table><tr><td>Type</td></tr>"
-                                                     "<tr><td>Upgrade</td><td>Br\u00f6ker</td><td>Buy</td></tr></table></html>"));
-    cached(QStringLiteral("_SI.Sh"), QStringLiteral("<html>Days to Cover<table><tr><td>12/1</td><td>1,000</td></tr></table></html>"));
+    cached(QStringLiteral("_P.Sh"),
+           QStringLiteral("<html><b>Profile</b>hr Makes caf\u00e9 tools. Sells them.<hr></html>"));
+    cached(QStringLiteral("_uph.Sh"),
+           QStringLiteral("<html>begin splits<table><tr><td>Type</td></tr>"
+                          "<tr><td>Upgrade</td><td>Br\u00f6ker</td><td>Buy</td></tr></table></html>"));
+    cached(QStringLiteral("_SI.Sh"),
+           QStringLiteral("<html>Days to Cover<table><tr><td>12/1</td><td>1,000</td></tr></table></html>"));
     const QString page = summery.BuildPage(all());
     ASSERT_TRUE(page.contains(QStringLiteral("Br\u00f6ker")));
     summery.GanarateHTML(all());
@@ -217,10 +236,25 @@ TEST_F(SummaryPageTest, AllSectionsWithoutCachedPagesAreWrittenAndOpened)
 
     // The sections in page order, each with its box.
     const char* const order[] = {
-        "Profile:", "Analyst's Recommendation", "Latest Prices", "Annual Balance Sheet", "Annual Income Statement",
-        "Earning Growth", "Earning History", "Earning Estimates", "Consensus EPS Trade", "Split History",
-        "Upgrades History", "Downgrades History", "Momentum Rating", "Broker Reports", "Insider Trader",
-        "Quarterly Reports", "Calls", "Puts", "Short Interest",
+        "Profile:",
+        "Analyst's Recommendation",
+        "Latest Prices",
+        "Annual Balance Sheet",
+        "Annual Income Statement",
+        "Earning Growth",
+        "Earning History",
+        "Earning Estimates",
+        "Consensus EPS Trade",
+        "Split History",
+        "Upgrades History",
+        "Downgrades History",
+        "Momentum Rating",
+        "Broker Reports",
+        "Insider Trader",
+        "Quarterly Reports",
+        "Calls",
+        "Puts",
+        "Short Interest",
     };
     qsizetype last = 0;
     for (const char* headline : order) {
@@ -235,8 +269,8 @@ TEST_F(SummaryPageTest, AllSectionsWithoutCachedPagesAreWrittenAndOpened)
     EXPECT_TRUE(page.contains(box("Split History", QString())));
     EXPECT_TRUE(page.contains(box("Momentum Rating", kSmallNoData)));
     EXPECT_TRUE(page.contains(box("Short Interest", kSmallNoData)));
-    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n")
-                              + box("Short Interest", kSmallNoData) + QStringLiteral("\r\n<P><CENTER><HR>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n") +
+                              box("Short Interest", kSmallNoData) + QStringLiteral("\r\n<P><CENTER><HR>")));
     EXPECT_EQ(progress.last, QStringLiteral("Processing Short Interest report, please wait.."));
 }
 
@@ -268,8 +302,8 @@ TEST_F(SummaryPageTest, APageThatCannotBeWrittenIsNotOpenedAndTheUserIsToldWhy)
     summery.GanarateHTML(only({LP}));
     EXPECT_TRUE(test::shell().opened.isEmpty());
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_TRUE(test::dialogs().shown[0].prompt.startsWith(QStringLiteral("The file ") + path
-                                                           + QStringLiteral(" could not be written.\r\n")));
+    EXPECT_TRUE(test::dialogs().shown[0].prompt.startsWith(QStringLiteral("The file ") + path +
+                                                           QStringLiteral(" could not be written.\r\n")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -303,7 +337,8 @@ TEST_F(SummaryPageTest, CachedSectionsLandInTheirBoxesAndAnOldPageIsReplaced)
 TEST_F(SummaryPageTest, StatementsAndEstimatesOfPagesInCapitalsPrintTheirTables)
 {
     cached(QStringLiteral("_ABS.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/statements/balance_sheet.htm"))));
-    cached(QStringLiteral("_AIS.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/statements/income_statement.htm"))));
+    cached(QStringLiteral("_AIS.Sh"),
+           fromCp1252(test::fixture(QStringLiteral("sheets/statements/income_statement.htm"))));
     cached(QStringLiteral("_ee.Sh"), fromCp1252(test::fixture(QStringLiteral("sheets/earnings/earnings.htm"))));
     summery.GanarateHTML(only({HAbs, Ais, EE, EC}));
     const QString page = written();
@@ -327,4 +362,4 @@ TEST_F(SummaryPageTest, StatementsAndEstimatesOfPagesInCapitalsPrintTheirTables)
     }
 }
 
-} // namespace
+}  // namespace

@@ -63,11 +63,11 @@ TEST_F(SummarySectionsTest, BalanceSheetWritesSixCellsAndHeadingsEndTheirRow)
     QString expected = QStringLiteral("<TR BGCOLOR=\"#FFFEEA\">") + left + "Cash" + close;
     for (const char* v : {"1", "2", "3", "4", "5"})
         expected += right + v + close;
-    expected += QStringLiteral("</tr>\r\n<TR BGCOLOR=\"#FFFEEA\">\r\n") + right
-                + QStringLiteral("</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
-                                 "Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>")
-                + close + QStringLiteral("</tr>\r\n<TR BGCOLOR=\"#FFFEEA\">\r\n") + left
-                + QStringLiteral("R&amp;D &lt;net&gt;") + close + QStringLiteral("</tr>\r\n");
+    expected += QStringLiteral("</tr>\r\n<TR BGCOLOR=\"#FFFEEA\">\r\n") + right +
+                QStringLiteral("</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
+                               "Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>") +
+                close + QStringLiteral("</tr>\r\n<TR BGCOLOR=\"#FFFEEA\">\r\n") + left +
+                QStringLiteral("R&amp;D &lt;net&gt;") + close + QStringLiteral("</tr>\r\n");
     EXPECT_EQ(S_ABS(page, progress), expected);
 }
 
@@ -82,12 +82,15 @@ TEST_F(SummarySectionsTest, IncomeStatementStylesLinesAndStopsAfterLine24)
     }
     page += QStringLiteral("</table>");
     const QString out = S_AIS(page, progress);
-    EXPECT_TRUE(out.startsWith(QStringLiteral("<TR BGCOLOR=\"#FFFEEA\"><TH WIDTH=\"50%\" height=\"30\">L0C0&nbsp;</TH>")));
+    EXPECT_TRUE(
+        out.startsWith(QStringLiteral("<TR BGCOLOR=\"#FFFEEA\"><TH WIDTH=\"50%\" height=\"30\">L0C0&nbsp;</TH>")));
     EXPECT_TRUE(out.contains(QStringLiteral("<TH ALIGN=\"RIGHT\" WIDTH=\"10%\" HEIGHT=\"26\">L0C5<HR></TH>")));
-    EXPECT_TRUE(out.contains(QStringLiteral("<TD WIDTH=\"40%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">L1C0")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<TD WIDTH=\"40%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">L1C0")));
     EXPECT_TRUE(out.contains(
         QStringLiteral("<TD ALIGN=\"LEFT\" nowrap><B><FONT size=-1 color=#000099 Face=\"Times New Roman\">L3C0")));
-    EXPECT_TRUE(out.contains(QStringLiteral("<TD ALIGN=\"RIGHT\"><B><FONT size=-1 color=#484848>L24C5</B></FONT></td>")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<TD ALIGN=\"RIGHT\"><B><FONT size=-1 color=#484848>L24C5</B></FONT></td>")));
     EXPECT_FALSE(out.contains(QStringLiteral("L25C0")));
     EXPECT_FALSE(out.contains(QStringLiteral("L26")));
 }
@@ -103,7 +106,8 @@ TEST_F(SummarySectionsTest, IncomeStatementHeadingCountsAsTheLastCell)
                                             "Data</u></i></TD></TR><TR></FONT></td>")));
     EXPECT_FALSE(out.contains(QStringLiteral("dropped")));
     // The heading ended line 1, so "Basic" is on line 2, a plain one.
-    EXPECT_TRUE(out.contains(QStringLiteral("<TD WIDTH=\"40%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">Basic")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<TD WIDTH=\"40%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">Basic")));
 }
 
 // ---- estimate grids ---------------------------------------------------------------------
@@ -122,24 +126,26 @@ QString estimatesPage(const char* labelAnchor, int labels, int values)
 TEST_F(SummarySectionsTest, ConsensusTrendDealsNumbersIntoFiveRowsAndDropsTheRest)
 {
     const QString out = S_EC(estimatesPage("Consensus EPS Trend", 6, 23), progress);
-    const QString head = QStringLiteral("<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times New Roman\">");
+    const QString head = QStringLiteral(
+        "<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times New Roman\">");
     const QString headClose = QStringLiteral("</Font><HR></th>\r\n");
-    const QString expectedHeader = QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n")
-                                   + head + headClose + head + QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose
-                                   + head + QStringLiteral("Next Year<br>&nbsp;") + headClose + head
-                                   + QStringLiteral("P&amp;L<br>&nbsp;") + headClose + QStringLiteral("</tr>\r\n");
+    const QString expectedHeader =
+        QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n") + head +
+        headClose + head + QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose + head +
+        QStringLiteral("Next Year<br>&nbsp;") + headClose + head + QStringLiteral("P&amp;L<br>&nbsp;") + headClose +
+        QStringLiteral("</tr>\r\n");
     ASSERT_TRUE(out.startsWith(expectedHeader)) << qPrintable(out);
     const auto label = [](const QString& t) {
-        return QStringLiteral("<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">") + t
-               + QStringLiteral("</Font></b></td>\r\n");
+        return QStringLiteral("<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">") + t +
+               QStringLiteral("</Font></b></td>\r\n");
     };
     const auto value = [](int k) {
         return QStringLiteral("<td align=\"center\"><FONT Size = -1>v%1</Font></td>\r\n").arg(k);
     };
     const QString row1 = label(QStringLiteral("Label 1")) + value(1) + value(6) + value(11) + value(16);
     const QString row2 = value(2) + value(7) + value(12) + value(17);  // an empty label row gives no label
-    EXPECT_TRUE(out.contains(QStringLiteral("</tr>\r\n<tr>") + row1 + QStringLiteral("</tr><tr>") + row2
-                             + QStringLiteral("</tr><tr>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("</tr>\r\n<tr>") + row1 + QStringLiteral("</tr><tr>") + row2 +
+                             QStringLiteral("</tr><tr>")));
     EXPECT_TRUE(out.endsWith(value(20) + QStringLiteral("</tr>\r\n")));
     EXPECT_FALSE(out.contains(QStringLiteral(">v21<")));
     EXPECT_FALSE(out.contains(QStringLiteral("Label 6")));
@@ -153,8 +159,8 @@ TEST_F(SummarySectionsTest, EstimatesUseSixRows)
     const auto value = [](int k) {
         return QStringLiteral("<td align=\"center\"><Font color=#484848 Size = -1>v%1</font></td>\r\n").arg(k);
     };
-    EXPECT_TRUE(out.contains(QStringLiteral("Label 6</font></b></td>\r\n") + value(6) + value(12) + value(18) + value(24)
-                             + QStringLiteral("</tr>\r\n")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Label 6</font></b></td>\r\n") + value(6) + value(12) + value(18) +
+                             value(24) + QStringLiteral("</tr>\r\n")));
     EXPECT_FALSE(out.contains(QStringLiteral(">v25<")));
 }
 
@@ -164,15 +170,19 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
         QStringList first;
         for (int i = 1; i <= labels; ++i)
             first << QStringLiteral("Row %1").arg(i);
-        return QStringLiteral("<html>") + QLatin1String(anchor)
-               + QStringLiteral("<tr><th></th><th>Q1</th><th>Q2 (x)</th><th>Q3</th><th>Q4</th><th>Q5</th><th>Q6</th>"
-                                "<th>Q7</th><th>Q8</th></tr><Tr><td>") + first.join(QStringLiteral("</td><td>"))
-               + QStringLiteral("</td><td>") + numbers(values) + QStringLiteral("</td></tr></html>");
+        return QStringLiteral("<html>") + QLatin1String(anchor) +
+               QStringLiteral("<tr><th></th><th>Q1</th><th>Q2 (x)</th><th>Q3</th><th>Q4</th><th>Q5</th><th>Q6</th>"
+                              "<th>Q7</th><th>Q8</th></tr><Tr><td>") +
+               first.join(QStringLiteral("</td><td>")) + QStringLiteral("</td><td>") + numbers(values) +
+               QStringLiteral("</td></tr></html>");
     };
     const QString history = S_EH(page("Earnings History", 4, 22), progress);
-    const auto hv = [](int k) { return QStringLiteral("<td align=\"center\"><FONT Size = -1 color=#484848>v%1</font></td>\r\n").arg(k); };
-    EXPECT_TRUE(history.contains(QStringLiteral("<td align=\"left\"><b><FONT Size = -1 Face=\"Times New Roman\">Row 1</font></b></td>\r\n")
-                                 + hv(1) + hv(5) + hv(9) + hv(13) + hv(17) + QStringLiteral("</tr><tr>")));
+    const auto hv = [](int k) {
+        return QStringLiteral("<td align=\"center\"><FONT Size = -1 color=#484848>v%1</font></td>\r\n").arg(k);
+    };
+    EXPECT_TRUE(history.contains(
+        QStringLiteral("<td align=\"left\"><b><FONT Size = -1 Face=\"Times New Roman\">Row 1</font></b></td>\r\n") +
+        hv(1) + hv(5) + hv(9) + hv(13) + hv(17) + QStringLiteral("</tr><tr>")));
     EXPECT_FALSE(history.contains(QStringLiteral(">v21<")));
     // The empty first heading counts: six headings end with Q5.
     EXPECT_TRUE(history.contains(QStringLiteral(">Q5<br>&nbsp;</Font><HR></th>\r\n</tr>")));
@@ -180,9 +190,11 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
     EXPECT_FALSE(history.contains(QStringLiteral(">Q6")));
 
     const QString growth = S_EG(page("Earnings Growth", 3, 20), progress);
-    const auto gv = [](int k) { return QStringLiteral("<td align=\"center\"><FONT color=#484848 Size = -1>v%1</font></td>\r\n").arg(k); };
-    EXPECT_TRUE(growth.contains(QStringLiteral("Row 3</font></b></td>\r\n") + gv(3) + gv(6) + gv(9) + gv(12) + gv(15)
-                                + gv(18) + QStringLiteral("</tr><tr></tr>\r\n")));
+    const auto gv = [](int k) {
+        return QStringLiteral("<td align=\"center\"><FONT color=#484848 Size = -1>v%1</font></td>\r\n").arg(k);
+    };
+    EXPECT_TRUE(growth.contains(QStringLiteral("Row 3</font></b></td>\r\n") + gv(3) + gv(6) + gv(9) + gv(12) + gv(15) +
+                                gv(18) + QStringLiteral("</tr><tr></tr>\r\n")));
     EXPECT_FALSE(growth.contains(QStringLiteral(">v19<")));
     EXPECT_TRUE(growth.contains(QStringLiteral(">Q6<br>&nbsp;</Font><HR></th>\r\n</tr>")));
     EXPECT_FALSE(growth.contains(QStringLiteral(">Q7")));
@@ -203,14 +215,16 @@ TEST_F(SummarySectionsTest, SplitsWriteSixCellsUnderTheirHeader)
                          cells({"Split", "2:1", "a", "b", "c", "d", "dropped"}) + QStringLiteral("</TABLE>");
     const QString out = S_Split(page, progress);
     const QString th = QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\"><Font Size=-1 Face=\"Arial\">");
-    QString expected = QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">Type</Font><HR></th>\r\n");
+    QString expected = QStringLiteral(
+        "<TR><TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">Type</Font><HR></th>\r\n");
     for (const char* c : {"Amount", "Ex-Date", "Pay-Date", "Rec-Date", "An-Date"})
         expected += th + c + QStringLiteral("</Font><HR></th>\r\n");
     expected += QStringLiteral("</TR>\r\n<TR>");
     const QString td = QStringLiteral("<TD ALIGN=\"CENTER\"><FONT color=#484848 size=-1 Face=\"Arial\">");
     for (const char* c : {"Split", "2:1", "a", "b", "c"})
         expected += td + c + QStringLiteral("</FONT></td>\r\n");
-    expected += QStringLiteral("<TD ALIGN=\"CENTER\" WIDTH=\"10%\"><FONT color=#484848 size=-1 Face=\"Arial\">d</FONT></td>\r\n</tr>\r\n");
+    expected += QStringLiteral(
+        "<TD ALIGN=\"CENTER\" WIDTH=\"10%\"><FONT color=#484848 size=-1 Face=\"Arial\">d</FONT></td>\r\n</tr>\r\n");
     EXPECT_EQ(out, expected);
 }
 
@@ -220,9 +234,10 @@ TEST_F(SummarySectionsTest, UpgradesWriteThreeCellsAndDropTheSitesWords)
                          cells({"Upgrade", "Big, Broker News", "Buy &amp; hold <i>now</i>", "dropped"}) +
                          QStringLiteral("</table>");
     const QString out = S_UPH(page, progress);
-    EXPECT_TRUE(out.contains(QStringLiteral("</TR>\r\n<TR><TD><FONT color=#484848 size=-1 Face=\"Arial\"><B>Upgrade</B></FONT></td>\r\n"
-                                            "<TD><FONT color=#484848 size=-1 Face=\"Arial\">Big Broker</FONT></td>\r\n"
-                                            "<TD><FONT color=#484848 size=-1 Face=\"Arial\">Buy &amp; hold now</FONT></td>\r\n</tr>\r\n")))
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("</TR>\r\n<TR><TD><FONT color=#484848 size=-1 Face=\"Arial\"><B>Upgrade</B></FONT></td>\r\n"
+                       "<TD><FONT color=#484848 size=-1 Face=\"Arial\">Big Broker</FONT></td>\r\n"
+                       "<TD><FONT color=#484848 size=-1 Face=\"Arial\">Buy &amp; hold now</FONT></td>\r\n</tr>\r\n")))
         << qPrintable(out);
     EXPECT_FALSE(out.contains(QStringLiteral("head")));
     EXPECT_FALSE(out.contains(QStringLiteral("dropped")));
@@ -235,21 +250,23 @@ TEST_F(SummarySectionsTest, BrokerReportsAlwaysStartWithTwoEmptyRows)
                          cells({"d2", "b2"}) + cells({"c2", "d3", "b3", "c3"}) + QStringLiteral("</table>");
     const QString out = S_BRP(page, progress);
     const QString td = QStringLiteral("<TD ALIGN=\"LEFT\"><FONT color=#484848 size=-1 Face=\"Arial\">");
-    EXPECT_TRUE(out.endsWith(QStringLiteral("</TR>\r\n<TR></tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n") + td + "d3</FONT></td>\r\n"
-                             + td + "b3</FONT></td>\r\n" + td + "c3</FONT></td>\r\n</tr>\r\n"))
+    EXPECT_TRUE(out.endsWith(QStringLiteral("</TR>\r\n<TR></tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n") + td +
+                             "d3</FONT></td>\r\n" + td + "b3</FONT></td>\r\n" + td + "c3</FONT></td>\r\n</tr>\r\n"))
         << qPrintable(out);
     EXPECT_EQ(progress.passes, 9);  // events run after every cell
 }
 
 TEST_F(SummarySectionsTest, MomentumGivesFiveLabelledRowsOrItsNoDataText)
 {
-    const QString page = QStringLiteral("<table>Sells") + cells({"12", "A&amp;", "3", "4", "5", "6"}) +
-                         QStringLiteral("</table>");
+    const QString page =
+        QStringLiteral("<table>Sells") + cells({"12", "A&amp;", "3", "4", "5", "6"}) + QStringLiteral("</table>");
     const QString out = S_MR(page, progress);
-    EXPECT_TRUE(out.startsWith(QStringLiteral("</TR><TR><TD ALIGN=\"CENTER\"><FONT size=-1><b>Rank: </b>12</FONT></TD></tr>\r\n")));
+    EXPECT_TRUE(out.startsWith(
+        QStringLiteral("</TR><TR><TD ALIGN=\"CENTER\"><FONT size=-1><b>Rank: </b>12</FONT></TD></tr>\r\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("<b>Momentum Rating: ")));
     EXPECT_TRUE(out.contains(QStringLiteral("A&amp;</FONT>")));
-    EXPECT_TRUE(out.endsWith(QStringLiteral("<TR><TD ALIGN=\"CENTER\"><FONT><b>Sell: </b>5</FONT></TD></tr>\r\n</TD>\r\n")));
+    EXPECT_TRUE(
+        out.endsWith(QStringLiteral("<TR><TD ALIGN=\"CENTER\"><FONT><b>Sell: </b>5</FONT></TD></tr>\r\n</TD>\r\n")));
     EXPECT_FALSE(out.contains(QStringLiteral(">6<")));
 
     EXPECT_EQ(S_MR(QStringLiteral("Sells <td>No data</td></table>"), progress), kSmallNoData);
@@ -264,27 +281,30 @@ TEST_F(SummarySectionsTest, InsiderTradesSplitTheNameLinkAndWriteSevenOfEightCel
     page += QStringLiteral("</table></html>");
     const QString out = S_IT(page, progress);
     const QString site = Sites::Address(Site::BusinessNews, QStringLiteral("/"));
-    EXPECT_TRUE(out.contains(QStringLiteral("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>Jan 5</Font></td>\r\n"
-                                            "<TD ALIGN=\"LEFT\"><a href=\"") + site
-                             + QStringLiteral("p&amp;q/jdoe.html\"><small>J Doe &amp; Co<small></a></Font></td>\r\n"
-                                              "<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>Sale</Font></td>\r\n")))
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>Jan 5</Font></td>\r\n"
+                                    "<TD ALIGN=\"LEFT\"><a href=\"") +
+                     site +
+                     QStringLiteral("p&amp;q/jdoe.html\"><small>J Doe &amp; Co<small></a></Font></td>\r\n"
+                                    "<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>Sale</Font></td>\r\n")))
         << qPrintable(out);
-    EXPECT_TRUE(out.contains(QStringLiteral("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>$500</Font></td>\r\n</tr>")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<TD ALIGN=\"RIGHT\"><FONT size=-1 color=#151515>$500</Font></td>\r\n</tr>")));
     EXPECT_FALSE(out.contains(QStringLiteral("dropped")));
     EXPECT_TRUE(out.startsWith(QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"13%\">Date<HR></th>\r\n")));
 }
 
 TEST_F(SummarySectionsTest, FilingsWriteThreeOfEveryFourCellsAndLinkQuotedAddresses)
 {
-    const QString page = QStringLiteral("<html>Sort By</table><TABLE><TR><td>Skipped first row</td></TR>")
-                         + cells({"2026-01-05", "", "10-Q", "<A HREF=\"/f/q.htm?a=1&b=2\">Quarterly report</A>",
-                                  "fourth", "fifth"})
-                         + QStringLiteral("</table></html>");
+    const QString page =
+        QStringLiteral("<html>Sort By</table><TABLE><TR><td>Skipped first row</td></TR>") +
+        cells({"2026-01-05", "", "10-Q", "<A HREF=\"/f/q.htm?a=1&b=2\">Quarterly report</A>", "fourth", "fifth"}) +
+        QStringLiteral("</table></html>");
     const QString out = S_QR(page, progress);
     const QString td = QStringLiteral("<TD><FONT color=#484848 size=-1 Face=\"Arial\">");
-    EXPECT_TRUE(out.contains(td + "2026-01-05</FONT></td>\r\n" + td + "10-Q</FONT></td>\r\n" + td
-                             + "<A HREF=\"/f/q.htm?a=1&amp;b=2\">Quarterly report</a></FONT></td>\r\n" + td
-                             + "fifth</FONT></td>\r\n</tr>"))
+    EXPECT_TRUE(out.contains(td + "2026-01-05</FONT></td>\r\n" + td + "10-Q</FONT></td>\r\n" + td +
+                             "<A HREF=\"/f/q.htm?a=1&amp;b=2\">Quarterly report</a></FONT></td>\r\n" + td +
+                             "fifth</FONT></td>\r\n</tr>"))
         << qPrintable(out);
     EXPECT_FALSE(out.contains(QStringLiteral("fourth")));
     EXPECT_FALSE(out.contains(QStringLiteral("Skipped")));
@@ -298,8 +318,10 @@ TEST_F(SummarySectionsTest, ShortInterestWritesEveryCell)
     const QString page = QStringLiteral("Days to Cover") + cells(many) + QStringLiteral("</TABLE>");
     const QString out = S_SI(page, progress);
     EXPECT_TRUE(out.startsWith(QStringLiteral("</TR><TR><TH ALIGN=\"CENTER\"  nowrap>Settlement Date<HR></th>\r\n")));
-    EXPECT_TRUE(out.contains(QStringLiteral("</TR>\r\n<TR><TD ALIGN=\"left\"><FONT size=-1 color=#151515>c0</Font></td>\r\n")));
-    EXPECT_TRUE(out.endsWith(QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>c8</Font></td>\r\n</tr>\r\n<tr>")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("</TR>\r\n<TR><TD ALIGN=\"left\"><FONT size=-1 color=#151515>c0</Font></td>\r\n")));
+    EXPECT_TRUE(out.endsWith(
+        QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>c8</Font></td>\r\n</tr>\r\n<tr>")));
 }
 
 // ---- options -------------------------------------------------------------------------------
@@ -307,7 +329,8 @@ TEST_F(SummarySectionsTest, ShortInterestWritesEveryCell)
 // An options page whose data after "Int" is dataSize characters long.
 QString optionsPage(int dataSize)
 {
-    const QString head = QStringLiteral("Calls,Last Sale,Net,Bid,Ask,Vol,Open Int,Puts,Last Sale,Net,Bid,Ask,Vol,Open Int");
+    const QString head =
+        QStringLiteral("Calls,Last Sale,Net,Bid,Ask,Vol,Open Int,Puts,Last Sale,Net,Bid,Ask,Vol,Open Int");
     QString data = QStringLiteral("nt\r\nMAR 50 (ABC CJ),1.5,+0.1,1.4,1.6,10,100,MAR 50 (ABC OJ),2,-0.2,1.9,2.1,5,50,"
                                   "\r\nNO CODE,<1>,2,3,4,5,6,P & Q,9,10,11,12,13,14,"
                                   "\r\nGONE (ZZ),1,2,3,4,5,6,GONE PUT (ZY),1,2,3,4,5,6,");
@@ -320,19 +343,24 @@ TEST_F(SummarySectionsTest, CallsAndPutsLinkTheirOwnCodes)
     const QString page = optionsPage(1000);
     const QString calls = S_Calls(page, progress);
     const QString address = Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER="));
-    EXPECT_TRUE(calls.startsWith(QStringLiteral("<TR><TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Calls</Font><hr></th>\r\n"
-                                                "<TH ALIGN=\"CENTER\" WIDTH=\"12%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Last Sale</Font><hr></th>\r\n")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1 Face=\"Arial\"><a href=\"")
-                               + address + QStringLiteral("ABC CJ\">\r\nMAR 50 (ABC CJ)</a></FONT></td>\r\n")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1 Face=\"Arial\">100</Font></td>\r\n</tr>")));
+    EXPECT_TRUE(calls.startsWith(QStringLiteral(
+        "<TR><TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Calls</Font><hr></th>\r\n"
+        "<TH ALIGN=\"CENTER\" WIDTH=\"12%\" HEIGHT=\"26\"><Font Face=\"Arial\" Size=-1>Last Sale</Font><hr></th>\r\n")));
+    EXPECT_TRUE(calls.contains(
+        QStringLiteral("<Td Align=\"Left\" Width=\"25%\"><Font color=#484848 size=-1 Face=\"Arial\"><a href=\"") +
+        address + QStringLiteral("ABC CJ\">\r\nMAR 50 (ABC CJ)</a></FONT></td>\r\n")));
+    EXPECT_TRUE(calls.contains(QStringLiteral(
+        "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1 Face=\"Arial\">100</Font></td>\r\n</tr>")));
     // A name without parentheses links an empty code; field texts are escaped.
     EXPECT_TRUE(calls.contains(address + QStringLiteral("\">\r\nNO CODE</a>")));
     EXPECT_TRUE(calls.contains(QStringLiteral(">&lt;1&gt;</Font>")));
 
     const QString puts = S_Puts(page, progress);
-    EXPECT_TRUE(puts.contains(QStringLiteral("<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"")
-                              + address + QStringLiteral("ABC OJ\">MAR 50 (ABC OJ)</a></Font></td>\r\n")));
-    EXPECT_TRUE(puts.contains(QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>50</Font></td>\r\n</tr>")));
+    EXPECT_TRUE(
+        puts.contains(QStringLiteral("<Td Align=\"Left\" Width=\"12%\"><Font color=#484848 size=-1><a href=\"") +
+                      address + QStringLiteral("ABC OJ\">MAR 50 (ABC OJ)</a></Font></td>\r\n")));
+    EXPECT_TRUE(puts.contains(
+        QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>50</Font></td>\r\n</tr>")));
     EXPECT_TRUE(puts.contains(QStringLiteral("\">P &amp; Q</a>")));
     // The last line has no line end after it: it is no line.
     EXPECT_FALSE(puts.contains(QStringLiteral("GONE")));
@@ -352,8 +380,10 @@ TEST_F(SummarySectionsTest, OptionsAskAbove30000CharactersAndCancelLeavesTheBoxE
     };
     const Case cases[] = {
         {S_Calls, 30000, Dialogs::vbOK, false, nullptr},
-        {S_Calls, 30001, Dialogs::vbCancel, true, "(Up to 5 minuets).\r\nClick Cancel to skip on Calls section, or OK to continue"},
-        {S_Puts, 30001, Dialogs::vbCancel, true, "(Up to 5 minuets)\r\nClick Cancel to skip on Puts section, or OK to continue"},
+        {S_Calls, 30001, Dialogs::vbCancel, true,
+         "(Up to 5 minuets).\r\nClick Cancel to skip on Calls section, or OK to continue"},
+        {S_Puts, 30001, Dialogs::vbCancel, true,
+         "(Up to 5 minuets)\r\nClick Cancel to skip on Puts section, or OK to continue"},
         {S_Puts, 30001, Dialogs::vbOK, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -386,11 +416,21 @@ TEST_F(SummarySectionsTest, MissingPagesAndMarkersGiveTheSectionsNoDataTexts)
         QString missingMarker;
     };
     const Case cases[] = {
-        {"S_ABS", kNoData, ""},          {"S_AIS", kNoData, ""},          {"S_EG", kNoData, ""},
-        {"S_EH", kNoData, ""},           {"S_EE", kNoData, ""},           {"S_EC", kNoData, ""},
-        {"S_Split", "", ""},             {"S_UPH", kSmallNoData, kSmallNoData}, {"S_DNH", kSmallNoData, kSmallNoData},
-        {"S_MR", kSmallNoData, kSmallNoData}, {"S_BRP", kSmallNoData, kSmallNoData}, {"S_IT", kNoData, ""},
-        {"S_QR", kNoData, ""},           {"S_Calls", kNoData, ""},        {"S_Puts", kNoData, ""},
+        {"S_ABS", kNoData, ""},
+        {"S_AIS", kNoData, ""},
+        {"S_EG", kNoData, ""},
+        {"S_EH", kNoData, ""},
+        {"S_EE", kNoData, ""},
+        {"S_EC", kNoData, ""},
+        {"S_Split", "", ""},
+        {"S_UPH", kSmallNoData, kSmallNoData},
+        {"S_DNH", kSmallNoData, kSmallNoData},
+        {"S_MR", kSmallNoData, kSmallNoData},
+        {"S_BRP", kSmallNoData, kSmallNoData},
+        {"S_IT", kNoData, ""},
+        {"S_QR", kNoData, ""},
+        {"S_Calls", kNoData, ""},
+        {"S_Puts", kNoData, ""},
         {"S_SI", kSmallNoData, kSmallNoData},
     };
     ASSERT_EQ(test::programKinds().summary().sections().size(), std::size(cases));
@@ -419,7 +459,7 @@ TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
                              "Calls|Puts|Short Interest"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -445,7 +485,7 @@ TEST_F(SummarySectionsTest, OneStocksSectionsShareEachPageRead)
     EXPECT_EQ(SectionBox(*test::programKinds().summary().find("S_UPH"), again, progress), kSmallNoData);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -460,7 +500,8 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
                 ASSERT_NE(s, nullptr) << view.code.toStdString();
                 EXPECT_EQ(BoxOfFlag(s->flag), view.summaryBox) << view.code.toStdString();
                 EXPECT_EQ(s->suffix, pages::StockPageSuffix(kind)) << view.code.toStdString();
-                EXPECT_EQ(s, &test::programKinds().summary().sections()[std::size_t(view.summaryOrder)]) << view.code.toStdString();
+                EXPECT_EQ(s, &test::programKinds().summary().sections()[std::size_t(view.summaryOrder)])
+                    << view.code.toStdString();
             }
             if (!view.reportFolder.isEmpty()) {
                 EXPECT_NE(test::programKinds().reports().find(view.code), nullptr) << view.code.toStdString();
@@ -473,7 +514,7 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
         EXPECT_FALSE(SummaryChoice::Caption(box).isEmpty()) << box;
 }
 
-} // namespace
+}  // namespace
 
 // ---- tables in any case ---------------------------------------------------------------
 
@@ -514,7 +555,7 @@ const CaseCase kCaseCases[] = {
     {"consensus trend, short page", S_EC, "reports/summary/ee.Sh", "Current", "ec-short"},
 };
 
-} // namespace
+}  // namespace
 
 // A page whose tables are written "<TABLE>" or "<Table>" (as the sample site and
 // many real pages write them) gives each statement and estimate box the box of its
@@ -537,8 +578,8 @@ TEST_F(SummarySectionsTest, TablesWrittenInAnyCaseGiveTheBoxesOfTheirLowerCaseFo
 // as it always did; capitals count only where no table is found in lower case.
 TEST_F(SummarySectionsTest, ALowerCaseTableWinsOverAnEarlierOneInCapitals)
 {
-    const QString page = QStringLiteral("Annual Balance Sheet<TABLE>") + cells({"Layout", "x"})
-                         + QStringLiteral("</TABLE><table>") + cells({"Cash", "1"}) + QStringLiteral("</table>");
+    const QString page = QStringLiteral("Annual Balance Sheet<TABLE>") + cells({"Layout", "x"}) +
+                         QStringLiteral("</TABLE><table>") + cells({"Cash", "1"}) + QStringLiteral("</table>");
     const QString out = S_ABS(page, progress);
     EXPECT_TRUE(out.contains(QStringLiteral(">Cash<")));
     EXPECT_FALSE(out.contains(QStringLiteral("Layout")));

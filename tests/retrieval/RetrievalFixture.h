@@ -27,7 +27,7 @@ public:
     struct GaugeOp
     {
         int slot;
-        int x;        // -1: hidden
+        int x;  // -1: hidden
     };
 
     RunState state;

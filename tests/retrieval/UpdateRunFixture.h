@@ -105,9 +105,8 @@ class ScriptedMail final : public MailSending
 public:
     MailSending* program = nullptr;
 
-    MailOutcome SendEmail(const QString& Server, const QString& From, const QString& FromEmail,
-                          const QString& ToName, const QString& ToEmail, const QString& Subject,
-                          const QString& Body) override
+    MailOutcome SendEmail(const QString& Server, const QString& From, const QString& FromEmail, const QString& ToName,
+                          const QString& ToEmail, const QString& Subject, const QString& Body) override
     {
         if (program)
             return program->SendEmail(Server, From, FromEmail, ToName, ToEmail, Subject, Body);

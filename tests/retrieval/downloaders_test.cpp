@@ -29,7 +29,7 @@ void setZa1Us(const QString& value)
                              QLatin1String(Settings::US), value);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RetrievalTest, EveryUpdateItemFetchesItsAddressIntoItsFile)
 {
@@ -39,7 +39,7 @@ TEST_F(RetrievalTest, EveryUpdateItemFetchesItsAddressIntoItsFile)
         const char* target;  // path and query as the server sees it
         const char* file;    // below the program folder
         bool socket;
-        const char* title;   // after OrigCaption
+        const char* title;  // after OrigCaption
     };
     // clang-format off
     const Row rows[] = {
@@ -175,13 +175,14 @@ TEST_F(RetrievalTest, RowRangesSkipOneLetterSymbolsOnlyForRecommendationsAndProf
         QStringList targets;
     };
     const Case cases[] = {
-        {"UpdateRec", &Downloaders::UpdateRec,
-         {"/cgi-bin/ShowFreeCompRep?IBM", "/cgi-bin/ShowFreeCompRep?MSFT"}},
-        {"UpdateProfile", &Downloaders::UpdateProfile,
+        {"UpdateRec", &Downloaders::UpdateRec, {"/cgi-bin/ShowFreeCompRep?IBM", "/cgi-bin/ShowFreeCompRep?MSFT"}},
+        {"UpdateProfile",
+         &Downloaders::UpdateProfile,
          {"/cgi-bin/brand_newsalert_mlist.cgi?symbol=IBM", "/cgi-bin/brand_newsalert_mlist.cgi?symbol=MSFT"}},
         {"UpdateIT", &Downloaders::UpdateIT, {"/t/i/IBM.html", "/t/f/F.html", "/t/m/MSFT.html"}},
         {"UpdateNews", &Downloaders::UpdateNews, {"/q?s=IBM", "/q?s=F", "/q?s=MSFT"}},
-        {"UpdateOptions", &Downloaders::UpdateOptions,
+        {"UpdateOptions",
+         &Downloaders::UpdateOptions,
          {"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=F", "/QuoteTable.dat?TICKER=MSFT"}},
     };
     setStocks({QStringLiteral("IBM"), QStringLiteral("F"), QStringLiteral("MSFT")});
@@ -243,7 +244,8 @@ TEST_F(RetrievalTest, UnsafeSymbolsNeverReachAFileOrARequest)
     test::LoopbackHttpServer::Route big;
     big.reply = test::LoopbackHttpServer::httpReply(page(3000));
     server->setDefaultRoute(big);
-    setStocks({QStringLiteral("../x"), QStringLiteral("a/b"), QString(), QStringLiteral("A B"), QStringLiteral("^DJI")});
+    setStocks(
+        {QStringLiteral("../x"), QStringLiteral("a/b"), QString(), QStringLiteral("A B"), QStringLiteral("^DJI")});
     downloaders->UpdateIT();
     downloaders->UpdateOptions();
     QStringList targets;
@@ -403,12 +405,9 @@ TEST_F(RetrievalTest, BigMoversDateAcrossMonthAndYearBoundaries)
         const char* date;
     };
     const Case cases[] = {
-        {QDate(2024, 3, 1), nullptr, "20240229"},
-        {QDate(2023, 3, 1), nullptr, "20230228"},
-        {QDate(2023, 1, 1), nullptr, "20221231"},
-        {QDate(2023, 1, 1), "0", "20221231"},
-        {QDate(2023, 1, 1), "1", "20230101"},
-        {QDate(2023, 7, 15), "1", "20230715"},
+        {QDate(2024, 3, 1), nullptr, "20240229"}, {QDate(2023, 3, 1), nullptr, "20230228"},
+        {QDate(2023, 1, 1), nullptr, "20221231"}, {QDate(2023, 1, 1), "0", "20221231"},
+        {QDate(2023, 1, 1), "1", "20230101"},     {QDate(2023, 7, 15), "1", "20230715"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);

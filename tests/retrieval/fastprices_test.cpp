@@ -349,12 +349,13 @@ TEST(ClearStockNameTest, ResetsTheQuoteAndRatingButKeepsSymbolAlertsAndTheLastFo
     StockRec full;
     int k = 0;
     for (QString StockRec::*f :
-         {&StockRec::Tag, &StockRec::Symbol, &StockRec::CompanyName, &StockRec::LastPrice, &StockRec::PctChange,
-          &StockRec::Change, &StockRec::DayHigh, &StockRec::DayLow, &StockRec::Volume, &StockRec::Ask, &StockRec::Bid,
-          &StockRec::LastTradeSize, &StockRec::PERatio, &StockRec::DivPerShare, &StockRec::OpenPrice,
-          &StockRec::PrevClose, &StockRec::YearHigh, &StockRec::YearLow, &StockRec::EPS, &StockRec::Exchange,
-          &StockRec::Industry, &StockRec::LastTradeTime, &StockRec::Field25, &StockRec::MarketCap,
-          &StockRec::AvgVolume, &StockRec::DivDate, &StockRec::Yield})
+         {&StockRec::Tag,       &StockRec::Symbol,        &StockRec::CompanyName, &StockRec::LastPrice,
+          &StockRec::PctChange, &StockRec::Change,        &StockRec::DayHigh,     &StockRec::DayLow,
+          &StockRec::Volume,    &StockRec::Ask,           &StockRec::Bid,         &StockRec::LastTradeSize,
+          &StockRec::PERatio,   &StockRec::DivPerShare,   &StockRec::OpenPrice,   &StockRec::PrevClose,
+          &StockRec::YearHigh,  &StockRec::YearLow,       &StockRec::EPS,         &StockRec::Exchange,
+          &StockRec::Industry,  &StockRec::LastTradeTime, &StockRec::Field25,     &StockRec::MarketCap,
+          &StockRec::AvgVolume, &StockRec::DivDate,       &StockRec::Yield})
         full.*f = QStringLiteral("v%1").arg(++k);
     full.AvgRecommendation = 2.5f;
     full.TargetLow = 10;
@@ -369,8 +370,8 @@ TEST(ClearStockNameTest, ResetsTheQuoteAndRatingButKeepsSymbolAlertsAndTheLastFo
     for (QString StockRec::*f :
          {&StockRec::LastPrice, &StockRec::PctChange, &StockRec::Change, &StockRec::DayHigh, &StockRec::DayLow,
           &StockRec::Volume, &StockRec::Ask, &StockRec::Bid, &StockRec::LastTradeSize, &StockRec::PERatio,
-          &StockRec::DivPerShare, &StockRec::OpenPrice, &StockRec::PrevClose, &StockRec::YearHigh,
-          &StockRec::YearLow, &StockRec::EPS})
+          &StockRec::DivPerShare, &StockRec::OpenPrice, &StockRec::PrevClose, &StockRec::YearHigh, &StockRec::YearLow,
+          &StockRec::EPS})
         expected.*f = QStringLiteral("0");
     for (QString StockRec::*f :
          {&StockRec::Tag, &StockRec::Exchange, &StockRec::Industry, &StockRec::LastTradeTime, &StockRec::Field25})
@@ -384,4 +385,4 @@ TEST(ClearStockNameTest, ResetsTheQuoteAndRatingButKeepsSymbolAlertsAndTheLastFo
     ResetProgramState();
 }
 
-} // namespace
+}  // namespace

@@ -219,4 +219,4 @@ TEST_F(FeedbackTest, ATextOfTwoCharactersIsNeitherSentNorCleared)
     EXPECT_TRUE(itemsRan());
 }
 
-} // namespace
+}  // namespace

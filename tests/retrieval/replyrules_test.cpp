@@ -22,7 +22,7 @@ using Server = test::LoopbackHttpServer;
 using SocketOutcome = Transports::SocketOutcome;
 
 const QString kSocketPage = QStringLiteral("/QuoteTable.dat");  // the socket path (UpdateOptions)
-const QString kFetchPage = QStringLiteral("/t/i/IBM.html");   // the fetch control (UpdateIT)
+const QString kFetchPage = QStringLiteral("/t/i/IBM.html");     // the fetch control (UpdateIT)
 
 class ReplyRulesTest : public RetrievalTest
 {
@@ -64,7 +64,7 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
 
         downloaders->UpdateOptions();  // one pass: both stocks asked, one box
         EXPECT_EQ(transports->lastSocketOutcome(), encoded ? SocketOutcome::Encoded : SocketOutcome::Malformed);
-        downloaders->UpdateIT();       // another pass
+        downloaders->UpdateIT();  // another pass
         EXPECT_EQ(transports->Inet1.lastOutcome(), encoded ? UrlFetch::Outcome::Encoded : UrlFetch::Outcome::Malformed);
 
         EXPECT_EQ(server->requests().size(), 4);  // every stock was asked on both paths
@@ -74,11 +74,12 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
                             QStringLiteral(" - the pages from before stay");
         EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
-        for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT", "/t/i/IBM.html",
-                                    "/t/m/MSFT.html"})
+        for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
+                                               "/t/i/IBM.html", "/t/m/MSFT.html"})
             EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
                                          QStringLiteral(": ") + c.why))
-                << path.toStdString() << "\n" << written.toStdString();
+                << path.toStdString() << "\n"
+                << written.toStdString();
         EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 2);
         EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 2);
     }
@@ -269,7 +270,7 @@ TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy
     UrlFetch::ForgetAddedAuthorities();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAndAreLoggedWithoutABox)
 {
@@ -311,6 +312,7 @@ TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAndAreLoggedWithou
                                                "/t/i/IBM.html", "/t/m/MSFT.html"})
             EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
                                          QStringLiteral(": ") + why))
-                << path.toStdString() << "\n" << written.toStdString();
+                << path.toStdString() << "\n"
+                << written.toStdString();
     }
 }

@@ -20,7 +20,7 @@ namespace {
 
 const QString kOptions = QStringLiteral("/QuoteTable.dat");
 
-} // namespace
+}  // namespace
 
 TEST_F(RetrievalTest, SocketRequestIsTheBareHttp10GetAndTheFileHoldsTheReplyPlusCrLf)
 {
@@ -50,7 +50,7 @@ TEST_F(RetrievalTest, ThresholdsOnBothPaths)
     {
         const char* what;
         bool socket;
-        int bytes;      // raw reply (socket) or body (fetch)
+        int bytes;  // raw reply (socket) or body (fetch)
         bool kept;
     };
     const Case cases[] = {
@@ -177,7 +177,9 @@ TEST_F(RetrievalTest, FailedSocketRequestsWriteNothingAndKeepTheOldPage)
         Transports::SocketOutcome outcome;
     };
     const Case cases[] = {
-        {"closes without a reply", test::LoopbackHttpServer::Behaviour::CloseWithoutReply, {},
+        {"closes without a reply",
+         test::LoopbackHttpServer::Behaviour::CloseWithoutReply,
+         {},
          Transports::SocketOutcome::Empty},
         {"never answers", test::LoopbackHttpServer::Behaviour::NeverAnswer, {}, Transports::SocketOutcome::TimedOut},
         {"body shorter than announced", test::LoopbackHttpServer::Behaviour::Reply,
@@ -222,14 +224,18 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
     const Case cases[] = {
         {"body shorter than its Content-Length", cutShort, cutShort, Transports::SocketOutcome::Truncated,
          UrlFetch::Outcome::Truncated},
-        {"redirect to itself", Server::redirectReply("/QuoteTable.dat?TICKER=IBM"), Server::redirectReply("/t/i/IBM.html"),
-         Transports::SocketOutcome::ErrorStatus, UrlFetch::Outcome::ErrorStatus},
+        {"redirect to itself", Server::redirectReply("/QuoteTable.dat?TICKER=IBM"),
+         Server::redirectReply("/t/i/IBM.html"), Transports::SocketOutcome::ErrorStatus,
+         UrlFetch::Outcome::ErrorStatus},
         {"chunked body not in chunk form", brokenChunks, brokenChunks, Transports::SocketOutcome::BrokenChunks,
          UrlFetch::Outcome::BrokenChunks},
-        {"chunked body cut short", Server::chunkedReply({body}, false), {}, Transports::SocketOutcome::BrokenChunks,
+        {"chunked body cut short",
+         Server::chunkedReply({body}, false),
+         {},
+         Transports::SocketOutcome::BrokenChunks,
          UrlFetch::Outcome::None},
-        {"not found", Server::httpReply(body, 404), Server::httpReply(body, 404), Transports::SocketOutcome::ErrorStatus,
-         UrlFetch::Outcome::ErrorStatus},
+        {"not found", Server::httpReply(body, 404), Server::httpReply(body, 404),
+         Transports::SocketOutcome::ErrorStatus, UrlFetch::Outcome::ErrorStatus},
         {"server error", Server::httpReply(body, 500), Server::httpReply(body, 500),
          Transports::SocketOutcome::ErrorStatus, UrlFetch::Outcome::ErrorStatus},
     };
@@ -294,11 +300,12 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
          Transports::SocketOutcome::BrokenChunks, UrlFetch::Outcome::BrokenChunks},
         {"bytes after the last chunk", head + first + "0\r\n\r\n" + page(500), Transports::SocketOutcome::BrokenChunks,
          UrlFetch::Outcome::BrokenChunks},
-        {"head over the cap", "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(HttpReply::Reader::MaxHeadBytes, 'f') +
-                                  "\r\nContent-Length: 500\r\n\r\n" + page(500),
+        {"head over the cap",
+         "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(HttpReply::Reader::MaxHeadBytes, 'f') +
+             "\r\nContent-Length: 500\r\n\r\n" + page(500),
          Transports::SocketOutcome::TooLarge, UrlFetch::Outcome::TooLarge},
-        {"head of many lines over the cap", "HTTP/1.1 200 OK\r\n" + QByteArray("X-Filler: f\r\n").repeated(6000) +
-                                                "\r\n" + page(500),
+        {"head of many lines over the cap",
+         "HTTP/1.1 200 OK\r\n" + QByteArray("X-Filler: f\r\n").repeated(6000) + "\r\n" + page(500),
          Transports::SocketOutcome::TooLarge, UrlFetch::Outcome::TooLarge},
     };
     setStocks({QStringLiteral("IBM")});
@@ -320,8 +327,9 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
     // Trailers after the last chunk are allowed, and a head just under the cap (the
     // pages big enough for the downloaders' size rule).
     const QByteArray trailed = head + "fa0\r\n" + page(4000) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
-    const QByteArray bigHead = "HTTP/1.1 200 OK\r\nX-Filler: " +
-                               QByteArray(HttpReply::Reader::MaxHeadBytes - 200, 'f') + "\r\n\r\n" + page(4000);
+    const QByteArray bigHead =
+        "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(HttpReply::Reader::MaxHeadBytes - 200, 'f') + "\r\n\r\n" +
+        page(4000);
     for (const QByteArray& reply : {trailed, bigHead}) {
         server->setRawReply(kOptions, reply);
         server->setRawReply(QStringLiteral("/t/i/IBM.html"), reply);
@@ -452,7 +460,8 @@ TEST_F(RetrievalTest, TheFetchControlWritesAPageAsItArrivesAndPlacesOnlyAWholeOn
     const QByteArray cutShort = "HTTP/1.0 200 OK\r\nContent-Length: 9000\r\n\r\n" + fresh;
     for (const bool pageExists : {false, true}) {
         for (const bool whole : {true, false}) {
-            SCOPED_TRACE(std::string(pageExists ? "over an old page, " : "a new page, ") + (whole ? "whole" : "cut short"));
+            SCOPED_TRACE(std::string(pageExists ? "over an old page, " : "a new page, ") +
+                         (whole ? "whole" : "cut short"));
             const QString name = QStringLiteral("IBM_it.Sh");
             RemoveFile(cachePath(name));
             for (const QFileInfo& f : hiddenFiles())
@@ -569,22 +578,14 @@ TEST(CacheFiles, SymbolsReachFileNamesAndAddressesOnlyWhenSafe)
         const char* encoded;
     };
     const Case cases[] = {
-        {"IBM", true, "IBM"},
-        {"BRK.B", true, "BRK.B"},
-        {"^DJI", true, "^DJI"},
-        {"EURUSD=X", true, "EURUSD=X"},
-        {"BF-B", true, "BF-B"},
-        {"A B&C", true, "A%20B%26C"},
-        {"x?y#z", true, "x%3Fy%23z"},
-        {"../etc", false, "..%2Fetc"},
-        {"a/b", false, "a%2Fb"},
-        {"a\\b", false, "a%5Cb"},
-        {"..", false, ".."},
-        {".", false, "."},
-        {".IBM", false, ".IBM"},
-        {"", false, ""},
-        {"a\r\nb", false, "a%0D%0Ab"},
-        {"a\tb", false, "a%09b"},
+        {"IBM", true, "IBM"},          {"BRK.B", true, "BRK.B"},
+        {"^DJI", true, "^DJI"},        {"EURUSD=X", true, "EURUSD=X"},
+        {"BF-B", true, "BF-B"},        {"A B&C", true, "A%20B%26C"},
+        {"x?y#z", true, "x%3Fy%23z"},  {"../etc", false, "..%2Fetc"},
+        {"a/b", false, "a%2Fb"},       {"a\\b", false, "a%5Cb"},
+        {"..", false, ".."},           {".", false, "."},
+        {".IBM", false, ".IBM"},       {"", false, ""},
+        {"a\r\nb", false, "a%0D%0Ab"}, {"a\tb", false, "a%09b"},
         {"a\x7f", false, "a%7F"},
     };
     for (const Case& c : cases) {
@@ -600,11 +601,11 @@ TEST(CacheFiles, FoldersAreCreatedBelowTheProgramFolder)
     const QString old = AppPath();
     SetAppPath(home.path());
     ASSERT_TRUE(CreateCacheFolders());
-    for (const char* folder : {"Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports/Annual Balance Sheet",
-                               "Cache/Reports/Annual Income statement", "Cache/Reports/Options",
-                               "Cache/Reports/Insiders Traders", "Cache/Reports/Quarterly Reports",
-                               "Cache/Reports/Earnings", "Cache/Reports/Consultation", "Cache/Reports/Summary",
-                               "Cache/Reports/Misc"})
+    for (const char* folder :
+         {"Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports/Annual Balance Sheet",
+          "Cache/Reports/Annual Income statement", "Cache/Reports/Options", "Cache/Reports/Insiders Traders",
+          "Cache/Reports/Quarterly Reports", "Cache/Reports/Earnings", "Cache/Reports/Consultation",
+          "Cache/Reports/Summary", "Cache/Reports/Misc"})
         EXPECT_TRUE(QFileInfo(home.path() + u'/' + QLatin1String(folder)).isDir()) << folder;
     SetAppPath(old);
 }

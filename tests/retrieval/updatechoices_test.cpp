@@ -23,8 +23,8 @@ TEST(UpdateItems, CaptionsPagesAndGridPlaces)
     struct Case
     {
         int item;
-        const char* caption;   // as stored
-        const char* shown;     // displayCaption
+        const char* caption;  // as stored
+        const char* shown;    // displayCaption
         UpdatePage page;
         int gridRow;
         ExchangeColumn column;
@@ -42,8 +42,8 @@ TEST(UpdateItems, CaptionsPagesAndGridPlaces)
         {22, "Largest % Gain In Price", "Largest % Gain In Price", UpdatePage::DailyConsultation, 0,
          ExchangeColumn::AMEX, "UpdateBigMovers"},
         {45, "", "Most Recent Corporate Earnings (NYSE)", UpdatePage::DailyConsultation, 8, ExchangeColumn::NYSE, ""},
-        {49, "Largest Short Interest", "Largest Short Interest", UpdatePage::DailyConsultation, 9,
-         ExchangeColumn::AMEX, ""},
+        {49, "Largest Short Interest", "Largest Short Interest", UpdatePage::DailyConsultation, 9, ExchangeColumn::AMEX,
+         ""},
         {59, "Broad Market Overviews *", "Broad Market Overviews *", UpdatePage::MarketData, -1, ExchangeColumn::None,
          ""},
         {68, "Smith Barney Mutual && Money Market Funds", "Smith Barney Mutual & Money Market Funds", UpdatePage::Funds,
@@ -156,4 +156,4 @@ TEST_F(UpdateChoicesTest, SettingsReadMissingAsTickedAndStoreTheBoxValues)
     EXPECT_TRUE(c.isTicked(3));
 }
 
-} // namespace
+}  // namespace

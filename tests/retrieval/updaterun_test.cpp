@@ -339,9 +339,9 @@ TEST_F(UpdateRunTest, FullRunFillsTheCacheTheStockTableAndTheNewsList)
     // (The HTTP layer asks once more when a server closes without a word.)
     QStringList asked = targets();
     asked.removeDuplicates();
-    EXPECT_EQ(asked, QStringList({"/q?s=ibm&d=t", "/q?s=msft&d=t", "/q?s=IBM", "/q?s=MSFT",
-                                      "/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
-                                      "/dljd/mwwinners.htm", "/splits/splits-nextweek.asp"}))
+    EXPECT_EQ(asked,
+              QStringList({"/q?s=ibm&d=t", "/q?s=msft&d=t", "/q?s=IBM", "/q?s=MSFT", "/QuoteTable.dat?TICKER=IBM",
+                           "/QuoteTable.dat?TICKER=MSFT", "/dljd/mwwinners.htm", "/splits/splits-nextweek.asp"}))
         << asked.join(" | ").toStdString();
     // The stock table: IBM priced from its page; MSFT's fetch failed and its row kept
     // its values (IBM's page was not taken for it).
@@ -425,7 +425,7 @@ TEST_F(UpdateRunTest, ARunStoppedMidPassSavesWhatItFetched)
     EXPECT_EQ(Transactions()[0].PriceText, "11.00");
 }
 
-} // namespace
+}  // namespace
 
 // ---- sites not set and hosts that fail --------------------------------------------
 
@@ -466,9 +466,11 @@ TEST_F(UpdateRunTest, SitesNotSetAreNeverAskedAndTheStatusPanelNamesThemOnce)
     EXPECT_EQ(readCache("quotes_csv.txt"), QByteArray(500, 'x'));
     const QString where = QStringLiteral(" - set their hosts under [Software\\Orvane\\Tradewright5\\Sites] in ") +
                           RegistryStore::filePath();
-    const QString runText = QStringLiteral("Sites not set: Price, Quotes, Recommendations, ResearchReport, BusinessNews, "
-                                           "Filings, OptionQuotes, AnalystsActions, CompanyProfile, ShortInterest, "
-                                           "Tip, MarketReports, Brokerage, MarketData, SplitsRanking") + where;
+    const QString runText =
+        QStringLiteral("Sites not set: Price, Quotes, Recommendations, ResearchReport, BusinessNews, "
+                       "Filings, OptionQuotes, AnalystsActions, CompanyProfile, ShortInterest, "
+                       "Tip, MarketReports, Brokerage, MarketData, SplitsRanking") +
+        where;
     EXPECT_EQ(afterRun.count(runText), 1);
     EXPECT_EQ(afterRun.last(), runText);
     EXPECT_EQ(port.statusTexts.count(QStringLiteral("Sites not set: Price") + where), 1);
@@ -596,10 +598,9 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
         EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error ") + c.why +
-                                                      QStringLiteral(", from 127.0.0.1:") +
-                                                      QString::number(server->port()) +
-                                                      QStringLiteral(" - the pages from before stay"));
+        EXPECT_EQ(test::dialogs().shown[0].prompt,
+                  QStringLiteral("Error ") + c.why + QStringLiteral(", from 127.0.0.1:") +
+                      QString::number(server->port()) + QStringLiteral(" - the pages from before stay"));
         EXPECT_TRUE(frame.isIdle());
     }
 }

@@ -212,4 +212,4 @@ inline bool isAscii(const QByteArray& bytes)
     return true;
 }
 
-} // namespace maildecode
+}  // namespace maildecode

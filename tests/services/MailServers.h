@@ -183,7 +183,8 @@ public:
             firstLine += m_process.readAllStandardOutput();
         m_port = firstLine.trimmed().toInt();
         if (m_port <= 0)
-            return QStringLiteral("the mail sink did not listen: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
+            return QStringLiteral("the mail sink did not listen: ") +
+                   QString::fromLocal8Bit(m_process.readAllStandardError());
         return QString();
     }
 

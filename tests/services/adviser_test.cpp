@@ -24,7 +24,11 @@ namespace {
 
 TEST(AdviserTipCut, TheTextStartsNineCharactersBeforeTheNameAndDropsTheLastCharacter)
 {
-    const struct { QString file; std::optional<QString> shown; } cases[] = {
+    const struct
+    {
+        QString file;
+        std::optional<QString> shown;
+    } cases[] = {
         // "Tradewright" at the tenth character: shown from the first to the second-last.
         {"123456789Tradewright tip!", QString("123456789Tradewright tip")},
         {"Intro: the Weekly Tradewright tip.X", QString("e Weekly Tradewright tip.")},
@@ -141,7 +145,8 @@ TEST_F(GetFreeTip, TheTitleSetForTheDownloadGoesBackWhenItEnds)
         ASSERT_EQ(server.requestPaths().size(), 1);
         server.clearRecords();
         // The download showed its own title, and the one before is back.
-        EXPECT_TRUE(port.titles.contains("Tradewright 5.0    Updating Tradewright Advice")) << port.titles.join('|').toStdString();
+        EXPECT_TRUE(port.titles.contains("Tradewright 5.0    Updating Tradewright Advice"))
+            << port.titles.join('|').toStdString();
         EXPECT_EQ(port.title, "Tradewright 5.0 - IBM");
         EXPECT_EQ(QFile::exists(AppPath() + "/Tip.Sh"), c.written);
         EXPECT_TRUE(adviser.cmdUpdate->isEnabled());
@@ -149,4 +154,4 @@ TEST_F(GetFreeTip, TheTitleSetForTheDownloadGoesBackWhenItEnds)
     }
 }
 
-} // namespace
+}  // namespace

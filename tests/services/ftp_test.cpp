@@ -50,21 +50,20 @@ bool machineHasIPv6Loopback()
     return probe.listen(QHostAddress::LocalHostIPv6, 0);
 }
 
-#define NEED_IPV6()                                                                                    \
-    do {                                                                                               \
-        if (!machineHasIPv6Loopback())                                                                 \
-            GTEST_SKIP() << "this machine has no ::1: the IPv6 cases are skipped (CI has ::1)";        \
+#define NEED_IPV6()                                                                                                    \
+    do {                                                                                                               \
+        if (!machineHasIPv6Loopback())                                                                                 \
+            GTEST_SKIP() << "this machine has no ::1: the IPv6 cases are skipped (CI has ::1)";                        \
     } while (false)
 
 // What pure-ftpd 1.0.50 says, byte for byte (its greeting, the login on the name alone,
 // the marks around the data).
-const Pieces PureGreeting = {
-    "220---------- Welcome to Pure-FTPd [privsep] [TLS] ----------\r\n"
-    "220-You are user number 1 of 50 allowed.\r\n"
-    "220-Local time is now 10:56. Server port: 2151.\r\n"
-    "220-Only anonymous FTP is allowed here\r\n"
-    "220-IPv6 connections are also welcome on this server.\r\n"
-    "220 You will be disconnected after 15 minutes of inactivity.\r\n"};
+const Pieces PureGreeting = {"220---------- Welcome to Pure-FTPd [privsep] [TLS] ----------\r\n"
+                             "220-You are user number 1 of 50 allowed.\r\n"
+                             "220-Local time is now 10:56. Server port: 2151.\r\n"
+                             "220-Only anonymous FTP is allowed here\r\n"
+                             "220-IPv6 connections are also welcome on this server.\r\n"
+                             "220 You will be disconnected after 15 minutes of inactivity.\r\n"};
 const QByteArray PureUser = "230 Anonymous user logged in\r\n";
 const QByteArray PureType = "200 TYPE is now 8-bit binary\r\n";
 const QByteArray PurePassiveOpening = "150-Accepted data connection\r\n150 97.7 kbytes to download\r\n";
@@ -347,9 +346,17 @@ TEST_F(FtpTest, PassiveModeFirstAndActiveModeOnlyWhenPassiveIsRefused)
         // A server behind a NAT names its inner address: the data still go to the server.
         {"inner address named", "", "", "127,0,0,2", {"PASV", "RETR /orvane/Trw504U.zip"}, ""},
         {"passive mode off", "550 Permission denied.\r\n", "", "", {"PASV", "PORT", "RETR /orvane/Trw504U.zip"}, ""},
-        {"not implemented", "502 Command not implemented.\r\n", "", "", {"PASV", "PORT", "RETR /orvane/Trw504U.zip"},
+        {"not implemented",
+         "502 Command not implemented.\r\n",
+         "",
+         "",
+         {"PASV", "PORT", "RETR /orvane/Trw504U.zip"},
          ""},
-        {"both off", "550 Permission denied.\r\n", "550 Permission denied.\r\n", "", {"PASV", "PORT"},
+        {"both off",
+         "550 Permission denied.\r\n",
+         "550 Permission denied.\r\n",
+         "",
+         {"PASV", "PORT"},
          "Error! 550 Permission denied."},
         {"server leaving", "421 Timeout.\r\n", "", "", {"PASV"}, "Error! 421 Timeout."},
         {"no port in the reply", "227 Entering Passive Mode\r\n", "", "", {"PASV"}, "Error! 227 Entering Passive Mode"},
@@ -475,7 +482,8 @@ TEST_F(FtpTest, ATrickleEndsWithTheRateAndASteadyTransferRunsToItsEnd)
             EXPECT_EQ(lastBox(), FtpDownload::DoneText);
         } else {
             EXPECT_FALSE(QFile::exists(target));
-            EXPECT_TRUE(lastBox().startsWith("Error! The transfer was stopped: it averaged ")) << lastBox().toStdString();
+            EXPECT_TRUE(lastBox().startsWith("Error! The transfer was stopped: it averaged "))
+                << lastBox().toStdString();
             EXPECT_TRUE(lastBox().endsWith("(at least 1024 are needed).")) << lastBox().toStdString();
             EXPECT_EQ(test::dialogs().shown.last().title, "FTPget");
             EXPECT_EQ(ftp.Winsock1().State(), Socket::sckClosed);
@@ -581,14 +589,30 @@ TEST_F(FtpTest, AnOlderArchiveIsReplacedOnlyByAWholeDownload)
     } cases[] = {
         {"announced", -1, {}, FtpDownload::DefaultMaxUnannouncedBytes, {}, ""},
         {"no size announced", -1, noSize, FtpDownload::DefaultMaxUnannouncedBytes, {}, ""},
-        {"no size, past the cap", -1, noSize, size - 1, {},
+        {"no size, past the cap",
+         -1,
+         noSize,
+         size - 1,
+         {},
          "Error! The server announced no size and sent more than " + QString::number(size - 1) + " bytes."},
-        {"past the announced size", size - 100, {}, FtpDownload::DefaultMaxUnannouncedBytes, {},
+        {"past the announced size",
+         size - 100,
+         {},
+         FtpDownload::DefaultMaxUnannouncedBytes,
+         {},
          "Error! The server sent more than the announced " + QString::number(size - 100) + " bytes."},
-        {"short", size + 100, {}, FtpDownload::DefaultMaxUnannouncedBytes, {},
+        {"short",
+         size + 100,
+         {},
+         FtpDownload::DefaultMaxUnannouncedBytes,
+         {},
          "Error! The file is incomplete: " + QString::number(size) + " of " + QString::number(size + 100) +
              " bytes arrived."},
-        {"refused", -1, {}, FtpDownload::DefaultMaxUnannouncedBytes, {"550 No such file\r\n"},
+        {"refused",
+         -1,
+         {},
+         FtpDownload::DefaultMaxUnannouncedBytes,
+         {"550 No such file\r\n"},
          "Error! 550 No such file"},
     };
     for (const auto& c : cases) {
@@ -627,7 +651,11 @@ TEST_F(FtpTest, AnOlderArchiveIsReplacedOnlyByAWholeDownload)
 
 TEST(FtpNumbers, TheSizeIsTheNumberAfterTheFirstParenthesis)
 {
-    const struct { const char* reply; qint64 size; } cases[] = {
+    const struct
+    {
+        const char* reply;
+        qint64 size;
+    } cases[] = {
         {"150 Opening BINARY mode data connection for Trw504U.zip (1234 bytes)", 1234},
         {"150 Opening data connection", 150},
         {"150 x (  77 bytes)", 77},
@@ -639,7 +667,11 @@ TEST(FtpNumbers, TheSizeIsTheNumberAfterTheFirstParenthesis)
 
 TEST(FtpNumbers, ASizeIsAnnouncedOnlyByADigitAfterTheParenthesis)
 {
-    const struct { const char* reply; bool announced; } cases[] = {
+    const struct
+    {
+        const char* reply;
+        bool announced;
+    } cases[] = {
         {"150 Opening BINARY mode data connection for Trw504U.zip (1234 bytes)", true},
         {"150 x (  77 bytes)", true},
         {"150 x (0 bytes)", true},
@@ -654,7 +686,12 @@ TEST(FtpNumbers, ASizeIsAnnouncedOnlyByADigitAfterTheParenthesis)
 
 TEST(FtpNumbers, ReplyCodesAndPassivePorts)
 {
-    const struct { const char* reply; int code; int port; } cases[] = {
+    const struct
+    {
+        const char* reply;
+        int code;
+        int port;
+    } cases[] = {
         {"227 Entering Passive Mode (127,0,0,1,238,62)", 227, 238 * 256 + 62},
         {"227 Entering Passive Mode 127,0,0,1,4,1", 227, 1025},
         {"227 =127,0,0,1,4,1", 227, 1025},
@@ -683,7 +720,12 @@ TEST(FtpNumbers, ReplyCodesAndPassivePorts)
 
 TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
 {
-    const struct { qint64 total, received, last; const char* rate; const char* left; } cases[] = {
+    const struct
+    {
+        qint64 total, received, last;
+        const char* rate;
+        const char* left;
+    } cases[] = {
         {3072, 1536, 1024, ".5 KB/s", "3 Sec left."},
         {10240, 2048, 0, "2 KB/s", "4 Sec left."},
         {100, 0, 0, "0 KB/s", "Dun"},
@@ -721,11 +763,13 @@ TEST_F(FtpTest, ARealServerDeliversTheFileByteForByte)
     QProcess ftpd;
     ftpd.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-d", root});
     ASSERT_TRUE(ftpd.waitForStarted());
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        return s.waitForConnected(100);
-    }, 10000));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil(
+        [&] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(100);
+        },
+        10000));
     Sites::Override(Site::UpgradeFtp, "127.0.0.1", port);
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitForEnd(15000));
@@ -735,4 +779,4 @@ TEST_F(FtpTest, ARealServerDeliversTheFileByteForByte)
     EXPECT_EQ(readAll(target), payload);
 }
 
-} // namespace
+}  // namespace

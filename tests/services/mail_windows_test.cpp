@@ -127,13 +127,13 @@ protected:
     QString m_skip;
 };
 
-#define START_SINK()                                                                                                \
-    do {                                                                                                            \
-        if (!startSink()) {                                                                                         \
-            if (!m_skip.isEmpty())                                                                                  \
-                GTEST_SKIP() << m_skip.toStdString();                                                               \
-            return;                                                                                                 \
-        }                                                                                                           \
+#define START_SINK()                                                                                                   \
+    do {                                                                                                               \
+        if (!startSink()) {                                                                                            \
+            if (!m_skip.isEmpty())                                                                                     \
+                GTEST_SKIP() << m_skip.toStdString();                                                                  \
+            return;                                                                                                    \
+        }                                                                                                              \
     } while (false)
 
 // ---- the mail window ----------------------------------------------------------------
@@ -260,8 +260,8 @@ TEST_F(MailTest, AControlCharacterInAHeaderFieldIsRefusedBeforeAnythingIsSent)
         w.*c.field = c.text;
         EXPECT_EQ(w.cmdSend_Click(), MailWindow::SendOutcome::Failed);
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_TRUE(test::dialogs().shown[0].prompt.startsWith(QStringLiteral("The %1 holds a line break")
-                                                                   .arg(QLatin1String(c.named))))
+        EXPECT_TRUE(test::dialogs().shown[0].prompt.startsWith(
+            QStringLiteral("The %1 holds a line break").arg(QLatin1String(c.named))))
             << test::dialogs().shown[0].prompt.toStdString();
         EXPECT_EQ(test::dialogs().shown[0].title, "Mail Not Sent");
         EXPECT_EQ(w.statusText(), "Mail Not Sent");
@@ -301,8 +301,9 @@ TEST_F(MailTest, ARefusedRecipientShowsTheClientsMessageAndKeepsTheWindowWithIts
     QTest::mouseClick(window.cmdSend, Qt::LeftButton);
 
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_EQ(test::dialogs().shown[0].prompt,
-              "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 550 no such user");
+    EXPECT_EQ(
+        test::dialogs().shown[0].prompt,
+        "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 550 no such user");
     EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbOKOnly + Dialogs::vbInformation);
     EXPECT_EQ(window.StatusPanel->text(), "Mail Not Sent");
     EXPECT_TRUE(window.isVisible());
@@ -351,7 +352,8 @@ TEST_F(MailTest, TheMailWindowsMailArrivesWithTheErrorLogWhenTicked)
         EXPECT_EQ(m_sink.file(QStringLiteral("%1.env").arg(n)), "ann@example.org\n" + kSupport.toLatin1() + "\n");
         EXPECT_EQ(maskMessageId(m_sink.file(QStringLiteral("%1.eml").arg(n))),
                   "From: Ann Smith <ann@example.org>\r\nDate: " + SmtpSender::FormatDateLine(Clock::Now()).toLatin1() +
-                      "\r\nX-Mailer: Orvane Tradewright 5.4\r\nTo: Orvane <" + kSupport.toLatin1() + ">\r\n"
+                      "\r\nX-Mailer: Orvane Tradewright 5.4\r\nTo: Orvane <" + kSupport.toLatin1() +
+                      ">\r\n"
                       "Subject: I would like to report on bug!\r\nMessage-ID: <id>\r\n\r\n" +
                       c.body);
         EXPECT_EQ(statuses.last(), "Mail Sent");
@@ -717,8 +719,8 @@ TEST_F(MailTest, SupportWindowFramesTheLabelButtonUnderThePointer)
         EXPECT_TRUE(window.Shape1->geometry().contains(window.Panel1[i]->geometry())) << i;
     }
     // Over the form itself the frame goes.
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), window.mapToGlobal(QPointF(4, 4)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), window.mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&window, &move);
     EXPECT_FALSE(window.Shape1->isVisible());
 
@@ -730,4 +732,4 @@ TEST_F(MailTest, SupportWindowFramesTheLabelButtonUnderThePointer)
     EXPECT_FALSE(window.isVisible());
 }
 
-} // namespace
+}  // namespace

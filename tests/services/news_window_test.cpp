@@ -88,7 +88,10 @@ TEST(NewsReaderRules, ServerListLoadsWithoutBlankLinesAndSavesWithCrLf)
 
 TEST(NewsReaderRules, TheSplitterStaysInsideTheFrame)
 {
-    const struct { int top, frame, expected; } cases[] = {
+    const struct
+    {
+        int top, frame, expected;
+    } cases[] = {
         {100, 5000, 400}, {399, 5000, 400}, {400, 5000, 400}, {2500, 5000, 2500}, {5200, 5000, 4600},
     };
     for (const auto& c : cases)
@@ -359,8 +362,7 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
         {"article line", "BODY 7", "222 7 <a@b> body\r\nfirst\r\n", [&] { return filler; },
          "A line from the news server is longer than 64 KB"},
         // Names just under the line cap: the list ends at its cap in bytes.
-        {"long names", "LIST", "215 list\r\n",
-         [&] { return "alt." + QByteArray(64996, 'n') + " 1 1 y\r\n"; },
+        {"long names", "LIST", "215 list\r\n", [&] { return "alt." + QByteArray(64996, 'n') + " 1 1 y\r\n"; },
          "The group list holds more than 64 MB of names"},
         // Last: the measure reads low after a bigger peak of the process.
         {"list", "LIST", "215 list\r\n",
@@ -453,8 +455,7 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
          [](const QString& line, int&) -> Pieces {
              return {line == "MODE READER" ? "200 reader\r\n" : "480 Authentication required for command\r\n"};
          },
-         15,
-         "480 Authentication required for command (the news server wants a login, and this reader does not log in)",
+         15, "480 Authentication required for command (the news server wants a login, and this reader does not log in)",
          true, 0},
         {"endless next", "200 news ready\r\n",
          [&filler](const QString& line, int& current) -> Pieces {
@@ -465,8 +466,8 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
              if (line == "STAT 1" || line == "NEXT")
                  return {"223 " + QByteArray::number(current = line == "NEXT" ? current + 1 : 1) + " <x> ok\r\n"};
              if (line == "HEAD")
-                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: Again\r\n" + filler +
-                         filler + ".\r\n"};
+                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: Again\r\n" + filler + filler +
+                         ".\r\n"};
              return {};
          },
          15, "Downloaded Header Number 1 to 3: 3 articles", true, 3},
@@ -524,4 +525,4 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
     }
 }
 
-} // namespace
+}  // namespace

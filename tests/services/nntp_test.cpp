@@ -91,9 +91,13 @@ protected:
 // A header of article n, with its subject and date in the given pieces.
 QByteArray header(int n, const QByteArray& subject)
 {
-    return "221 " + QByteArray::number(n) + " <a" + QByteArray::number(n) + "@test> head\r\n"
-           "From: Ann <ann@test>\r\nSubject: " + subject + "\r\nDate: Mon, 7 Dec 2026 10:00:00 GMT\r\n"
-           "Lines: 12\r\nMessage-ID: <a" + QByteArray::number(n) + "@test>\r\n.\r\n";
+    return "221 " + QByteArray::number(n) + " <a" + QByteArray::number(n) +
+           "@test> head\r\n"
+           "From: Ann <ann@test>\r\nSubject: " +
+           subject +
+           "\r\nDate: Mon, 7 Dec 2026 10:00:00 GMT\r\n"
+           "Lines: 12\r\nMessage-ID: <a" +
+           QByteArray::number(n) + "@test>\r\n.\r\n";
 }
 
 // Cuts bytes into pieces of size n.
@@ -160,15 +164,15 @@ TEST_F(NntpTest, TheWalkListsEveryArticleOnceAndEndsAtTheLastNext)
     ASSERT_TRUE(session.Group("alt.test"));
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return next == 3; }));
     ScriptedLineServer::waitUntil([] { return false; }, 150);  // nothing more is sent
-    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP alt.test", "STAT 3000", "HEAD", "NEXT", "HEAD",
-                                         "NEXT", "HEAD", "NEXT"}));
+    EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP alt.test", "STAT 3000", "HEAD", "NEXT", "HEAD", "NEXT",
+                                         "HEAD", "NEXT"}));
     EXPECT_TRUE(seen.statuses.contains("Downloading Header Number 3000 to 4519"));
     EXPECT_EQ(session.GroupCount, "1520");
     EXPECT_EQ(seen.articles, (QStringList{"3000 - Subject: Hello number 0", "3001 - Subject: Hello number 1",
                                           "3002 - Subject: Hello number 2"}));
     ASSERT_EQ(seen.rows.size(), 3);
-    EXPECT_EQ(seen.rows[1], (QStringList{"", "Hello number 1", "Mon, 7 Dec 2026 10:00:00 GMT", "Ann <ann@test>",
-                                         "12", "3001"}));
+    EXPECT_EQ(seen.rows[1],
+              (QStringList{"", "Hello number 1", "Mon, 7 Dec 2026 10:00:00 GMT", "Ann <ann@test>", "12", "3001"}));
     EXPECT_EQ(NntpSession::ArticleNumber(seen.articles[2]), "3002");
 }
 
@@ -213,9 +217,16 @@ TEST_F(NntpTest, ALineLongerThanTheCapEndsTheCommandInsteadOfBeingCut)
     // Fed by hand, whole or in pieces: a body line of exactly the cap is read; one byte
     // more ends the command with a status text, and nothing after it is read as a line.
     const QByteArray cap(NntpSession::MaxLineBytes, 'x');
-    const QString stopped = QStringLiteral("A line from the news server is longer than 64 KB. Disconnected From news.test");
-    const struct { QByteArray line; bool taken; } cases[] = {
-        {cap, true}, {cap + "y", false}, {"short\r\n" + cap + "yy", false},
+    const QString stopped =
+        QStringLiteral("A line from the news server is longer than 64 KB. Disconnected From news.test");
+    const struct
+    {
+        QByteArray line;
+        bool taken;
+    } cases[] = {
+        {cap, true},
+        {cap + "y", false},
+        {"short\r\n" + cap + "yy", false},
     };
     for (const auto& c : cases) {
         for (int piece : {0, 1000, 65536}) {
@@ -263,7 +274,8 @@ TEST_F(NntpTest, ACommandThatHearsNothingEndsAfterTheSilence)
     ASSERT_TRUE(session.List());
     ASSERT_TRUE(ScriptedLineServer::waitUntil([this] { return !session.NewsConnected; }));
     EXPECT_EQ(seen.groups, QStringList{"alt.one"});
-    EXPECT_EQ(seen.statuses.last(), "The news server sent nothing for 0.3 seconds. Disconnected From " + server.address());
+    EXPECT_EQ(seen.statuses.last(),
+              "The news server sent nothing for 0.3 seconds. Disconnected From " + server.address());
     EXPECT_EQ(session.NewsState, "None");
     EXPECT_EQ(session.Winsock1().State(), Socket::sckClosed);
 }
@@ -303,11 +315,14 @@ TEST_F(NntpTest, HostNotFoundIsReportedWithItsNumber)
 QByteArray innHeader(int n, const QByteArray& subject, const QByteArray& extra = {})
 {
     const QByteArray id = "<a" + QByteArray::number(n) + "@tw.test>";
-    return "221 " + QByteArray::number(n) + " " + id + " head\r\n"
+    return "221 " + QByteArray::number(n) + " " + id +
+           " head\r\n"
            "Path: tw.test.invalid!.POSTED.localhost!not-for-mail\r\nFrom: Ann <ann@tw.test>\r\n"
-           "Newsgroups: tw.test\r\nSubject: " + subject + "\r\nDate: Sat, 12 Dec 2026 11:01:52 -0000 (UTC)\r\n"
-           "Message-ID: " + id + "\r\n" + extra + "Xref: tw.test.invalid tw.test:" + QByteArray::number(n) +
-           "\r\n.\r\n";
+           "Newsgroups: tw.test\r\nSubject: " +
+           subject +
+           "\r\nDate: Sat, 12 Dec 2026 11:01:52 -0000 (UTC)\r\n"
+           "Message-ID: " +
+           id + "\r\n" + extra + "Xref: tw.test.invalid tw.test:" + QByteArray::number(n) + "\r\n.\r\n";
 }
 
 // A server that greets in transit mode serves reader commands only after MODE READER
@@ -347,31 +362,44 @@ TEST_F(NntpTest, ARefusedCommandShowsTheServersReplyAndLeavesTheReaderIdle)
     const struct
     {
         const char* name;
-        const char* command;  // GROUP tw.test, LIST or BODY 7
+        const char* command;                        // GROUP tw.test, LIST or BODY 7
         QList<QPair<QString, QByteArray>> replies;  // line -> reply
         QString status;
     } cases[] = {
-        {"still in transit mode", "GROUP tw.test",
-         {{"MODE READER", "500 What?\r\n"}, {"GROUP tw.test", "401 MODE-READER\r\n"}}, "401 MODE-READER"},
-        {"no such group", "GROUP tw.test", {{"GROUP tw.test", "411 No such group tw.test\r\n"}},
+        {"still in transit mode",
+         "GROUP tw.test",
+         {{"MODE READER", "500 What?\r\n"}, {"GROUP tw.test", "401 MODE-READER\r\n"}},
+         "401 MODE-READER"},
+        {"no such group",
+         "GROUP tw.test",
+         {{"GROUP tw.test", "411 No such group tw.test\r\n"}},
          "411 No such group tw.test"},
-        {"login wanted", "GROUP tw.test", {{"GROUP tw.test", "480 Authentication required for command\r\n"}},
+        {"login wanted",
+         "GROUP tw.test",
+         {{"GROUP tw.test", "480 Authentication required for command\r\n"}},
          "480 Authentication required for command (the news server wants a login, and this reader does not "
          "log in)"},
-        {"stat refused", "GROUP tw.test",
+        {"stat refused",
+         "GROUP tw.test",
          {{"GROUP tw.test", "211 3 1 3 tw.test\r\n"}, {"STAT 1", "503 Overview unavailable\r\n"}},
          "503 Overview unavailable"},
-        {"head refused", "GROUP tw.test",
-         {{"GROUP tw.test", "211 3 1 3 tw.test\r\n"}, {"STAT 1", "223 1 <a1@tw.test> status\r\n"},
+        {"head refused",
+         "GROUP tw.test",
+         {{"GROUP tw.test", "211 3 1 3 tw.test\r\n"},
+          {"STAT 1", "223 1 <a1@tw.test> status\r\n"},
           {"HEAD", "480 Authentication required for command\r\n"}},
          "480 Authentication required for command (the news server wants a login, and this reader does not "
          "log in)"},
-        {"next refused", "GROUP tw.test",
-         {{"GROUP tw.test", "211 3 1 3 tw.test\r\n"}, {"STAT 1", "423 No such article number 1\r\n"},
+        {"next refused",
+         "GROUP tw.test",
+         {{"GROUP tw.test", "211 3 1 3 tw.test\r\n"},
+          {"STAT 1", "423 No such article number 1\r\n"},
           {"NEXT", "412 No newsgroup selected\r\n"}},
          "412 No newsgroup selected"},
         {"body refused", "BODY 7", {{"BODY 7", "423 No such article number 7\r\n"}}, "423 No such article number 7"},
-        {"binary garbage", "LIST", {{"LIST", "502 \x01\x02\xff\xfe\x1b[31m\x7f garbage\r\n"}},
+        {"binary garbage",
+         "LIST",
+         {{"LIST", "502 \x01\x02\xff\xfe\x1b[31m\x7f garbage\r\n"}},
          QStringLiteral("502 ??\u00ff\u00fe?[31m? garbage")},
     };
     for (const auto& c : cases) {
@@ -417,7 +445,9 @@ TEST_F(NntpTest, AGreetingThatTurnsTheReaderAwayIsShownAndEndsTheSession)
         QByteArray greeting, modeReply, status;
     } cases[] = {
         {"busy", "400 load at 31, try later\r\n", {}, "400 load at 31, try later"},
-        {"no permission", "502 You have no permission to talk.  Goodbye.\r\n", {},
+        {"no permission",
+         "502 You have no permission to talk.  Goodbye.\r\n",
+         {},
          "502 You have no permission to talk.  Goodbye"},
         {"busy reader", "200 tw.test.invalid InterNetNews server INN 2.7.1 ready (transit mode)\r\n",
          "400 load at 31, try later\r\n", "400 load at 31, try later"},
@@ -474,8 +504,8 @@ TEST_F(NntpTest, TheWalkPassesNumbersTheServerNoLongerHas)
     EXPECT_EQ(server.lines, (QStringList{"MODE READER", "GROUP tw.test", "STAT 1", "NEXT", "HEAD", "NEXT", "HEAD"}));
     EXPECT_EQ(seen.articles, (QStringList{"2 - Subject: Article 2", "3 - Subject: Article 3"}));
     ASSERT_EQ(seen.rows.size(), 2);
-    EXPECT_EQ(seen.rows[0], (QStringList{"", "Article 2", "Sat, 12 Dec 2026 11:01:52 -0000 (UTC)",
-                                         "Ann <ann@tw.test>", "", "2"}));
+    EXPECT_EQ(seen.rows[0],
+              (QStringList{"", "Article 2", "Sat, 12 Dec 2026 11:01:52 -0000 (UTC)", "Ann <ann@tw.test>", "", "2"}));
     EXPECT_EQ(session.NewsState, "None");
 }
 
@@ -492,9 +522,13 @@ TEST_F(NntpTest, AnEndlessNextEndsAtTheGroupsLastNumber)
         int rows;
         QStringList lines;
     } cases[] = {
-        {"numbers climb", [](int n) { return n + 1; }, 3,
+        {"numbers climb",
+         [](int n) { return n + 1; },
+         3,
          {"GROUP tw.test", "STAT 1", "HEAD", "NEXT", "HEAD", "NEXT", "HEAD"}},
-        {"numbers stand still", [](int) { return 2; }, 3,
+        {"numbers stand still",
+         [](int) { return 2; },
+         3,
          {"GROUP tw.test", "STAT 1", "HEAD", "NEXT", "HEAD", "NEXT", "HEAD"}},
         {"numbers jump past the last", [](int n) { return n + 5; }, 1, {"GROUP tw.test", "STAT 1", "HEAD", "NEXT"}},
     };
@@ -556,7 +590,8 @@ TEST_F(NntpTest, TheWalkStopsAtTheMostAGroupLists)
     ASSERT_TRUE(ScriptedLineServer::waitUntil([this] { return !session.walking() && !seen.rows.isEmpty(); }));
     ScriptedLineServer::waitUntil([] { return false; }, 100);
     EXPECT_EQ(seen.rows.size(), 4);
-    EXPECT_EQ(seen.statuses.last(), "Downloaded Header Number 100 to 999: the first 4 articles (the most a group lists)");
+    EXPECT_EQ(seen.statuses.last(),
+              "Downloaded Header Number 100 to 999: the first 4 articles (the most a group lists)");
     EXPECT_EQ(server.lines.last(), "HEAD");
 }
 
@@ -566,9 +601,9 @@ TEST_F(NntpTest, NoWalkStatusOutlivesTheWalk)
     const struct
     {
         const char* name;
-        QByteArray group;  // the reply to GROUP
+        QByteArray group;                                            // the reply to GROUP
         std::function<void(NntpSession&, ScriptedLineServer&)> end;  // once the first header is listed
-        QString status;    // "" -> "Disconnected From <server>"
+        QString status;                                              // "" -> "Disconnected From <server>"
     } cases[] = {
         {"empty group", "211 0 1 0 tw.test\r\n", nullptr, "Downloaded Header Number 1 to 0: 0 articles"},
         {"no next article", "211 4 1 4 tw.test\r\n", nullptr, "Downloaded Header Number 1 to 4: 1 article"},
@@ -671,7 +706,11 @@ TEST_F(NntpTest, ASlowReplyEndsWithAStatusText)
         QString status;  // the start of the status text
     } cases[] = {
         {"trickle", 200, {10, 1000}, NntpSession::DefaultCommandLimitMs, "The transfer was stopped: it averaged "},
-        {"slow and steady", 20, {10, 1000}, 1500, "The news server did not finish its answer to LIST within 1.5 seconds."},
+        {"slow and steady",
+         20,
+         {10, 1000},
+         1500,
+         "The news server did not finish its answer to LIST within 1.5 seconds."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -718,8 +757,8 @@ TEST_F(NntpTest, TheGroupListEndsAtItsBytesCap)
     ASSERT_TRUE(ScriptedLineServer::waitUntil([this] { return !session.NewsConnected; }));
     ASSERT_EQ(seen.groups.size(), 10);  // 100 bytes a name
     EXPECT_EQ(seen.groups[9].size(), 100);
-    EXPECT_EQ(seen.statuses.last(), "The group list holds more than 1000 bytes of names. Disconnected From " +
-                                        server.address());
+    EXPECT_EQ(seen.statuses.last(),
+              "The group list holds more than 1000 bytes of names. Disconnected From " + server.address());
 }
 
 // Article text in its declared charset, else UTF-8 when valid, else Windows-1252;
@@ -742,7 +781,12 @@ TEST(NewsTextTest, ArticlesAndHeadersAreDecodedByTheirCharset)
         {"KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4", "koi8-r", QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442")},
         {"unknown label", euroZurich.toUtf8(), "x-no-such-charset", euroZurich},
         {"declared UTF-8, bad bytes", "Z\xfcrich", "utf-8", QStringLiteral("Z\ufffdrich")},
-        {"control characters", QByteArray("a\x01" "b\tc\r\nd\x1b" "e\x7f", 11), "", QStringLiteral("a?b\tc\r\nd?e?")},
+        {"control characters",
+         QByteArray("a\x01"
+                    "b\tc\r\nd\x1b"
+                    "e\x7f",
+                    11),
+         "", QStringLiteral("a?b\tc\r\nd?e?")},
     };
     for (const auto& c : bodies)
         EXPECT_EQ(NewsText::Decode(c.bytes, c.charset), c.text) << c.name;
@@ -756,8 +800,7 @@ TEST(NewsTextTest, ArticlesAndHeadersAreDecodedByTheirCharset)
         {"Q, UTF-8", "=?UTF-8?Q?Z=C3=BCrich_prices?=", "", QStringLiteral("Z\u00fcrich prices")},
         {"B, UTF-8", "=?utf-8?b?WsO8cmljaCDigqw=?=", "", QStringLiteral("Z\u00fcrich \u20ac")},
         {"Q, Latin-1 word", "=?ISO-8859-1?q?Gr=FC=DFe?=", "", QStringLiteral("Gr\u00fc\u00dfe")},
-        {"plain text around a word", "Re: =?UTF-8?Q?caf=C3=A9?= tonight", "",
-         QStringLiteral("Re: caf\u00e9 tonight")},
+        {"plain text around a word", "Re: =?UTF-8?Q?caf=C3=A9?= tonight", "", QStringLiteral("Re: caf\u00e9 tonight")},
         {"blank between words dropped", "=?UTF-8?Q?a?=  =?UTF-8?Q?b?=", "", QStringLiteral("ab")},
         {"character split over two words", "=?UTF-8?Q?Z=C3?= =?UTF-8?Q?=BCrich?=", "", QStringLiteral("Z\u00fcrich")},
         {"words of two charsets", "=?ISO-8859-1?Q?=E9?= =?UTF-8?Q?=C3=A9?=", "", QStringLiteral("\u00e9\u00e9")},
@@ -827,4 +870,4 @@ TEST_F(NntpTest, NothingIsSentWhileNotConnected)
     EXPECT_FALSE(session.Connect());
 }
 
-} // namespace
+}  // namespace

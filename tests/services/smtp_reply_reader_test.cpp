@@ -36,7 +36,7 @@ const QStringList kReplies = {
 };
 const QString kLast = QStringLiteral("221 2.0.0 Bye");
 
-} // namespace
+}  // namespace
 
 TEST(SmtpReplyReader, ReadsADialogueAtOnceOrByteByByte)
 {

@@ -76,7 +76,8 @@ protected:
     void SetUp() override { Clock::setFixed(mailTime()); }
     void TearDown() override { Clock::setFixed(QDateTime()); }
 
-    SmtpResult send(SmtpSender& sender, const QString& server, const QString& body = QStringLiteral("Line one\n.\n.dotted"))
+    SmtpResult send(SmtpSender& sender, const QString& server,
+                    const QString& body = QStringLiteral("Line one\n.\n.dotted"))
     {
         return sender.SendEmail(server, QStringLiteral("Ann Smith"), QStringLiteral("ann@example.org"),
                                 QStringLiteral("Bob"), QStringLiteral("bob@example.org"), QStringLiteral("Hello"),
@@ -94,7 +95,7 @@ struct DialogueCase
     bool ok;
     QString error;
     QString reply;
-    QByteArray stream;  // every byte the client sent
+    QByteArray stream;                          // every byte the client sent
     QMap<QString, QByteArray> refuseBare = {};  // see ScriptedSmtpServer::refuseBare
 };
 
@@ -115,73 +116,149 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
     const QByteArray garbage("\x00\x07\x1b[2J\x90\xff\xfe\x01garbage\r\n", 19);
     QByteArray flood = "554 ";
     for (int i = 0; i < 1000; ++i)
-        flood += "\x01" "A";
+        flood += "\x01"
+                 "A";
     const auto greet = ScriptedSmtpServer::OnConnect::Greet;
     const QList<DialogueCase> cases = {
-        {"every reply as expected", {}, ScriptedSmtpServer::OnConnect::Greet, true, "", "250 queued as 42",
+        {"every reply as expected",
+         {},
+         ScriptedSmtpServer::OnConnect::Greet,
+         true,
+         "",
+         "250 queued as 42",
          wholeDialogue},
         {"replies in pieces and over several lines",
          {{"greeting", {"22", "0 scripted.test ready\r\n"}},
           {"helo", {"250-scripted.test\r\n", "250-SIZE 1000000\r", "\n250 HELP\r\n"}},
           {"mail", {"250 sen", "der ok\r\n"}},
           {"end", {"250-queued\r\n250 as 42\r\n"}}},
-         ScriptedSmtpServer::OnConnect::Greet, true, "", "250-queued\r\n250 as 42", wholeDialogue},
-        {"a reply of 600 lines, under 64 KiB", {{"helo", {longReply(600)}}}, ScriptedSmtpServer::OnConnect::Greet,
-         true, "", "250 queued as 42", wholeDialogue},
-        {"a reply of 700 lines, over 64 KiB", {{"helo", {longReply(700)}}}, ScriptedSmtpServer::OnConnect::Greet,
-         false, TooLong, "", Helo},
+         ScriptedSmtpServer::OnConnect::Greet,
+         true,
+         "",
+         "250-queued\r\n250 as 42",
+         wholeDialogue},
+        {"a reply of 600 lines, under 64 KiB",
+         {{"helo", {longReply(600)}}},
+         ScriptedSmtpServer::OnConnect::Greet,
+         true,
+         "",
+         "250 queued as 42",
+         wholeDialogue},
+        {"a reply of 700 lines, over 64 KiB",
+         {{"helo", {longReply(700)}}},
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         TooLong,
+         "",
+         Helo},
         {"recipient refused",
          {{"rcpt", {"550 no such user\r\n"}}},
-         ScriptedSmtpServer::OnConnect::Greet, false, improper + "250 Code recieved: 550 no such user",
-         "550 no such user", Helo + MailFrom + RcptTo + Quit},
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         improper + "250 Code recieved: 550 no such user",
+         "550 no such user",
+         Helo + MailFrom + RcptTo + Quit},
         {"unwelcome greeting",
          {{"greeting", {"554 go away\r\n"}}},
-         ScriptedSmtpServer::OnConnect::Greet, false, improper + "220 Code recieved: 554 go away", "554 go away",
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         improper + "220 Code recieved: 554 go away",
+         "554 go away",
          Quit},
         {"message refused after the end mark",
          {{"end", {"552 too big\r\n"}}},
-         ScriptedSmtpServer::OnConnect::Greet, false, improper + "250 Code recieved: 552 too big", "552 too big",
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         improper + "250 Code recieved: 552 too big",
+         "552 too big",
          wholeDialogue},
         {"no answer to the greeting", {}, ScriptedSmtpServer::OnConnect::StaySilent, false, TimedOut, "", ""},
         {"no answer after the message",
          {{"end", {}}},
-         ScriptedSmtpServer::OnConnect::Greet, false, TimedOut, "", Helo + MailFrom + RcptTo + Data + Message},
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         TimedOut,
+         "",
+         Helo + MailFrom + RcptTo + Data + Message},
         {"server hangs up at once", {}, ScriptedSmtpServer::OnConnect::CloseAtOnce, false, Closed, "", ""},
         {"server hangs up after the sender",
          {{"mail", {"<close>"}}},
-         ScriptedSmtpServer::OnConnect::Greet, false, Closed, "", Helo + MailFrom},
+         ScriptedSmtpServer::OnConnect::Greet,
+         false,
+         Closed,
+         "",
+         Helo + MailFrom},
 
         // What real servers answered the program, replayed: OpenSMTPD and a Postfix
         // with strict envelopes refuse an address without angle brackets; a server
         // that wants encryption or a login, or will not relay, says so with 530 or a
         // 5.7.x code; and a broken peer may send anything at all.
-        {"OpenSMTPD refuses a sender without brackets", {}, greet, true, "", "250 queued as 42", wholeDialogue,
+        {"OpenSMTPD refuses a sender without brackets",
+         {},
+         greet,
+         true,
+         "",
+         "250 queued as 42",
+         wholeDialogue,
          {{"mail", "553 5.1.0 Sender address syntax error\r\n"}}},
-        {"Postfix with strict envelopes refuses sender and recipient without brackets", {}, greet, true, "",
-         "250 queued as 42", wholeDialogue,
+        {"Postfix with strict envelopes refuses sender and recipient without brackets",
+         {},
+         greet,
+         true,
+         "",
+         "250 queued as 42",
+         wholeDialogue,
          {{"mail", "501 5.1.7 Bad sender address syntax\r\n"}, {"rcpt", "501 5.1.3 Bad recipient address syntax\r\n"}}},
-        {"STARTTLS required", {{"mail", {"530 5.7.0 Must issue a STARTTLS command first\r\n"}}}, greet, false,
+        {"STARTTLS required",
+         {{"mail", {"530 5.7.0 Must issue a STARTTLS command first\r\n"}}},
+         greet,
+         false,
          improper + "250 Code recieved: 530 5.7.0 Must issue a STARTTLS command first" + secure,
-         "530 5.7.0 Must issue a STARTTLS command first", Helo + MailFrom + Quit},
-        {"login required", {{"mail", {"530 5.7.0 Authentication required\r\n"}}}, greet, false,
+         "530 5.7.0 Must issue a STARTTLS command first",
+         Helo + MailFrom + Quit},
+        {"login required",
+         {{"mail", {"530 5.7.0 Authentication required\r\n"}}},
+         greet,
+         false,
          improper + "250 Code recieved: 530 5.7.0 Authentication required" + secure,
-         "530 5.7.0 Authentication required", Helo + MailFrom + Quit},
-        {"relay access denied", {{"rcpt", {"554 5.7.1 <bob@example.org>: Relay access denied\r\n"}}}, greet, false,
+         "530 5.7.0 Authentication required",
+         Helo + MailFrom + Quit},
+        {"relay access denied",
+         {{"rcpt", {"554 5.7.1 <bob@example.org>: Relay access denied\r\n"}}},
+         greet,
+         false,
          improper + "250 Code recieved: 554 5.7.1 <bob@example.org>: Relay access denied" + secure,
-         "554 5.7.1 <bob@example.org>: Relay access denied", Helo + MailFrom + RcptTo + Quit},
-        {"relay not permitted, without an enhanced code", {{"rcpt", {"550 relay not permitted\r\n"}}}, greet,
-         false, improper + "250 Code recieved: 550 relay not permitted" + secure, "550 relay not permitted",
+         "554 5.7.1 <bob@example.org>: Relay access denied",
+         Helo + MailFrom + RcptTo + Quit},
+        {"relay not permitted, without an enhanced code",
+         {{"rcpt", {"550 relay not permitted\r\n"}}},
+         greet,
+         false,
+         improper + "250 Code recieved: 550 relay not permitted" + secure,
+         "550 relay not permitted",
          Helo + MailFrom + RcptTo + Quit},
         {"an unknown user is no question of encryption",
-         {{"rcpt", {"550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown\r\n"}}}, greet, false,
+         {{"rcpt", {"550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown\r\n"}}},
+         greet,
+         false,
          improper + "250 Code recieved: 550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown",
-         "550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown", Helo + MailFrom + RcptTo + Quit},
+         "550 5.1.1 <bob@example.org>: Recipient address rejected: User unknown",
+         Helo + MailFrom + RcptTo + Quit},
         // The reply itself stays as it came; only the message is made fit to show.
-        {"binary garbage as the greeting", {{"greeting", {garbage}}}, greet, false,
-         improper + "220 Code recieved: ???[2J?\u00ff\u00fe?garbage", fromCp1252(garbage.chopped(2)), Quit},
-        {"a flood of control characters on one line", {{"greeting", {flood + "\r\n"}}}, greet, false,
+        {"binary garbage as the greeting",
+         {{"greeting", {garbage}}},
+         greet,
+         false,
+         improper + "220 Code recieved: ???[2J?\u00ff\u00fe?garbage",
+         fromCp1252(garbage.chopped(2)),
+         Quit},
+        {"a flood of control characters on one line",
+         {{"greeting", {flood + "\r\n"}}},
+         greet,
+         false,
          improper + "220 Code recieved: 554 " + QString(QStringLiteral("?A")).repeated(148) + "...",
-         fromCp1252(flood), Quit},
+         fromCp1252(flood),
+         Quit},
     };
 
     for (const DialogueCase& c : cases) {
@@ -211,8 +288,7 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
         EXPECT_EQ(rec.errors, c.ok ? QStringList() : QStringList{c.error});
         EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);
         if (c.ok) {
-            EXPECT_EQ(rec.statuses,
-                      (QStringList{"Connecting....", "Connected", "Sending Message", "Disconnecting"}));
+            EXPECT_EQ(rec.statuses, (QStringList{"Connecting....", "Connected", "Sending Message", "Disconnecting"}));
         }
     }
 }
@@ -227,7 +303,8 @@ TEST_F(SmtpTest, AddressesThatCannotGoOutAreRefusedBeforeAnyConnection)
         QString error;
     } cases[] = {
         {"no sender", "", "bob@example.org", "SMTP service error, the sender's e-mail address is missing"},
-        {"only blanks as sender", "  ", "bob@example.org", "SMTP service error, the sender's e-mail address is missing"},
+        {"only blanks as sender", "  ", "bob@example.org",
+         "SMTP service error, the sender's e-mail address is missing"},
         {"no recipient", "ann@example.org", "<>", "SMTP service error, the recipient's e-mail address is missing"},
         {"sender's name part beyond ASCII", QStringLiteral("j\u00f6rg@example.org"), "bob@example.org",
          "SMTP service error, an e-mail address can hold only ASCII characters before the \"@\""},
@@ -252,8 +329,9 @@ TEST_F(SmtpTest, AddressesThatCannotGoOutAreRefusedBeforeAnyConnection)
     ScriptedSmtpServer server;
     SmtpSender sender;
     sender.setTimeoutMs(2000);
-    ASSERT_TRUE(sender.SendEmail(server.address(), "Ann", QStringLiteral(" <ann@example.org> "), "",
-                                 QStringLiteral("bob@m\u00fcller.example"), "Hi", "Body")
+    ASSERT_TRUE(sender
+                    .SendEmail(server.address(), "Ann", QStringLiteral(" <ann@example.org> "), "",
+                               QStringLiteral("bob@m\u00fcller.example"), "Hi", "Body")
                     .ok);
     EXPECT_TRUE(server.received.contains("mail from: <ann@example.org>\r\nrcpt to: <bob@xn--mller-kva.example>\r\n"))
         << server.received.toStdString();
@@ -265,10 +343,10 @@ TEST_F(SmtpTest, LineBreaksNeverReachTheHeaderOrTheCommands)
     ScriptedSmtpServer server;
     SmtpSender sender;
     sender.setTimeoutMs(2000);
-    const SmtpResult result =
-        sender.SendEmail(server.address(), QStringLiteral("Ann\r\nBcc: eve@example.org"),
-                         QStringLiteral("ann@example.org"), QStringLiteral("\nBob\r"), QStringLiteral("bob@example.org"),
-                         QStringLiteral("Hi\r\n\r\nInjected body"), QStringLiteral("Body"));
+    const SmtpResult result = sender.SendEmail(server.address(), QStringLiteral("Ann\r\nBcc: eve@example.org"),
+                                               QStringLiteral("ann@example.org"), QStringLiteral("\nBob\r"),
+                                               QStringLiteral("bob@example.org"),
+                                               QStringLiteral("Hi\r\n\r\nInjected body"), QStringLiteral("Body"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(maskMessageId(server.received)
                     .contains("From: \"Ann Bcc: eve@example.org\" <ann@example.org>\r\n"
@@ -530,21 +608,27 @@ TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
          "=?UTF-8?Q?=E2=9C=93_=E6=A0=AA=E4=BE=A1?=", "7bit"},
         {"long CJK subject, folded", "Ann", QString(QStringLiteral("\u682a\u4fa1 \U0001F4C8 ")).repeated(30), "Hi",
          nullptr, nullptr, "7bit"},
-        {"subject that looks encoded", "Ann", "=?UTF-8?Q?no?=", "Hi", nullptr, "=?UTF-8?Q?=3D=3FUTF-8=3FQ=3Fno=3F=3D?=",
-         "7bit"},
+        {"subject that looks encoded", "Ann", "=?UTF-8?Q?no?=", "Hi", nullptr,
+         "=?UTF-8?Q?=3D=3FUTF-8=3FQ=3Fno=3F=3D?=", "7bit"},
         {"line over 998 octets", "Ann", "Log", longAscii + "\nshort", nullptr, "Log", "quoted-printable"},
         {"body with a dot line", "Ann", "Dots", "before\n.\n..two\nafter", nullptr, "Dots", ""},
-        {"body beyond ASCII with a dot line and a From line",
-         "Ann", "Mixed", QStringLiteral("Gr\u00fc\u00dfe \u2713\n.\nFrom here\n.\u682a\ntrailing blank \n\nend"),
-         nullptr, "Mixed", "quoted-printable"},
+        {"body beyond ASCII with a dot line and a From line", "Ann", "Mixed",
+         QStringLiteral("Gr\u00fc\u00dfe \u2713\n.\nFrom here\n.\u682a\ntrailing blank \n\nend"), nullptr, "Mixed",
+         "quoted-printable"},
         {"body beyond ASCII on a long line", "Ann", "Long", QString(QStringLiteral("\u682a\u4fa1=")).repeated(400),
          nullptr, "Long", "quoted-printable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MailMessage::Fields fields{c.fromName,  "ann@example.org", "Bob", "bob@example.org",
-                                         c.subject,   c.body,            "Tue, 08 Dec 2026 07:16:42 -0600",
-                                         "Mailer 1",  "<1@example.org>"};
+        const MailMessage::Fields fields{c.fromName,
+                                         "ann@example.org",
+                                         "Bob",
+                                         "bob@example.org",
+                                         c.subject,
+                                         c.body,
+                                         "Tue, 08 Dec 2026 07:16:42 -0600",
+                                         "Mailer 1",
+                                         "<1@example.org>"};
         const QByteArray header = MailMessage::Header(fields);
         const QByteArray body = MailMessage::Body(c.body);
         const QByteArray wire = header + "\r\n" + body;
@@ -566,7 +650,9 @@ TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
             names << f.first;
         QList<QByteArray> expected{"From", "Date", "X-Mailer", "To", "Subject", "Message-ID"};
         if (*c.encoding)
-            expected << "MIME-Version" << "Content-Type" << "Content-Transfer-Encoding";
+            expected << "MIME-Version"
+                     << "Content-Type"
+                     << "Content-Transfer-Encoding";
         EXPECT_EQ(names, expected);
         if (c.fromLine) {
             EXPECT_EQ(mail.field("From"), c.fromLine);
@@ -630,9 +716,11 @@ TEST(SmtpPieces, AMailboxWithoutANameIsTheBareAddress)
     // The Message-ID: time in UTC, random bits, the sender's domain or the program's.
     const QDateTime when(QDate(2026, 12, 8), QTime(7, 16, 42), QTimeZone(-6 * 3600));
     const QString one = MailMessage::NewMessageId(when, "ann@Example.org", "tradewright.orvane");
-    EXPECT_TRUE(QRegularExpression("^<20261208131642\\.[0-9a-f]{16}@example\\.org>$").match(one).hasMatch()) << one.toStdString();
+    EXPECT_TRUE(QRegularExpression("^<20261208131642\\.[0-9a-f]{16}@example\\.org>$").match(one).hasMatch())
+        << one.toStdString();
     EXPECT_NE(one, MailMessage::NewMessageId(when, "ann@example.org", "tradewright.orvane"));
-    EXPECT_TRUE(MailMessage::NewMessageId(when, "ann@[127.0.0.1]", "tradewright.orvane").endsWith("@tradewright.orvane>"));
+    EXPECT_TRUE(
+        MailMessage::NewMessageId(when, "ann@[127.0.0.1]", "tradewright.orvane").endsWith("@tradewright.orvane>"));
 }
 
 // ---- against a real mail server --------------------------------------------------
@@ -659,7 +747,8 @@ TEST_F(RealSmtpServer, MessageArrivesWithExactHeadersAndBody)
 {
     SmtpSender sender;
     sender.setTimeoutMs(10000);
-    const QString body = QStringLiteral("Dear maker,\r\n.\r\n.starts with a dot\nCaf\u00e9 prices: 1,234.50\r\n\r\nRegards");
+    const QString body =
+        QStringLiteral("Dear maker,\r\n.\r\n.starts with a dot\nCaf\u00e9 prices: 1,234.50\r\n\r\nRegards");
     const SmtpResult r = sender.SendEmail(server(), QStringLiteral("Ann Smith"), QStringLiteral("ann@example.org"),
                                           QStringLiteral("Orvane"), QStringLiteral("support@example.org"),
                                           QStringLiteral("Tradewright User Feedback"), body);
@@ -690,7 +779,8 @@ TEST_F(RealSmtpServer, MessageArrivesWithExactHeadersAndBody)
     const QByteArray second = maskMessageId(file("2.eml"));
     EXPECT_TRUE(second.startsWith("From: - <ann@example.org>\r\nDate: "));
     EXPECT_TRUE(second.contains("\r\nTo: <support@example.org>\r\nSubject: Second\r\nMessage-ID: <id>\r\n\r\nTwo\r\n"));
-    EXPECT_NE(maildecode::parse(file("1.eml")).field("Message-ID"), maildecode::parse(file("2.eml")).field("Message-ID"));
+    EXPECT_NE(maildecode::parse(file("1.eml")).field("Message-ID"),
+              maildecode::parse(file("2.eml")).field("Message-ID"));
 }
 
 TEST_F(RealSmtpServer, RefusedRecipientEndsTheDialogue)
@@ -710,4 +800,4 @@ TEST_F(RealSmtpServer, RefusedRecipientEndsTheDialogue)
     EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);
 }
 
-} // namespace
+}  // namespace

@@ -79,7 +79,8 @@ TEST_F(SpeechTest, PriceLineIsTheStoredTextsInTheirPlaces)
     row.LastPrice = QStringLiteral("105 1/4");
     row.Change = QStringLiteral("-1.50");
     row.PctChange = QStringLiteral("-1.4%");
-    EXPECT_EQ(SpokenPriceLine(row), rt::CrLf + QStringLiteral("Acme Tools, Last Price: 105 1/4, change: -1.50, -1.4%."));
+    EXPECT_EQ(SpokenPriceLine(row),
+              rt::CrLf + QStringLiteral("Acme Tools, Last Price: 105 1/4, change: -1.50, -1.4%."));
 }
 
 TEST_F(SpeechTest, SelectedPricesComeOnlyFromTheSelectedStocksOwnRow)
@@ -90,10 +91,9 @@ TEST_F(SpeechTest, SelectedPricesComeOnlyFromTheSelectedStocksOwnRow)
         const char* symbol;
         int row;  // the row whose line is spoken; -1 for none
     } cases[] = {
-        {"BBB", 1}, {"AAA", 0}, {"CCC", 2},
-        {"ZZZ", -1},  // not in the set: not row 0's prices
-        {"", -1},     // nothing selected: not the first free row's empty prices
-        {"bbb", -1},  // symbols compare exactly
+        {"BBB", 1},  {"AAA", 0}, {"CCC", 2}, {"ZZZ", -1},  // not in the set: not row 0's prices
+        {"", -1},                                          // nothing selected: not the first free row's empty prices
+        {"bbb", -1},                                       // symbols compare exactly
     };
     for (const Case& c : cases) {
         CurrentSymbol() = QString::fromLatin1(c.symbol);
@@ -106,8 +106,8 @@ TEST_F(SpeechTest, AllPricesAreEveryUsedRowInOrderAndEmptyForAnEmptySet)
 {
     EXPECT_EQ(AllStockPrices(), QString());
     fillSet({QStringLiteral("AAA"), QStringLiteral("BBB")});
-    EXPECT_EQ(AllStockPrices(), rt::CrLf + QStringLiteral("AAA Corp, Last Price: 10.25, change: +0.1, +1.5%.") + rt::CrLf
-                                    + QStringLiteral("BBB Corp, Last Price: 11.25, change: +0.2, +2.5%."));
+    EXPECT_EQ(AllStockPrices(), rt::CrLf + QStringLiteral("AAA Corp, Last Price: 10.25, change: +0.1, +1.5%.") +
+                                    rt::CrLf + QStringLiteral("BBB Corp, Last Price: 11.25, change: +0.2, +2.5%."));
 }
 
 TEST_F(SpeechTest, EachSemicolonOfTheHeadlinesEndsASentenceAndALine)
@@ -347,10 +347,10 @@ struct VoiceScript
     QMutex mutex;
     QWaitCondition letGo;
     bool hold = false;
-    int inside = 0;       // calls waiting now
-    int made = 0;         // engines made
-    int raiseOnSay = 0;   // say raises an error, and errorCode reads this
-    int laterError = 0;   // errorCode reads this once a text was said
+    int inside = 0;      // calls waiting now
+    int made = 0;        // engines made
+    int raiseOnSay = 0;  // say raises an error, and errorCode reads this
+    int laterError = 0;  // errorCode reads this once a text was said
     bool speaking = false;
     QStringList calls;
 
@@ -455,8 +455,8 @@ protected:
     {
         const std::shared_ptr<VoiceScript> script = m_script;
         m_voiceScope.reset();
-        m_voice = std::make_unique<Speech::ThreadedEngine>(
-            [script] { return std::make_unique<ScriptedVoice>(script); }, answerLimitMs);
+        m_voice = std::make_unique<Speech::ThreadedEngine>([script] { return std::make_unique<ScriptedVoice>(script); },
+                                                           answerLimitMs);
         m_voiceScope.emplace(*m_voice);
         return *m_voice;
     }
@@ -552,7 +552,7 @@ TEST_F(ThreadedSpeechTest, AnEngineErrorIsToldOnceAndClosesTheWindow)
         const char* message;
     } cases[] = {
         {-2147467259, 0, "Error using speech engine, 80004005"},  // say itself fails
-        {0, 4, "Error using speech engine, 4"},                    // the sound device fails while speaking
+        {0, 4, "Error using speech engine, 4"},                   // the sound device fails while speaking
     };
     for (const auto& c : cases) {
         test::dialogs().reset();
@@ -612,4 +612,4 @@ TEST_F(ThreadedSpeechTest, TheSpeakingStateFollowsTheCommandsAndThenTheEngine)
     EXPECT_EQ(v.errorCode(), 0);
 }
 
-} // namespace
+}  // namespace

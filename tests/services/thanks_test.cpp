@@ -54,28 +54,27 @@ protected:
     QMetaObject::Connection m_opener;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ThanksTest, FeedbackTextLayout)
 {
-    ThanksFeedback::Answers a{"25-33", "Female", "Norway", "0150", "Yes", "A friend recommends me",
-                              "Nice.\r\nMore charts please"};
+    ThanksFeedback::Answers a{
+        "25-33", "Female", "Norway", "0150", "Yes", "A friend recommends me", "Nice.\r\nMore charts please"};
     const QString text = ThanksFeedback::BuildText(a, "me@home.test", "3/7/24", "Orvane Tradewright 5.4");
-    const QString expected = QStringLiteral(
-        "    Tradewright Orvane Tradewright 5.4 First Time User Feedback\r\n"
-        "    ________________________________________\r\n"
-        "\r\n"
-        "Date............ 3/7/24\r\n"
-        "From............ me@home.test\r\n"
-        "Group age....... 25-33\r\n"
-        "Gender.......... Female\r\n"
-        "Country......... Norway\r\n"
-        "Zip............. 0150\r\n"
-        "Parchase........ Yes\r\n"
-        "Heard........... A friend recommends me\r\n"
-        "____________________________________________________\r\n"
-        "Comments: Nice.\r\nMore charts please\r\n"
-        "____________________________________________________");
+    const QString expected = QStringLiteral("    Tradewright Orvane Tradewright 5.4 First Time User Feedback\r\n"
+                                            "    ________________________________________\r\n"
+                                            "\r\n"
+                                            "Date............ 3/7/24\r\n"
+                                            "From............ me@home.test\r\n"
+                                            "Group age....... 25-33\r\n"
+                                            "Gender.......... Female\r\n"
+                                            "Country......... Norway\r\n"
+                                            "Zip............. 0150\r\n"
+                                            "Parchase........ Yes\r\n"
+                                            "Heard........... A friend recommends me\r\n"
+                                            "____________________________________________________\r\n"
+                                            "Comments: Nice.\r\nMore charts please\r\n"
+                                            "____________________________________________________");
     EXPECT_EQ(text, expected);
 }
 
@@ -89,8 +88,11 @@ TEST_F(ThanksTest, WhenTheAnswersAreQueued)
         const char* typedServer;   // the input box's answer; nullptr: no box expected
         bool queued;
     } cases[] = {
-        {"only group, purchase, heard and zip", {"16-24", "", "", "1000", "No", "I forced to use it.", ""},
-         "smtp.test", nullptr, false},
+        {"only group, purchase, heard and zip",
+         {"16-24", "", "", "1000", "No", "I forced to use it.", ""},
+         "smtp.test",
+         nullptr,
+         false},
         {"gender alone, server stored", {"", "Male", "", "", "", "", ""}, "smtp.test", nullptr, true},
         {"comments alone, no server, none given", {"", "", "", "", "", "", "hi"}, nullptr, "", false},
         {"one-letter server counts as missing", {"", "", "Chad", "", "", "", ""}, "x", "smtp.typed.test", true},
@@ -109,7 +111,8 @@ TEST_F(ThanksTest, WhenTheAnswersAreQueued)
         EXPECT_EQ(boxes, c.typedServer ? 1 : 0);
         if (boxes == 1) {
             EXPECT_EQ(test::dialogs().shown[0].title, "Mail Server");
-            EXPECT_TRUE(test::dialogs().shown[0].prompt.startsWith("Please enter your mail server address.\r\nEx.: \""));
+            EXPECT_TRUE(
+                test::dialogs().shown[0].prompt.startsWith("Please enter your mail server address.\r\nEx.: \""));
         }
         if (c.queued) {
             EXPECT_EQ(setting(Settings::Q_Message), QMessage());
@@ -161,9 +164,9 @@ TEST_F(ThanksTest, QueuedTextFromTheWindow)
     // Email unset: the From line ends after its label.
     const QString expected = QStringLiteral("    Tradewright Orvane Tradewright 5.4 First Time User Feedback\r\n"
                                             "    ________________________________________\r\n\r\n"
-                                            "Date............ ")
-                           + today()
-                           + QStringLiteral("\r\n"
+                                            "Date............ ") +
+                             today() +
+                             QStringLiteral("\r\n"
                                             "From............ \r\n"
                                             "Group age....... 43-51\r\n"
                                             "Gender.......... Male\r\n"

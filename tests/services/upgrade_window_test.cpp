@@ -47,7 +47,11 @@ TEST_F(UpgradeWindowTest, CancelInTheSaveDialogKeepsStartDownloadDisabled)
 TEST_F(UpgradeWindowTest, TheLinksOpenTheProductPage)
 {
     Sites::Override(Site::Maker, "127.0.0.1", 8080);
-    const struct { int index; const char* address; } cases[] = {
+    const struct
+    {
+        int index;
+        const char* address;
+    } cases[] = {
         {1, "http://127.0.0.1:8080/tradewright.htm"},
         {2, "http://127.0.0.1:8080/tradewright.htm#download"},
     };
@@ -118,4 +122,4 @@ TEST_F(UpgradeWindowTest, TheRateTimerTickShowsItsTexts)
     EXPECT_EQ(w.Label3->text(), "Dun");
 }
 
-} // namespace
+}  // namespace

@@ -53,8 +53,8 @@ protected:
     // lies past character 32,767.
     static QByteArray behindLongHead(const QByteArray& page)
     {
-        return QByteArray("<html><head><meta name=\"filler\" content=\"") + QByteArray(40 * 1024, 'x')
-            + QByteArray("\"></head>") + page;
+        return QByteArray("<html><head><meta name=\"filler\" content=\"") + QByteArray(40 * 1024, 'x') +
+               QByteArray("\"></head>") + page;
     }
 
     static QString standardMessage(const QString& name)

@@ -11,10 +11,26 @@
 
 namespace {
 
-const QStringList kHeaders = {"",        "Companey",  "Last Sale",      "Change",         "% Change",
-                              "Volume",  "Today's High", "Today's Low", "Bid",            "Ask",
-                              "Last Trade Size", "Open", "Previous Close", "52 Week High", "52 Week Low",
-                              "EPS",     "P/E Ratio", "Dividend Per Sharev", "Exchange", "Industry",
+const QStringList kHeaders = {"",
+                              "Companey",
+                              "Last Sale",
+                              "Change",
+                              "% Change",
+                              "Volume",
+                              "Today's High",
+                              "Today's Low",
+                              "Bid",
+                              "Ask",
+                              "Last Trade Size",
+                              "Open",
+                              "Previous Close",
+                              "52 Week High",
+                              "52 Week Low",
+                              "EPS",
+                              "P/E Ratio",
+                              "Dividend Per Sharev",
+                              "Exchange",
+                              "Industry",
                               "Last Update"};
 
 // A stock whose every quote text differs, so a cell shows which field it came from.
@@ -52,7 +68,7 @@ void setStocks(const std::vector<StockRec>& rows)
     StockCount() = static_cast<std::int16_t>(rows.size());
 }
 
-} // namespace
+}  // namespace
 
 class CurrentQuotes : public SheetsTest
 {
@@ -103,10 +119,9 @@ TEST_F(CurrentQuotes, SetRowKShowsInGridRowKPlusTwoAndRowsWithoutQuotesAreLeftOu
     FlexGrid& g = grid();
 
     ASSERT_EQ(g.Rows(), 4);
-    EXPECT_EQ(rowTexts(g, 2),
-              QStringList({"", "Acme Widgets", "10.50", "+0.15", "+1.5%", "12345678", "10.90", "10.10", "10.45",
-                           "10.55", "300", "10.20", "10.35", "12.00", "8.00", "0.61", "17.2", "0.40", "NYSE",
-                           "Tools", "4:01pm"}));
+    EXPECT_EQ(rowTexts(g, 2), QStringList({"",      "Acme Widgets", "10.50", "+0.15", "+1.5%", "12345678", "10.90",
+                                           "10.10", "10.45",        "10.55", "300",   "10.20", "10.35",    "12.00",
+                                           "8.00",  "0.61",         "17.2",  "0.40",  "NYSE",  "Tools",    "4:01pm"}));
     EXPECT_EQ(g.TextMatrix(3, 1), "Bolt Works");
     EXPECT_EQ(g.RowHeight(1), 0);
 }
@@ -125,7 +140,12 @@ TEST_F(CurrentQuotes, EmptyRecordAddsNoRowWithFractionsOnOrOff)
 
 TEST_F(CurrentQuotes, PriceAndVolumeSettings)
 {
-    struct Case { const char* fractions; const char* volume; QString last, change, vol, open; };
+    struct Case
+    {
+        const char* fractions;
+        const char* volume;
+        QString last, change, vol, open;
+    };
     const Case cases[] = {
         {"1", "1", "27.50", "0.13", "12,345,678", "-1.50"},
         {"0", "0", "27 1/2", "1/8", "12345678", "-1 1/2"},
@@ -154,7 +174,15 @@ TEST_F(CurrentQuotes, PriceAndVolumeSettings)
 
 TEST_F(CurrentQuotes, TrendAndAlertPictures)
 {
-    struct Case { const char* name; QString pct; QString price; float low, high; QString picture; int align; };
+    struct Case
+    {
+        const char* name;
+        QString pct;
+        QString price;
+        float low, high;
+        QString picture;
+        int align;
+    };
     const int centred = FlexGrid::flexAlignCenterCenter;
     const Case cases[] = {
         {"falling", "-0.5%", "10", 0, 0, "DN", centred},
@@ -304,7 +332,8 @@ TEST_F(CurrentQuotes, OneStocksNewPricesRedrawItsRowAsAWholeRedrawWould)
             QString row = QString::number(g.RowData(r));
             for (int c = 0; c < g.Cols(); ++c) {
                 const FlexGrid::CellFormat f = g.cellFormat(r, c);
-                row += QStringLiteral("|%1/%2/%3/%4").arg(g.TextMatrix(r, c), f.picture).arg(f.foreColor).arg(f.backColor);
+                row +=
+                    QStringLiteral("|%1/%2/%3/%4").arg(g.TextMatrix(r, c), f.picture).arg(f.foreColor).arg(f.backColor);
             }
             s.cells << row;
         }

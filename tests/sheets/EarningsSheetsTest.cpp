@@ -19,7 +19,7 @@ QStringList column(const FlexGrid& g, int col, int firstRow, int lastRow)
     return cells;
 }
 
-} // namespace
+}  // namespace
 
 class EarningsSheetsTest : public CachedSheetTest
 {
@@ -38,29 +38,51 @@ TEST_F(EarningsSheetsTest, EachTableFillsColumnByColumn)
         QStringList header;  // row 0, title included
         QStringList column0;
         QStringList column1;
-        int lastCol;             // the last column the page fills
+        int lastCol;  // the last column the page fills
         QStringList lastColumn;
-        int dataRowHeight;       // 0: not checked
+        int dataRowHeight;  // 0: not checked
     };
     const Case cases[] = {
-        {"EG", 4, 7,
+        {"EG",
+         4,
+         7,
          {"ACME\r\nEarnings Growth", "Growth Est", "ACME", "Industry", "Sector", "Index \r\n(S&P)", ""},
-         {"Last 5 Years", "this Year", "Next Year"}, {"12%", "10%", "15%"}, 3, {"7%", "6%", "5%"}, 2 * kBase},
+         {"Last 5 Years", "this Year", "Next Year"},
+         {"12%", "10%", "15%"},
+         3,
+         {"7%", "6%", "5%"},
+         2 * kBase},
         // No line break before "(" in this header; empty values leave no gaps.
-        {"EH", 5, 6, {"ACME\r\nEarnings History", "Mar 01", "Jun 01", "Sep 01 (restated)", "Dec 01", ""},
-         {"EPS Est", "EPS Actual", "Difference", "Surprise %"}, {"0.40", "0.42", "0.02", "5%"},
-         4, {"0.50", "0.55", "0.05", "10%"}, kBase},
-        {"ER", 7, 5,
+        {"EH",
+         5,
+         6,
+         {"ACME\r\nEarnings History", "Mar 01", "Jun 01", "Sep 01 (restated)", "Dec 01", ""},
+         {"EPS Est", "EPS Actual", "Difference", "Surprise %"},
+         {"0.40", "0.42", "0.02", "5%"},
+         4,
+         {"0.50", "0.55", "0.05", "10%"},
+         kBase},
+        {"ER",
+         7,
+         5,
          {"ACME\r\nEarnings Estimates", "this Qtr \r\n(Mar 02)", "Next Qtr \r\n(Jun 02)", "this Year \r\n(Dec 02)",
           "Next Year \r\n(Dec 03)"},
          {"Avg Estimate", "No. of Analysts", "Low Estimate", "High Estimate", "Year Ago EPS", "Growth & Change"},
-         {"0.50", "12", "0.45", "0.55", "0.40", "25%"}, 4, {"2.60", "13", "2.30", "2.90", "2.20", "18%"}, kBase},
+         {"0.50", "12", "0.45", "0.55", "0.40", "25%"},
+         4,
+         {"2.60", "13", "2.30", "2.90", "2.20", "18%"},
+         kBase},
         // Found although the page writes "Trend" with a capital T.
-        {"EC", 6, 5,
+        {"EC",
+         6,
+         5,
          {"ACME\r\nConsensus EPS Trend", "this Qtr \r\n(Mar 02)", "Next Qtr \r\n(Jun 02)", "this Year \r\n(Dec 02)",
           "Next Year \r\n(Dec 03)"},
          {"Current", "7 Days Ago", "30 Days Ago", "60 Days Ago", "90 Days Ago"},
-         {"0.50", "0.50", "0.49", "0.48", "0.47"}, 4, {"2.60", "2.60", "2.59", "2.58", "2.57"}, 0},
+         {"0.50", "0.50", "0.49", "0.48", "0.47"},
+         4,
+         {"2.60", "2.60", "2.59", "2.58", "2.57"},
+         0},
     };
     // The tag case is evened out by plain replacement: "This" reads "this".
     for (const Case& c : cases) {
@@ -135,8 +157,10 @@ TEST_F(EarningsSheetsTest, FailuresShowTheStandardMessageOrABlankGrid)
     auto with = [](QByteArray bytes, const QByteArray& from, const QByteArray& to) { return bytes.replace(from, to); };
     // More values than the columns hold.
     const QByteArray surplus[] = {
-        with(page(), "<td>7%<br>6%<br>5%</td>", "<td>7%<br>6%<br>5%</td><td>1<br>2<br>3<br>4<br>5<br>6<br>7<br>8<br>9<br>10</td>"),
-        with(page(), "<td>0.50<br>0.55<br>0.05<br>10%</td>", "<td>0.50<br>0.55<br>0.05<br>10%</td><td>1<br>2<br>3<br>4<br>5</td>"),
+        with(page(), "<td>7%<br>6%<br>5%</td>",
+             "<td>7%<br>6%<br>5%</td><td>1<br>2<br>3<br>4<br>5<br>6<br>7<br>8<br>9<br>10</td>"),
+        with(page(), "<td>0.50<br>0.55<br>0.05<br>10%</td>",
+             "<td>0.50<br>0.55<br>0.05<br>10%</td><td>1<br>2<br>3<br>4<br>5</td>"),
         with(page(), "2.90<br>2.20<br>18%</TD>", "2.90<br>2.20<br>18%</TD><TD>1</TD>"),
         with(page(), "2.58<br>2.57</TD>", "2.58<br>2.57</TD><TD>1</TD>"),
     };

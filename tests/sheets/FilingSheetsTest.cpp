@@ -19,11 +19,10 @@ QByteArray filingsPage()
     return PageViewTest::page("filings/filings.htm");
 }
 
-} // namespace
+}  // namespace
 
 class FilingSheets : public PageViewTest
-{
-};
+{};
 
 TEST_F(FilingSheets, InsiderTradesSplitLinkedNamesAndKeepOnlyLowerCaseRows)
 {
@@ -38,15 +37,15 @@ TEST_F(FilingSheets, InsiderTradesSplitLinkedNamesAndKeepOnlyLowerCaseRows)
     EXPECT_EQ(g.TextMatrix(1, 2), "Acme Widgets\r\nInsider Trades");
     EXPECT_TRUE(g.cellFormat(1, 2).bold);
     EXPECT_EQ(g.cellFormat(1, 2).textStyle, 3);
-    EXPECT_EQ(rowTexts(g, 2), QStringList({"Nov 3, 2026", "/ins/doe-john.html", "DOE JOHN", "Sale", "1,000",
-                                           "Direct", "$12.50", "$12,500"}));
+    EXPECT_EQ(rowTexts(g, 2), QStringList({"Nov 3, 2026", "/ins/doe-john.html", "DOE JOHN", "Sale", "1,000", "Direct",
+                                           "$12.50", "$12,500"}));
     // "&amp;" reads "&"; a tab inside a cell is a blank, trimmed away here.
-    EXPECT_EQ(rowTexts(g, 3), QStringList({"Oct 20, 2026", "/ins/roe-mary.html", "ROE MARY & CO", "Purchase",
-                                           "500", "Indirect", "$11.00", "$5,500"}));
+    EXPECT_EQ(rowTexts(g, 3), QStringList({"Oct 20, 2026", "/ins/roe-mary.html", "ROE MARY & CO", "Purchase", "500",
+                                           "Indirect", "$11.00", "$5,500"}));
     // An upper-case anchor is not split: the name lands in column 1 and the rest
     // moves one column to the left.
-    EXPECT_EQ(rowTexts(g, 4), QStringList({"Oct 1, 2026", "POE ALAN", "Sale", "200", "Direct", "$10.00",
-                                           "$2,000", ""}));
+    EXPECT_EQ(rowTexts(g, 4),
+              QStringList({"Oct 1, 2026", "POE ALAN", "Sale", "200", "Direct", "$10.00", "$2,000", ""}));
     for (int r = 2; r <= 4; ++r) {
         EXPECT_EQ(g.cellFormat(r, 2).foreColor, kBlue) << r;
         EXPECT_TRUE(g.cellFormat(r, 2).underline) << r;
@@ -85,15 +84,14 @@ TEST_F(FilingSheets, FilingsKeepTheirLinkTargetsWhole)
     EXPECT_FALSE(g.cellFormat(1, 2).underline);
     // The anchor's text in column 1 (blue, underlined), its target three columns to
     // the right, "/Archives" and all; "&nbsp;" is dropped.
-    EXPECT_EQ(rowTexts(g, 2), QStringList({"2026-11-03", "10-Q", "Quarterly reportfor Q3", "",
-                                           "/Archives/acme/q3.htm", "", ""}));
+    EXPECT_EQ(rowTexts(g, 2),
+              QStringList({"2026-11-03", "10-Q", "Quarterly reportfor Q3", "", "/Archives/acme/q3.htm", "", ""}));
     EXPECT_EQ(g.cellFormat(2, 1).foreColor, kBlue);
     EXPECT_TRUE(g.cellFormat(2, 1).underline);
     // An empty cell is skipped, not counted; the image link leaves only its target.
     EXPECT_EQ(rowTexts(g, 3), QStringList({"2026-10-15", "", "", "", "/Archives/acme/8k.htm", "", ""}));
     // A colon splits the description.
-    EXPECT_EQ(rowTexts(g, 4), QStringList({"2026-08-01", "10-Q", "Note", "restated", "/Archives/acme/q2.htm",
-                                           "", ""}));
+    EXPECT_EQ(rowTexts(g, 4), QStringList({"2026-08-01", "10-Q", "Note", "restated", "/Archives/acme/q2.htm", "", ""}));
     // A row of empty cells still takes a grid row.
     EXPECT_EQ(rowTexts(g, 5), QStringList({"", "", "", "", "", "", ""}));
     EXPECT_EQ(g.RowHeight(0), 300);
@@ -132,7 +130,8 @@ TEST_F(FilingSheets, FailuresShowTheirMessageOnTheMainGridAlsoWhileZooming)
     const QByteArray filingsHead = "<html>Sort By<table></table><table><tr><td>h</td></tr>";
     const std::vector<Failure> cases = {
         {"insider: no page", "IT", "_it.Sh", "", true},
-        {"insider: no start marker", "IT", "_it.Sh", QByteArray(insiderPage()).replace("Insider Trades", "Trades"), true},
+        {"insider: no start marker", "IT", "_it.Sh", QByteArray(insiderPage()).replace("Insider Trades", "Trades"),
+         true},
         {"insider: no end marker", "IT", "_it.Sh", QByteArray(insiderPage()).replace("</html", "</body"), true},
         {"insider: a ninth cell", "IT", "_it.Sh", nineCells, false},
         {"filings: no page", "QR", "_qr.Sh", "", true},

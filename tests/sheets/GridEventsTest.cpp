@@ -29,7 +29,7 @@ struct LinkCase
     const char* address;  // "" : nothing opens
 };
 
-} // namespace
+}  // namespace
 
 TEST(GridLinkAddress, EveryRowOfTheLinkTable)
 {
@@ -50,7 +50,8 @@ TEST(GridLinkAddress, EveryRowOfTheLinkTable)
         {"IT", 2, 2, rowWith({{1, "t/u/xyz.html"}}), "http://business-news.example/t/u/xyz.html"},
         {"IT", 1, 2, rowWith({{1, "t/u/xyz.html"}}), ""},
         {"Call", 0, 2, rowWith({{0, "Jan 50 (QAB AJ)"}}), "http://options.example/cgi-bin/cboeget.exe?TICKER=QAB%20AJ"},
-        {"Put", 0, 2, rowWith({{0, "Jan 50 ( QAB AJ )"}}), "http://options.example/cgi-bin/cboeget.exe?TICKER=QAB%20AJ"},
+        {"Put", 0, 2, rowWith({{0, "Jan 50 ( QAB AJ )"}}),
+         "http://options.example/cgi-bin/cboeget.exe?TICKER=QAB%20AJ"},
         {"Call", 5, 2, rowWith({{0, "Jan 50 (QAB AJ)"}, {5, "Jan 50 (QAB AJ)"}}), ""},  // pointer, no link
         {"Options", 8, 2, rowWith({{8, "Jan 50 (QAB AJ)"}}), "http://options.example/cgi-bin/cboeget.exe?TICKER=QABAJ"},
         {"Options", 1, 2, rowWith({{1, "Feb 55 (QAB BK)"}}), "http://options.example/cgi-bin/cboeget.exe?TICKER=QABBK"},
@@ -106,7 +107,8 @@ TEST(GridLinkAddress, EveryRowOfTheLinkTable)
     };
     for (const LinkCase& c : cases) {
         const GridLinkAction action = GridLinkAddress(QLatin1String(c.view), c.col, c.row, c.texts);
-        EXPECT_EQ(action.address, QLatin1String(c.address)) << c.view << " col " << c.col << " " << c.texts.join('|').toStdString();
+        EXPECT_EQ(action.address, QLatin1String(c.address))
+            << c.view << " col " << c.col << " " << c.texts.join('|').toStdString();
         EXPECT_FALSE(action.markRed) << c.view;
     }
 }
@@ -117,7 +119,8 @@ TEST(GridLinkAddress, HeaderRowsNeverOpenAndTheStatementsMarkEveryCell)
     for (const char* view : {"QR", "Coverage", "Upgrade", "WINLOS", "SUP", "BR", "IPO_Reg", "FMS1"})
         for (int row : {0, 1})
             for (int col = 0; col < 10; ++col)
-                EXPECT_TRUE(GridLinkAddress(QLatin1String(view), col, row, sym).address.isEmpty()) << view << row << col;
+                EXPECT_TRUE(GridLinkAddress(QLatin1String(view), col, row, sym).address.isEmpty())
+                    << view << row << col;
     for (const char* view : {"ABS", "AIS"})
         for (int row : {0, 1, 7})
             for (int col : {0, 3, 9}) {
@@ -229,14 +232,14 @@ TEST(ColumnDragMachine, FiftyTwipsWithTheLeftButtonAloneOnTheHeader)
     EXPECT_EQ(drag.col, -1);
     EXPECT_TRUE(drag.armed);
 
-    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 1, 124, 226, 0));  // 24 + 25 = 49
-    EXPECT_TRUE(StartsColumnDrag(drag, "Current", 1, 125, 226, 0));   // 50
-    EXPECT_TRUE(StartsColumnDrag(drag, "Current", 1, 75, 176, 0));    // backwards too
-    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 2, 200, 300, 0));  // right button
-    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 3, 200, 300, 0));  // left with right
-    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 5, 200, 300, 0));  // left with middle
-    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 1, 200, 300, 1));  // off the header
-    EXPECT_FALSE(StartsColumnDrag(drag, "F_Growth", 1, 200, 300, 0)); // fund tables never
+    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 1, 124, 226, 0));   // 24 + 25 = 49
+    EXPECT_TRUE(StartsColumnDrag(drag, "Current", 1, 125, 226, 0));    // 50
+    EXPECT_TRUE(StartsColumnDrag(drag, "Current", 1, 75, 176, 0));     // backwards too
+    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 2, 200, 300, 0));   // right button
+    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 3, 200, 300, 0));   // left with right
+    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 5, 200, 300, 0));   // left with middle
+    EXPECT_FALSE(StartsColumnDrag(drag, "Current", 1, 200, 300, 1));   // off the header
+    EXPECT_FALSE(StartsColumnDrag(drag, "F_Growth", 1, 200, 300, 0));  // fund tables never
     EXPECT_TRUE(StartsColumnDrag(drag, "F", 1, 200, 300, 0));
 
     // Anchors far beyond 16 bits still measure.

@@ -44,7 +44,7 @@ QByteArray entryBytes(const QByteArray& caption, int flag, qint32 pos1, qint32 p
     return le16(caption.size()) + caption + le16(flag) + le32(pos1) + le32(pos2);
 }
 
-} // namespace
+}  // namespace
 
 class GridLayout : public SheetsTest
 {
@@ -69,8 +69,9 @@ TEST_F(GridLayout, LayoutFileBytesAndRoundTrip)
     LayOut()[2] = {"Volume", 7, 2, -2};
     LayOut()[20] = {"Last Update", 0, 20, 20};
     ASSERT_TRUE(SaveLayout());
-    const QByteArray expected = QByteArray(12, '\0') + entryBytes("Companey", 0, 1, 1) + entryBytes("Volume", 7, 2, -2)
-                                + QByteArray(17 * 12, '\0') + entryBytes("Last Update", 0, 20, 20);
+    const QByteArray expected = QByteArray(12, '\0') + entryBytes("Companey", 0, 1, 1) +
+                                entryBytes("Volume", 7, 2, -2) + QByteArray(17 * 12, '\0') +
+                                entryBytes("Last Update", 0, 20, 20);
     EXPECT_EQ(fileBytes(kLayoutFile), expected);
 
     const auto saved = LayOut();
@@ -91,7 +92,13 @@ TEST_F(GridLayout, DamagedLayoutFileReadsAsFarAsItIsWhole)
 {
     const QByteArray first = entryBytes("", 0, 0, 0);
     const QByteArray second = entryBytes("Volume", 0, 2, 2);
-    struct Case { const char* name; QByteArray file; QString caption2; QString caption3; };
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString caption2;
+        QString caption3;
+    };
     const Case cases[] = {
         {"cut inside an entry", first + second + entryBytes("Bid", 0, 3, 3).left(9), "Volume", ""},
         {"cut inside a caption", first + second + le16(3) + "Bi", "Volume", ""},
@@ -134,9 +141,9 @@ TEST_F(GridLayout, DropMovesTheColumnRecordsAndSaves)
     EXPECT_EQ(LayOut()[1], (LayoutRec{"H4", 0, 1, 1}));
     EXPECT_EQ(LayOut()[4], (LayoutRec{"H3", 0, 4, 4}));
     EXPECT_EQ(LayOut()[5], LayoutRec());
-    EXPECT_EQ(fileBytes(kLayoutFile), QByteArray(12, '\0') + entryBytes("H4", 0, 1, 1) + entryBytes("H1", 0, 2, 2)
-                                          + entryBytes("H2", 0, 3, 3) + entryBytes("H3", 0, 4, 4)
-                                          + QByteArray(16 * 12, '\0'));
+    EXPECT_EQ(fileBytes(kLayoutFile), QByteArray(12, '\0') + entryBytes("H4", 0, 1, 1) + entryBytes("H1", 0, 2, 2) +
+                                          entryBytes("H2", 0, 3, 3) + entryBytes("H3", 0, 4, 4) +
+                                          QByteArray(16 * 12, '\0'));
 }
 
 TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDrop)
@@ -157,7 +164,8 @@ TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDr
     }
     SetWriteFailure(path(""), 0);
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_TRUE(test::dialogs().shown[0].prompt.contains(path(kLayoutFile))) << test::dialogs().shown[0].prompt.toStdString();
+    EXPECT_TRUE(test::dialogs().shown[0].prompt.contains(path(kLayoutFile)))
+        << test::dialogs().shown[0].prompt.toStdString();
     EXPECT_EQ(fileBytes(kLayoutFile), before);
     EXPECT_EQ(LayOut()[1], (LayoutRec{"H2", 0, 1, 1}));
     EXPECT_EQ(LayOut()[2], (LayoutRec{"H4", 0, 2, 2}));
@@ -210,12 +218,14 @@ TEST_F(GridLayout, DropKeepsFlagsAndEntriesBeyondTheGrid)
 
 TEST_F(GridLayout, DropsThatChangeNothing)
 {
-    struct Case { const char* name; int dragCol, mouseRow, mouseCol, fixedCols; };
+    struct Case
+    {
+        const char* name;
+        int dragCol, mouseRow, mouseCol, fixedCols;
+    };
     const Case cases[] = {
-        {"no drag under way", -1, 0, 2, 1},
-        {"onto a data row", 3, 1, 1, 1},
-        {"onto the fixed column", 3, 0, 0, 1},
-        {"outside the cells", 3, -1, -1, 1},
+        {"no drag under way", -1, 0, 2, 1},           {"onto a data row", 3, 1, 1, 1},
+        {"onto the fixed column", 3, 0, 0, 1},        {"outside the cells", 3, -1, -1, 1},
         {"from a column the grid lacks", 9, 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -274,9 +284,9 @@ TEST_F(GridLayout, FixLayOutAppliesRecordedPositionsAndIgnoresTheRest)
     fillGrid(g, 2, 6);
     LayOut()[1] = {"H5", 0, 1, 1};
     LayOut()[2] = {"H3", 0, 2, 2};
-    LayOut()[3] = {"Nowhere", 0, 3, 3};   // matches no header
-    LayOut()[4] = {"H1", 0, 99, 99};      // a position the grid does not have
-    LayOut()[5] = {"H2", 0, 0, 0};        // the fixed column is never a target
+    LayOut()[3] = {"Nowhere", 0, 3, 3};  // matches no header
+    LayOut()[4] = {"H1", 0, 99, 99};     // a position the grid does not have
+    LayOut()[5] = {"H2", 0, 0, 0};       // the fixed column is never a target
     FixLayOut();
     FixLayOut();
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H5", "H3", "H1", "H2", "H4"}));

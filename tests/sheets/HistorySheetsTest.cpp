@@ -14,10 +14,14 @@ namespace {
 
 const char* suffixOf(const QString& code)
 {
-    if (code == "Split") return "_sp.Sh";
-    if (code == "NMR") return "_mr.Sh";
-    if (code == "UPH") return "_uph.Sh";
-    if (code == "DNH") return "_dnh.Sh";
+    if (code == "Split")
+        return "_sp.Sh";
+    if (code == "NMR")
+        return "_mr.Sh";
+    if (code == "UPH")
+        return "_uph.Sh";
+    if (code == "DNH")
+        return "_dnh.Sh";
     return "_brp.Sh";
 }
 
@@ -32,7 +36,7 @@ QByteArray farAway()
     return "<p>" + QByteArray(40000, 'x') + "</p>\r\n";
 }
 
-} // namespace
+}  // namespace
 
 class HistorySheetsTest : public SheetsTest
 {
@@ -210,8 +214,11 @@ TEST_F(HistorySheetsTest, BrokerReportsWithoutRowsKeepTheTitleRowVisible)
 TEST_F(HistorySheetsTest, TheCommentsHeadingNamesTheCompanyTheShortNamesSymbolOrNothing)
 {
     const QByteArray page = reply("begin splits<table><tr></tr><tr><td>d</td></tr></table>");
-    const struct { const char* symbol; const char* heading; } cases[] = {
-        {"ACME", "Comments on Acme Widgets"}, {"Q", "Comments on Q"}, {"ZZZ", "Comments on "}};
+    const struct
+    {
+        const char* symbol;
+        const char* heading;
+    } cases[] = {{"ACME", "Comments on Acme Widgets"}, {"Q", "Comments on Q"}, {"ZZZ", "Comments on "}};
     for (const auto& c : cases) {
         CurrentSymbol() = c.symbol;
         show("UPH", page);
@@ -225,10 +232,18 @@ TEST_F(HistorySheetsTest, TablesPastCharacter32767ReadLikeAnyOther)
 {
     const QByteArray far = farAway();
     const QByteArray row = "<tr><td>1</td><td>2</td><td>3</td></tr>\r\n";
-    const struct { const char* code; QByteArray page; QString cell; } cases[] = {
+    const struct
+    {
+        const char* code;
+        QByteArray page;
+        QString cell;
+    } cases[] = {
         {"Split", reply(far + "begin splits<table><tr></tr>" + far + row + "</table>end splits"), "1"},
-        {"NMR", reply(far + "<table><tr><td>Sells</td>" + far + "<td>7</td><td>6</td><td>5</td><td>4</td><td>3</td>"
-                      "</tr></table>"), "Rank: 7"},
+        {"NMR",
+         reply(far + "<table><tr><td>Sells</td>" + far +
+               "<td>7</td><td>6</td><td>5</td><td>4</td><td>3</td>"
+               "</tr></table>"),
+         "Rank: 7"},
         {"UPH", reply(far + "begin splits<table><tr></tr>" + far + row + "</table>"), "1"},
         {"DNH", reply(far + "begin splits<table><tr></tr>" + far + row + "</table>"), "1"},
         {"BRP", reply(far + "begin reports<table><tr></tr>" + far + row + row + "</table>"), "1"},
@@ -251,7 +266,12 @@ TEST_F(HistorySheetsTest, FailuresShowTheViewsOwnMessageAlsoFromAZoomAndOpenNoWi
     const QString noReports = "No broker reports were found for the symbol you requested, Acme Widgets (ACME)";
     const QByteArray upgrades = fixture("history/upgrades.Sh");
     const QByteArray downgrades = fixture("history/downgrades.Sh");
-    const struct { const char* code; std::optional<QByteArray> page; QString message; } cases[] = {
+    const struct
+    {
+        const char* code;
+        std::optional<QByteArray> page;
+        QString message;
+    } cases[] = {
         {"Split", std::nullopt, none},
         {"Split", reply(""), none},
         {"Split", reply("<table><tr><td>a</td></tr></table>end splits"), none},
@@ -271,7 +291,10 @@ TEST_F(HistorySheetsTest, FailuresShowTheViewsOwnMessageAlsoFromAZoomAndOpenNoWi
     };
     for (const bool zoom : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(QString("%1 %2 zoom %3").arg(c.code).arg(c.page ? QString(c.page->left(90)) : "none").arg(zoom)
+            SCOPED_TRACE(QString("%1 %2 zoom %3")
+                             .arg(c.code)
+                             .arg(c.page ? QString(c.page->left(90)) : "none")
+                             .arg(zoom)
                              .toStdString());
             QFile::remove(path("Cache/DataSheet/ACME") + suffixOf(c.code));
             host.zooms.clear();
@@ -290,9 +313,14 @@ TEST_F(HistorySheetsTest, FailuresShowTheViewsOwnMessageAlsoFromAZoomAndOpenNoWi
 
 TEST_F(HistorySheetsTest, AZoomedSheetFillsOneNewWindowAndLeavesTheMainGrid)
 {
-    const struct { const char* code; const char* page; } cases[] = {
-        {"Split", "history/splits.Sh"}, {"NMR", "history/momentum.Sh"},
-        {"UPH", "history/upgrades.Sh"}, {"BRP", "history/brokers.Sh"}};
+    const struct
+    {
+        const char* code;
+        const char* page;
+    } cases[] = {{"Split", "history/splits.Sh"},
+                 {"NMR", "history/momentum.Sh"},
+                 {"UPH", "history/upgrades.Sh"},
+                 {"BRP", "history/brokers.Sh"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         host.zooms.clear();
@@ -316,9 +344,16 @@ TEST_F(HistorySheetsTest, AZoomedSheetFillsOneNewWindowAndLeavesTheMainGrid)
 
 TEST_F(HistorySheetsTest, TheSampleSitesPagesFillTheirViews)
 {
-    const struct { const char* code; const char* page; int rows; } cases[] = {
-        {"Split", "splits/_any.htm", 5}, {"NMR", "momentum/_any.htm", 7}, {"UPH", "upgrades/_any.htm", 14},
-        {"DNH", "downgrades/_any.htm", 14}, {"BRP", "brokerreports/_any.htm", 15}};
+    const struct
+    {
+        const char* code;
+        const char* page;
+        int rows;
+    } cases[] = {{"Split", "splits/_any.htm", 5},
+                 {"NMR", "momentum/_any.htm", 7},
+                 {"UPH", "upgrades/_any.htm", 14},
+                 {"DNH", "downgrades/_any.htm", 14},
+                 {"BRP", "brokerreports/_any.htm", 15}};
     for (const auto& c : cases) {
         QFile f(QStringLiteral(TW_FIXTURES "/site/") + c.page);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.page;

@@ -121,7 +121,7 @@ TEST_F(MainGridEventsTest, CtrlCCopiesAndCtrlASelectsWhateverElseIsHeld)
         bool copies, selects;
     };
     const Case cases[] = {
-        {67, 2, true, false}, {67, 3, true, false}, {67, 6, true, false}, {67, 0, false, false},
+        {67, 2, true, false},  {67, 3, true, false},  {67, 6, true, false}, {67, 0, false, false},
         {67, 1, false, false}, {86, 2, false, false}, {65, 2, false, true}, {65, 4, false, false},
     };
     for (const Case& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(MainGridEventsTest, LinkPointerByViewAndColumn)
         {"SUP", {0}, {0}},
         {"FMS1", {0}, {}},
         {"FMS2", {0}, {}},
-        {"FMS0", {}, {}},   // the other splits calendars carry no link
+        {"FMS0", {}, {}},  // the other splits calendars carry no link
         {"FMS3", {}, {}},
         {"BR", {1}, {1}},
         {"Upgrade", {1}, {1}},
@@ -335,4 +335,4 @@ TEST_F(MainGridEventsTest, StockRowIsSelectedAndScrolledOnlyWhenOutOfReach)
     EXPECT_EQ(g.Row(), 7);
 }
 
-} // namespace
+}  // namespace

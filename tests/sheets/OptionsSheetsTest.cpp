@@ -31,7 +31,7 @@ QByteArray optionsReply(const QStringList& lines, const QByteArray& tail = QByte
 const QString kLine14 = QStringLiteral("c1,c2,c3,c4,c5,c6,c7,p8,p9,p10,p11,p12,p13,p14,");
 const QString kLine14NoComma = QStringLiteral("c1,c2,c3,c4,c5,c6,c7,p8,p9,p10,p11,p12,p13,p14");
 
-} // namespace
+}  // namespace
 
 class OptionsSheetsTest : public SheetsTest
 {
@@ -85,17 +85,33 @@ TEST_F(OptionsSheetsTest, EachViewFillsItsGridFromTheStoredReply)
     };
     const QStringList side = {"Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"};
     const QList<Case> cases = {
-        {"Call", QStringList{"Calls"} + side, {27, 12, 9, 12, 12, 12, 12}, {1, 7, 7, 7, 7, 7, 7}, 0, "ACME Calls", {0},
+        {"Call",
+         QStringList{"Calls"} + side,
+         {27, 12, 9, 12, 12, 12, 12},
+         {1, 7, 7, 7, 7, 7, 7},
+         0,
+         "ACME Calls",
+         {0},
          {{" Jan 25 (ACM AE)", "6 3/8", "+1/4", "6 1/8", "6 1/2", "120", "3400"},
           {" Jan 30 (ACM AF)", "1 1/2", "0", "1 3/8", "1 5/8", "80", "900"},
           {" Feb 30 (ACM BF)", "2 1/4", "-1/8", "2 1/8", "2 3/8", "15", "300"}}},
-        {"Put", QStringList{"Puts"} + side, {24, 12, 12, 12, 12, 12, 12}, {1, 7, 7, 7, 7, 7, 7}, 0, "ACME Puts", {0},
+        {"Put",
+         QStringList{"Puts"} + side,
+         {24, 12, 12, 12, 12, 12, 12},
+         {1, 7, 7, 7, 7, 7, 7},
+         0,
+         "ACME Puts",
+         {0},
          {{"Jan 25 (ACM ME)", "1/16", "-1/16", "0", "1/8", "10", "220"},
           {"Jan 30 (ACM MF)", "1 3/4", "+1/8", "1 5/8", "1 7/8", "45", "610"},
           {"Feb 30 (ACM NF)", "2 1/2", "+1/4", "2 3/8", "2 5/8", "5", "95"}}},
-        {"Options", QStringList{""} + QStringList{"Calls"} + side + QStringList{"Puts"} + side,
-         {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8}, {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7}, 1,
-         "ACME Options", {1, 8},
+        {"Options",
+         QStringList{""} + QStringList{"Calls"} + side + QStringList{"Puts"} + side,
+         {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8},
+         {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7},
+         1,
+         "ACME Options",
+         {1, 8},
          {{"", " Jan 25 \r\n(ACM AE)", "6 3/8", "+1/4", "6 1/8", "6 1/2", "120", "3400", "Jan 25 \r\n(ACM ME)", "1/16",
            "-1/16", "0", "1/8", "10", "220"},
           {"", " Jan 30 \r\n(ACM AF)", "1 1/2", "0", "1 3/8", "1 5/8", "80", "900", "Jan 30 \r\n(ACM MF)", "1 3/4",
@@ -153,20 +169,40 @@ TEST_F(OptionsSheetsTest, LinesAreShownByTheirCommaCount)
     const QList<Case> cases = {
         {"14 fields and a comma after the 14th", optionsReply({kLine14}), {calls14}, {puts14}, {chain14}},
         {"14 fields without the comma after the 14th", optionsReply({kLine14NoComma}), {calls14}, {puts14}, {}},
-        {"exactly 7 commas: the puts view only", optionsReply({"a,b,c,d,e,f,g,after seventh"}), {}, {{"after seventh", "", "", "", "", "", ""}}, {}},
-        {"blank lines and notes are skipped", optionsReply({"", "a note, with one comma", kLine14}), {calls14}, {puts14}, {chain14}},
-        {"text after the last CR LF is never a row", optionsReply({kLine14}, kLine14.toLatin1()), {calls14}, {puts14}, {chain14}},
+        {"exactly 7 commas: the puts view only",
+         optionsReply({"a,b,c,d,e,f,g,after seventh"}),
+         {},
+         {{"after seventh", "", "", "", "", "", ""}},
+         {}},
+        {"blank lines and notes are skipped",
+         optionsReply({"", "a note, with one comma", kLine14}),
+         {calls14},
+         {puts14},
+         {chain14}},
+        {"text after the last CR LF is never a row",
+         optionsReply({kLine14}, kLine14.toLatin1()),
+         {calls14},
+         {puts14},
+         {chain14}},
         {"fields beyond the columns are dropped", optionsReply({kLine14 + "x15,x16,"}), {calls14}, {puts14}, {chain14}},
         // Only CR LF ends a line: a CR alone, or the first of two, is text of its field.
-        {"a CR without LF stays in its field", optionsReply({"c\r1" + kLine14.mid(2).replace("p8", "p\r8")}),
-         {QStringList{" c\r1"} + calls14.mid(1)}, {QStringList{"p\r8"} + puts14.mid(1)},
+        {"a CR without LF stays in its field",
+         optionsReply({"c\r1" + kLine14.mid(2).replace("p8", "p\r8")}),
+         {QStringList{" c\r1"} + calls14.mid(1)},
+         {QStringList{"p\r8"} + puts14.mid(1)},
          {QStringList{"", " c\r1"} + calls14.mid(1) + QStringList{"p\r8"} + puts14.mid(1)}},
-        {"a CR before the CR LF ends the last field", optionsReply({kLine14 + "x\r"}), {calls14},
-         {puts14}, {chain14}},
-        {"empty fields stay empty", optionsReply({",,,,,,,,,,,,,,"}), {{" ", "", "", "", "", "", ""}}, {{"", "", "", "", "", "", ""}},
+        {"a CR before the CR LF ends the last field", optionsReply({kLine14 + "x\r"}), {calls14}, {puts14}, {chain14}},
+        {"empty fields stay empty",
+         optionsReply({",,,,,,,,,,,,,,"}),
+         {{" ", "", "", "", "", "", ""}},
+         {{"", "", "", "", "", "", ""}},
          {QStringList{"", " "} + QStringList(13, QString())}},
         // Without "Puts" the body starts after the first "Int"; without "Int" it is the whole text.
-        {"no \"Puts\": from the first \"Int\"", "Calls Open Int\r\n" + kLine14.toLatin1() + "\r\n", {calls14}, {puts14}, {chain14}},
+        {"no \"Puts\": from the first \"Int\"",
+         "Calls Open Int\r\n" + kLine14.toLatin1() + "\r\n",
+         {calls14},
+         {puts14},
+         {chain14}},
         {"no \"Int\": the whole text", "\r\n" + kLine14.toLatin1() + "\r\n", {calls14}, {puts14}, {chain14}},
         // Text of the body before its first CR LF is not a line.
         {"the header line's rest is ignored", "Puts,Open Int," + kLine14.toLatin1() + "\r\n", {}, {}, {}},
@@ -204,7 +240,7 @@ TEST_F(OptionsSheetsTest, AMissingOrEmptyPageShowsHeadingsAndTitleOnly)
         if (empty)
             writePage(QByteArray());
         for (const auto& [code, col, title] : {std::tuple{"Call", 0, "ACME Calls"}, std::tuple{"Put", 0, "ACME Puts"},
-                                                std::tuple{"Options", 1, "ACME Options"}}) {
+                                               std::tuple{"Options", 1, "ACME Options"}}) {
             SCOPED_TRACE(std::string(code) + (empty ? " empty" : " missing"));
             runner.show(QString::fromLatin1(code));
             EXPECT_EQ(grid().Rows(), 3);

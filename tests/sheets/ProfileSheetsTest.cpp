@@ -18,11 +18,10 @@ QByteArray shortInterestPage()
     return PageViewTest::page("profile/shortinterest.htm");
 }
 
-} // namespace
+}  // namespace
 
 class ProfileSheets : public PageViewTest
-{
-};
+{};
 
 TEST(ProfileCut, FromTheFirstRuleToTheNextOne)
 {
@@ -77,8 +76,8 @@ TEST_F(ProfileSheets, ShortInterestRowsKeepNoBlank)
     EXPECT_EQ(CurrentView(), "SI");
     ASSERT_EQ(g.Rows(), 5);
     ASSERT_EQ(g.Cols(), 4);
-    EXPECT_EQ(rowTexts(g, 0), QStringList({"Settlement Date ", "Short Interest", "Avg Daily Share Volume",
-                                           "Days to Cover"}));
+    EXPECT_EQ(rowTexts(g, 0),
+              QStringList({"Settlement Date ", "Short Interest", "Avg Daily Share Volume", "Days to Cover"}));
     EXPECT_EQ(g.TextMatrix(1, 0), "ACME\r\nShort Interest");
     EXPECT_TRUE(g.cellFormat(1, 0).bold);
     EXPECT_EQ(rowTexts(g, 2), QStringList({"Nov14,2026", "1,234,567", "456,789", "2.7"}));

@@ -27,10 +27,11 @@ StockRec withSymbol(const QString& symbol)
 StockRec stale()
 {
     StockRec rec = withSymbol(QStringLiteral("IBM"));
-    for (QString* f : {&rec.CompanyName, &rec.LastPrice, &rec.PctChange, &rec.Change, &rec.DayHigh, &rec.DayLow,
-                       &rec.Volume, &rec.Ask, &rec.Bid, &rec.LastTradeSize, &rec.PERatio, &rec.DivPerShare,
-                       &rec.OpenPrice, &rec.PrevClose, &rec.YearHigh, &rec.YearLow, &rec.EPS, &rec.Exchange,
-                       &rec.Industry, &rec.LastTradeTime, &rec.MarketCap, &rec.AvgVolume, &rec.DivDate, &rec.Yield})
+    for (QString* f :
+         {&rec.CompanyName, &rec.LastPrice,     &rec.PctChange, &rec.Change,        &rec.DayHigh, &rec.DayLow,
+          &rec.Volume,      &rec.Ask,           &rec.Bid,       &rec.LastTradeSize, &rec.PERatio, &rec.DivPerShare,
+          &rec.OpenPrice,   &rec.PrevClose,     &rec.YearHigh,  &rec.YearLow,       &rec.EPS,     &rec.Exchange,
+          &rec.Industry,    &rec.LastTradeTime, &rec.MarketCap, &rec.AvgVolume,     &rec.DivDate, &rec.Yield})
         *f = QStringLiteral("old");
     rec.AvgRecommendation = 2.5f;
     rec.TargetLow = 70;
@@ -38,11 +39,10 @@ StockRec stale()
     return rec;
 }
 
-} // namespace
+}  // namespace
 
 class QuoteParsers : public SheetsTest
-{
-};
+{};
 
 // ---- LoadQuotesCsv -------------------------------------------------------------
 
@@ -56,7 +56,11 @@ TEST_F(QuoteParsers, QuotesFileFillsRowsByPositionUpToTheFirstEmptyLine)
 
     LoadQuotesCsv();
 
-    struct Expect { int row; QString last, date, change, percent, open, high, low, volume; };
+    struct Expect
+    {
+        int row;
+        QString last, date, change, percent, open, high, low, volume;
+    };
     const Expect table[] = {
         // The change is the change in price; the percentage is worked out from it
         // and the last price, and the volume grouped, as the quote page shows them.
@@ -87,7 +91,12 @@ TEST_F(QuoteParsers, QuotesFileFillsRowsByPositionUpToTheFirstEmptyLine)
 
 TEST_F(QuoteParsers, QuotesLineShapes)
 {
-    struct Case { const char* name; QByteArray file; QString price, volume, high; };
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString price, volume, high;
+    };
     const Case cases[] = {
         // The volume is the last field: it runs to the end of the line.
         {"volume last", "\"A\",1.5,\"d\",\"t\",+1,2,3,4,777\r\n", "1.5", "777", "3"},
@@ -144,7 +153,11 @@ TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
     FlexGrid grid;
     BuildCurrentQuotes(ctx, grid);
 
-    struct Row { const char* name; QString last, change, percent, volume, picture; };
+    struct Row
+    {
+        const char* name;
+        QString last, change, percent, volume, picture;
+    };
     const Row rows[] = {
         {"rising", "118.40", "+1.25", "+1.07%", "5,412,300", "UP"},
         {"no quote from the service", "27.90", "+0.45", "+1.64%", "1,000,000", "LOW"},
@@ -167,7 +180,12 @@ TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
 
 TEST_F(QuoteParsers, PercentChangeWhereItCannotBeWorkedOut)
 {
-    struct Case { const char* name; QByteArray line; QString change, percent; };
+    struct Case
+    {
+        const char* name;
+        QByteArray line;
+        QString change, percent;
+    };
     const Case cases[] = {
         {"no price before", "\"A\",1.00,\"d\",\"t\",+1.00,1,1,1,5\r\n", "+1.00", ""},
         {"change not a number", "\"A\",1.00,\"d\",\"t\",abc,1,1,1,5\r\n", "abc", ""},
@@ -239,7 +257,12 @@ TEST_F(QuoteParsers, QuotePageFillsEveryField)
 
     const StockRec& r = Stocks()[3];
     EXPECT_EQ(name, "International Business Machines Corp & Co");
-    struct Field { const char* name; QString value; QString expected; };
+    struct Field
+    {
+        const char* name;
+        QString value;
+        QString expected;
+    };
     const Field fields[] = {
         {"CompanyName", r.CompanyName, "International Business Machines Corp & Co"},
         {"LastTradeTime", r.LastTradeTime, "11:42AM"},
@@ -296,12 +319,13 @@ TEST_F(QuoteParsers, MissingQuotePageChangesNothing)
 TEST_F(QuoteParsers, QuotePageWithMarkersMissingOrReshaped)
 {
     const QString page = QString::fromLatin1(fixture("quote_page.htm"));
-    struct Case {
+    struct Case
+    {
         const char* name;
-        QString from, to;           // one change to the fixture page
-        QString StockRec::*field;   // the field to look at
+        QString from, to;          // one change to the fixture page
+        QString StockRec::*field;  // the field to look at
         QString expected;
-        QString StockRec::*after;   // a later field that must still be found
+        QString StockRec::*after;  // a later field that must still be found
         QString afterExpected;
     };
     const Case cases[] = {
@@ -317,8 +341,8 @@ TEST_F(QuoteParsers, QuotePageWithMarkersMissingOrReshaped)
         // An empty value stores nothing.
         {"empty P/E", "P/E<br>19.43", "P/E<br>", &StockRec::PERatio, "old", &StockRec::MarketCap, "145.6B"},
         // ... except the company name, which is stored even when empty.
-        {"empty company", "<b>International Business Machines Corp &amp; Co</b>", "<b></b>", &StockRec::CompanyName,
-         "", &StockRec::LastPrice, "84.50"},
+        {"empty company", "<b>International Business Machines Corp &amp; Co</b>", "<b></b>", &StockRec::CompanyName, "",
+         &StockRec::LastPrice, "84.50"},
     };
     for (const Case& c : cases) {
         Stocks()[0] = stale();
@@ -364,7 +388,12 @@ TEST_F(QuoteParsers, RecentNewsOnPagesWithoutTheList)
 {
     const QString page = AppPath() + "/Cache/News/Temp.htm";
     const QString list = AppPath() + "/Cache/News/ACW.txt";
-    struct Case { const char* name; QByteArray page; QByteArray list; };
+    struct Case
+    {
+        const char* name;
+        QByteArray page;
+        QByteArray list;
+    };
     const Case cases[] = {
         {"missing page", QByteArray(), QByteArray()},
         {"no html tag", "<body><table><tr><td>x</td></tr></table></body>", QByteArray()},
@@ -373,8 +402,7 @@ TEST_F(QuoteParsers, RecentNewsOnPagesWithoutTheList)
         {"no heading", "<html><table><tr><td>a</td></tr></table><table><tr><td>b</td><td>c</td></tr></table></html>",
          "\" b c;\"\r\n"},
         // A row cut short ends the list; the rows before it stay written.
-        {"row cut short",
-         "<html>Recent News<table></table><table><tr><td>one</td></tr><tr><td>two</table></html>",
+        {"row cut short", "<html>Recent News<table></table><table><tr><td>one</td></tr><tr><td>two</table></html>",
          "\" one;\"\r\n"},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,7 @@ protected:
     RecordingReports reports;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ReportsPortTest, ItemsAreEnabledByTheMainWindowsView)
 {
@@ -58,11 +58,24 @@ TEST_F(ReportsPortTest, ItemsAreEnabledByTheMainWindowsView)
     };
     const Case cases[] = {
         {"Current", {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 15}},
-        {"ABS", {0}, {0}}, {"AIS", {0}, {0}}, {"IT", {0}, {0}}, {"EC", {0}, {0}}, {"ER", {0}, {0}},
-        {"EH", {0}, {0}},  {"EG", {0}, {0}},  {"Call", {0}, {0}}, {"Put", {0}, {0}},
-        {"QR", {0}, {}},   {"SI", {0}, {}},
-        {"US", {}, {}},    {"IPO_Price", {}, {}}, {"Port", {}, {}}, {"F_Growth", {}, {}}, {"FMS1", {}, {}},
-        {"current", {}, {}}, {"", {}, {}},
+        {"ABS", {0}, {0}},
+        {"AIS", {0}, {0}},
+        {"IT", {0}, {0}},
+        {"EC", {0}, {0}},
+        {"ER", {0}, {0}},
+        {"EH", {0}, {0}},
+        {"EG", {0}, {0}},
+        {"Call", {0}, {0}},
+        {"Put", {0}, {0}},
+        {"QR", {0}, {}},
+        {"SI", {0}, {}},
+        {"US", {}, {}},
+        {"IPO_Price", {}, {}},
+        {"Port", {}, {}},
+        {"F_Growth", {}, {}},
+        {"FMS1", {}, {}},
+        {"current", {}, {}},
+        {"", {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(enabledItems(QLatin1String(c.view), ReportWindow::Main), c.main) << c.view;
@@ -140,8 +153,7 @@ TEST_F(ReportsPortTest, HtmlWritesTheReportOfTheMainWindowsViewAndSymbol)
         CurrentView() = QLatin1String(c.view);
         CurrentSymbol() = QLatin1String(c.symbol);
         ReportItemChosen(0, c.from);
-        EXPECT_EQ(reports.calls, c.call[0] ? QStringList{QLatin1String(c.call)} : QStringList())
-            << c.view << c.symbol;
+        EXPECT_EQ(reports.calls, c.call[0] ? QStringList{QLatin1String(c.call)} : QStringList()) << c.view << c.symbol;
     }
 }
 

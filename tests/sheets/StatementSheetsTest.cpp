@@ -11,7 +11,7 @@ namespace {
 const QString kBalance = QStringLiteral("ACME_ABS.Sh");
 const QString kIncome = QStringLiteral("ACME_AIS.Sh");
 
-} // namespace
+}  // namespace
 
 class StatementSheetsTest : public CachedSheetTest
 {
@@ -114,8 +114,8 @@ TEST_F(StatementSheetsTest, IncomeStatementSpreadsWideCellsAndFormatsRowsByNumbe
 
 TEST_F(StatementSheetsTest, PagesBehindALongHeadFillIdentically)
 {
-    for (const auto& [code, file, page] : {std::tuple{"ABS", kBalance, balancePage()},
-                                           std::tuple{"AIS", kIncome, incomePage()}}) {
+    for (const auto& [code, file, page] :
+         {std::tuple{"ABS", kBalance, balancePage()}, std::tuple{"AIS", kIncome, incomePage()}}) {
         SCOPED_TRACE(code);
         writePage(file, page);
         runner.show(code);

@@ -34,7 +34,7 @@ QString textWith(int length, const QString& marker, int at)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ViewContract, ErrorKindsCarryWhatTheRunnerShows)
 {
@@ -55,7 +55,7 @@ TEST(ViewContract, FindAndCutAreOneBasedAndFailWithErrorFive)
     {
         const char* name;
         std::function<QString()> call;
-        QString result;          // when it succeeds
+        QString result;  // when it succeeds
         std::optional<int> error;
     };
     const QString text = QStringLiteral("<b>abc</b>abc");
@@ -91,11 +91,8 @@ TEST(ViewContract, StrictPositionsEndAViewPastCharacter32767)
         std::optional<int> error;
     };
     const Case cases[] = {
-        {32767, Positions::Strict, {}},
-        {32768, Positions::Strict, 6},
-        {40000, Positions::Strict, 6},
-        {40000, Positions::Lenient, {}},
-        {1000000, Positions::Lenient, {}},
+        {32767, Positions::Strict, {}},  {32768, Positions::Strict, 6},     {40000, Positions::Strict, 6},
+        {40000, Positions::Lenient, {}}, {1000000, Positions::Lenient, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
@@ -127,16 +124,28 @@ TEST(ViewContract, RowAndCellScanners)
     const Case cases[] = {
         {"empty text", ScanRows, "", Positions::Lenient, {}, {}},
         {"no rows", ScanRows, "<table>plain</table>", Positions::Lenient, {}, {}},
-        {"rows up to their end tag", ScanRows, "<tr a=1><td>1</td></tr>\n<tr><td>2</td></tr>", Positions::Lenient,
-         {"<tr a=1><td>1</td>", "<tr><td>2</td>"}, {}},
+        {"rows up to their end tag",
+         ScanRows,
+         "<tr a=1><td>1</td></tr>\n<tr><td>2</td></tr>",
+         Positions::Lenient,
+         {"<tr a=1><td>1</td>", "<tr><td>2</td>"},
+         {}},
         {"an empty row", ScanRows, "<tr></tr>", Positions::Lenient, {"<tr>"}, {}},
         {"a row without its end tag", ScanRows, "<tr><td>1</td>", Positions::Lenient, {}, 5},
         {"the last row without its end tag", ScanRows, "<tr>a</tr><tr>b", Positions::Lenient, {}, 5},
         {"tags compared exactly", ScanRows, "<TR>a</TR>", Positions::Lenient, {}, {}},
-        {"cells", ScanCells, "<tr><td>1</td><td class=x>&amp;</td></tr>", Positions::Lenient,
-         {"<td>1", "<td class=x>&amp;"}, {}},
-        {"header cells", ScanHeaderCells, "<tr><th>Date</th><th>Price</th></tr>", Positions::Lenient,
-         {"<th>Date", "<th>Price"}, {}},
+        {"cells",
+         ScanCells,
+         "<tr><td>1</td><td class=x>&amp;</td></tr>",
+         Positions::Lenient,
+         {"<td>1", "<td class=x>&amp;"},
+         {}},
+        {"header cells",
+         ScanHeaderCells,
+         "<tr><th>Date</th><th>Price</th></tr>",
+         Positions::Lenient,
+         {"<th>Date", "<th>Price"},
+         {}},
         {"header cells are not cells", ScanCells, "<th>Date</th>", Positions::Lenient, {}, {}},
         {"a far row, strict", ScanRows, farRow, Positions::Strict, {}, 6},
         {"a far row, lenient", ScanRows, farRow, Positions::Lenient, {"<tr>x"}, {}},
@@ -164,8 +173,7 @@ TEST(ViewContract, ScannerStopsAfterAsManyRoundsAsTheTextHasCharacters)
 }
 
 class ViewContractFiles : public SheetsTest
-{
-};
+{};
 
 TEST_F(ViewContractFiles, CachePathFindsThePageWhateverItsLetterCase)
 {

@@ -9,13 +9,12 @@
 
 namespace {
 
-const QStringList kAllCodes = {
-    "Current",   "ABS",       "AIS",       "EG",        "EH",        "ER",       "EC",       "IT",
-    "QR",        "Profile",   "SI",        "Call",      "Put",       "Options",  "Split",    "NMR",
-    "UPH",       "DNH",       "BRP",       "BR",        "WINLOS",    "Coverage", "Upgrade",  "Downgrade",
-    "SUP",       "US",        "WM",        "OptSum",    "F_",        "M_BRP",    "IPO_Price", "IPO_Gain",
-    "IPO_Loss",  "IPO_Reg",   "IPO_Last",  "IPO_News",  "IPO_With",  "FMS",      "Port",     "PortLog",
-    "PortSelected"};
+const QStringList kAllCodes = {"Current",  "ABS",      "AIS",       "EG",       "EH",       "ER",          "EC",
+                               "IT",       "QR",       "Profile",   "SI",       "Call",     "Put",         "Options",
+                               "Split",    "NMR",      "UPH",       "DNH",      "BRP",      "BR",          "WINLOS",
+                               "Coverage", "Upgrade",  "Downgrade", "SUP",      "US",       "WM",          "OptSum",
+                               "F_",       "M_BRP",    "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",     "IPO_Last",
+                               "IPO_News", "IPO_With", "FMS",       "Port",     "PortLog",  "PortSelected"};
 
 QStringList codesWhere(bool (*test)(const ViewRow&))
 {
@@ -26,7 +25,7 @@ QStringList codesWhere(bool (*test)(const ViewRow&))
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ViewRegistry, OneRowPerCodeEveryCodeOnce)
 {
@@ -64,7 +63,7 @@ TEST(ViewRegistry, ViewCodesCarryTheirKeyWhereTheViewSaysSo)
     };
     const Case cases[] = {
         {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
-        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},     {"FMSx", "", ""},          {"M_BRP", "", ""},
+        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},       {"FMSx", "", ""},         {"M_BRP", "", ""},
         {"fms3", "", ""},           {"Nothing", "", ""},
     };
     for (const Case& c : cases) {
@@ -124,11 +123,12 @@ TEST(ViewRegistry, PerViewFacts)
     EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->otherErrors == OtherErrorPolicy::StandardMessage; }),
               QStringList({"AIS"}));
     EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.builder != nullptr; }),
-              QStringList({"Current", "ABS", "AIS", "EG", "EH", "ER", "EC", "IT", "QR", "Profile", "SI", "Call",
-                           "Put", "Options", "Split", "NMR", "UPH", "DNH", "BRP", "BR", "WINLOS", "Coverage", "Upgrade",
-                           "Downgrade", "SUP", "US", "WM", "OptSum", "F_", "M_BRP", "IPO_Price", "IPO_Gain",
-                           "IPO_Loss", "IPO_Reg", "IPO_Last", "IPO_News", "IPO_With", "FMS", "Port", "PortLog",
-                           "PortSelected"}));
+              QStringList({"Current",  "ABS",      "AIS",       "EG",       "EH",       "ER",          "EC",
+                           "IT",       "QR",       "Profile",   "SI",       "Call",     "Put",         "Options",
+                           "Split",    "NMR",      "UPH",       "DNH",      "BRP",      "BR",          "WINLOS",
+                           "Coverage", "Upgrade",  "Downgrade", "SUP",      "US",       "WM",          "OptSum",
+                           "F_",       "M_BRP",    "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",     "IPO_Last",
+                           "IPO_News", "IPO_With", "FMS",       "Port",     "PortLog",  "PortSelected"}));
     EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->scope == ViewScope::Portfolio; }),
               QStringList({"Port", "PortLog", "PortSelected"}));
     EXPECT_FALSE(test::programView("WM")->view->hourglass);
@@ -138,8 +138,7 @@ TEST(ViewRegistry, PerViewFacts)
 }
 
 class ViewRegistryRuns : public SheetsTest
-{
-};
+{};
 
 TEST_F(ViewRegistryRuns, EveryRowWithABuilderRuns)
 {

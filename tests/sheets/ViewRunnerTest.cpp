@@ -71,7 +71,7 @@ void drawRows(FlexGrid& grid, const QString& code, int rows)
     grid.setRedraw(true);
 }
 
-} // namespace
+}  // namespace
 
 class ViewRunnerTest : public SheetsTest
 {
@@ -180,7 +180,12 @@ TEST_F(ViewRunnerTest, EachFailureShowsItsMessageAndNothingTheBuilderWrote)
         {"run-time error 5", [] { throw RuntimeError::make(5); }, blankRows, standard},
         {"overflow, standard rows", [] { throw ViewError::number(6); }, standardRows, standard},
         {"overflow, blank rows", [] { throw ViewError::number(6); }, blankRows, ""},
-        {"grid index", [] { FlexGrid g; g.TextMatrix(9, 9); }, blankRows, ""},
+        {"grid index",
+         [] {
+             FlexGrid g;
+             g.TextMatrix(9, 9);
+         },
+         blankRows, ""},
         {"any exception, standard rows", [] { throw std::runtime_error("odd"); }, standardRows, standard},
         {"any exception, blank rows", [] { throw std::runtime_error("odd"); }, blankRows, ""},
     };
@@ -243,7 +248,7 @@ TEST_F(ViewRunnerTest, ZoomModeOpensOneWindowOnSuccessAndNoneOnFailure)
     };
     ZoomMode() = true;
     runner.show(fakeRow("Zoomed"));
-    EXPECT_EQ(host.zooms.size(), 2u);   // made, never shown
+    EXPECT_EQ(host.zooms.size(), 2u);  // made, never shown
     EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_FALSE(ZoomMode());
     EXPECT_EQ(ZoomGrid(), zoom);
@@ -388,7 +393,7 @@ TEST_F(ViewRunnerTest, CodesWithoutARowOrBuilderDoNothing)
     CurrentView() = "Before";
     QSignalSpy resets(&grid(), &QAbstractItemModel::modelReset);
     EXPECT_FALSE(runner.show("NoSuchView"));
-    EXPECT_FALSE(runner.show("current"));  // codes compare case-sensitively
+    EXPECT_FALSE(runner.show("current"));        // codes compare case-sensitively
     ViewRow unbuilt = *test::programView("WM");  // a row whose builder is still to come
     unbuilt.builder = nullptr;
     EXPECT_FALSE(runner.show(unbuilt));

@@ -97,7 +97,7 @@ protected:
     ViewRunner runner{zooming, test::programKinds().views()};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ZoomTest, TheButtonZoomsTheViewOnScreenIntoANewWindowEachTime)
 {
@@ -165,20 +165,31 @@ TEST_F(ZoomTest, TheZoomedQuotesShowEveryColumnAtItsShareOfTheWindow)
 TEST_F(ZoomTest, EveryZoomableViewOpensOneWindowWithItsCodeAndWidths)
 {
     const QMap<QString, QString> pages{
-        {"ABS", "statements/balance_sheet.htm"}, {"AIS", "statements/income_statement.htm"},
-        {"IT", "filings/insider.htm"},           {"QR", "filings/filings.htm"},
-        {"Profile", "profile/profile.htm"},      {"SI", "profile/shortinterest.htm"},
-        {"Call", "options/acme_op.Sh"},          {"Put", "options/acme_op.Sh"},
-        {"Options", "options/acme_op.Sh"},       {"Split", "history/splits.Sh"},
-        {"NMR", "history/momentum.Sh"},          {"UPH", "history/upgrades.Sh"},
+        {"ABS", "statements/balance_sheet.htm"},
+        {"AIS", "statements/income_statement.htm"},
+        {"IT", "filings/insider.htm"},
+        {"QR", "filings/filings.htm"},
+        {"Profile", "profile/profile.htm"},
+        {"SI", "profile/shortinterest.htm"},
+        {"Call", "options/acme_op.Sh"},
+        {"Put", "options/acme_op.Sh"},
+        {"Options", "options/acme_op.Sh"},
+        {"Split", "history/splits.Sh"},
+        {"NMR", "history/momentum.Sh"},
+        {"UPH", "history/upgrades.Sh"},
         {"BRP", "history/brokers.Sh"},
         // The market views' pages.
-        {"IPO_Price", "../market/ipo/IPO_Prc.sh"}, {"IPO_Gain", "../market/ipo/IPO_G3.sh"},
-        {"IPO_Loss", "../market/ipo/IPO_L3.sh"},   {"IPO_Reg", "../market/ipo/IPO_Reg.sh"},
-        {"IPO_Last", "../market/ipo/IPO_lts.sh"},  {"IPO_News", "../market/ipo/IPO_News.sh"},
+        {"IPO_Price", "../market/ipo/IPO_Prc.sh"},
+        {"IPO_Gain", "../market/ipo/IPO_G3.sh"},
+        {"IPO_Loss", "../market/ipo/IPO_L3.sh"},
+        {"IPO_Reg", "../market/ipo/IPO_Reg.sh"},
+        {"IPO_Last", "../market/ipo/IPO_lts.sh"},
+        {"IPO_News", "../market/ipo/IPO_News.sh"},
         {"IPO_With", "../market/ipo/IPO_wp.sh"},
-        {"Coverage", "../market/analyst/UpDown.Sh"}, {"Upgrade", "../market/analyst/UpDown.Sh"},
-        {"Downgrade", "../market/analyst/UpDown.Sh"}, {"SUP", "../market/surprises/25_surp.Sh"},
+        {"Coverage", "../market/analyst/UpDown.Sh"},
+        {"Upgrade", "../market/analyst/UpDown.Sh"},
+        {"Downgrade", "../market/analyst/UpDown.Sh"},
+        {"SUP", "../market/surprises/25_surp.Sh"},
         {"WM", "../market/world/Market.Sh"},
     };
     int zoomed = 0;
@@ -186,7 +197,8 @@ TEST_F(ZoomTest, EveryZoomableViewOpensOneWindowWithItsCodeAndWidths)
         if (!row.view->zoomable || !row.builder || row.view->viewCode != ViewCodeRule::Code)
             continue;  // the market views join as their builders land
         // The US view reads US.dat, which it makes empty when missing.
-        if ((row.view->scope == ViewScope::PerStock || row.view->scope == ViewScope::Market) && !row.view->cachePages.isEmpty()) {
+        if ((row.view->scope == ViewScope::PerStock || row.view->scope == ViewScope::Market) &&
+            !row.view->cachePages.isEmpty()) {
             ASSERT_TRUE(pages.contains(row.code())) << row.code().toStdString();
             writeFile(QStringLiteral("Cache/DataSheet/") + row.pageFor(QString(), QStringLiteral("ACME")),
                       fixture(pages.value(row.code())));
@@ -211,9 +223,10 @@ TEST_F(ZoomTest, ViewsTheButtonDoesNotZoomOpenNothing)
 {
     // The registry names every view the button zooms (the fund tables by their prefix).
     for (const char* code :
-         {"Current", "ABS", "AIS", "QR", "IT", "Call", "Put", "Options", "Split", "NMR", "UPH", "BRP", "Profile", "SI",
-          "Coverage", "Downgrade", "Upgrade", "SUP", "US", "WM", "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",
-          "IPO_Last", "IPO_News", "IPO_With", "Port", "PortLog", "F_Growth", "F_Vanguard"}) {
+         {"Current",  "ABS",      "AIS",      "QR",   "IT",        "Call",     "Put",       "Options",
+          "Split",    "NMR",      "UPH",      "BRP",  "Profile",   "SI",       "Coverage",  "Downgrade",
+          "Upgrade",  "SUP",      "US",       "WM",   "IPO_Price", "IPO_Gain", "IPO_Loss",  "IPO_Reg",
+          "IPO_Last", "IPO_News", "IPO_With", "Port", "PortLog",   "F_Growth", "F_Vanguard"}) {
         const ViewRow* row = test::programViewFor(QLatin1String(code));
         ASSERT_NE(row, nullptr) << code;
         EXPECT_TRUE(row->view->zoomable && row->view->zoomAware) << code;
@@ -292,12 +305,13 @@ TEST_F(ZoomTest, TheWidthTable)
         int sum;
     };
     const Case cases[] = {
-        {"F_Growth", 5, 96}, {"WINLOS", 6, 96},    {"ABS", 6, 96},      {"AIS", 6, 96},     {"IPO_Price", 14, 154},
-        {"IPO_Gain", 14, 150}, {"IPO_Loss", 14, 150}, {"IPO_Last", 14, 149}, {"IPO_Reg", 8, 104}, {"IPO_News", 5, 96},
-        {"IPO_With", 7, 97}, {"Coverage", 5, 96},  {"Downgrade", 6, 96}, {"Upgrade", 6, 96},  {"QR", 7, 96},
-        {"US", 9, 107},      {"WM", 9, 99},        {"SUP", 5, 96},      {"IT", 8, 97},       {"BRP", 3, 97},
-        {"UPH", 3, 98},      {"Split", 6, 98},     {"NMR", 1, 97},      {"Port", 11, 99},    {"PortLog", 7, 88},
-        {"Profile", 3, 99},  {"Options", 15, 122}, {"SI", 4, 95},
+        {"F_Growth", 5, 96},    {"WINLOS", 6, 96},     {"ABS", 6, 96},        {"AIS", 6, 96},
+        {"IPO_Price", 14, 154}, {"IPO_Gain", 14, 150}, {"IPO_Loss", 14, 150}, {"IPO_Last", 14, 149},
+        {"IPO_Reg", 8, 104},    {"IPO_News", 5, 96},   {"IPO_With", 7, 97},   {"Coverage", 5, 96},
+        {"Downgrade", 6, 96},   {"Upgrade", 6, 96},    {"QR", 7, 96},         {"US", 9, 107},
+        {"WM", 9, 99},          {"SUP", 5, 96},        {"IT", 8, 97},         {"BRP", 3, 97},
+        {"UPH", 3, 98},         {"Split", 6, 98},      {"NMR", 1, 97},        {"Port", 11, 99},
+        {"PortLog", 7, 88},     {"Profile", 3, 99},    {"Options", 15, 122},  {"SI", 4, 95},
     };
     for (const Case& c : cases) {
         const QVector<int> widths = ZoomWidths(QLatin1String(c.view));

@@ -144,7 +144,8 @@ TEST(KeyTable, EveryShortcut)
     };
     for (const Row& r : table)
         EXPECT_EQ(KeyCommandFor(r.code, r.shift), r.command)
-            << "key " << r.code << " shift " << r.shift << ": " << KeyCommandName(KeyCommandFor(r.code, r.shift)).toStdString();
+            << "key " << r.code << " shift " << r.shift << ": "
+            << KeyCommandName(KeyCommandFor(r.code, r.shift)).toStdString();
 }
 
-} // namespace
+}  // namespace

@@ -212,7 +212,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     EXPECT_GT(windows.shown, 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -282,4 +282,4 @@ TEST_F(DemoMessagesTest, MissingPeersNameTheProgramsOwnMenuPaths)
     EXPECT_EQ(paths, 2);
 }
 
-} // namespace
+}  // namespace

@@ -232,10 +232,10 @@ TEST_F(EveryWindowOnScreen, InsideTheScreenAndNotInItsCorner)
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.name.toStdString());
         ASSERT_TRUE(p.frame.isValid()) << "not shown";
-        EXPECT_TRUE(area.contains(p.frame)) << p.frame.x() << "," << p.frame.y() << " " << p.frame.width() << "x"
-                                            << p.frame.height();
+        EXPECT_TRUE(area.contains(p.frame))
+            << p.frame.x() << "," << p.frame.y() << " " << p.frame.width() << "x" << p.frame.height();
         EXPECT_NE(p.frame.topLeft(), area.topLeft());
     }
 }
 
-} // namespace
+}  // namespace

@@ -81,7 +81,7 @@ TEST_F(GaugeSkinsTest, PicBarPicksTheSkin)
         {"0", "NeonBlue", "NeonBlueB"},
         {"3", "GoldMetal", "GoldMetalB"},
         {"10", "PlasticViolet", "PlasticVioletB"},
-        {"11", "GlassBlue", "GlassBlueb"},    // no row, and no skin before
+        {"11", "GlassBlue", "GlassBlueb"},  // no row, and no skin before
         {"abc", "GlassBlue", "GlassBlueb"},
     };
     for (const Row& r : table) {
@@ -133,4 +133,4 @@ TEST_F(GaugeSkinsTest, EverySkinChangeKeepsAContextUntilExit)
     EXPECT_EQ(HdcCount(), 2);
 }
 
-} // namespace
+}  // namespace

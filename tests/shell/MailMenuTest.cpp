@@ -166,4 +166,4 @@ TEST_F(MailMenuTest, MenuMailsReachARealMailServer)
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,8 @@ TEST_F(MainWindowGeometry, EveryControlInsideAtEverySize)
     fillSet({QStringLiteral("IBM"), QStringLiteral("MSFT")});
     frmMain& f = loaded();
     const QSize design(9480 / 15, 6375 / 15);
-    const struct {
+    const struct
+    {
         const char* name;
         QSize size;
     } sizes[] = {{"design", design}, {"1100x760", QSize(1100, 760)}, {"maximised on 1440x900", QSize(1440, 870)}};
@@ -74,7 +75,7 @@ TEST_F(MainWindowGeometry, EveryControlInsideAtEverySize)
         ASSERT_EQ(f.size(), s.size);
         EXPECT_EQ(outside(f).join(QStringLiteral("; ")).toStdString(), "");
         for (int i = 0; i <= 5; ++i)
-            EXPECT_EQ(f.Panel1[i]->height(), 13) << i;   // 195 twips: the bar's height, whatever the window's
+            EXPECT_EQ(f.Panel1[i]->height(), 13) << i;  // 195 twips: the bar's height, whatever the window's
         const QRect tree = f.TreeView1->geometry();
         for (QLabel* arrow : {f.ImgUp, f.ImgDn}) {
             EXPECT_FALSE(arrow->geometry().intersects(tree)) << arrow->objectName().toStdString();
@@ -127,13 +128,14 @@ TEST_F(MainWindowGeometry, OpenedWindowsStandInsideTheScreen)
     CurrentSymbol() = QStringLiteral("IBM");
     QRect chooser;
     answerModal([&](QWidget* w) {
-        QCoreApplication::processEvents();   // the check once it is shown
+        QCoreApplication::processEvents();  // the check once it is shown
         if (w->objectName() == QStringLiteral("SummaryOpt"))
             chooser = w->frameGeometry();
     });
     f.Panel1_Click(4);
     ASSERT_TRUE(chooser.isValid());
-    EXPECT_TRUE(area.contains(chooser)) << chooser.x() << "," << chooser.y() << " " << chooser.width() << "x" << chooser.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(chooser)) << chooser.x() << "," << chooser.y() << " " << chooser.width() << "x"
+                                        << chooser.height() << " in " << area.width() << "x" << area.height();
 
     // A zoom window opens over the main window.
     setRollStepDelay(0);
@@ -192,4 +194,4 @@ TEST_F(MainWindowGeometry, ZoomStripsLineUpInsideTheMainWindow)
         delete z;
 }
 
-} // namespace
+}  // namespace

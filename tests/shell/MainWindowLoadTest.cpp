@@ -51,8 +51,8 @@ TEST_F(MainWindowLoadTest, OpensTheLastSetAndLogsADamagedNumber)
         bool logged;
     };
     int entries = 0;
-    for (const Row& r : {Row{"3", 3, false}, Row{"", 0, false}, Row{"abc", 0, true}, Row{"25", 0, true},
-                         Row{"-1", 0, true}}) {
+    for (const Row& r :
+         {Row{"3", 3, false}, Row{"", 0, false}, Row{"abc", 0, true}, Row{"25", 0, true}, Row{"-1", 0, true}}) {
         setSetting(Settings::LastGroup, QString::fromLatin1(r.stored));
         load.openLastSet();
         EXPECT_EQ(CurrentSet(), r.set) << r.stored;
@@ -97,4 +97,4 @@ TEST_F(MainWindowLoadTest, ALayoutThatCannotBeReadIsSaidSo)
     EXPECT_FALSE(load.layoutLoaded);
 }
 
-} // namespace
+}  // namespace

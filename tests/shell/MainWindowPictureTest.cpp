@@ -97,8 +97,7 @@ TEST_F(ShellTest, MainWindowAsShown)
     const QImage idle = Skins::Bitmap(QStringLiteral("B1"));
     for (QWidget* button : form.Picture1) {
         const QImage shown = button->grab().toImage();
-        const QRect face(QPoint((shown.width() - idle.width()) / 2, (shown.height() - idle.height()) / 2),
-                         idle.size());
+        const QRect face(QPoint((shown.width() - idle.width()) / 2, (shown.height() - idle.height()) / 2), idle.size());
         EXPECT_EQ(ClearlyDifferentPixels(shown.copy(face), idle), 0) << button->objectName().toStdString();
     }
 
@@ -108,4 +107,4 @@ TEST_F(ShellTest, MainWindowAsShown)
     }
 }
 
-} // namespace
+}  // namespace

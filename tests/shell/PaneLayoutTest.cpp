@@ -17,15 +17,11 @@ TEST(PaneLayout, VerticalBarTable)
         std::int32_t P;  // the bar's left edge, stored as LastTreePos
     };
     const std::vector<Row> rows{
-        {2280, 7935, 2280},   // the design position
-        {300, 7935, 400},     // left of the minimum
-        {10, 7935, 400},
-        {400, 7935, 400},
-        {7735, 7935, 7435},   // 200 short of the inner right edge: 500 short
-        {7435, 7935, 7435},
-        {5000, 7935, 5000},
-        {300, 800, 400},      // too narrow a pane: the lower bound wins
-        {600, 800, 300},      // the upper bound alone may go below 400
+        {2280, 7935, 2280},                                          // the design position
+        {300, 7935, 400},                                            // left of the minimum
+        {10, 7935, 400},    {400, 7935, 400},   {7735, 7935, 7435},  // 200 short of the inner right edge: 500 short
+        {7435, 7935, 7435}, {5000, 7935, 5000}, {300, 800, 400},     // too narrow a pane: the lower bound wins
+        {600, 800, 300},                                             // the upper bound alone may go below 400
     };
     for (const Row& r : rows) {
         PaneLayout g = PaneLayout::Design();
@@ -74,13 +70,10 @@ TEST(PaneLayout, HorizontalBarTable)
         int fittingSlots;
     };
     const std::vector<Row> rows{
-        {200, 3120, 400, 0},     // below the minimum: nothing of the strip fits
-        {400, 3120, 400, 0},
-        {1500, 3120, 1500, 3},   // label tops 240, 600, 960
-        {1759, 3120, 1759, 3},
-        {1760, 3120, 1760, 4},   // slot 3 needs T >= 680 + 360 * 3
-        {2880, 3120, 2880, 7},
-        {5000, 3120, 3120, 7},   // below the grid's load-time top
+        {200, 3120, 400, 0},                           // below the minimum: nothing of the strip fits
+        {400, 3120, 400, 0},   {1500, 3120, 1500, 3},  // label tops 240, 600, 960
+        {1759, 3120, 1759, 3}, {1760, 3120, 1760, 4},  // slot 3 needs T >= 680 + 360 * 3
+        {2880, 3120, 2880, 7}, {5000, 3120, 3120, 7},  // below the grid's load-time top
         {5000, 2000, 2000, 4},
     };
     for (const Row& r : rows) {
@@ -119,10 +112,10 @@ TEST(PaneLayout, DragSteps)
     EXPECT_TRUE(d.dragging());
     EXPECT_TRUE(d.gripped);
     EXPECT_EQ(d.anchor, 15);
-    EXPECT_FALSE(d.MouseMove(15.2));            // the rounded coordinate did not change
-    EXPECT_EQ(d.MouseMove(-600.0), -600);       // the bar moves by the coordinate
+    EXPECT_FALSE(d.MouseMove(15.2));       // the rounded coordinate did not change
+    EXPECT_EQ(d.MouseMove(-600.0), -600);  // the bar moves by the coordinate
     EXPECT_EQ(d.anchor, -600);
-    EXPECT_EQ(d.MouseMove(44.5), 44);           // half to even
+    EXPECT_EQ(d.MouseMove(44.5), 44);  // half to even
 
     // A right press during the drag ends it (the caller applies the layout).
     EXPECT_TRUE(d.MouseDown(2, 0));
@@ -141,8 +134,7 @@ TEST(PaneLayout, TagLetters)
 {
     auto letters = [](const QString& tag) {
         const FormScaler::Letters l = FormScaler::LettersOf(tag);
-        return QString::fromLatin1("%1%2%3%4")
-            .arg(l.T ? "T" : "-", l.H ? "H" : "-", l.L ? "L" : "-", l.W ? "W" : "-");
+        return QString::fromLatin1("%1%2%3%4").arg(l.T ? "T" : "-", l.H ? "H" : "-", l.L ? "L" : "-", l.W ? "W" : "-");
     };
     EXPECT_EQ(letters(QStringLiteral("@W,H,T")), QStringLiteral("TH-W"));
     EXPECT_EQ(letters(QStringLiteral("@W,t")), QStringLiteral("T--W"));
@@ -207,4 +199,4 @@ TEST(PaneLayout, WideScreensDoNotOverflow)
     EXPECT_GT(g.lblDsc[4].Left, 32767);
 }
 
-} // namespace
+}  // namespace

@@ -63,8 +63,8 @@ TEST_F(SpeakTest, PriceItemsSpeakTheSelectedStockOrTheWholeSet)
     test::speech().reset();
     const QStringList all = onAir(12);
     ASSERT_EQ(all.size(), 1);
-    EXPECT_TRUE(all[0].startsWith(kCrLf + QStringLiteral("AAA Corp, Last Price: 10.25, change: , .") + kCrLf
-                                  + QStringLiteral("BBB Corp")))
+    EXPECT_TRUE(all[0].startsWith(kCrLf + QStringLiteral("AAA Corp, Last Price: 10.25, change: , .") + kCrLf +
+                                  QStringLiteral("BBB Corp")))
         << all[0].toStdString();
 }
 
@@ -124,15 +124,16 @@ TEST_F(SpeakTest, HeadlineItemsSpeakTheHeadlinesWithoutLinksOneSentenceEach)
 {
     loaded();
     fillSet({QStringLiteral("AAA"), QStringLiteral("BBB")});
-    writeHeadlines(QStringLiteral("AAA"),
-                   "\"Acme beats estimates#http://news.example/1#;\"\r\n\"Acme buys Widgetco#http://news.example/2#;\"\r\n");
+    writeHeadlines(
+        QStringLiteral("AAA"),
+        "\"Acme beats estimates#http://news.example/1#;\"\r\n\"Acme buys Widgetco#http://news.example/2#;\"\r\n");
     CurrentSymbol() = QStringLiteral("AAA");
     EXPECT_EQ(onAir(8), QStringList{QStringLiteral("Acme beats estimates.\r\nAcme buys Widgetco.\r\n")});
 
     // Every stock: its name, " news: ", its headlines; BBB has no headline file.
     test::speech().reset();
-    EXPECT_EQ(onAir(11), QStringList{QStringLiteral("AAA Corp news: Acme beats estimates.\r\nAcme buys Widgetco.\r\n")
-                                     + kCrLf + QStringLiteral("BBB Corp news: ") + kCrLf});
+    EXPECT_EQ(onAir(11), QStringList{QStringLiteral("AAA Corp news: Acme beats estimates.\r\nAcme buys Widgetco.\r\n") +
+                                     kCrLf + QStringLiteral("BBB Corp news: ") + kCrLf});
 }
 
 TEST_F(SpeakTest, AStockWithoutHeadlinesSpeaksNoneAndLeavesTheTickerAlone)
@@ -154,4 +155,4 @@ TEST_F(SpeakTest, AStockWithoutHeadlinesSpeaksNoneAndLeavesTheTickerAlone)
     }
 }
 
-} // namespace
+}  // namespace

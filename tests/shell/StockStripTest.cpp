@@ -85,15 +85,15 @@ TEST_F(StockStripTest, LoadPricesSkipsShortSymbolsAndKeepsLaterSlots)
     // A set of three stocks: slots 3 to 6 keep their design blank.
     fillSet({QStringLiteral("AA"), QStringLiteral("B"), QStringLiteral("CC"), QStringLiteral("DD")});
     strip.LoadPrices();
-    EXPECT_EQ(captions(strip), (QStringList{QStringLiteral("AA"), QStringLiteral("CC"), QStringLiteral("DD"),
-                                            QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-                                            QStringLiteral(" ")}));
+    EXPECT_EQ(captions(strip),
+              (QStringList{QStringLiteral("AA"), QStringLiteral("CC"), QStringLiteral("DD"), QStringLiteral(" "),
+                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
 
     // After ClearStockBar the later slots are empty and every gauge is hidden.
     strip.ClearStockBar();
     strip.LoadPrices();
-    EXPECT_EQ(captions(strip), (QStringList{QStringLiteral("AA"), QStringLiteral("CC"), QStringLiteral("DD"),
-                                            QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(captions(strip), (QStringList{QStringLiteral("AA"), QStringLiteral("CC"), QStringLiteral("DD"), QString(),
+                                            QString(), QString(), QString()}));
     for (const StripSlot& s : strip.items)
         EXPECT_FALSE(s.gaugeVisible);
 
@@ -114,7 +114,7 @@ TEST_F(StockStripTest, ShowRecDrawsMarkersHidesUnratedAndStopsAtTheFirstEmptySlo
     EXPECT_TRUE(strip.items[0].gaugeVisible);
     EXPECT_EQ(strip.items[0].markerX, 287);
     EXPECT_EQ(strip.items[0].picture, QStringLiteral("NeonBlue"));  // a gauge without a picture gets the skin
-    EXPECT_FALSE(strip.items[1].gaugeVisible);                       // rating 0
+    EXPECT_FALSE(strip.items[1].gaugeVisible);                      // rating 0
     EXPECT_TRUE(strip.items[2].gaugeVisible);
     EXPECT_EQ(strip.items[2].markerX, 10);
     EXPECT_FALSE(strip.items[3].gaugeVisible);  // the first empty caption
@@ -134,14 +134,9 @@ TEST_F(StockStripTest, ScrollingATenStockSet)
 
     // Each down step moves the stocks up one slot; the freed slots stay empty.
     const std::vector<QStringList> down{
-        rows({4, 5, 6, 7, 8, 9, -1}),
-        rows({5, 6, 7, 8, 9, -1, -1}),
-        rows({6, 7, 8, 9, -1, -1, -1}),
-        rows({7, 8, 9, -1, -1, -1, -1}),
-        rows({8, 9, -1, -1, -1, -1, -1}),
-        rows({9, -1, -1, -1, -1, -1, -1}),
-        rows({-1, -1, -1, -1, -1, -1, -1}),
-        rows({-1, -1, -1, -1, -1, -1, -1}),  // nothing left to move
+        rows({4, 5, 6, 7, 8, 9, -1}),       rows({5, 6, 7, 8, 9, -1, -1}),      rows({6, 7, 8, 9, -1, -1, -1}),
+        rows({7, 8, 9, -1, -1, -1, -1}),    rows({8, 9, -1, -1, -1, -1, -1}),   rows({9, -1, -1, -1, -1, -1, -1}),
+        rows({-1, -1, -1, -1, -1, -1, -1}), rows({-1, -1, -1, -1, -1, -1, -1}),  // nothing left to move
     };
     for (size_t step = 0; step < down.size(); ++step) {
         strip.ScrollStockBar(false);
@@ -284,12 +279,33 @@ TEST_F(StockSelectionTest, AClickOnTheStripShowsTheStocksSheetAgainByTheViewShow
         bool redrawn;
     };
     const Case cases[] = {
-        {"Profile", true}, {"AIS", true},   {"ABS", true},    {"ER", true},     {"EG", true},  {"EH", true},
-        {"QR", true},      {"IT", true},    {"Call", true},   {"Put", true},    {"BRP", true}, {"DNH", true},
-        {"UPH", true},     {"NMR", true},   {"Split", true},  {"SI", true},     {"Options", true},
+        {"Profile", true},
+        {"AIS", true},
+        {"ABS", true},
+        {"ER", true},
+        {"EG", true},
+        {"EH", true},
+        {"QR", true},
+        {"IT", true},
+        {"Call", true},
+        {"Put", true},
+        {"BRP", true},
+        {"DNH", true},
+        {"UPH", true},
+        {"NMR", true},
+        {"Split", true},
+        {"SI", true},
+        {"Options", true},
         // The consensus trend, the market lists, the portfolio and other spellings keep the grid.
-        {"EC", false},     {"BR", false},   {"M_BRP0", false}, {"Port", false}, {"PortLog", false},
-        {"US", false},     {"abs", false},  {"Calls", false}, {"", false},
+        {"EC", false},
+        {"BR", false},
+        {"M_BRP0", false},
+        {"Port", false},
+        {"PortLog", false},
+        {"US", false},
+        {"abs", false},
+        {"Calls", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         window.redrawnViews.clear();
@@ -336,4 +352,4 @@ TEST_F(StockStripTest, SplitterPassesHideWhatDoesNotFitAndDrawTheRest)
         EXPECT_FALSE(s.labelVisible);
 }
 
-} // namespace
+}  // namespace

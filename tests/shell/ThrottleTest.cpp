@@ -18,7 +18,10 @@ struct ThrottledText
     QString text;
     QStringList shown;
     Throttle throttle{[this] { shown << text; }};
-    ThrottledText() { throttle.setClock([this] { return now; }); }
+    ThrottledText()
+    {
+        throttle.setClock([this] { return now; });
+    }
     void set(const QString& t)
     {
         text = t;

@@ -197,15 +197,14 @@ TEST_F(TickerFeedsTest, TheSelectedStocksRowIsCheckedBeforeItsFeedUsesIt)
     {
         const char* symbol;
         int currentIndex;
-        int rowUsed;     // -1: none
+        int rowUsed;  // -1: none
         int indexAfter;
     };
     const Case cases[] = {
-        {"S04", 4, 4, 4},
-        {"S04", 1, 4, 4},    // CurrentIndex on another stock's row: found again
-        {"S04", 250, 4, 4},  // outside the table
-        {"ZZZ", 1, -1, 1},   // not in the set: never another stock's prices
-        {"", 1, -1, 1},      // no stock: not a free row either
+        {"S04", 4, 4, 4},   {"S04", 1, 4, 4},  // CurrentIndex on another stock's row: found again
+        {"S04", 250, 4, 4},                    // outside the table
+        {"ZZZ", 1, -1, 1},                     // not in the set: never another stock's prices
+        {"", 1, -1, 1},                        // no stock: not a free row either
     };
     for (const Case& c : cases) {
         CurrentSymbol() = QString::fromLatin1(c.symbol);
@@ -246,11 +245,17 @@ TEST_F(TickerFeedsTest, ASetSwitchLeavesNothingOfTheLastSetOnTheTicker)
     const Case cases[] = {
         {"headlines, empty set", Feed::SelectedHeadlines, {}, "", {}},
         {"headlines, stock not in the set", Feed::SelectedHeadlines, {"T00"}, "", {}},
-        {"headlines, stock in the set", Feed::SelectedHeadlines, {"T00", "S01"},
-         "... Latest S01 Corp News ...; Up  today;", {"http://h/a"}},
+        {"headlines, stock in the set",
+         Feed::SelectedHeadlines,
+         {"T00", "S01"},
+         "... Latest S01 Corp News ...; Up  today;",
+         {"http://h/a"}},
         {"prices, empty set", Feed::SelectedPrices, {}, "", {}},
-        {"prices, stock in the set", Feed::SelectedPrices, {"S01"},
-         "S01 Corp  -  Last Price: 10.25   Change:      Last Upadte: ;", {"http://h/a"}},
+        {"prices, stock in the set",
+         Feed::SelectedPrices,
+         {"S01"},
+         "S01 Corp  -  Last Price: 10.25   Change:      Last Upadte: ;",
+         {"http://h/a"}},
         {"all prices, empty set", Feed::AllPrices, {}, QString(11, u' ') + ";", {"http://h/a"}},
         {"all prices", Feed::AllPrices, {"T00"}, "      T00 10.25" + QString(15, u' ') + ";", {"http://h/a"}},
     };
@@ -328,8 +333,7 @@ TEST_F(TickerFeedsTest, AClickOnAHeadlineOpensItsAbsoluteWebAddress)
         feeds.NewsTicker1_ItemClick(c.item);
         const QString opened = QString::fromLatin1(c.opened);
         EXPECT_EQ(test::shell().opened, opened.isEmpty() ? QStringList() : QStringList{opened}) << c.item;
-        EXPECT_EQ(window.statusTexts, *c.status ? QStringList{QString::fromLatin1(c.status)} : QStringList())
-            << c.item;
+        EXPECT_EQ(window.statusTexts, *c.status ? QStringList{QString::fromLatin1(c.status)} : QStringList()) << c.item;
         // The busy pointer while the address opens, and only then.
         EXPECT_EQ(window.pointer, opened.isEmpty() ? QStringList() : QStringList({"busy", "default:" + opened}))
             << c.item;
@@ -389,4 +393,4 @@ TEST_F(TickerFeedsTest, TheTickerNumbersItsItemsAndScrollsThemRoundAgain)
     EXPECT_FALSE(ticker.scrolling());
 }
 
-} // namespace
+}  // namespace

@@ -118,7 +118,8 @@ protected:
     frmMain& loaded()
     {
         // The editing windows the window's parts open are the recorders.
-        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
+        form =
+            std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load(noSplash);
@@ -200,8 +201,10 @@ protected:
             QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
             if (!a->shortcut().isEmpty())
                 text += QStringLiteral("[") + a->shortcut().toString() + QStringLiteral("]");
-            list << text + QStringLiteral("|%1%2%3").arg(int(a->isVisible())).arg(int(a->isEnabled())).arg(
-                               int(a->isChecked()));
+            list << text + QStringLiteral("|%1%2%3")
+                               .arg(int(a->isVisible()))
+                               .arg(int(a->isEnabled()))
+                               .arg(int(a->isChecked()));
         }
         return list;
     }
@@ -420,13 +423,11 @@ TEST_F(WiringTest, TreePopupFollowsTheRememberedNodeAndActsOnTheStock)
                       f.TreeView1->visualItemRect(f.TreeView1->itemOf(stock)).center());
     EXPECT_EQ(CurrentSymbol(), QStringLiteral("S01"));
     QTest::mouseClick(f.TreeView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(shownItems(f.mnuTree),
-              QStringList({"&Collapse All", "&Buy", "&Sell", "S&plit", "&Delete", "Empty S&tock Cache",
-                           "&Update Selected Stock", "&Properties"}));
+    EXPECT_EQ(shownItems(f.mnuTree), QStringList({"&Collapse All", "&Buy", "&Sell", "S&plit", "&Delete",
+                                                  "Empty S&tock Cache", "&Update Selected Stock", "&Properties"}));
     f.mnuTree[2]->trigger();
     f.mnuTree[3]->trigger();
-    EXPECT_EQ(windows.transactions,
-              QStringList({"NewStock|Parchase Share|S01", "Sell|Sell Share|S01"}));
+    EXPECT_EQ(windows.transactions, QStringList({"NewStock|Parchase Share|S01", "Sell|Sell Share|S01"}));
 
     // A stock never bought: "&Sell" and "S&plit" disabled.
     clickNode(QStringLiteral("ID2"));
@@ -537,8 +538,7 @@ TEST_F(WiringTest, NodeClicksOfThePortfolioTheStocksAndTheRoot)
     EXPECT_EQ(test::dialogs().shown[0].title, QStringLiteral("Delete Portfolio Information?"));
     EXPECT_EQ(test::dialogs().shown[0].prompt,
               QStringLiteral("Do you really want to delete all portfolio information?"));
-    EXPECT_EQ(test::dialogs().shown[0].buttons,
-              Dialogs::vbYesNo + Dialogs::vbExclamation + Dialogs::vbDefaultButton2);
+    EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbYesNo + Dialogs::vbExclamation + Dialogs::vbDefaultButton2);
     EXPECT_EQ(TransCount(), 2);
     clickNode(QStringLiteral("PortClear"));
     EXPECT_EQ(TransCount(), 0);
@@ -548,20 +548,20 @@ TEST_F(WiringTest, NodeClicksOfThePortfolioTheStocksAndTheRoot)
 TEST_F(WiringTest, EveryMenuWithItsItemsAndTheirStatesAtStart)
 {
     frmMain& f = loaded();
-    EXPECT_EQ(items(f.mnuStart), QStringList({"U&pdate|110", "-|110", "&Email|110", "(none)", "&Setting|110",
-                                              "&Help|110", "&About Tradewright|110", "-|110",
-                                              "Sh&ut Down  (Alt X)|110"}));
+    EXPECT_EQ(items(f.mnuStart),
+              QStringList({"U&pdate|110", "-|110", "&Email|110", "(none)", "&Setting|110", "&Help|110",
+                           "&About Tradewright|110", "-|110", "Sh&ut Down  (Alt X)|110"}));
     EXPECT_EQ(items(f.mnuUpdate), QStringList({"Update Selected Group|110", "Update Selected Stock|110",
                                                "Update All Groups|000", "-|110", "Hang-up|110"}));
-    EXPECT_EQ(items(f.mnuEmail), QStringList({"New Massage|110", "Tell It To Your Friend|110", "Bug Report|110",
-                                              "Send Error Log To Orvane|110", "Send Feedback To Orvane|110",
-                                              "Technical Support |110"}));
-    EXPECT_EQ(items(f.mnuSetting), QStringList({"Daily Consulting|110", "Stock Data|110", "Market Data|110",
-                                                "Funds|110", "Voice Option|110", "Network Setting|110",
-                                                "Tradewright Preferences|110"}));
-    EXPECT_EQ(items(f.mnuHelp), QStringList({"Documentation|110", "Getting Started|110", "How To..|110",
-                                             "References|110", "Keyboard Shortcut|110",
-                                             "Tecnical Support or Questions|110", "-|110", "Relax\tF9|110"}));
+    EXPECT_EQ(items(f.mnuEmail),
+              QStringList({"New Massage|110", "Tell It To Your Friend|110", "Bug Report|110",
+                           "Send Error Log To Orvane|110", "Send Feedback To Orvane|110", "Technical Support |110"}));
+    EXPECT_EQ(items(f.mnuSetting),
+              QStringList({"Daily Consulting|110", "Stock Data|110", "Market Data|110", "Funds|110", "Voice Option|110",
+                           "Network Setting|110", "Tradewright Preferences|110"}));
+    EXPECT_EQ(items(f.mnuHelp),
+              QStringList({"Documentation|110", "Getting Started|110", "How To..|110", "References|110",
+                           "Keyboard Shortcut|110", "Tecnical Support or Questions|110", "-|110", "Relax\tF9|110"}));
     EXPECT_EQ(f.mnu_Preferences->title(), QStringLiteral("Preferences"));
     EXPECT_EQ(f.mnu_Preference->text(), QStringLiteral("Setting"));
     EXPECT_EQ(f.mnuPro->title(), QStringLiteral("NewProcess"));
@@ -569,27 +569,27 @@ TEST_F(WiringTest, EveryMenuWithItsItemsAndTheirStatesAtStart)
                                                 "-|110", "Parchase|110", "Sell Share|110"}));
     EXPECT_EQ(items(f.mnuTicker),
               QStringList({"Selected Stock Headlines|111", "Selected Stock Prices|110", "-|110",
-                           "All Stocks Headlines|110", "All Stocks Price|110", "-|110", "Market Headlines|110",
-                           "-|110", "Put on air selected  stock headlines|110", "Put on air selected stock Prices|110",
-                           "-|110", "Put on air all news headlines|110", "Put on air all stocks Prices|110"}));
+                           "All Stocks Headlines|110", "All Stocks Price|110", "-|110", "Market Headlines|110", "-|110",
+                           "Put on air selected  stock headlines|110", "Put on air selected stock Prices|110", "-|110",
+                           "Put on air all news headlines|110", "Put on air all stocks Prices|110"}));
     EXPECT_EQ(items(f.mnuTree), QStringList({"&Collapse All|110", "-|110", "&Buy|110", "&Sell|100", "S&plit|100",
                                              "-|110", "&Delete|110", "Empty S&tock Cache|110", "-|110",
                                              "&Update Selected Stock|110", "-|110", "&Properties|110"}));
     EXPECT_EQ(items(f.mnuEdit), QStringList({"Copy[Ctrl+C]|110", "-|110", "Select All[Ctrl+A]|110", "-|110",
-                                             "Old Style Background|110", "-|110", "Sell Share|000",
-                                             "Delete Share|000", "Edit Transection|000", "Delete Transection|000"}));
-    EXPECT_EQ(items(f.mnuTray), QStringList({"Update|110", "-|110", "New Massage|110", "Tell It To Your Friend|110",
-                                             "(none)", "-|110", "Help|110", "About|110", "-|110",
-                                             "Shut Down Tradewright|110"}));
+                                             "Old Style Background|110", "-|110", "Sell Share|000", "Delete Share|000",
+                                             "Edit Transection|000", "Delete Transection|000"}));
+    EXPECT_EQ(items(f.mnuTray),
+              QStringList({"Update|110", "-|110", "New Massage|110", "Tell It To Your Friend|110", "(none)", "-|110",
+                           "Help|110", "About|110", "-|110", "Shut Down Tradewright|110"}));
     EXPECT_EQ(f.mnuReport[16]->isEnabled(), true);
     for (int i = 0; i <= 15; ++i)
         EXPECT_FALSE(f.mnuReport[i]->isEnabled()) << i;
     QStringList titles;
-    for (QMenu* m : {f.mnuStarts, f.mnuDataSheet, f.mnu_Preferences, f.mnuSets, f.mnuTickers, f.mnuTrees,
-                     f.mnuEdits, f.mnuPro, f.mnuReports, f.mnuTrays})
+    for (QMenu* m : {f.mnuStarts, f.mnuDataSheet, f.mnu_Preferences, f.mnuSets, f.mnuTickers, f.mnuTrees, f.mnuEdits,
+                     f.mnuPro, f.mnuReports, f.mnuTrays})
         titles << m->title();
-    EXPECT_EQ(titles, QStringList({"Start", "DataSheet", "Preferences", "Sets", "Ticker", "Tree", "Edit",
-                                   "NewProcess", "Reports", "Tray"}));
+    EXPECT_EQ(titles, QStringList({"Start", "DataSheet", "Preferences", "Sets", "Ticker", "Tree", "Edit", "NewProcess",
+                                   "Reports", "Tray"}));
     // The shown keys do nothing by themselves: the menus belong to no window.
     EXPECT_EQ(f.mnuEdit[0]->shortcutContext(), Qt::WidgetShortcut);
 }
@@ -656,8 +656,7 @@ TEST_F(WiringTest, AClickOnAHeadlineOfTheRunningTicker)
     frmMain& f = loaded();
     f.ShowStockHeader(QStringLiteral("S01"));
     NewsTicker* ticker = f.NewsTicker1;
-    EXPECT_EQ(ticker->items(),
-              QStringList({"... Latest S01 Corp News ...", " First  story", " Second  story"}));
+    EXPECT_EQ(ticker->items(), QStringList({"... Latest S01 Corp News ...", " First  story", " Second  story"}));
     EXPECT_TRUE(ticker->scrolling());
 
     // Item 2 is the first headline: its address opens.
@@ -728,7 +727,7 @@ TEST_F(WiringTest, HangUpFollowsTheDialUpConnectionEachTimeTheUpdateMenuOpens)
     dialUpScope.reset();
 }
 
-} // namespace
+}  // namespace
 
 // The update run selects each priced stock's node: the first stock node showing the
 // symbol, also after nodes were added and removed since the last lookup.
@@ -740,7 +739,8 @@ TEST_F(WiringTest, APricedStockSelectsItsFirstStockNodeAfterEveryChangeOfTheTree
     EXPECT_EQ(model->SelectedItem(), model->Node(QStringLiteral("ID2")));
 
     model->Add(QString(), TreeModel::tvwLast, QStringLiteral("ID99"), QStringLiteral("S02"), 1);
-    model->Add(QString(), TreeModel::tvwLast, QStringLiteral("ID98"), QStringLiteral("S77"), 2);  // not a stock's picture
+    model->Add(QString(), TreeModel::tvwLast, QStringLiteral("ID98"), QStringLiteral("S77"),
+               2);  // not a stock's picture
     model->Add(QString(), TreeModel::tvwLast, QStringLiteral("XX97"), QStringLiteral("S77"), 1);  // not a stock's key
     ASSERT_TRUE(f.ports().selectStockNode(QStringLiteral("S03")));
     ASSERT_TRUE(f.ports().selectStockNode(QStringLiteral("S02")));

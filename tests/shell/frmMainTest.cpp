@@ -78,10 +78,7 @@ private:
 class frmMainTest : public ShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-    }
+    void SetUp() override { ShellTest::SetUp(); }
 
     void TearDown() override
     {
@@ -131,9 +128,8 @@ protected:
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                      ? Qt::MouseButtons()
-                                      : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
@@ -160,7 +156,8 @@ TEST_F(frmMainTest, FirstLoadMakesTheCacheFoldersAndTakesEveryDefault)
     };
     ASSERT_EQ(CacheFolders().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(QString(CacheFolders()[i]).replace(QLatin1Char('\\'), QLatin1Char('/')), QLatin1Char('/') + expected[i]);
+        EXPECT_EQ(QString(CacheFolders()[i]).replace(QLatin1Char('\\'), QLatin1Char('/')),
+                  QLatin1Char('/') + expected[i]);
         EXPECT_TRUE(QDir(appFile(expected[i])).exists()) << expected[i].toStdString();
     }
     QDir reports(appFile(QStringLiteral("Cache/Reports")));
@@ -448,8 +445,16 @@ TEST_F(frmMainTest, FetchControlStatesShowInTheStatusPanel)
         const char* text;
     };
     const std::vector<Row> table{
-        {1, ""}, {2, ""}, {3, "Connecting..."}, {4, "connected"}, {5, "request Data"}, {6, ""},
-        {7, "Downloading Data..."}, {8, ""}, {9, "Disconnecting..."}, {10, "Disconnected from the host."},
+        {1, ""},
+        {2, ""},
+        {3, "Connecting..."},
+        {4, "connected"},
+        {5, "request Data"},
+        {6, ""},
+        {7, "Downloading Data..."},
+        {8, ""},
+        {9, "Disconnecting..."},
+        {10, "Disconnected from the host."},
         {0, ""},
     };
     for (const Row& r : table) {
@@ -827,8 +832,8 @@ TEST_F(frmMainTest, TheUpdateRunAndTheStripPlaceTheMarkerAlike)
         const char* rating;
         int x;  // on the strip's 305-pixel gauges
     };
-    const Row table[] = {{"LOW", "0.5", 287}, {"ONE", "1", 287}, {"MID", "3", 148}, {"FIVE", "5", 10},
-                         {"HIGH", "6", 10}};
+    const Row table[] = {
+        {"LOW", "0.5", 287}, {"ONE", "1", 287}, {"MID", "3", 148}, {"FIVE", "5", 10}, {"HIGH", "6", 10}};
     QStringList list;
     for (const Row& r : table) {
         list << QString::fromLatin1(r.symbol);
@@ -1018,7 +1023,7 @@ TEST_F(frmMainTest, MouseEventsReachTheHandlers)
     EXPECT_EQ(popups, QStringList{QStringLiteral("Start")});
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(frmMainTest, TheReportsButtonAndAltROpenTheReportsMenuEnabledByTheView)
 {
@@ -1125,7 +1130,7 @@ QStringList checkHelpOf(QWidget* window, const QStringList& helpButtons)
     return pages;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(frmMainTest, EveryHelpButtonOpensAPageThatNamesWhatItsWindowShows)
 {

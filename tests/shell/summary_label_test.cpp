@@ -17,8 +17,7 @@
 namespace {
 
 class SummaryLabelTest : public ShellTest
-{
-};
+{};
 
 TEST_F(SummaryLabelTest, WithAStockTheLabelOpensTheChooserModal)
 {
@@ -39,4 +38,4 @@ TEST_F(SummaryLabelTest, WithAStockTheLabelOpensTheChooserModal)
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -16,11 +16,10 @@ QByteArray fixture(const char* name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class DataFileFixtures : public StockDataTest
-{
-};
+{};
 
 TEST_F(DataFileFixtures, AStockSetReadsAndSavesToItsOwnBytes)
 {

@@ -18,7 +18,7 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
-} // namespace
+}  // namespace
 
 TEST(DataFile, EmptyTablesHaveTheirByteLayoutSizes)
 {
@@ -42,15 +42,15 @@ TEST(DataFile, PortRecIsPackedLittleEndianInFieldOrder)
     BinaryWriter out;
     writeRecord(out, r);
     EXPECT_EQ(out.bytes().toHex(' '),
-              hex("0300 49424d"          // Symbol
-                  "0600 312f322f3033"    // TransDate
-                  "00002841"             // Price 10.5f
-                  "6400"                 // Shares 100
-                  "00007041"             // Commission 15f
-                  "0200 3132"            // PriceText
-                  "0300 427579"          // Action
-                  "00000000002049c0"     // Gain -50.25
-                  "0300")                // LotId
+              hex("0300 49424d"        // Symbol
+                  "0600 312f322f3033"  // TransDate
+                  "00002841"           // Price 10.5f
+                  "6400"               // Shares 100
+                  "00007041"           // Commission 15f
+                  "0200 3132"          // PriceText
+                  "0300 427579"        // Action
+                  "00000000002049c0"   // Gain -50.25
+                  "0300")              // LotId
                   .toHex(' '));
 }
 
@@ -68,12 +68,12 @@ TEST(DataFile, StockRecKeepsItsFieldOrder)
     writeRecord(out, r);
     const QByteArray b = out.bytes();
     ASSERT_EQ(b.size(), 66 + 4);
-    EXPECT_EQ(b.left(7), hex("0000 0100 41 0000"));              // Tag, Symbol, CompanyName
-    EXPECT_EQ(b.mid(7, 4), hex("00002040"));                      // AvgRecommendation
-    EXPECT_EQ(b.mid(11, 3), hex("0100 42"));                      // LastPrice first of the 19 texts
-    EXPECT_EQ(b.mid(11 + 3 + 17 * 2, 3), hex("0100 43"));         // LastTradeTime last of them
+    EXPECT_EQ(b.left(7), hex("0000 0100 41 0000"));                      // Tag, Symbol, CompanyName
+    EXPECT_EQ(b.mid(7, 4), hex("00002040"));                             // AvgRecommendation
+    EXPECT_EQ(b.mid(11, 3), hex("0100 42"));                             // LastPrice first of the 19 texts
+    EXPECT_EQ(b.mid(11 + 3 + 17 * 2, 3), hex("0100 43"));                // LastTradeTime last of them
     EXPECT_EQ(b.mid(11 + 3 + 17 * 2 + 3, 8), hex("0000803f 00000040"));  // the two alert prices
-    EXPECT_EQ(b.right(3), hex("0100 44"));                        // Yield closes the row
+    EXPECT_EQ(b.right(3), hex("0100 44"));                               // Yield closes the row
 }
 
 TEST(DataFile, TextsAreWindows1252AndCutAt65535Bytes)
@@ -98,10 +98,11 @@ TEST(DataFile, RecordsRoundTrip)
     std::array<StockRec, kStockRows> stocks;
     StockRec& s = stocks[7];
     int n = 0;
-    for (QString* t : {&s.Tag, &s.Symbol, &s.CompanyName, &s.LastPrice, &s.PctChange, &s.Change, &s.DayHigh,
-                       &s.DayLow, &s.Volume, &s.Ask, &s.Bid, &s.LastTradeSize, &s.PERatio, &s.DivPerShare,
-                       &s.OpenPrice, &s.PrevClose, &s.YearHigh, &s.YearLow, &s.EPS, &s.Exchange, &s.Industry,
-                       &s.LastTradeTime, &s.Field25, &s.MarketCap, &s.AvgVolume, &s.DivDate, &s.Yield})
+    for (QString* t :
+         {&s.Tag,           &s.Symbol,    &s.CompanyName, &s.LastPrice, &s.PctChange,     &s.Change,   &s.DayHigh,
+          &s.DayLow,        &s.Volume,    &s.Ask,         &s.Bid,       &s.LastTradeSize, &s.PERatio,  &s.DivPerShare,
+          &s.OpenPrice,     &s.PrevClose, &s.YearHigh,    &s.YearLow,   &s.EPS,           &s.Exchange, &s.Industry,
+          &s.LastTradeTime, &s.Field25,   &s.MarketCap,   &s.AvgVolume, &s.DivDate,       &s.Yield})
         *t = QStringLiteral("f%1\u00fc").arg(++n);
     s.AvgRecommendation = 1.75f;
     s.TargetLow = 9.125f;
@@ -163,8 +164,7 @@ TEST(DataFile, DamagedDumpsReadAsFarAsTheyAreWhole)
 }
 
 class DataFileOnDisk : public StockDataTest
-{
-};
+{};
 
 TEST_F(DataFileOnDisk, MissingFileIsCreatedEmptyAndWritesReplaceTheWholeFile)
 {

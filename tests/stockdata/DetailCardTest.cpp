@@ -35,7 +35,7 @@ StockRec stock(const QString& symbol)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class DetailCardTest : public EditingTest
 {
@@ -64,9 +64,9 @@ TEST_F(DetailCardTest, ShowsTheQuoteByTheDisplaySettings)
     EXPECT_EQ(plain.caption, "IBM Corp");
     EXPECT_EQ(plain.lblName, "IBM Corp");
     EXPECT_EQ(plain.lblTime, "4:01PM");
-    const std::array<QString, 18> stored{"12 3/8", "+ 1/2", "+1.25%", "1234567", "13",    "12",
-                                         "12 1/4", "12 1/2", "100",   "12",      "11 7/8", "20",
-                                         "9",      "1.1",    "11",    "0.5",     "NYSE",  "Computers"};
+    const std::array<QString, 18> stored{"12 3/8", "+ 1/2",  "+1.25%", "1234567", "13",     "12",
+                                         "12 1/4", "12 1/2", "100",    "12",      "11 7/8", "20",
+                                         "9",      "1.1",    "11",     "0.5",     "NYSE",   "Computers"};
     EXPECT_EQ(plain.lblData, stored);
     EXPECT_EQ(plain.target(0), "10");
     EXPECT_EQ(plain.target(1), "15.5");
@@ -115,7 +115,7 @@ TEST_F(DetailCardTest, AnAlertThatIsNoNumberIsNamedAndKept)
     EXPECT_TRUE(card.cmdOK_Click());
     EXPECT_EQ(Stocks()[0].TargetLow, 0);
     EXPECT_FLOAT_EQ(Stocks()[0].TargetHigh, 15.5f);  // an empty box keeps its price
-    EXPECT_EQ(setFile(0)[0].TargetLow, 0);         // and the set file has it
+    EXPECT_EQ(setFile(0)[0].TargetLow, 0);           // and the set file has it
 }
 
 // Typing into an alert box, key by key: text on its way to a number is let be, text
@@ -126,7 +126,7 @@ TEST_F(DetailCardTest, TypedAlertsAreNamedOnceAndKeptUntilTheyRead)
     {
         const char* name;
         int box;
-        QStringList keys;   // the box's text after each key
+        QStringList keys;  // the box's text after each key
         int boxesWhileTyping;
         bool okStores;
     };

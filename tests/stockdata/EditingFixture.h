@@ -49,8 +49,7 @@ public:
     {
         transactions.push_back({TransMode(), f.caption, f.lblSymbol, f.lblName, f.lblCurrent, f.lblID, f.lblDate,
                                 f.lblPrice, f.text(TransactionForm::txtDate), f.text(TransactionForm::txtShares),
-                                f.text(TransactionForm::txtPrice), f.text(TransactionForm::txtComm),
-                                f.okEnabled()});
+                                f.text(TransactionForm::txtPrice), f.text(TransactionForm::txtComm), f.okEnabled()});
         if (onTransaction)
             onTransaction(f);
         else
@@ -157,6 +156,6 @@ inline PortRec Buy(const QString& symbol, std::int16_t shares, float price, std:
 
 inline PortRec Sale(const QString& symbol, std::int16_t shares, float price, std::int16_t lot)
 {
-    return PortRec{symbol, QStringLiteral("2/3/03"), price, shares, 5, QStringLiteral("20"), QStringLiteral("Sell"),
-                   0, lot};
+    return PortRec{symbol, QStringLiteral("2/3/03"), price, shares, 5, QStringLiteral("20"), QStringLiteral("Sell"), 0,
+                   lot};
 }

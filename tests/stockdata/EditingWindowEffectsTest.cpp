@@ -39,11 +39,7 @@ public:
 class RollCounter : public QObject
 {
 public:
-    explicit RollCounter(QWidget* w)
-        : m_height(w->height())
-    {
-        w->installEventFilter(this);
-    }
+    explicit RollCounter(QWidget* w) : m_height(w->height()) { w->installEventFilter(this); }
     int steps = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -71,7 +67,7 @@ QPushButton* button(QWidget* w, const char* name)
     return w->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-} // namespace
+}  // namespace
 
 class EditingWindowEffects : public EditingTest
 {
@@ -132,11 +128,16 @@ TEST_F(EditingWindowEffects, WindowsRollClosedInTheirSteps)
         const char* action;  // a button's name, or "close" for the title bar's button
         int moves;
     } rows[] = {
-        {Window::Transaction, "cmdCancel", 24}, {Window::Transaction, "cmdOK", 24},
-        {Window::Transaction, "close", 0},      {Window::SetEditor, "cmdOK", 24},
-        {Window::SetEditor, "cmdCancel", 24},   {Window::SetEditor, "close", 0},
-        {Window::Card, "cmdOK", 9},             {Window::Card, "cmdCancel", 24},
-        {Window::Card, "close", 0},             {Window::Picker, "cmdCancel", 0},
+        {Window::Transaction, "cmdCancel", 24},
+        {Window::Transaction, "cmdOK", 24},
+        {Window::Transaction, "close", 0},
+        {Window::SetEditor, "cmdOK", 24},
+        {Window::SetEditor, "cmdCancel", 24},
+        {Window::SetEditor, "close", 0},
+        {Window::Card, "cmdOK", 9},
+        {Window::Card, "cmdCancel", 24},
+        {Window::Card, "close", 0},
+        {Window::Picker, "cmdCancel", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::to_string(int(r.window)) + " " + r.action);

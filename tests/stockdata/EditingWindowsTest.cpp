@@ -37,7 +37,7 @@ QString labelText(QWidget& w, const QString& name)
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
-} // namespace
+}  // namespace
 
 class EditingWindows : public EditingTest
 {
@@ -335,6 +335,6 @@ TEST_F(EditingWindows, TheProgramsWindowsBelongToTheMainWindowTheyAreGiven)
     // layout's minimum once shown), 700 twips below the ticker's top.
     const QPoint screen = main.screen()->geometry().topLeft();
     EXPECT_EQ(cards[0]->y(), screen.y() + 1000 / 15);
-    EXPECT_NEAR(cards[0]->x() + cards[0]->frameGeometry().width() / 2,
-                screen.x() + main.frameGeometry().width() / 2, 4);
+    EXPECT_NEAR(cards[0]->x() + cards[0]->frameGeometry().width() / 2, screen.x() + main.frameGeometry().width() / 2,
+                4);
 }

@@ -35,13 +35,10 @@ int visibleWindows()
 class StockFacades : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        setDefaultViewHost(&zoomWindows());
-    }
+    void TearDown() override { setDefaultViewHost(&zoomWindows()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StockFacades, TheDefaultsAreTheProgramsWindows)
 {

@@ -27,7 +27,7 @@ int gridRow(int col, const QString& text)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 class PopupTest : public EditingTest
 {
@@ -270,7 +270,8 @@ TEST_F(PopupTest, DeleteTransactionAsksAndEmptiesTheRow)
 
     test::dialogs().msgAnswers << Dialogs::vbNo;
     mnuEdit_Click(9);
-    EXPECT_EQ(shownBoxes(), QStringList{"msg|Delete Transaction?|Are you sure you want to remove this transaction (IBM-Sell)?"});
+    EXPECT_EQ(shownBoxes(),
+              QStringList{"msg|Delete Transaction?|Are you sure you want to remove this transaction (IBM-Sell)?"});
     EXPECT_EQ(test::dialogs().shown.front().buttons, Dialogs::vbYesNo + Dialogs::vbQuestion);
     EXPECT_EQ(portfolioFile()[2].Symbol, "IBM");
 
@@ -350,7 +351,7 @@ TEST_F(PopupTest, EmptyStockCacheDeletesExactlyTheStocksPages)
     const QStringList kept{"IBM.txt", "MSFT_op.Sh", "IBM_xx.Sh", "IBMX_op.Sh", "Yahooquote.Sh"};
     // The thirteen pages the per-stock downloaders write for IBM; the options page
     // written under another spelling is still this stock's page.
-    const QStringList pages{"IBM_ABS.Sh", "IBM_AIS.Sh", "IBM_ee.Sh", "IBM_qr.Sh", "IBM_it.Sh",
+    const QStringList pages{"IBM_ABS.Sh", "IBM_AIS.Sh", "IBM_ee.Sh",  "IBM_qr.Sh",  "IBM_it.Sh",
                             "ibm_op.sh",  "IBM_sp.Sh",  "IBM_uph.Sh", "IBM_dnh.Sh", "IBM_mr.Sh",
                             "IBM_brp.Sh", "IBM_P.Sh",   "IBM_SI.Sh"};
     for (const QString& name : pages + kept)
@@ -392,7 +393,8 @@ TEST_F(PopupTest, GridPopupShowsTheItemsOfItsView)
                 out += (*s)[i].enabled ? QString::number(i) : "(" + QString::number(i) + ")";
         return out;
     };
-    EXPECT_EQ(describe(GridPopupStates("Current", "")), "012345" "7");
+    EXPECT_EQ(describe(GridPopupStates("Current", "")), "012345"
+                                                        "7");
     EXPECT_EQ(describe(GridPopupStates("Port", "3")), "0123456");
     EXPECT_EQ(describe(GridPopupStates("Port", "")), "012345(6)");
     EXPECT_EQ(describe(GridPopupStates("PortLog", "")), "012389");

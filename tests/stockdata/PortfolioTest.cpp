@@ -20,11 +20,10 @@ PortRec sell(const QString& symbol, std::int16_t shares, std::int16_t lot)
     return PortRec{symbol, "2/3/03", 11, shares, 5, "12", "Sell", 0, lot};
 }
 
-} // namespace
+}  // namespace
 
 class PortfolioTable : public StockDataTest
-{
-};
+{};
 
 TEST_F(PortfolioTable, EmptyPortfolioFiles)
 {
@@ -83,8 +82,7 @@ TEST_F(PortfolioTable, UpdatePortfolioRowStoresOnlyGivenValues)
         SCOPED_TRACE(c.name);
         Transactions().fill(PortRec());
         Transactions()[4] = old;
-        UpdatePortfolioRow(c.action, c.symbol, c.shares, c.commission, c.date, c.price, c.priceText, c.gain, c.lot,
-                           4);
+        UpdatePortfolioRow(c.action, c.symbol, c.shares, c.commission, c.date, c.price, c.priceText, c.gain, c.lot, 4);
         EXPECT_EQ(Transactions()[4], c.expected);  // as reloaded from the file
     }
 
@@ -167,7 +165,7 @@ TEST_F(PortfolioTable, FreeTransRowNeverReusesAUsedRow)
     EXPECT_EQ(FreeTransRow(), 1);  // empty portfolio: row 1, id 1
     Transactions()[1] = buy("IBM", 1, 1, 1);
     Transactions()[3] = buy("AOL", 1, 1, 3);
-    TransCount() = 2;                // after a deletion row 3 = TransCount + 1 is used
+    TransCount() = 2;  // after a deletion row 3 = TransCount + 1 is used
     EXPECT_EQ(FreeTransRow(), 2);
     for (int i = 1; i <= 99; ++i)
         Transactions()[i] = buy("X", 1, 1, i);

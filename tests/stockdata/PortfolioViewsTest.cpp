@@ -39,7 +39,7 @@ QStringList rowTexts(const FlexGrid& g, int row)
     return cells;
 }
 
-} // namespace
+}  // namespace
 
 class PortfolioViews : public StockDataTest
 {
@@ -71,8 +71,8 @@ TEST_F(PortfolioViews, HoldingsRowTotalsAndGrandTotal)
     EXPECT_EQ(g.RowHeight(1), 0);
     EXPECT_EQ(rowTexts(g, 2),
               QStringList({"IBM", "1/2/03", "100", "10", "15.00", "1015", "1200", "18.23", "185", "12", "1"}));
-    EXPECT_EQ(rowTexts(g, 3), QStringList({"    Total:", "", "100", "", "", "1,015 $", "1,200 $", "18.23", "185 $",
-                                           "12", ""}));
+    EXPECT_EQ(rowTexts(g, 3),
+              QStringList({"    Total:", "", "100", "", "", "1,015 $", "1,200 $", "18.23", "185 $", "12", ""}));
     EXPECT_EQ(rowTexts(g, 4), QStringList({"Pr/Loss:", "", "", "", "", "", "", "", "185", "", ""}));
 
     for (int c = 1; c <= 10; ++c) {
@@ -125,20 +125,19 @@ TEST_F(PortfolioViews, ZeroCostShowsZeroPercent)
 {
     store({{1, buy("GIFT", 10, 0, 0, "5", 1)}});
     FG_Portfolio_All(test::views());
-    EXPECT_EQ(rowTexts(grid(), 2),
-              QStringList({"GIFT", "1/2/03", "10", "0", "0.00", "0", "50", "0", "50", "5", "1"}));
+    EXPECT_EQ(rowTexts(grid(), 2), QStringList({"GIFT", "1/2/03", "10", "0", "0.00", "0", "50", "0", "50", "5", "1"}));
     EXPECT_EQ(grid().TextMatrix(3, 7), "0");
 }
 
 TEST_F(PortfolioViews, HoldingsGroupBySymbolAndLeaveOutSoldLots)
 {
     store({
-        {0, buy("IBM", 100, 10, 15, "12", 1)},     // sold out below
-        {1, buy("AOL", 50, 20, 0, "22", 1 + 1)},   // partly sold: 30 left
+        {0, buy("IBM", 100, 10, 15, "12", 1)},    // sold out below
+        {1, buy("AOL", 50, 20, 0, "22", 1 + 1)},  // partly sold: 30 left
         {2, buy("IBM", 10, 11, 0, "12", 3)},
         {4, sell("IBM", 100, 13, 1, 285)},
         {5, sell("AOL", 20, 21, 2, 15)},
-        {70, buy("MSFT", 1, 50, 0, "60", 70)},      // beyond TransCount, still a holding
+        {70, buy("MSFT", 1, 50, 0, "60", 70)},  // beyond TransCount, still a holding
     });
     FG_Portfolio_All(test::views());
     FlexGrid& g = grid();
@@ -146,8 +145,7 @@ TEST_F(PortfolioViews, HoldingsGroupBySymbolAndLeaveOutSoldLots)
     EXPECT_EQ(rowTexts(g, 2),
               QStringList({"IBM", "1/2/03", "10", "11", "0.00", "110", "120", "9.09", "10", "12", "3"}));
     EXPECT_EQ(g.TextMatrix(3, 0), "    Total:");
-    EXPECT_EQ(rowTexts(g, 4),
-              QStringList({"AOL", "1/2/03", "30", "20", "0.00", "600", "660", "10", "60", "22", "2"}));
+    EXPECT_EQ(rowTexts(g, 4), QStringList({"AOL", "1/2/03", "30", "20", "0.00", "600", "660", "10", "60", "22", "2"}));
     EXPECT_EQ(g.TextMatrix(5, 0), "    Total:");
     EXPECT_EQ(g.TextMatrix(6, 0), "MSFT");
     EXPECT_EQ(g.TextMatrix(7, 8), "10 $");
@@ -174,10 +172,9 @@ TEST_F(PortfolioViews, PortSelectedMatchesSalesByLot)
     ASSERT_EQ(g.Rows(), 5);
     EXPECT_EQ(rowTexts(g, 2),
               QStringList({"IBM", "1/2/03", "100", "10", "15.00", "1015", "1200", "18.23", "185", "12", "1"}));
-    EXPECT_EQ(rowTexts(g, 3),
-              QStringList({"IBM", "1/2/03", "30", "12", "0.00", "360", "360", "0", "0", "12", "3"}));
-    EXPECT_EQ(rowTexts(g, 4), QStringList({"    Total:", "", "130", "", "", "1,375 $", "1,560 $", "13.45",
-                                           "185 $", "12", ""}));
+    EXPECT_EQ(rowTexts(g, 3), QStringList({"IBM", "1/2/03", "30", "12", "0.00", "360", "360", "0", "0", "12", "3"}));
+    EXPECT_EQ(rowTexts(g, 4),
+              QStringList({"    Total:", "", "130", "", "", "1,375 $", "1,560 $", "13.45", "185 $", "12", ""}));
     EXPECT_EQ(g.cellFormat(4, 5).backColor, PortColors::TotalRow);
     EXPECT_EQ(PortSymbols()[0], "IBM");
     EXPECT_EQ(PortSymbols()[1], "");
@@ -191,8 +188,8 @@ TEST_F(PortfolioViews, LogShowsSignedGainsAndTheirTotal)
 {
     store({
         {1, buy("IBM", 100, 10, 15, "12", 1)},
-        {2, sell("IBM", 10, 15, 1, RealisedGain(10, 15, 10, 5))},   // +45
-        {4, sell("IBM", 20, 9, 1, RealisedGain(20, 9, 10, 5))},     // -25
+        {2, sell("IBM", 10, 15, 1, RealisedGain(10, 15, 10, 5))},  // +45
+        {4, sell("IBM", 20, 9, 1, RealisedGain(20, 9, 10, 5))},    // -25
         {99, buy("AOL", 1, 1.005f, 1.5f, "1", 99)},
     });
     FG_PortfolioLog(test::views());
@@ -226,7 +223,7 @@ public:
     void showZoom(FlexGrid*) override {}
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PortfolioViews, ColumnsAreAtLeastAsWideAsTheirTextsInTheFontInUse)
 {

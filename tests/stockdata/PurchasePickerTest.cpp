@@ -11,7 +11,7 @@ protected:
         Transactions()[5] = Sale("IBM", 40, 15, 3);
         Transactions()[7] = Buy("IBM", 50, 20, 7, "7/7/03");
         Transactions()[8] = Buy("MSFT", 10, 30, 8);
-        Transactions()[9] = Buy("IBM", 5, 0, 9);       // bought for nothing
+        Transactions()[9] = Buy("IBM", 5, 0, 9);      // bought for nothing
         Transactions()[100] = Buy("IBM", 1, 1, 100);  // outside the working rows
         TransMode() = "Sell";
         TransSymbol() = "IBM";

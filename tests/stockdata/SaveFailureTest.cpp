@@ -201,4 +201,4 @@ TEST_F(SaveFailure, AlertPricesOfAnotherSetWaitWhenItsFileCannotBeWritten)
     EXPECT_EQ(Stocks()[0].TargetHigh, 120);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ StockRec quoted(const QString& symbol, float low, float high)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class SetEditorTest : public EditingTest
 {
@@ -151,12 +151,12 @@ TEST_F(SetEditorTest, RemovingOrRenamingKeepsTheOtherStocksWhole)
     editor.lstStk_Click(1);
     editor.lblAction_Click(1);  // remove BBB
     EXPECT_EQ(editor.SelRow(), -1);
-    editor.lstStk_Click(2);     // DDD
+    editor.lstStk_Click(2);  // DDD
     answer("eee");
     editor.lblAction_Click(3);  // rename DDD to EEE
     EXPECT_EQ(shownBoxes().last(), "input|New Stock Symbol|Enter New Name For This Symbol");
     answer("aaa");
-    editor.lstStk_DblClick();   // renaming to a symbol of the set is refused
+    editor.lstStk_DblClick();  // renaming to a symbol of the set is refused
     EXPECT_EQ(shownBoxes().last(), "msg|Duplicate stock symbol|You already have this symbol, Please try again");
     editor.cmdApply_Click();
 
@@ -229,7 +229,8 @@ TEST_F(SetEditorTest, AnAlertThatDoesNotReadStopsApplyAndOk)
     const Step steps[] = {
         {"Apply", [&] { EXPECT_FALSE(editor.cmdApply_Click()); }},
         {"OK", [&] { editor.cmdOK_Click(); }},
-        {"another set, Yes to apply first", [&] {
+        {"another set, Yes to apply first",
+         [&] {
              test::dialogs().msgAnswers << Dialogs::vbYes;
              editor.lstSets_Click(2);
          }},
@@ -326,9 +327,9 @@ namespace {
 
 struct PendingCase
 {
-    int answer;           // to "Apply the changes to ... first?"
-    bool applied;         // the typed symbol reached the file
-    bool stays;           // the editor stays on the set with the typed symbol (Cancel)
+    int answer;    // to "Apply the changes to ... first?"
+    bool applied;  // the typed symbol reached the file
+    bool stays;    // the editor stays on the set with the typed symbol (Cancel)
 };
 
 const PendingCase kPendingCases[] = {
@@ -337,7 +338,7 @@ const PendingCase kPendingCases[] = {
     {Dialogs::vbCancel, false, true},
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SetEditorTest, SwitchingSetsAsksWhetherToApplyWhatWasTyped)
 {

@@ -90,4 +90,4 @@ TEST_F(StockSetsTest, EditsAreAnnounced)
     EXPECT_EQ(names.count(), 2);
 }
 
-} // namespace
+}  // namespace

@@ -32,11 +32,10 @@ StockRec fullStock(const QString& symbol)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class StockSet : public StockDataTest
-{
-};
+{};
 
 TEST_F(StockSet, ReadingAMissingSetLeavesAnEmptyFile)
 {
@@ -158,11 +157,11 @@ TEST_F(StockSet, FindSymbolAndLookupSymbol)
         int lookup;  // -1: absent
     };
     const Case cases[] = {
-        {"IBM", 0, 0}, {"AOL", 1, 1}, {"MSFT", 3, 3},
-        {"XYZ", 0, -1},   // absent: FindSymbol's 0 is row 0, LookupSymbol says so
-        {"ibm", 0, -1},   // symbols compare exactly
-        {"FAR", 0, -1},   // beyond StockCount
-        {"", 2, -1},      // FindSymbol("") is the first free row
+        {"IBM", 0, 0},  {"AOL", 1, 1},
+        {"MSFT", 3, 3}, {"XYZ", 0, -1},  // absent: FindSymbol's 0 is row 0, LookupSymbol says so
+        {"ibm", 0, -1},                  // symbols compare exactly
+        {"FAR", 0, -1},                  // beyond StockCount
+        {"", 2, -1},                     // FindSymbol("") is the first free row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symbol);
@@ -297,7 +296,7 @@ TEST(GaugeMarker, OneRuleWithTheRatingClampedToOneToFive)
         {2, 305, 218},
         {3, 305, 148},  // 0.48625 w ("Hold")
         {4, 305, 79},
-        {5, 305, 10},   // 0.03125 w ("Sell")
+        {5, 305, 10},  // 0.03125 w ("Sell")
         {2.3, 305, 197},
         // Outside 1..5 the marker stands at the nearer end of the scale.
         {0.5, 305, 287},

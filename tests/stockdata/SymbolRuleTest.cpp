@@ -7,35 +7,21 @@
 #include <QDir>
 
 class SymbolRule : public StockDataTest
-{
-};
+{};
 
 TEST_F(SymbolRule, OneRuleForTypingNamingAndFetching)
 {
     const struct
     {
         const char* symbol;
-        bool usable;       // may name files and be fetched
-        const char* typed; // as the set editor stores it; nullptr: refused there
+        bool usable;        // may name files and be fetched
+        const char* typed;  // as the set editor stores it; nullptr: refused there
     } cases[] = {
-        {"IBM", true, "IBM"},
-        {"brk.b", true, "BRK.B"},
-        {"^DJI", true, "^DJI"},
-        {"EURUSD=X", true, "EURUSD=X"},
-        {"A..B", true, "A..B"},
-        {"A B", true, nullptr},   // a stored symbol of an older set: fetched, but not typed
-        {"A_B", true, nullptr},
-        {".", false, nullptr},
-        {"..", false, nullptr},
-        {"...", false, nullptr},
-        {".IBM", false, nullptr},
-        {"", false, nullptr},
-        {"A/B", false, nullptr},
-        {"A\\B", false, nullptr},
-        {"../x", false, nullptr},
-        {"A\tB", false, nullptr},
-        {"A\nB", false, nullptr},
-        {"A\x7f", false, nullptr},
+        {"IBM", true, "IBM"},     {"brk.b", true, "BRK.B"}, {"^DJI", true, "^DJI"},   {"EURUSD=X", true, "EURUSD=X"},
+        {"A..B", true, "A..B"},   {"A B", true, nullptr},  // a stored symbol of an older set: fetched, but not typed
+        {"A_B", true, nullptr},   {".", false, nullptr},    {"..", false, nullptr},   {"...", false, nullptr},
+        {".IBM", false, nullptr}, {"", false, nullptr},     {"A/B", false, nullptr},  {"A\\B", false, nullptr},
+        {"../x", false, nullptr}, {"A\tB", false, nullptr}, {"A\nB", false, nullptr}, {"A\x7f", false, nullptr},
     };
     for (const auto& c : cases) {
         const QString symbol = QString::fromLatin1(c.symbol);

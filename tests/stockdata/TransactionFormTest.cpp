@@ -343,8 +343,7 @@ TEST_F(TransactionWindow, TypedTextThatDoesNotReadIsNamedAndKept)
     };
     const Case cases[] = {
         {"price with two points", "NewStock", TransactionForm::txtPrice, "1.2.3", numbers, "Purchase Price"},
-        {"price ending in a second point", "NewStock", TransactionForm::txtPrice, "1.2.", numbers,
-         "Purchase Price"},
+        {"price ending in a second point", "NewStock", TransactionForm::txtPrice, "1.2.", numbers, "Purchase Price"},
         {"price in words", "NewStock", TransactionForm::txtPrice, "abc", numbers, "Purchase Price"},
         {"sale price", "Sell", TransactionForm::txtPrice, "12..5", numbers, "Sell Prices"},
         {"edited price", "Edit", TransactionForm::txtPrice, "1.2.3", numbers, "Buy Prices"},
@@ -388,8 +387,8 @@ TEST_F(TransactionWindow, TypedTextThatDoesNotReadIsNamedAndKept)
         ASSERT_TRUE(f.okEnabled());
 
         f.cmdOK_Click();
-        const QString text = c.box == TransactionForm::txtDate ? NotADateText(c.field, c.typed)
-                                                               : NotANumberText(c.field, c.typed);
+        const QString text =
+            c.box == TransactionForm::txtDate ? NotADateText(c.field, c.typed) : NotANumberText(c.field, c.typed);
         EXPECT_EQ(shownBoxes(), QStringList{"msg|" + c.title + "|" + text});
         EXPECT_TRUE(text.startsWith(c.field + " takes a "));
         EXPECT_TRUE(text.contains("\"" + c.typed + "\""));
@@ -442,7 +441,8 @@ TEST_F(TransactionWindow, TheFormsItTookAreStillTaken)
         const PortRec stored = portfolioFile()[row];
         ASSERT_EQ(stored.Symbol, "IBM");
         EXPECT_EQ(stored.TransDate, c.box == TransactionForm::txtDate ? c.typed : QStringLiteral("1/2/2003"));
-        EXPECT_FLOAT_EQ(stored.Price, c.box == TransactionForm::txtPrice ? static_cast<float>(NumberOf(c.typed)) : 21.5f);
+        EXPECT_FLOAT_EQ(stored.Price,
+                        c.box == TransactionForm::txtPrice ? static_cast<float>(NumberOf(c.typed)) : 21.5f);
         EXPECT_EQ(stored.Shares, 10);
     }
 }

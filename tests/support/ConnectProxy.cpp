@@ -78,12 +78,11 @@ void ConnectProxy::onNewConnection()
             });
             connect(server, &QTcpSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
             connect(server, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
-            connect(server, &QTcpSocket::errorOccurred, client, [client](QAbstractSocket::SocketError) {
-                client->disconnectFromHost();
-            });
+            connect(server, &QTcpSocket::errorOccurred, client,
+                    [client](QAbstractSocket::SocketError) { client->disconnectFromHost(); });
             server->connectToHost(QHostAddress::LocalHost, quint16(port));
         });
     }
 }
 
-} // namespace test
+}  // namespace test

@@ -30,4 +30,4 @@ private:
     QTcpServer* m_server;
 };
 
-} // namespace test
+}  // namespace test

@@ -12,15 +12,15 @@ QtMessageHandler g_previous = nullptr;
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtCriticalMsg && g_log) {
-        g_log->messages << QString::fromLatin1(context.category ? context.category : "default") +
-                               QStringLiteral(": ") + text;
+        g_log->messages << QString::fromLatin1(context.category ? context.category : "default") + QStringLiteral(": ") +
+                               text;
         return;
     }
     if (g_previous)
         g_previous(type, context, text);
 }
 
-} // namespace
+}  // namespace
 
 CriticalLog::CriticalLog()
 {
@@ -35,4 +35,4 @@ CriticalLog::~CriticalLog()
     g_log = nullptr;
 }
 
-} // namespace test
+}  // namespace test

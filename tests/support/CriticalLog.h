@@ -17,4 +17,4 @@ public:
     QStringList messages;
 };
 
-} // namespace test
+}  // namespace test

@@ -13,4 +13,4 @@ inline QByteArray fixture(const QString& name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace test
+}  // namespace test

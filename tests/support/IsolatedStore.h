@@ -36,7 +36,7 @@ inline void settle()
     }
 }
 
-} // namespace test
+}  // namespace test
 
 // A fresh program folder and settings file for each test, put back afterwards, with
 // the dialog and shell doubles emptied.
@@ -62,10 +62,7 @@ protected:
         test::shell().reset();
     }
 
-    QString errorLogText() const
-    {
-        return QString::fromLatin1(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
-    }
+    QString errorLogText() const { return QString::fromLatin1(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt"))); }
     int logEntries(const QString& tag) const
     {
         return static_cast<int>(errorLogText().count(QStringLiteral("Where: ") + tag + QStringLiteral("\r\n")));

@@ -23,9 +23,8 @@ LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls, QObject* pa
     server->setSslConfiguration(tls);
     // Connections come out of the server once their handshake is done; one that fails
     // is counted (the client refused what it was shown).
-    connect(server, &QSslServer::errorOccurred, this, [this](QSslSocket*, QAbstractSocket::SocketError) {
-        ++m_failedHandshakes;
-    });
+    connect(server, &QSslServer::errorOccurred, this,
+            [this](QSslSocket*, QAbstractSocket::SocketError) { ++m_failedHandshakes; });
     m_server = server;
     listen();
 }
@@ -262,21 +261,12 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
     emit requestReceived(raw);
 
     switch (route.behaviour) {
-    case Behaviour::Reply:
-        respond(socket, route.reply);
-        break;
-    case Behaviour::ReplyThenHold:
-        socket->write(route.reply);
-        break;
+    case Behaviour::Reply: respond(socket, route.reply); break;
+    case Behaviour::ReplyThenHold: socket->write(route.reply); break;
     case Behaviour::CloseWithoutReply:
-    case Behaviour::CloseAtOnce:
-        socket->disconnectFromHost();
-        break;
-    case Behaviour::NeverAnswer:
-        break;
-    case Behaviour::Slow:
-        sendSlowly(socket, route);
-        break;
+    case Behaviour::CloseAtOnce: socket->disconnectFromHost(); break;
+    case Behaviour::NeverAnswer: break;
+    case Behaviour::Slow: sendSlowly(socket, route); break;
     }
 }
 
@@ -305,4 +295,4 @@ void LoopbackHttpServer::sendSlowly(QTcpSocket* socket, const Route& route)
     timer->start(route.intervalMs);
 }
 
-} // namespace test
+}  // namespace test

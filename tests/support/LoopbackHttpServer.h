@@ -39,9 +39,9 @@ public:
     struct Route
     {
         Behaviour behaviour = Behaviour::Reply;
-        QByteArray reply;         // the exact bytes sent back
-        int chunkBytes = 16;      // Slow: bytes per chunk
-        int intervalMs = 50;      // Slow: pause between chunks
+        QByteArray reply;     // the exact bytes sent back
+        int chunkBytes = 16;  // Slow: bytes per chunk
+        int intervalMs = 50;  // Slow: pause between chunks
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
@@ -56,8 +56,7 @@ public:
     int failedHandshakes() const { return m_failedHandshakes; }
 
     // A well-formed HTTP/1.0 reply with Content-Type and Content-Length.
-    static QByteArray httpReply(const QByteArray& body, int status = 200,
-                                const QByteArray& contentType = "text/html",
+    static QByteArray httpReply(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/html",
                                 const QList<QByteArray>& extraHeaders = {});
 
     // An HTTP/1.1 reply whose body is sent in chunks, closed by the last (size 0)
@@ -114,4 +113,4 @@ private:
     int m_connections = 0;
 };
 
-} // namespace test
+}  // namespace test

@@ -18,4 +18,4 @@ public:
     void showUpgradeWindow() override {}
 };
 
-} // namespace test
+}  // namespace test

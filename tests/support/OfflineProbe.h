@@ -16,4 +16,4 @@ public:
     bool isConnected() override { return false; }
 };
 
-} // namespace test
+}  // namespace test

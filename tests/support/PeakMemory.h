@@ -72,4 +72,4 @@ private:
     long m_start = 0;
 };
 
-} // namespace test
+}  // namespace test

@@ -30,4 +30,4 @@ inline int ClearlyDifferentPixels(const QImage& a, const QImage& b)
     return count;
 }
 
-} // namespace picturetest
+}  // namespace picturetest

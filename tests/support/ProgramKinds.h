@@ -31,4 +31,4 @@ inline const ViewRow* programViewFor(const QString& viewCode, QString* key = nul
     return programKinds().views().findFor(viewCode, key);
 }
 
-} // namespace test
+}  // namespace test

@@ -14,4 +14,4 @@ public:
     void setLeft(int twips) override { Left = twips; }
 };
 
-} // namespace test
+}  // namespace test

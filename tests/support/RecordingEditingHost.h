@@ -31,4 +31,4 @@ public:
     void pressUpdateButton() override { calls << "Picture1_Click(0)"; }
 };
 
-} // namespace test
+}  // namespace test

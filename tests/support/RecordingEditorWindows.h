@@ -21,4 +21,4 @@ public:
     void showSetEditor() override { shown << QStringLiteral("set editor"); }
 };
 
-} // namespace test
+}  // namespace test

@@ -14,7 +14,7 @@ void failIfAsked(RecordingSpeech& engine)
     }
 }
 
-} // namespace
+}  // namespace
 
 void RecordingSpeech::reset()
 {
@@ -127,4 +127,4 @@ RecordingSpeech& speech()
     return s;
 }
 
-} // namespace test
+}  // namespace test

@@ -49,4 +49,4 @@ private:
 
 RecordingSpeech& speech();
 
-} // namespace test
+}  // namespace test

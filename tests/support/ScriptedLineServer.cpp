@@ -11,9 +11,7 @@
 
 namespace test {
 
-ScriptedLineServer::ScriptedLineServer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
+ScriptedLineServer::ScriptedLineServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &ScriptedLineServer::onNewConnection);
     m_server->listen(QHostAddress::LocalHost, 0);
@@ -157,4 +155,4 @@ bool ScriptedLineServer::waitUntil(const std::function<bool()>& done, int timeou
     return true;
 }
 
-} // namespace test
+}  // namespace test

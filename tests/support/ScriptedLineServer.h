@@ -37,8 +37,8 @@ public:
     std::function<Pieces(const QString& line)> answer;
     int pauseMs = 15;
 
-    QStringList lines;     // command lines received, without their CR LF
-    QByteArray received;   // every byte received
+    QStringList lines;    // command lines received, without their CR LF
+    QByteArray received;  // every byte received
     int connections = 0;
 
     // Runs the event loop until lines holds n lines (or timeoutMs passed).
@@ -70,4 +70,4 @@ private:
     qint64 m_pourLimit = 0;
 };
 
-} // namespace test
+}  // namespace test

@@ -58,10 +58,19 @@ public:
     // A new key and a request for it (or, with a section, a self-signed certificate).
     bool request(const QString& name, const QString& subject, const QString& selfSignedSection = QString())
     {
-        QStringList args{QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                         QStringLiteral("-nodes"), QStringLiteral("-config"), QStringLiteral("openssl.cnf"),
-                         QStringLiteral("-subj"), subject, QStringLiteral("-keyout"), name + QStringLiteral(".key"),
+        QStringList args{QStringLiteral("req"),
+                         QStringLiteral("-new"),
+                         QStringLiteral("-newkey"),
+                         QStringLiteral("ec"),
+                         QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes"),
+                         QStringLiteral("-config"),
+                         QStringLiteral("openssl.cnf"),
+                         QStringLiteral("-subj"),
+                         subject,
+                         QStringLiteral("-keyout"),
+                         name + QStringLiteral(".key"),
                          QStringLiteral("-out")};
         if (selfSignedSection.isEmpty())
             return run(args << name + QStringLiteral(".csr"));
@@ -72,10 +81,10 @@ public:
     // The request of name signed by the authority, valid for days (negative: expired).
     bool sign(const QString& name, const QString& section, int days, int serial)
     {
-        return run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
-                    QStringLiteral("-CA"), QStringLiteral("authority.crt"), QStringLiteral("-CAkey"),
-                    QStringLiteral("authority.key"), QStringLiteral("-set_serial"), QString::number(serial),
-                    QStringLiteral("-days"), QString::number(days), QStringLiteral("-extfile"),
+        return run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    name + QStringLiteral(".csr"), QStringLiteral("-CA"), QStringLiteral("authority.crt"),
+                    QStringLiteral("-CAkey"), QStringLiteral("authority.key"), QStringLiteral("-set_serial"),
+                    QString::number(serial), QStringLiteral("-days"), QString::number(days), QStringLiteral("-extfile"),
                     QStringLiteral("openssl.cnf"), QStringLiteral("-extensions"), section, QStringLiteral("-out"),
                     name + QStringLiteral(".crt")});
     }
@@ -137,7 +146,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-} // namespace
+}  // namespace
 
 const TestCertificates& testCertificates()
 {
@@ -149,4 +158,4 @@ const TestCertificates& testCertificates()
     return made;
 }
 
-} // namespace test
+}  // namespace test

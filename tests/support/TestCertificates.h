@@ -27,15 +27,15 @@ struct TestCertificates
 
 const TestCertificates& testCertificates();
 
-} // namespace test
+}  // namespace test
 
 // In a test: the certificates, or the test ends. Under CI=true a missing openssl
 // command fails the test (scripts/setup installs it); elsewhere the test is skipped.
-#define TW_NEED_CERTIFICATES()                                                                           \
-    do {                                                                                                 \
-        if (!test::testCertificates().ok) {                                                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                    \
-                FAIL() << "no test certificates: " << test::testCertificates().error.toStdString();      \
-            GTEST_SKIP() << "no test certificates: " << test::testCertificates().error.toStdString();   \
-        }                                                                                                \
+#define TW_NEED_CERTIFICATES()                                                                                         \
+    do {                                                                                                               \
+        if (!test::testCertificates().ok) {                                                                            \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                   \
+                FAIL() << "no test certificates: " << test::testCertificates().error.toStdString();                    \
+            GTEST_SKIP() << "no test certificates: " << test::testCertificates().error.toStdString();                  \
+        }                                                                                                              \
     } while (false)

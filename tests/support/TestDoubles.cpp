@@ -21,14 +21,10 @@ int ScriptedDialogs::msgBox(const QString& prompt, int buttons, const QString& t
     switch (buttons & 7) {
     case Dialogs::vbOKCancel:
     case Dialogs::vbRetryCancel:
-    case Dialogs::vbYesNoCancel:
-        return Dialogs::vbCancel;
-    case Dialogs::vbYesNo:
-        return Dialogs::vbNo;
-    case Dialogs::vbAbortRetryIgnore:
-        return Dialogs::vbAbort;
-    default:
-        return Dialogs::vbOK;
+    case Dialogs::vbYesNoCancel: return Dialogs::vbCancel;
+    case Dialogs::vbYesNo: return Dialogs::vbNo;
+    case Dialogs::vbAbortRetryIgnore: return Dialogs::vbAbort;
+    default: return Dialogs::vbOK;
     }
 }
 
@@ -57,4 +53,4 @@ RecordingShell& shell()
     return s;
 }
 
-} // namespace test
+}  // namespace test

@@ -91,7 +91,8 @@ public:
 class WithDialogs : public WithSeams
 {
 public:
-    explicit WithDialogs(Dialogs::Backend& boxes) : WithSeams({boxes, seams().desktop, seams().dialer, seams().voice}) {}
+    explicit WithDialogs(Dialogs::Backend& boxes) : WithSeams({boxes, seams().desktop, seams().dialer, seams().voice})
+    {}
 };
 
 class WithShell : public WithSeams
@@ -106,4 +107,4 @@ public:
     explicit WithSpeech(Speech::Engine& voice) : WithSeams({seams().boxes, seams().desktop, seams().dialer, voice}) {}
 };
 
-} // namespace test
+}  // namespace test

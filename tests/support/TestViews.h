@@ -9,4 +9,4 @@ namespace test {
 // redrawing a shown holdings or log view. Test programs with the views only.
 ViewRunner& views();
 
-} // namespace test
+}  // namespace test

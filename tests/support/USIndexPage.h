@@ -14,8 +14,8 @@ namespace test {
 // write their value cells "<td>".
 inline QByteArray USIndicesPage(const QSet<int>& missing = {}, const QSet<int>& lowerCase = {})
 {
-    QByteArray page = "<HTML><HEAD><META NAME=\"filler\" CONTENT=\"" + QByteArray(40 * 1024, 'x') +
-                      "\"></HEAD><BODY>\r\n<TABLE>\r\n";
+    QByteArray page =
+        "<HTML><HEAD><META NAME=\"filler\" CONTENT=\"" + QByteArray(40 * 1024, 'x') + "\"></HEAD><BODY>\r\n<TABLE>\r\n";
     const auto& list = USIndexList();
     for (int k = 0; k < int(list.size()); ++k) {
         if (missing.contains(k))
@@ -32,4 +32,4 @@ inline QByteArray USIndicesPage(const QSet<int>& missing = {}, const QSet<int>& 
     return page + "</TABLE></BODY></HTML>\r\n";
 }
 
-} // namespace test
+}  // namespace test

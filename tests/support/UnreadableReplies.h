@@ -44,4 +44,4 @@ inline const QList<UnreadableReply>& unreadableReplies()
     return replies;
 }
 
-} // namespace test
+}  // namespace test

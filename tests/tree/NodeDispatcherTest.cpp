@@ -439,8 +439,7 @@ TEST_F(NodeDispatcherTest, EachTextAndEachKeyHasOneArm)
         keys << QLatin1String(arm.key);
         // No fixed key looks like a per-stock key, so a text arm and a key arm never
         // both match one node.
-        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d$")).match(QLatin1String(arm.key)).hasMatch())
-            << arm.key;
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d$")).match(QLatin1String(arm.key)).hasMatch()) << arm.key;
     }
 }
 
@@ -633,7 +632,7 @@ TEST_F(NodeDispatcherTest, UnknownKeyLeavesTheLastNodeAlone)
     EXPECT_EQ(rec.lastNode, market);
 }
 
-} // namespace
+}  // namespace
 
 // Every view an arm names is a row of the view registry: a code spelt otherwise in
 // the tree's tables than in the registry would make its node do nothing for ever.

@@ -18,7 +18,7 @@ namespace treetest {
 struct Row
 {
     QString key;
-    QString parent;   // "" for a root
+    QString parent;  // "" for a root
     QString text;
     int image = 0;
     bool operator==(const Row&) const = default;
@@ -91,8 +91,8 @@ protected:
 
 inline void PrintTo(const Row& r, std::ostream* os)
 {
-    *os << '{' << r.key.toStdString() << ", " << r.parent.toStdString() << ", \"" << r.text.toStdString()
-        << "\", " << r.image << '}';
+    *os << '{' << r.key.toStdString() << ", " << r.parent.toStdString() << ", \"" << r.text.toStdString() << "\", "
+        << r.image << '}';
 }
 
-} // namespace treetest
+}  // namespace treetest

@@ -292,7 +292,7 @@ protected:
     void build(const QString& setName = QStringLiteral("Group 1")) { BuildNavigationTree(tree, setName); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TreeBuild, RootsInOrderWithTheirTextsAndPictures)
 {
@@ -301,10 +301,8 @@ TEST_F(TreeBuild, RootsInOrderWithTheirTextsAndPictures)
     for (TreeNode* r : tree.roots())
         roots << treetest::rowOf(r);
     const QVector<Row> expected = {
-        {"All", "", "Stocks-Tech shares", 14},
-        {"Market", "", "Market", 8},
-        {"Trans", "", "Transections", 13},
-        {"Radio", "", "Radio", 28},
+        {"All", "", "Stocks-Tech shares", 14}, {"Market", "", "Market", 8},
+        {"Trans", "", "Transections", 13},     {"Radio", "", "Radio", 28},
         {"TV", "", "Television", 27},
     };
     EXPECT_EQ(roots, expected);
@@ -324,10 +322,10 @@ TEST_F(TreeBuild, MarketRadioAndTelevisionBranchesExactlyInOrder)
 
     // Children per folder, as the user counts them.
     const std::pair<const char*, int> folders[] = {
-        {"Market", 8}, {"Cons", 9}, {"ConQ", 11}, {"ConsA", 11}, {"ConsN", 11}, {"OptSum", 3}, {"Index", 2},
-        {"US", 7},     {"W_Market", 4}, {"ipo", 8}, {"SP", 5}, {"M_BRP", 1}, {"AR", 1}, {"Funds", 2},
-        {"F_Market", 7}, {"F_Fam", 15}, {"Radio", 7}, {"RadioB", 5}, {"RadioA", 7}, {"TV", 4}, {"TVB", 5},
-        {"TVF", 4},
+        {"Market", 8}, {"Cons", 9},  {"ConQ", 11},    {"ConsA", 11}, {"ConsN", 11}, {"OptSum", 3},
+        {"Index", 2},  {"US", 7},    {"W_Market", 4}, {"ipo", 8},    {"SP", 5},     {"M_BRP", 1},
+        {"AR", 1},     {"Funds", 2}, {"F_Market", 7}, {"F_Fam", 15}, {"Radio", 7},  {"RadioB", 5},
+        {"RadioA", 7}, {"TV", 4},    {"TVB", 5},      {"TVF", 4},
     };
     for (const auto& [key, n] : folders)
         EXPECT_EQ(tree.Node(key)->Children(), n) << key;
@@ -366,7 +364,7 @@ TEST_F(TreeBuild, PortfolioBranchOneNodePerDistinctSymbol)
 
 TEST_F(TreeBuild, PortfolioSymbolsFromAnEarlierBuildAreForgotten)
 {
-    PortSymbols()[0] = QStringLiteral("IBM");   // left over from a portfolio view
+    PortSymbols()[0] = QStringLiteral("IBM");  // left over from a portfolio view
     setTransactions({{0, "IBM"}});
     build();
     EXPECT_EQ(childKeys(tree, "PortDetail"), QStringList({"TID0"}));
@@ -492,7 +490,7 @@ TEST_F(TreeBuild, ARebuildForgetsStocksExpansionAndSelection)
     build();
     tree.Node("ID1")->setExpanded(true);
     tree.Node("AR1")->setSelected(true);
-    Stocks()[1].Symbol.clear();   // the stock was deleted
+    Stocks()[1].Symbol.clear();  // the stock was deleted
     StockCount() = 1;
     build();
     EXPECT_EQ(tree.find("ID1"), nullptr);
@@ -511,7 +509,7 @@ TEST_F(TreeBuild, TheViewIsDrawnOnceAfterTheBuild)
     QSignalSpy added(nav.model(), &TreeModel::nodeAdded);
     QSignalSpy resets(nav.model(), &TreeModel::reset);
     nav.initTree();
-    EXPECT_EQ(added.count(), 0);   // nothing drawn node by node
+    EXPECT_EQ(added.count(), 0);  // nothing drawn node by node
     EXPECT_EQ(resets.count(), 1);
     EXPECT_FALSE(nav.model()->isUpdatesLocked());
     ASSERT_EQ(view.topLevelItemCount(), 5);
@@ -622,11 +620,8 @@ TEST_F(TreeBuild, AFailingAddSkipsThatNodeOnly)
     };
     AddTreeNodes(tree, table, QStringLiteral("9"));
     const QVector<Row> expected = {
-        {"R9", "", "Root", 7},
-        {"a9", "R9", "first", 3},
-        {"F9", "R9", "folder", 17},
-        {"f19", "F9", "leaf", 3},
-        {"c9", "R9", "last", 5},
+        {"R9", "", "Root", 7},    {"a9", "R9", "first", 3}, {"F9", "R9", "folder", 17},
+        {"f19", "F9", "leaf", 3}, {"c9", "R9", "last", 5},
     };
     EXPECT_EQ(treetest::allRows(tree), expected);
     EXPECT_FALSE(tree.isUpdatesLocked());
@@ -731,12 +726,18 @@ TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
     };
     const Case cases[] = {
         {"right after a fixed node", false, {placedLeaf("ID", "DIV", {P::After, "ICT"})}, "ICT", {"DIV", "ABS"}},
-        {"the kind's next leaf follows its previous one", false,
-         {placedLeaf("ID", "DIV", {P::After, "ICT"}), placedLeaf("ID", "DIV2", {})}, "ICT", {"DIV", "DIV2", "ABS"}},
+        {"the kind's next leaf follows its previous one",
+         false,
+         {placedLeaf("ID", "DIV", {P::After, "ICT"}), placedLeaf("ID", "DIV2", {})},
+         "ICT",
+         {"DIV", "DIV2", "ABS"}},
         {"first in its folder", false, {placedLeaf("ID", "DIV", {P::First, ""})}, "", {"DIV", "AR", "News"}},
         {"without a place, at the table's end", false, {placedLeaf("ID", "DIV", {})}, "IG_C", {"DIV"}},
-        {"waiting for a later row's leaf, as the momentum rating does", true,
-         {placedLeaf("ID", "DIV", {P::After, "SI"})}, "SI", {"DIV", "MB"}},
+        {"waiting for a later row's leaf, as the momentum rating does",
+         true,
+         {placedLeaf("ID", "DIV", {P::After, "SI"})},
+         "SI",
+         {"DIV", "MB"}},
     };
     for (const Case& c : cases) {
         std::vector<pages::PageKind> catalogue = pages::Catalogue();
@@ -792,13 +793,14 @@ TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
     v.zoomable = true;
     report(v, "Dividends", " Dividends.htm", "Dividends History");
     std::vector<pages::PageKind> catalogue = pages::Catalogue();
-    catalogue.push_back({pages::PageId{1000}, pages::Scope::PerStock,
-                         {perStock("UpdateDividends", 99, Site::ResearchReport, "/dividends?symbol={UCASE}",
-                                   "{SYM}_div.Sh", Fetch, Rows::Set, SizeRule::Below, 1000,
-                                   "Updating {SYM} Dividends History", Next)},
-                         {updateBox(99, "Update Dividends History")},
-                         {v},
-                         {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}});
+    catalogue.push_back(
+        {pages::PageId{1000},
+         pages::Scope::PerStock,
+         {perStock("UpdateDividends", 99, Site::ResearchReport, "/dividends?symbol={UCASE}", "{SYM}_div.Sh", Fetch,
+                   Rows::Set, SizeRule::Below, 1000, "Updating {SYM} Dividends History", Next)},
+         {updateBox(99, "Update Dividends History")},
+         {v},
+         {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}});
     const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
     ASSERT_EQ(stock.stray, nullptr);
     const auto si =

@@ -59,7 +59,7 @@ const QVector<bool> kAllItems(12, true);
 const QVector<bool> kCollapseOnly = {true, false, false, false, false, false, false, false, false, false, false, false};
 const QVector<bool> kNoItems(12, false);
 
-} // namespace
+}  // namespace
 
 TEST_F(TreeEvents, ExpandingAStockShowsTheOpenBookAndRemembersTheNode)
 {
@@ -69,7 +69,7 @@ TEST_F(TreeEvents, ExpandingAStockShowsTheOpenBookAndRemembersTheNode)
     EXPECT_EQ(ibm->shownImage(), 2);
     EXPECT_EQ(nav.LastNodeIndex(), ibm->Index());
     ibm->setExpanded(false);
-    EXPECT_EQ(ibm->shownImage(), 1);   // the closed book again
+    EXPECT_EQ(ibm->shownImage(), 1);  // the closed book again
 
     // Other folders keep their picture but are remembered too.
     TreeNode* news = model.Node("News0");
@@ -120,11 +120,11 @@ TEST_F(TreeEvents, StaleIndexAfterASmallerRebuildShowsOnlyCollapseAll)
     StockCount() = 1;
     nav.initTree();
     ASSERT_GT(remembered, model.Count());
-    EXPECT_EQ(nav.LastNodeIndex(), remembered);   // a rebuild does not reset it
+    EXPECT_EQ(nav.LastNodeIndex(), remembered);  // a rebuild does not reset it
     TreePopup p;
     EXPECT_NO_THROW(p = nav.TreeView1_MouseDown(Right, 0, 0, 0));
     EXPECT_EQ(visible(p), kCollapseOnly);
-    EXPECT_NO_THROW(nav.TreeView1_KeyDown(40, 0));   // and a key does nothing
+    EXPECT_NO_THROW(nav.TreeView1_KeyDown(40, 0));  // and a key does nothing
     for (TreeNode* n : model.allNodes())
         EXPECT_FALSE(n->Expanded());
 
@@ -150,7 +150,7 @@ TEST_F(TreeEvents, AnyKeyOpensTheStockLastClickedOnce)
         bool expandedBefore;
         int key;
         bool expandedAfter;
-        QString selected;   // key of the selected node afterwards, "" none
+        QString selected;  // key of the selected node afterwards, "" none
     };
     const Case cases[] = {
         {"arrow key on a collapsed stock", "ID0", false, 40, true, ""},
@@ -204,7 +204,7 @@ void writePage(const QString& symbol, const QByteArray& bytes)
 const QByteArray kIbmPage = "<html><body><b>IBM</b>\r\n<hr size=1>\r\nInternational Business Machines makes\r\n"
                             "computers &amp; software. It sells services.\r\n<hr><p>Address</p></body></html>";
 
-} // namespace
+}  // namespace
 
 TEST(ProfileText, CutBetweenTheFirstTwoRules)
 {
@@ -238,11 +238,11 @@ TEST_F(TreeEvents, GetProfileTextOfTheCurrentSymbol)
     EXPECT_EQ(GetProfileText(), "");
     CurrentSymbol() = "IBM";
     EXPECT_EQ(GetProfileText(), "International Business Machines makescomputers & software. It sells services.");
-    CurrentSymbol() = "ibm";   // pages are found whatever the letter case
+    CurrentSymbol() = "ibm";  // pages are found whatever the letter case
     EXPECT_FALSE(GetProfileText().isEmpty());
     CurrentSymbol() = "NOPAGE";
     EXPECT_EQ(GetProfileText(), "");
-    CurrentSymbol() = "../IBM";   // never leaves the cache folder
+    CurrentSymbol() = "../IBM";  // never leaves the cache folder
     EXPECT_EQ(GetProfileText(), "");
     EXPECT_EQ(ProfilePagePath("../IBM"), "");
 }
@@ -290,7 +290,7 @@ TEST_F(TreeEvents, ProfilePageIsReadAgainOnlyWhenStockOrFileChanged)
     move(50);
     EXPECT_EQ(reads(), 1);
 
-    CurrentSymbol() = "MSFT";   // another stock
+    CurrentSymbol() = "MSFT";  // another stock
     move(5);
     EXPECT_EQ(nav.ToolTipText(), "Software.");
     EXPECT_EQ(reads(), 2);
@@ -310,14 +310,14 @@ TEST_F(TreeEvents, ProfilePageIsReadAgainOnlyWhenStockOrFileChanged)
     move(20);
     EXPECT_EQ(reads(), settled);
 
-    QFile::remove(CacheFolder() + "MSFT_P.Sh");   // deleted: the tip goes
+    QFile::remove(CacheFolder() + "MSFT_P.Sh");  // deleted: the tip goes
     move();
     EXPECT_EQ(nav.ToolTipText(), "");
 
-    CurrentSymbol() = "AAPL";   // no page yet ...
+    CurrentSymbol() = "AAPL";  // no page yet ...
     move(3);
     EXPECT_EQ(nav.ToolTipText(), "");
-    writePage("aapl", "<hr>Phones.<hr>");   // ... then one arrives, in other letters
+    writePage("aapl", "<hr>Phones.<hr>");  // ... then one arrives, in other letters
     move();
     EXPECT_EQ(nav.ToolTipText(), "Phones.");
 }
@@ -338,7 +338,7 @@ TEST(SetNames, StoredNamesOrGroupAndNumber)
     });
     ASSERT_EQ(captions.size(), 21);
     EXPECT_EQ(captions[0], "All my stocks");
-    EXPECT_EQ(captions[5], "Group5");   // no blank
+    EXPECT_EQ(captions[5], "Group5");  // no blank
     EXPECT_EQ(captions[7], "Banks");
     EXPECT_EQ(captions[20], "Group20");
     Settings::SaveSettingAt(Settings::GroupsKey, "Group0", QString());
@@ -366,8 +366,7 @@ TEST(SetNames, AFailureIsLoggedAndEndsTheRun)
 // ---- the real widget ---------------------------------------------------------
 
 class TreeWidget : public TreeTest
-{
-};
+{};
 
 TEST_F(TreeWidget, ViewEventsReachTheHandlers)
 {
@@ -470,7 +469,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TreeAgreement, CollapseAllAfterASelectionClosesEverythingInModelAndView)
 {

@@ -25,7 +25,7 @@ int solidPixels(const QImage& img)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TreeImages, TwentyNinePicturesOfSixteenPixelsEachClearlyItsOwn)
 {

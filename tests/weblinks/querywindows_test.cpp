@@ -32,8 +32,7 @@ int industryIndex(const char* name)
 const QString kScreen = QStringLiteral("http://screener.example/basicscreen.asp?noofrecs=25");
 
 class ScrModelTest : public IsolatedStore
-{
-};
+{};
 
 TEST_F(ScrModelTest, IndustryTableHoldsTheSiteCodes)
 {
@@ -266,8 +265,7 @@ TEST_F(ChartExplorerTest, ResetPutsTheDefaultsBackWithoutSaving)
 const QString kNews = QStringLiteral("http://headline-news.example/News/NewsHeadlines.asp?FLUSH=Y&symbol=");
 
 class HeadlineQueryTest : public IsolatedStore
-{
-};
+{};
 
 TEST_F(HeadlineQueryTest, OpeningMidMonth)
 {
@@ -298,10 +296,10 @@ TEST_F(HeadlineQueryTest, RangesCrossIntoThePreviousMonthAndYear)
         const char* fromMonth;
     };
     const Case cases[] = {
-        {QDate(2026, 3, 3), 1, "", "", "", "24", "02"},      // seven days back into February
-        {QDate(2026, 1, 5), 1, "", "", "", "29", "12"},      // into December of the year before
-        {QDate(2026, 3, 20), 0, "16", "03", "", "15", "03"}, // 24 hours
-        {QDate(2026, 3, 20), 0, "01", "03", "", "28", "02"}, // 24 hours from the first
+        {QDate(2026, 3, 3), 1, "", "", "", "24", "02"},       // seven days back into February
+        {QDate(2026, 1, 5), 1, "", "", "", "29", "12"},       // into December of the year before
+        {QDate(2026, 3, 20), 0, "16", "03", "", "15", "03"},  // 24 hours
+        {QDate(2026, 3, 20), 0, "01", "03", "", "28", "02"},  // 24 hours from the first
         {QDate(2026, 1, 20), 0, "01", "01", "", "31", "12"},
         {QDate(2024, 3, 31), 2, "31", "03", "31", "29", "02"},  // 30 days, leap year
         {QDate(2026, 3, 31), 2, "31", "03", "31", "28", "02"},
@@ -316,7 +314,8 @@ TEST_F(HeadlineQueryTest, RangesCrossIntoThePreviousMonthAndYear)
         if (*c.fromDayBefore)
             q.txtFromDay = QLatin1String(c.fromDayBefore);
         q.cboLength_Click(c.length, c.today);
-        EXPECT_EQ(q.txtFromDay, QLatin1String(c.fromDay)) << c.today.toString(Qt::ISODate).toStdString() << ' ' << c.length;
+        EXPECT_EQ(q.txtFromDay, QLatin1String(c.fromDay))
+            << c.today.toString(Qt::ISODate).toStdString() << ' ' << c.length;
         EXPECT_EQ(q.txtFromMonth, QLatin1String(c.fromMonth)) << c.today.toString(Qt::ISODate).toStdString();
     }
     HeadlineQuery q;
@@ -427,7 +426,8 @@ TEST(TechGraphModelTest, TypedValuesTicksAndPeriods)
         int timespan;
         const char* tip;
     };
-    for (const Case c : {Case{5, 130, "6 Month"}, Case{6, 260, "Year"}, Case{10, 99999, "Max"}, Case{1, 2, "2 Dayes"}}) {
+    for (const Case c :
+         {Case{5, 130, "6 Month"}, Case{6, 260, "Year"}, Case{10, 99999, "Max"}, Case{1, 2, "2 Dayes"}}) {
         g.Slider1_Scroll(c.position);
         EXPECT_EQ(g.Timespan(), c.timespan);
         EXPECT_EQ(g.sliderTip(), QLatin1String(c.tip));
@@ -438,8 +438,7 @@ TEST(TechGraphModelTest, TypedValuesTicksAndPeriods)
 }
 
 class TechGraphModelQuery : public IsolatedStore
-{
-};
+{};
 
 TEST_F(TechGraphModelQuery, QueryHandsOneAddress)
 {
@@ -453,4 +452,4 @@ TEST_F(TechGraphModelQuery, QueryHandsOneAddress)
     ResetProgramState();
 }
 
-} // namespace
+}  // namespace

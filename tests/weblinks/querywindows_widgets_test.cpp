@@ -193,4 +193,4 @@ TEST_F(QueryWindowsTest, RealWindowsShowOneInstanceEach)
     EXPECT_TRUE(test::shell().opened.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -29,58 +29,62 @@ struct Case
 void check(const std::function<QString(int, const QString&)>& build, std::initializer_list<Case> cases)
 {
     for (const Case& c : cases)
-        EXPECT_EQ(build(c.index, QLatin1String(c.symbol)), QLatin1String(c.address))
-            << c.index << ' ' << c.symbol;
+        EXPECT_EQ(build(c.index, QLatin1String(c.symbol)), QLatin1String(c.address)) << c.index << ' ' << c.symbol;
 }
 
 TEST(WebAddresses, PriceCharts)
 {
     check(StockChartAddress, {
-        {0, "Abcd", "http://intraday-chart.example/b?s=Abcd"},
-        {1, "Abcd", "http://chart-images.example/c/3m/a/Abcd.gif"},
-        {2, "ibm", "http://chart-images.example/c/1y/i/ibm.gif"},
-        {3, "IBM", "http://chart-images.example/c/2y/i/IBM.gif"},
-        {4, "IBM", "http://chart-images.example/c/5y/i/IBM.gif"},
-        {5, "IBM", "http://chart-images.example/c/my/i/IBM.gif"},
-        {6, "IBM", "http://chart-images.example/c/mym/i/IBM.gif"},
-        {7, "F", "http://chart-images.example/c/mys/f/F.gif"},
-        {8, "IBM", "http://interactive-chart.example/quote.asp?Mode=JAVACHART&Symbol=IBM"},
-        {9, "IBM", ""},
-        {-1, "IBM", ""},
-    });
+                                 {0, "Abcd", "http://intraday-chart.example/b?s=Abcd"},
+                                 {1, "Abcd", "http://chart-images.example/c/3m/a/Abcd.gif"},
+                                 {2, "ibm", "http://chart-images.example/c/1y/i/ibm.gif"},
+                                 {3, "IBM", "http://chart-images.example/c/2y/i/IBM.gif"},
+                                 {4, "IBM", "http://chart-images.example/c/5y/i/IBM.gif"},
+                                 {5, "IBM", "http://chart-images.example/c/my/i/IBM.gif"},
+                                 {6, "IBM", "http://chart-images.example/c/mym/i/IBM.gif"},
+                                 {7, "F", "http://chart-images.example/c/mys/f/F.gif"},
+                                 {8, "IBM", "http://interactive-chart.example/quote.asp?Mode=JAVACHART&Symbol=IBM"},
+                                 {9, "IBM", ""},
+                                 {-1, "IBM", ""},
+                             });
 }
 
 TEST(WebAddresses, NewsPages)
 {
-    check(StockNewsAddress, {
-        {0, "Msft", "http://stock-news.example/n/m/Msft.html"},
-        {1, "msft", "http://press-releases.example/news/pressrel.asp?Symbol=msft"},
-        {2, "msft", "http://filings-alerts.example/bin/headlines?SearchOption=ticker&Query=msft"},
-        {3, "msft", "http://money-magazine.example/search/news?Action=FILTERSEARCH&Filter=EquitySnapshotFilter.hts"
-                    "&ResultTemplate=EquitySnapshotResults3.hts&SortField=Date&SortOrder=Desc&ResultCount=10"
-                    "&type=ticker&TickerSymbols=msft"},
-        {4, "msft", "http://tech-news.example/industry_list_new.asp?mode=news&ticker=msft"},
-        {5, "msft", "http://quote-headlines.example/fq/quotecom/headlines?mode?symbols=msft&mode=NewsHeadlines"},
-        {6, "msft", "http://press-releases.example/news/pressrel.asp?Symbol=msft"},
-        {7, "msft", "http://market-news-alerts.example/bin/headlines?Query=msft&SearchOption=ticker"},
-        {8, "msft", "http://personal-finance.example/investments/news/?symbol=MSFT"},
-        {9, "msft", "http://fund-research.example/StockQT/NV_News/_MSFT.msshtml"},
-        {10, "msft", "http://interactive-chart.example/quote.asp?Symbol=msft&Mode=NEWS"},
-        {11, "msft", "http://investor-community.example/news/news.asp?symbols=MSFT"},
-        {12, "msft", "http://news-digest.example/free/digest?Symbol=msft#news"},
-        {13, "msft", "http://broadcaster-quotes.example/analytics/bquote.cgi?view=news&ticker=msft"},
-        {14, "msft", ""},
-        {15, "msft", ""},
-    });
+    check(StockNewsAddress,
+          {
+              {0, "Msft", "http://stock-news.example/n/m/Msft.html"},
+              {1, "msft", "http://press-releases.example/news/pressrel.asp?Symbol=msft"},
+              {2, "msft", "http://filings-alerts.example/bin/headlines?SearchOption=ticker&Query=msft"},
+              {3, "msft",
+               "http://money-magazine.example/search/news?Action=FILTERSEARCH&Filter=EquitySnapshotFilter.hts"
+               "&ResultTemplate=EquitySnapshotResults3.hts&SortField=Date&SortOrder=Desc&ResultCount=10"
+               "&type=ticker&TickerSymbols=msft"},
+              {4, "msft", "http://tech-news.example/industry_list_new.asp?mode=news&ticker=msft"},
+              {5, "msft", "http://quote-headlines.example/fq/quotecom/headlines?mode?symbols=msft&mode=NewsHeadlines"},
+              {6, "msft", "http://press-releases.example/news/pressrel.asp?Symbol=msft"},
+              {7, "msft", "http://market-news-alerts.example/bin/headlines?Query=msft&SearchOption=ticker"},
+              {8, "msft", "http://personal-finance.example/investments/news/?symbol=MSFT"},
+              {9, "msft", "http://fund-research.example/StockQT/NV_News/_MSFT.msshtml"},
+              {10, "msft", "http://interactive-chart.example/quote.asp?Symbol=msft&Mode=NEWS"},
+              {11, "msft", "http://investor-community.example/news/news.asp?symbols=MSFT"},
+              {12, "msft", "http://news-digest.example/free/digest?Symbol=msft#news"},
+              {13, "msft", "http://broadcaster-quotes.example/analytics/bquote.cgi?view=news&ticker=msft"},
+              {14, "msft", ""},
+              {15, "msft", ""},
+          });
 }
 
 TEST(WebAddresses, FundamentalCharts)
 {
-    const QString base = QStringLiteral("http://fundamental-charts.example/home/wchart/chart.html?id=00019590&symbol=IBM&field=");
-    const char* fields[] = {"bookvalue", "commonequity", "currassets", "currliabilities", "deratio", "depreciation",
-                            "dividends", "payout", "ebit", "eps", "longtermdebt", "icoverage", "netincome",
-                            "peratio", "pricebook", "pricesales", "profitmargin", "roe", "roa",
-                            "Revenues%20Selected", "sharesout"};
+    const QString base =
+        QStringLiteral("http://fundamental-charts.example/home/wchart/chart.html?id=00019590&symbol=IBM&field=");
+    const char* fields[] = {"bookvalue",    "commonequity", "currassets",   "currliabilities",
+                            "deratio",      "depreciation", "dividends",    "payout",
+                            "ebit",         "eps",          "longtermdebt", "icoverage",
+                            "netincome",    "peratio",      "pricebook",    "pricesales",
+                            "profitmargin", "roe",          "roa",          "Revenues%20Selected",
+                            "sharesout"};
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(FundamentalChartAddress(i, QStringLiteral("IBM")), base + QLatin1String(fields[i])) << i;
     // The revenues field's blank is encoded as the symbol's would be, so the address
@@ -95,52 +99,53 @@ TEST(WebAddresses, FundamentalCharts)
 TEST(WebAddresses, BoardsAndIndustryGroups)
 {
     check(MessageBoardAddress, {
-        {0, "dell", "http://tech-forum.example/~wsapi/investor/search?s=DELL&domain=Titles"},
-        {1, "dell", "http://message-boards.example/?action=q&board=DELL"},
-        {2, "dell", "http://message-boards.example/bbs?action=topics&board=4686874&type=r"},
-        {3, "dell", ""},
-    });
-    check(IndustryGroupAddress, {
-        {0, "dell", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=DELL&Button=GRAPH"},
-        {1, "", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=&Button=STOCKS"},
-        {2, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=STBRK"},
-        {3, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=ITBRK"},
-        {4, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=LTBRK"},
-        {5, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=FUND"},
-        {6, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=INSIDERS"},
-        {7, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=RANKINGS"},
-        {8, "X", ""},
-    });
+                                   {0, "dell", "http://tech-forum.example/~wsapi/investor/search?s=DELL&domain=Titles"},
+                                   {1, "dell", "http://message-boards.example/?action=q&board=DELL"},
+                                   {2, "dell", "http://message-boards.example/bbs?action=topics&board=4686874&type=r"},
+                                   {3, "dell", ""},
+                               });
+    check(IndustryGroupAddress,
+          {
+              {0, "dell", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=DELL&Button=GRAPH"},
+              {1, "", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=&Button=STOCKS"},
+              {2, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=STBRK"},
+              {3, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=ITBRK"},
+              {4, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=LTBRK"},
+              {5, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=FUND"},
+              {6, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=INSIDERS"},
+              {7, "X", "http://industry-groups.example/wsc/Industry_Group_Analysis.html?Symbol=X&Button=RANKINGS"},
+              {8, "X", ""},
+          });
 }
 
 TEST(WebAddresses, Streams)
 {
     const auto tv = [](int i, const QString&) { return TVStreamAddress(i); };
     check(tv, {
-        {0, "", "http://broadcaster.example/streams/video/financial56.ram"},
-        {2, "", "http://broadcaster.example/videos/top/LiveBTV56.ram"},
-        {5, "", "http://newspaper-tv.example/rmrams/v_regs/news.ram"},
-        {8, "", "http://newspaper-tv.example/rmrams/v_regs/preview.ram"},
-        {9, "", "http://investor-tv.example/denvideo.ram"},
-        {10, "", "http://public-broadcaster.example/olmedia/video/news169.ram"},
-        {11, "", ""},
-    });
+                  {0, "", "http://broadcaster.example/streams/video/financial56.ram"},
+                  {2, "", "http://broadcaster.example/videos/top/LiveBTV56.ram"},
+                  {5, "", "http://newspaper-tv.example/rmrams/v_regs/news.ram"},
+                  {8, "", "http://newspaper-tv.example/rmrams/v_regs/preview.ram"},
+                  {9, "", "http://investor-tv.example/denvideo.ram"},
+                  {10, "", "http://public-broadcaster.example/olmedia/video/news169.ram"},
+                  {11, "", ""},
+              });
     const auto radio = [](int i, const QString&) { return RadioStreamAddress(i); };
     check(radio, {
-        {0, "", "http://broadcaster.example/wbbr/blp_finmkt.ram"},
-        {4, "", "http://broadcaster.example/wbbr/live/live1.ram"},
-        {5, "", "http://market-radio.example/abslive.ram"},
-        {6, "", "http://market-radio.example/afund.ram"},
-        {9, "", "http://market-radio.example/macro.ram"},
-        {11, "", "http://market-radio.example/libertyw.ram"},
-        {12, "", "http://market-radio.example/axd.ram"},
-        {13, "", "http://talk-radio.example/radio/ram/talkamerica.ram?adurl=0000000c0000000300000000"},
-        {14, "", "http://business-radio.example/radio/summary.ram"},
-        {15, "", "http://audio-video-news.example/subcategories/video.cfm?todayRM=19990423&scope=bus.rm"},
-        {16, "", "http://public-broadcaster.example/olmedia/audio/world_summary.ram"},
-        {17, "", ""},
-        {-1, "", ""},
-    });
+                     {0, "", "http://broadcaster.example/wbbr/blp_finmkt.ram"},
+                     {4, "", "http://broadcaster.example/wbbr/live/live1.ram"},
+                     {5, "", "http://market-radio.example/abslive.ram"},
+                     {6, "", "http://market-radio.example/afund.ram"},
+                     {9, "", "http://market-radio.example/macro.ram"},
+                     {11, "", "http://market-radio.example/libertyw.ram"},
+                     {12, "", "http://market-radio.example/axd.ram"},
+                     {13, "", "http://talk-radio.example/radio/ram/talkamerica.ram?adurl=0000000c0000000300000000"},
+                     {14, "", "http://business-radio.example/radio/summary.ram"},
+                     {15, "", "http://audio-video-news.example/subcategories/video.cfm?todayRM=19990423&scope=bus.rm"},
+                     {16, "", "http://public-broadcaster.example/olmedia/audio/world_summary.ram"},
+                     {17, "", ""},
+                     {-1, "", ""},
+                 });
     for (int i = 0; i <= 16; ++i)
         EXPECT_FALSE(RadioStreamAddress(i).isEmpty()) << i;
 }
@@ -154,10 +159,12 @@ TEST(WebAddresses, SymbolsThatWouldChangeTheAddressAreEncoded)
     EXPECT_EQ(QueryValue(QStringLiteral("A&B#C+D%E?F G\tH")), QStringLiteral("A%26B%23C%2BD%25E%3FF%20G%09H"));
     EXPECT_EQ(PathValue(QStringLiteral("a/b")), QStringLiteral("a%2Fb"));
     EXPECT_EQ(QueryValue(QStringLiteral("a/b")), QStringLiteral("a/b"));
-    EXPECT_EQ(StockChartAddress(1, QStringLiteral("../x")), QStringLiteral("http://chart-images.example/c/3m/./..%2Fx.gif"));
+    EXPECT_EQ(StockChartAddress(1, QStringLiteral("../x")),
+              QStringLiteral("http://chart-images.example/c/3m/./..%2Fx.gif"));
     EXPECT_EQ(StockNewsAddress(12, QStringLiteral("A#B")),
               QStringLiteral("http://news-digest.example/free/digest?Symbol=A%23B#news"));
-    EXPECT_EQ(StockChartAddress(0, QStringLiteral("A&s=B")), QStringLiteral("http://intraday-chart.example/b?s=A%26s=B"));
+    EXPECT_EQ(StockChartAddress(0, QStringLiteral("A&s=B")),
+              QStringLiteral("http://intraday-chart.example/b?s=A%26s=B"));
 }
 
 class RecordingWindows final : public WebLinkWindows
@@ -250,11 +257,10 @@ TEST_F(WebLinksOpeners, EachOpenerHandsExactlyOneAddressOrNone)
         int opened;
     };
     const Row rows[] = {
-        {OpenStockChart, 8, 1},       {OpenStockChart, 9, 0},    {OpenStockNews, 13, 1},
-        {OpenStockNews, 15, 0},       {OpenFundamentalChart, 19, 1}, {OpenFundamentalChart, 21, 1},
-        {MessageBoardURL, 2, 1},      {MessageBoardURL, 3, 0},   {IndustryGroupURL, 7, 1},
-        {IndustryGroupURL, 8, 0},     {TVStreamURL, 10, 1},      {TVStreamURL, 11, 0},
-        {RadioStreamURL, 16, 1},      {RadioStreamURL, 17, 0},
+        {OpenStockChart, 8, 1},        {OpenStockChart, 9, 0},        {OpenStockNews, 13, 1},  {OpenStockNews, 15, 0},
+        {OpenFundamentalChart, 19, 1}, {OpenFundamentalChart, 21, 1}, {MessageBoardURL, 2, 1}, {MessageBoardURL, 3, 0},
+        {IndustryGroupURL, 7, 1},      {IndustryGroupURL, 8, 0},      {TVStreamURL, 10, 1},    {TVStreamURL, 11, 0},
+        {RadioStreamURL, 16, 1},       {RadioStreamURL, 17, 0},
     };
     for (const Row& row : rows) {
         test::shell().reset();
@@ -300,4 +306,4 @@ TEST_F(WebLinksOpeners, NewsOpenerResetsThePointerWhenTheWindowFails)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-} // namespace
+}  // namespace
