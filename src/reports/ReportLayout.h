@@ -93,6 +93,17 @@ EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char
 // that each number stands in a cell of its own.
 inline constexpr Rewrite kBreaksToCells[] = {{"<br>", "</td><td></td><td>"}};
 
+// The income statement's table as the report and the summary section even it out:
+// tags in lower case, the "ii" marks gone, each five-column cell made five cells.
+inline constexpr Rewrite kIncomeStatementRewrites[] = {{"\t", " "},
+                                                       {"TD", "td"},
+                                                       {"Td", "td"},
+                                                       {"TR", "tr"},
+                                                       {"TH", "th"},
+                                                       {"ii", ""},
+                                                       {"<th colspan=5>", "<th>"},
+                                                       {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
+
 // The option code in a name's parentheses, blanks trimmed; "" without them.
 QString optionSymbol(const QString& name);
 QStringView optionSymbol(QStringView name);

@@ -128,20 +128,11 @@ Style styleOfRow(int r)
     return std::find(bold.begin(), bold.end(), r) != bold.end() ? BoldStyle : PlainStyle;
 }
 
-constexpr Rewrite kIncomeTableRewrites[] = {{"\t", " "},
-                                            {"TD", "td"},
-                                            {"Td", "td"},
-                                            {"TR", "tr"},
-                                            {"TH", "th"},
-                                            {"ii", ""},
-                                            {"<th colspan=5>", "<th>"},
-                                            {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
-
 QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
 {
     // The cut comes first, on the page as it is stored; only the table is rewritten.
     RewrittenText page(source, {});
-    RewrittenText table = page.piece(TableAfter(page, "Annual Income Statement", tags), kIncomeTableRewrites);
+    RewrittenText table = page.piece(TableAfter(page, "Annual Income Statement", tags), kIncomeStatementRewrites);
 
     // Opening and closing of a cell by style and by slot (0, 1 to 4, 5).
     static const char* const templates[3][3][2] = {

@@ -714,14 +714,6 @@ QString buildPuts(RewrittenText& text, Progress&)
 constexpr Rewrite kStatementTags[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}};
 constexpr Rewrite kAbsRewrites[] = {
     {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""}, {"</font></font>", "</font>"}};
-constexpr Rewrite kAisRewrites[] = {{"\t", " "},
-                                    {"TD", "td"},
-                                    {"Td", "td"},
-                                    {"TR", "tr"},
-                                    {"TH", "th"},
-                                    {"ii", ""},
-                                    {"<th colspan=5>", "<th>"},
-                                    {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
 constexpr Rewrite kEcRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
                                    {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
 constexpr Rewrite kEstimateRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
@@ -740,7 +732,7 @@ constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
 }  // namespace
 
 const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
-const SectionParts IncomeStatementSection{kAisRewrites, buildAIS, Missing::NoData, Missing::Empty};
+const SectionParts IncomeStatementSection{kIncomeStatementRewrites, buildAIS, Missing::NoData, Missing::Empty};
 const SectionParts EarningsGrowthSection{kEstimateRewrites, buildEG, Missing::NoData, Missing::Empty};
 const SectionParts EarningsHistorySection{kEstimateRewrites, buildEH, Missing::NoData, Missing::Empty};
 const SectionParts EarningsEstimatesSection{kEstimateRewrites, buildEE, Missing::NoData, Missing::Empty};

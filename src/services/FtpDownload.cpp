@@ -29,8 +29,9 @@ bool sameHost(const QString& a, const QString& b)
     return !first.isNull() && first.isEqual(QHostAddress(b), QHostAddress::TolerantConversion);
 }
 
-// A refusal of passive mode, after which active mode is tried: "502 not implemented",
-// vsftpd's "550 Permission denied." and the like. 421 is the server going away.
+// A refusal of passive mode, after which active mode is tried: a 502 for a command the
+// server does not offer, vsftpd's "550 Permission denied." and the like. 421 is the
+// server going away.
 bool refusesPassive(int code)
 {
     return (code >= 400 && code < 600) && code != 421;
