@@ -188,18 +188,20 @@ TEST_F(ConnectTest, HangUpTable)
 {
     struct Case
     {
+        const char* name;
         bool connected;
         bool available;
         int hangUps;
         bool notice;
     };
     const QList<Case> cases{
-        {false, true, 0, false},  // no connection: nothing, no message
-        {false, false, 0, false},
-        {true, true, 1, false},
-        {true, false, 0, true},  // connected but no hang-up command: said plainly
+        {"not connected, a hang-up command", false, true, 0, false},  // nothing, no message
+        {"not connected, no hang-up command", false, false, 0, false},
+        {"connected, a hang-up command", true, true, 1, false},
+        {"connected, no hang-up command", true, false, 0, true},  // said plainly
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         test::dialogs().reset();
         probe.hangUps = 0;
         probe.connected = c.connected;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 const QChar Z(0);
@@ -30,9 +32,19 @@ TEST_F(SaveDialogTest, StartsWithItsDefaults)
     EXPECT_EQ(d.InitialFolder(), AppPath());
     EXPECT_TRUE(d.DefaultFileName().isEmpty());
     EXPECT_TRUE(d.DefaultExtension().isEmpty());
-    for (const QString& r :
-         {d.PathFile(), d.Path(), d.FileName(), d.Extension(), d.FileTitle(), d.ShortFileName(), d.ShortFileTitle()})
+    const std::pair<const char*, QString> results[] = {
+        {"PathFile", d.PathFile()},
+        {"Path", d.Path()},
+        {"FileName", d.FileName()},
+        {"Extension", d.Extension()},
+        {"FileTitle", d.FileTitle()},
+        {"ShortFileName", d.ShortFileName()},
+        {"ShortFileTitle", d.ShortFileTitle()},
+    };
+    for (const auto& [name, r] : results) {
+        SCOPED_TRACE(name);
         EXPECT_TRUE(r.isEmpty());
+    }
     EXPECT_FALSE(d.ReadOnly());
     EXPECT_EQ(d.BuildFilter(), QString(Z));
 }
@@ -115,6 +127,7 @@ TEST_F(SaveDialogTest, ResultsOfChosenFiles)
         {"/report.xml", "/", "report.xml", "xml"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
         clsSaveDialog d;
         d.setDefaultExtension("txt");
         test::dialogs().saveAnswers.enqueue(c.answer);

@@ -229,6 +229,7 @@ TEST_F(StartWindowsTest, CloseStoresTheBoxesAndHandsOn)
 {
     const struct
     {
+        const char* name;
         const char* mail;
         const char* news;
         const char* email;
@@ -237,10 +238,11 @@ TEST_F(StartWindowsTest, CloseStoresTheBoxesAndHandsOn)
         const char* proxy;
     } cases[] = {
         // Empty address boxes keep what was stored; the other three always write.
-        {"", "", "", false, false, ""},
-        {"smtp.new.test", "news.new.test", "you@new.test", true, true, "127.0.0.1:3128"},
+        {"every box empty or off", "", "", "", false, false, ""},
+        {"every box filled or on", "smtp.new.test", "news.new.test", "you@new.test", true, true, "127.0.0.1:3128"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         save(Settings::EmailServer, "smtp.old.test");
         save(Settings::NewsServer, "news.old.test");
         save(Settings::Email, "me@old.test");

@@ -67,6 +67,7 @@ TEST(Utilities, FailingStepsAreSkipped)
 TEST(Utilities, SetColAlignBothVariants)
 {
     for (auto* routine : {&SetColAlign, &SetColAlign2}) {
+        SCOPED_TRACE(routine == &SetColAlign ? "SetColAlign" : "SetColAlign2");
         FlexGrid g;
         g.setCols(5);
         routine(g, {QVariant(), 4, "7", 40000, 1, 3});

@@ -108,6 +108,7 @@ TEST(PageScan, StrictPositionsFailPastCharacter32767WhateverTheEnding)
     QString text(33000, QLatin1Char('.'));
     text.replace(32900, 10, QStringLiteral("<td>x</td>"));
     for (const Unclosed unclosed : {Unclosed::Fails, Unclosed::Stops}) {
+        SCOPED_TRACE(unclosed == Unclosed::Fails ? "an unclosed element fails" : "an unclosed element stops");
         const Outcome strict = run([&](QStringList& into) {
             ScanElementsWith(text, "<td", "</td>", ScanRules{unclosed, Positions::Strict}, [&](QStringView e) {
                 into << e.toString();

@@ -329,20 +329,23 @@ TEST(Dialer, CountsDefaultRoutesThatAreUp)
         "ffffffff 00000001 00000000 00200200       lo\n";
     struct Case
     {
+        const char* name;
         QByteArray v4;
         QByteArray v6;
         int expected;
     };
     const QList<Case> cases{
-        {header + v4Default + v4Net, "", 1},
-        {header + v4Net, v6Reject, 0},
-        {header + v4Down, "", 0},
-        {header + v4Default, v6Default + v6Reject, 2},
-        {"", "", 0},
-        {header + "garbage line\n", "short\n", 0},
+        {"an IPv4 default route beside a net route", header + v4Default + v4Net, "", 1},
+        {"a net route and an IPv6 reject route", header + v4Net, v6Reject, 0},
+        {"an IPv4 default route that is down", header + v4Down, "", 0},
+        {"IPv4 and IPv6 default routes", header + v4Default, v6Default + v6Reject, 2},
+        {"no route tables at all", "", "", 0},
+        {"garbage lines", header + "garbage line\n", "short\n", 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(Dialer::countDefaultRoutes(c.v4, c.v6), c.expected);
+    }
 }
 
 TEST(Dialer, RealProbeCannotDialWithoutACommand)
