@@ -279,6 +279,7 @@ TEST_F(RetrievalTest, SymbolsTheSetEditorRefusesAreNeverFetched)
     EXPECT_EQ(targets, (QStringList{"/z/a/i/IBM.html", "/cgi-bin/ShowFreeCompRep?IBM",
                                     "/cgi-bin/brand_newsalert_mlist.cgi?symbol=IBM", "/q?s=IBM", "/t/i/IBM.html"}));
     for (const QString& folder : {CacheFolder(), NewsFolder()}) {
+        SCOPED_TRACE(folder.toStdString());
         const QStringList hidden = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(hidden.isEmpty()) << qPrintable(hidden.join(u' '));
     }

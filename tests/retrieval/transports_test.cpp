@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -330,7 +331,9 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
     const QByteArray bigHead =
         "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(HttpReply::Reader::MaxHeadBytes - 200, 'f') + "\r\n\r\n" +
         page(4000);
-    for (const QByteArray& reply : {trailed, bigHead}) {
+    for (const auto& [name, reply] : {std::pair<const char*, QByteArray>{"trailers after the last chunk", trailed},
+                                      std::pair<const char*, QByteArray>{"a head just under the cap", bigHead}}) {
+        SCOPED_TRACE(name);
         server->setRawReply(kOptions, reply);
         server->setRawReply(QStringLiteral("/t/i/IBM.html"), reply);
         downloaders->UpdateOptions();

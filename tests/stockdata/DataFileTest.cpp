@@ -204,6 +204,7 @@ TEST(DataFile, TheSampleSiteStockSetReadsBackWhole)
     EXPECT_EQ(encodeTable(table), bytes);  // nothing left over, nothing missing
     const char* symbols[] = {"IBM", "MSFT", "AOL"};
     for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(symbols[row]);
         EXPECT_EQ(table[std::size_t(row)].Symbol, symbols[row]);
         EXPECT_FALSE(table[std::size_t(row)].CompanyName.isEmpty());
     }

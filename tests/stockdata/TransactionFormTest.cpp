@@ -140,6 +140,7 @@ TEST_F(TransactionWindow, PurchasesTakeTheFirstFreeRowFromOne)
         int row;
     } buys[] = {{"IBM", "10", 1}, {"MSFT", "20", 2}, {"IBM", "5", 3}};
     for (const auto& b : buys) {
+        SCOPED_TRACE(testing::Message() << "purchase into row " << b.row);
         TransactionForm f;
         TransMode() = "NewStock";
         TransSymbol() = b.symbol;
@@ -227,6 +228,7 @@ TEST_F(TransactionWindow, ASaleStoresItsSignedGainAndItsLot)
     };
     const Case cases[] = {{"25", 10 * (25 - 20) - 5}, {"15", 10 * (15 - 20) - 5}};
     for (const Case& c : cases) {
+        SCOPED_TRACE("sold at " + c.price.toStdString());
         ResetProgramState();
         CurrentSet() = 0;
         ASSERT_TRUE(ReadStocks());
