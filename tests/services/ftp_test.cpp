@@ -733,6 +733,8 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
         {0, 2048, 0, "2 KB/s", ""},  // no size: no time left to tell
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.received << " of " << c.total << " bytes, " << c.last
+                                        << " at the last tick");
         FtpDownload ftp;
         ftp.TotalBytes = c.total;
         ftp.BytesReceived = c.received;

@@ -514,6 +514,7 @@ TEST_F(MailTest, TheErrorLogMailStopsOnAnEmptyLogAndOnACancelledPrompt)
     writeLog(kLog);
     save("EmailServer", QStringLiteral("x"));
     for (const QString& answer : {QString(), QStringLiteral("m")}) {
+        SCOPED_TRACE("answer \"" + answer.toStdString() + "\"");
         test::dialogs().reset();
         main.texts.clear();
         test::dialogs().inputAnswers.enqueue(answer);

@@ -270,6 +270,7 @@ TEST_F(NewsWindowTest, AddGroupAppendsANonEmptyAnswer)
     WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
     News w;
     for (const QString& answer : {QString(), QStringLiteral("misc.new")}) {
+        SCOPED_TRACE("answer \"" + answer.toStdString() + "\"");
         test::dialogs().reset();
         test::dialogs().inputAnswers.enqueue(answer);
         w.cmdAdd_Click();

@@ -221,14 +221,16 @@ TEST_F(NntpTest, ALineLongerThanTheCapEndsTheCommandInsteadOfBeingCut)
         QStringLiteral("A line from the news server is longer than 64 KB. Disconnected From news.test");
     const struct
     {
+        const char* name;
         QByteArray line;
         bool taken;
     } cases[] = {
-        {cap, true},
-        {cap + "y", false},
-        {"short\r\n" + cap + "yy", false},
+        {"a line of exactly the cap", cap, true},
+        {"a line one byte over the cap", cap + "y", false},
+        {"a short line, then one over the cap", "short\r\n" + cap + "yy", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         for (int piece : {0, 1000, 65536}) {
             SCOPED_TRACE(piece);
             NntpSession s;

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -363,10 +364,13 @@ TEST_F(SmtpTest, LineBreaksNeverReachTheHeaderOrTheCommands)
     // An address with a line break is refused before anything is sent.
     const QString refused = QStringLiteral("SMTP service error, an e-mail address cannot hold a line break");
     const QString nul = QStringLiteral("bob@example.org") + QChar(0) + QStringLiteral("data");
-    for (const auto& [from, to] :
-         {std::pair<QString, QString>{"ann@example.org\r\nrcpt to: eve@example.org", "bob@example.org"},
-          std::pair<QString, QString>{"ann@example.org", "bob@example.org\ndata"},
-          std::pair<QString, QString>{"ann@example.org", nul}}) {
+    for (const auto& [name, from, to] :
+         {std::tuple<const char*, QString, QString>{"a command after a CR LF in the sender",
+                                                    "ann@example.org\r\nrcpt to: eve@example.org", "bob@example.org"},
+          std::tuple<const char*, QString, QString>{"a command after an LF in the recipient", "ann@example.org",
+                                                    "bob@example.org\ndata"},
+          std::tuple<const char*, QString, QString>{"a NUL in the recipient", "ann@example.org", nul}}) {
+        SCOPED_TRACE(name);
         ScriptedSmtpServer untouched;
         Recorder rec;
         SmtpSender other;

@@ -56,6 +56,7 @@ TEST_F(UpgradeWindowTest, TheLinksOpenTheProductPage)
         {2, "http://127.0.0.1:8080/tradewright.htm#download"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "link " << c.index);
         test::shell().reset();
         frmUpgrade w(none);
         w.show();
