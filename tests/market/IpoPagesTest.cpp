@@ -178,6 +178,7 @@ TEST_F(IpoPagesTest, MessagesOfEveryPage)
             const bool filled =
                 std::string(c.code) == "IPO_News" && bytes.startsWith("<html>") && bytes.contains("</html>");
             for (const bool zoom : {false, true}) {
+                SCOPED_TRACE(zoom ? "zoom" : "main");
                 const size_t shown = host.shown.size();
                 ZoomMode() = zoom;
                 FlexGrid& g = show(c.code);

@@ -94,6 +94,7 @@ TEST(ShowMarketList, EachIndexShowsItsListAndChecksOneItemAfterClearingAllSixtee
         EXPECT_FALSE(port.checked[15]);
     }
     for (int index : {0, 31, -1}) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
         RecordingPort port;
         ShowMarketList(index, port);
         EXPECT_TRUE(port.shown.isEmpty());

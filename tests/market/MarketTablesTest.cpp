@@ -197,6 +197,7 @@ TEST_F(SurprisesTest, APageWithoutATableShowsTheMessage)
 {
     for (const QByteArray& p :
          {QByteArray(), QByteArray("<html>no table</html>"), QByteArray("<TABLE><TR><TD>a</TD></TR>")}) {
+        SCOPED_TRACE(p.isEmpty() ? std::string("no page") : p.toStdString());
         removePage(QStringLiteral("25_surp.Sh"));
         if (!p.isEmpty())
             writePage(QStringLiteral("25_surp.Sh"), p);

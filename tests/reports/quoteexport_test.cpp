@@ -682,6 +682,7 @@ TEST_F(PoisonedQuotePage, ATimeAloneIsDatedByTheDayTheQuotePageWasRead)
 
     Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
     for (int slot : {2, 6}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
         const QString path = dir.filePath(QStringLiteral("dated%1.txt").arg(slot));
         test::dialogs().saveAnswers << path;
         Export(slot);

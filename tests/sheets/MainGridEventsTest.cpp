@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace {
 
 class MainGridEventsTest : public SheetsTest
@@ -93,8 +95,10 @@ TEST_F(MainGridEventsTest, AHiddenSpacerUnderTheHeaderKeepsItsPlace)
     g.setCol(1);
     g.setTopRow(2);
     CurrentView() = QStringLiteral("Current");
-    for (const QStringList& expected :
-         {QStringList({"", "alpha", "bravo", "Delta"}), QStringList({"", "Delta", "bravo", "alpha"})}) {
+    for (const auto& [name, expected] :
+         {std::pair<const char*, QStringList>{"first double-click", {"", "alpha", "bravo", "Delta"}},
+          std::pair<const char*, QStringList>{"second double-click", {"", "Delta", "bravo", "alpha"}}}) {
+        SCOPED_TRACE(name);
         events.FG_DblClick();
         EXPECT_EQ(column(1), expected);
         EXPECT_EQ(g.RowHeight(1), 0);

@@ -28,7 +28,7 @@ TEST(PaneLayout, VerticalBarTable)
         g.PicCont.Width = r.containerWidth;
         g.picSplit2.Left = r.dropAt;
         const std::int32_t P = ApplyVerticalLayout(g);
-        SCOPED_TRACE(testing::Message() << "drop at " << r.dropAt);
+        SCOPED_TRACE(testing::Message() << "drop at " << r.dropAt << " in a pane " << r.containerWidth << " wide");
         EXPECT_EQ(P, r.P);
         EXPECT_EQ(g.picSplit2.Left, r.P);
         EXPECT_EQ(g.TreeView1.Width, r.P - 100);
@@ -80,7 +80,7 @@ TEST(PaneLayout, HorizontalBarTable)
         PaneLayout g = PaneLayout::Design();
         g.Splitter.Top = r.dropAt;
         const std::int32_t T = ApplyHorizontalLayout(g, r.maxTop);
-        SCOPED_TRACE(testing::Message() << "drop at " << r.dropAt);
+        SCOPED_TRACE(testing::Message() << "drop at " << r.dropAt << " under a top of " << r.maxTop);
         EXPECT_EQ(T, r.T);
         EXPECT_EQ(g.Splitter.Top, r.T);
         EXPECT_EQ(g.FG.Top, r.T + 250);

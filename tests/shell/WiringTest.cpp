@@ -613,6 +613,7 @@ TEST_F(WiringTest, TheTickerButtonAndItsMenuFeedTheTicker)
     // The two coming items give their notice and mark item 0 beside themselves; the
     // ticker keeps what it shows.
     for (int i : {3, 6}) {
+        SCOPED_TRACE(testing::Message() << "ticker item " << i);
         test::dialogs().reset();
         f.mnuTicker[i]->trigger();
         ASSERT_EQ(test::dialogs().shown.size(), 1);

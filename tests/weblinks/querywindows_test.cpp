@@ -428,6 +428,7 @@ TEST(TechGraphModelTest, TypedValuesTicksAndPeriods)
     };
     for (const Case c :
          {Case{5, 130, "6 Month"}, Case{6, 260, "Year"}, Case{10, 99999, "Max"}, Case{1, 2, "2 Dayes"}}) {
+        SCOPED_TRACE(testing::Message() << "slider at " << c.position);
         g.Slider1_Scroll(c.position);
         EXPECT_EQ(g.Timespan(), c.timespan);
         EXPECT_EQ(g.sliderTip(), QLatin1String(c.tip));
