@@ -285,7 +285,7 @@ TEST_F(LongPagesTest, EachViewFillsTheSameBehindALongHead)
         {"WM", "", "Market.Sh", "world/Market.Sh"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::string(c.code) + " " + c.file);
         const QByteArray plain = page(QLatin1String(c.fixture));
         writePage(QLatin1String(c.file), plain);
         FlexGrid a;

@@ -207,6 +207,7 @@ TEST_F(TickerFeedsTest, TheSelectedStocksRowIsCheckedBeforeItsFeedUsesIt)
         {"", 1, -1, 1},                        // no stock: not a free row either
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.symbol << "\" at index " << c.currentIndex);
         CurrentSymbol() = QString::fromLatin1(c.symbol);
         CurrentIndex() = std::int16_t(c.currentIndex);
         EXPECT_EQ(SelectedStockFeedRow().value_or(-1), c.rowUsed) << c.symbol << c.currentIndex;
