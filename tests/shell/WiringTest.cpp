@@ -118,8 +118,7 @@ protected:
     frmMain& loaded()
     {
         // The editing windows the window's parts open are the recorders.
-        form =
-            std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
+        form = std::make_unique<frmMain>(wiring, HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load(noSplash);
