@@ -4,10 +4,12 @@
 #include "retrieval/UpdateRun.h"
 #include "sheets/GridLayout.h"
 #include "sheets/MainGridEvents.h"
+#include "sheets/ViewRunner.h"
+#include "sheets/Zoom.h"
 #include "shell/ButtonBar.h"
 #include "shell/MainWindowLoad.h"
-#include "shell/MainWindowWiring.h"
 #include "shell/MainWindowPorts.h"
+#include "shell/MainWindowWiring.h"
 #include "shell/PaintThrottle.h"
 #include "shell/Throttle.h"
 #include "shell/PaneLayout.h"
@@ -15,8 +17,6 @@
 #include "shell/StockSelection.h"
 #include "shell/StockStrip.h"
 #include "shell/TickerFeeds.h"
-#include "sheets/ViewRunner.h"
-#include "sheets/Zoom.h"
 #include "stockdata/EditorWindowWidgets.h"
 #include "stockdata/PopupActions.h"
 #include "stockdata/StockSets.h"
@@ -79,11 +79,11 @@ struct HandedWindows
 //
 // What the lower layers ask of the window (the update run, the Options window, the
 // editing windows and popups, the stock selection) goes through MainWindowPorts,
-// made with it. The window is its own view host: its runner draws into FG, and its
-// zoom windows are owned by it and centred over it (ViewHost). The rules live in plain classes
-// (PaneLayout, StockStrip, ButtonBar, KeyTable, StockSelection, MainWindowLoad,
-// StockSets); the window keeps their state, calls them from its event handlers and
-// copies their results onto its widgets. The window's code stands in frmMain.cpp
+// made with it. The window is its own view host (ViewHost): its runner draws into
+// FG, and its zoom windows are owned by it and centred over it. The rules live in
+// plain classes (PaneLayout, StockStrip, ButtonBar, KeyTable, StockSelection,
+// MainWindowLoad, StockSets); the window keeps their state, calls them from its
+// event handlers and copies their results onto its widgets. The window's code stands in frmMain.cpp
 // (building, load, quit, commands), MainWindowWidgets.cpp, MainWindowMenus.cpp and
 // MainWindowMouse.cpp.
 class frmMain : public QWidget, public ViewHost
