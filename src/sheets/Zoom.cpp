@@ -9,7 +9,7 @@
 #include "platform/SkipFailedSteps.h"
 #include "platform/WindowPlacement.h"
 #include "sheets/GridLayout.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "stockdata/ProgramState.h"
 
 #include <QAction>

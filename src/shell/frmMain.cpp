@@ -18,7 +18,7 @@
 #include "retrieval/Transports.h"
 #include "sheets/CurrentQuotes.h"
 #include "sheets/GridLayout.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "sheets/ViewEntries.h"
 #include "sheets/ViewRunner.h"
 #include "shell/GaugeSkins.h"

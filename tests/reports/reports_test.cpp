@@ -12,7 +12,7 @@
 #include "reports/ReportPictures.h"
 #include "reports/Reports.h"
 #include "reports/Summery.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "stockdata/ProgramState.h"
 
 #include <QDir>

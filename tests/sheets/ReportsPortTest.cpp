@@ -3,7 +3,7 @@
 #include "RecordingReports.h"
 #include "SheetsFixture.h"
 
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 
 #include "pages/PageCatalogue.h"
 #include "stockdata/ProgramState.h"
