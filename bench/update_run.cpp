@@ -85,7 +85,13 @@ public:
     void setTaskText(const QString&) override {}
     void setBusyPointer(bool) override {}
     bool selectStockNode(const QString&) override { return true; }
-    FlexGrid* mainGrid() override { return viewHost().mainGrid(); }
+    FlexGrid* mainGrid() override { return &m_grid; }
+
+    // The main window's grid, which the views draw into.
+    explicit BenchFrame(FlexGrid& grid) : m_grid(grid) {}
+
+private:
+    FlexGrid& m_grid;
 };
 
 class NoMail final : public MailSending
@@ -205,7 +211,7 @@ int main(int argc, char** argv)
         host.view.hide();
     TitledPort port(*host.view.window());
     port.state.OrigCaption = QStringLiteral("Tradewright");
-    BenchFrame frame;
+    BenchFrame frame(host.main);
     Transports transports(port);
     transports.Inet1.setAccessType(UrlFetch::icDirect);
     Downloaders downloaders(transports, port);
@@ -224,7 +230,6 @@ int main(int argc, char** argv)
         port.flush();
         paint.setOn(false);
     });
-    installViewHost(&host);
     ViewRunner views(host, test::programKinds().views());
     const QString quotesView = QStringLiteral("Current");
     QObject::connect(&run, &UpdateRun::pricesChanged, &views, [&] { views.redrawIfShown(quotesView); });
@@ -344,6 +349,5 @@ int main(int argc, char** argv)
         std::printf(" %ld/%ld", peak, resident);
     std::printf("\n");
     std::printf("  the quotes view showed %d stock rows at the end of the last run\n", host.main.Rows() - 2);
-    installViewHost(nullptr);
     return 0;
 }

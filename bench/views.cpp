@@ -102,14 +102,14 @@ public:
                 QStringLiteral("S%1").arg(i % 20), QStringLiteral("1/2/03"), 10.0f + i, std::int16_t(100 + i), 9.95f,
                 QStringLiteral("%1").arg(12 + i),  QStringLiteral("Buy"),    0,         std::int16_t(i + 1)};
         SavePortfolio();
-        installViewHost(&host);
     }
-    ~Fixture() { installViewHost(nullptr); }
 
     ShownGridHost host;
 #if TW_VIEW_ROAD
-    // The program's one runner, as its start makes it: over the installed host.
-    ViewRunner views{installedViewHost(), test::programKinds().views()};
+    // A runner as the main window makes its own: over its shown grid. The entry points
+    // go through `current`, which a benchmark may point at a runner of its own.
+    ViewRunner views{host, test::programKinds().views()};
+    ViewRunner* current = &views;
 #endif
 
 private:
@@ -127,11 +127,11 @@ Fixture& fixture()
 #if TW_VIEW_ROAD
 void quotesEntry()
 {
-    FG_Current(fixture().views);
+    FG_Current(*fixture().current);
 }
 void holdingsEntry()
 {
-    FG_Portfolio_All(fixture().views);
+    FG_Portfolio_All(*fixture().current);
 }
 #else
 void quotesEntry()
@@ -175,13 +175,18 @@ void IntoUnshownGrid(benchmark::State& state)
 {
     fixture();
     UnshownHost unshown;
-    installViewHost(&unshown);
+#if TW_VIEW_ROAD
+    ViewRunner views(unshown, test::programKinds().views());
+    fixture().current = &views;
+#endif
     for (auto _ : state) {
         Entry();
         benchmark::DoNotOptimize(unshown.main.Rows());
     }
     state.counters["rows"] = unshown.main.Rows();
-    installViewHost(&fixture().host);
+#if TW_VIEW_ROAD
+    fixture().current = &fixture().views;
+#endif
 }
 BENCHMARK_TEMPLATE(IntoUnshownGrid, quotesEntry)->Name("QuotesEntryPointUnshown")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(IntoUnshownGrid, holdingsEntry)->Name("HoldingsEntryPointUnshown")->Unit(benchmark::kMicrosecond);

@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString page = fromCp1252(input);
 
     static fuzz::PlainHost host;
-    installViewHost(&host);
     static ViewRunner runner(host, fuzz::programKinds().views());
 
     ResetProgramState();

@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     static fuzz::PlainHost host;
-    installViewHost(&host);
     static ViewRunner runner(host, fuzz::programKinds().views());
     FlexGrid& grid = *host.mainGrid();
 

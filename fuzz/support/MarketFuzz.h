@@ -14,7 +14,6 @@ namespace fuzz {
 inline ViewRunner& marketRunner()
 {
     static PlainHost host;
-    installViewHost(&host);
     static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     StdRowHeight() = 300;
@@ -37,7 +36,7 @@ inline void runMarketView(ViewRunner& runner, const char* code, const char* key)
     for (const bool zoom : {false, true}) {
         ZoomMode() = zoom;
         runner.show(QLatin1String(code), QLatin1String(key));
-        checkRestored(*viewHost().mainGrid(), code, zoom && !row->view->zoomAware);
+        checkRestored(*runner.host().mainGrid(), code, zoom && !row->view->zoomAware);
     }
     ZoomMode() = false;
     trimErrorLog();

@@ -26,7 +26,6 @@ namespace fuzz {
 inline ViewRunner& sheetRunner()
 {
     static PlainHost host;
-    installViewHost(&host);
     static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     Stocks()[0].Symbol = QStringLiteral("IBM");
@@ -48,7 +47,7 @@ inline void runSheet(ViewRunner& runner, const char* code, const QByteArray& inp
     writeFile(folder + row->pageFor(QString(), CurrentSymbol()), input);
     ZoomMode() = zoom;
     runner.show(name);
-    checkRestored(*viewHost().mainGrid(), code, zoom && !row->view->zoomAware);
+    checkRestored(*runner.host().mainGrid(), code, zoom && !row->view->zoomAware);
     ZoomMode() = false;
 }
 

@@ -29,7 +29,7 @@ inline void checkRestored(FlexGrid& grid, const char* code, bool zoomLeft = fals
     check(grid.Redraw() && !grid.isUpdatesLocked(), "the main grid draws and is not locked");
 }
 
-// The runner over the windowless host, installed, for a view of a cached page: the
+// The runner over the windowless host, for a view of a cached page: the
 // program state reset, base rows of 240 twips, a main grid 10000 twips wide and the
 // cache folder made.
 struct PageRoad
@@ -41,7 +41,6 @@ struct PageRoad
 inline PageRoad& pageRoad()
 {
     static PageRoad road;
-    installViewHost(&road.host);
     road.host.mainGrid()->setWidth(10000);
     ResetProgramState();
     StdRowHeight() = 240;
@@ -81,7 +80,6 @@ inline void showPerStockPage(const QByteArray& input, const char* fileName, std:
 inline void runPageViews(const QByteArray& input, const QString& suffix, std::initializer_list<const char*> codes)
 {
     static PlainHost host;
-    installViewHost(&host);
     static ViewRunner runner(host, programKinds().views());
     ResetProgramState();
     Stocks()[0].Symbol = QStringLiteral("ACME");

@@ -1,21 +1,19 @@
 #include "app/AppMainWindow.h"
 
-#include "sheets/ViewEntries.h"
 #include "shell/frmMain.h"
-#include "views/ViewHost.h"
 
-// The runner draws where the host installed at each call says: the zoom windows'
-// until the main window installs itself.
-AppMainWindow::AppMainWindow(const kinds::KindAssembly& kinds)
-    : m_kinds(kinds), m_views(installedViewHost(), kinds.views())
-{
-    // A shown holdings or log view follows the portfolio's edits.
-    RedrawPortfolioOnChange(m_views);
-}
+AppMainWindow::AppMainWindow(const kinds::KindAssembly& kinds, ReportsPort& reports)
+    : m_wiring{kinds.views(), kinds.summary(), reports}
+{}
 
 void AppMainWindow::showMainWindow(SplashProgress& splash)
 {
+    // Made once and never deleted: the window lives to the end of the process, and
+    // the program's exit (ExitProgram) is written for that. Its destructor would take
+    // the tree, the run and the widgets down at exit, a road the program never takes.
+    if (!m_window)
+        m_window = new frmMain(m_wiring);
     // The first Show runs the window's load, which takes the splash progress on
     // from 60 and unloads the splash.
-    frmMain::mainForm(m_views, m_kinds.summary()).Show(splash);
+    m_window->Show(splash);
 }

@@ -2,19 +2,23 @@
 
 #include "app/MainWindowFactory.h"
 #include "kinds/KindAssembly.h"
-#include "sheets/ViewRunner.h"
+#include "shell/MainWindowWiring.h"
+
+class frmMain;
+class ReportsPort;
 
 // The program's main window behind the start-up: the one frmMain, created and
-// loaded the first time it is asked for, and the program's one view runner, made
-// with this object at start and handed to the window.
+// loaded the first time it is asked for, with the wiring the program's start made
+// for it (it makes its own view runner and zoom windows from that).
 class AppMainWindow : public MainWindowFactory
 {
 public:
-    // kinds: the program's assembled page kinds, which outlive the window.
-    explicit AppMainWindow(const kinds::KindAssembly& kinds);
+    // kinds: the program's assembled page kinds; reports: the report menus' port.
+    // Both outlive the window.
+    AppMainWindow(const kinds::KindAssembly& kinds, ReportsPort& reports);
     void showMainWindow(SplashProgress& splash) override;
 
 private:
-    const kinds::KindAssembly& m_kinds;
-    ViewRunner m_views;
+    MainWindowWiring m_wiring;
+    frmMain* m_window = nullptr;
 };

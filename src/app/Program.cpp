@@ -3,9 +3,6 @@
 #include "core/ErrorLog.h"
 #include "kinds/ProgramWiring.h"
 #include "services/SpeechEngine.h"
-#include "sheets/ReportsPort.h"
-#include "sheets/Zoom.h"
-#include "views/ViewHost.h"
 
 #include <exception>
 
@@ -30,12 +27,8 @@ Program::Program()
       m_seams{m_boxes, m_desktop, m_dialer, *m_voice},
       m_kinds(assembledKinds()),
       m_reports(m_kinds.reports()),
-      m_mainWindow(m_kinds)
-{
-    // Views shown before the main window exists draw into the zoom windows' grid.
-    setDefaultViewHost(&zoomWindows());
-    installReportsPort(&m_reports);
-}
+      m_mainWindow(m_kinds, m_reports)
+{}
 
 // The main window is never deleted (it lives to the end of the process), so nothing
 // reaches the seams once they go; the voice is stopped before the application object

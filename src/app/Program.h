@@ -15,7 +15,8 @@
 // The program as its start makes it: the seams (the real boxes, the desktop that logs
 // what it refuses, the route probe and the voice) bound for the program's life, the
 // page kinds joined with what draws, reports and summarises them, the report menus'
-// port, the main window and the start-up over it. main() and the
+// port, the main window and the start-up over it. Each part is handed what it needs
+// when it is made, so a start without one of them cannot be built. main() and the
 // start-up benchmark both make one, so the two cannot drift apart. Make it after the
 // application object: the voice must go before that does.
 class Program
@@ -38,7 +39,7 @@ private:
     SeamsInUse m_bound{m_seams};
     // A wiring line that does not fit the catalogue throws here, logged.
     kinds::KindAssembly m_kinds;
-    Reports m_reports;  // the report and export menus' port
+    Reports m_reports;  // the report and export menus' port, handed to the main window
     AppMainWindow m_mainWindow;
     StartUp m_start{m_mainWindow};
 };

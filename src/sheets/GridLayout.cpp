@@ -6,7 +6,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/SkipFailedSteps.h"
 #include "stockdata/DataFile.h"
-#include "views/ViewHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,15 +19,6 @@ namespace {
 
 // The highest column position the layout knows about.
 constexpr int kLastLayoutCol = kLayoutRows - 1;
-
-FlexGrid* mainGrid()
-{
-    try {
-        return viewHost().mainGrid();
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 Q_LOGGING_CATEGORY(lcGridLayout, "tradewright.sheets.gridlayout")
 
@@ -80,12 +70,6 @@ bool LoadLayout()
     }
 }
 
-void FixLayOut()
-{
-    if (FlexGrid* grid = mainGrid())
-        FixLayOut(*grid);
-}
-
 void FixLayOut(FlexGrid& fg)
 {
     const int lastCol = std::min(fg.Cols() - 1, kLastLayoutCol);
@@ -111,16 +95,14 @@ void FixLayOut(FlexGrid& fg)
     }
 }
 
-void FG_DragDrop(SplitBar& bar, QWidget* Source, double X, double Y)
+void FG_DragDrop(FlexGrid& fg, SplitBar& bar, QWidget* Source, double X, double Y)
 {
     Q_UNUSED(Source);
     Q_UNUSED(X);
     Q_UNUSED(Y);
     layoutStep([&bar] { bar.setVisible(false); });
-    FlexGrid* grid = mainGrid();
-    if (!grid || DragCol() == -1)
+    if (DragCol() == -1)
         return;
-    FlexGrid& fg = *grid;
     const int target = fg.MouseCol();
     if (fg.MouseRow() != 0 || target < 0)
         return;
@@ -152,27 +134,22 @@ void FG_DragDrop(SplitBar& bar, QWidget* Source, double X, double Y)
     SaveLayout();
 }
 
-void FG_DragOver(SplitBar& bar, QWidget* Source, double X, double Y, int State)
+void FG_DragOver(FlexGrid& grid, SplitBar& bar, QWidget* Source, double X, double Y, int State)
 {
     Q_UNUSED(Source);
     Q_UNUSED(X);
     Q_UNUSED(Y);
     Q_UNUSED(State);
-    FlexGrid* grid = mainGrid();
     layoutStep([&bar] { bar.setVisible(true); });
-    if (grid)
-        layoutStep([&] { bar.setLeft(grid->ColPos(grid->MouseCol()) + 100); });
+    layoutStep([&] { bar.setLeft(grid.ColPos(grid.MouseCol()) + 100); });
 }
 
-void FindGridRow(const QString& text)
+void FindGridRow(FlexGrid& grid, const QString& text)
 {
-    FlexGrid* grid = mainGrid();
-    if (!grid)
-        return;
     layoutStep([&] {
-        for (int r = 0; r < grid->Rows(); ++r) {
-            if (grid->TextMatrix(r, 1) == text) {
-                grid->setTopRow(r);
+        for (int r = 0; r < grid.Rows(); ++r) {
+            if (grid.TextMatrix(r, 1) == text) {
+                grid.setTopRow(r);
                 return;
             }
         }
@@ -194,16 +171,4 @@ void CopyGridToClipboard(FlexGrid& grid)
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);
     });
-}
-
-void SelectAllGrid()
-{
-    if (FlexGrid* grid = mainGrid())
-        SelectAllGrid(*grid);
-}
-
-void CopyGridToClipboard()
-{
-    if (FlexGrid* grid = mainGrid())
-        CopyGridToClipboard(*grid);
 }

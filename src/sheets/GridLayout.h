@@ -18,8 +18,8 @@ class QWidget;
 // 32-bit, little-endian, no header). Also the small routines on the main grid:
 // find a row by its title, select all, copy the selection.
 //
-// Every routine here works on the main grid (viewHost().mainGrid()), never on a
-// zoom window's grid, and passes over a step that fails.
+// The routines that work on the main grid are handed it (the main window's FG, or
+// the grid of the host a view runner draws into), and pass over a step that fails.
 
 // The layout table LayOut and the drag column DragCol live in the program state
 // (stockdata/ProgramState.h); LayoutRec is a record of the data files (Records.h).
@@ -52,29 +52,26 @@ bool SaveLayout();
 // created): the caller should then not save the empty table over it.
 bool LoadLayout();
 
-// Applies LayOut to the main grid: every column whose header is recorded moves to
-// the recorded position. The quotes view has it applied twice after each draw.
-void FixLayOut();
-// The same on a grid about to become the main grid's content.
+// Applies LayOut to the main grid (or a grid about to become its content): every
+// column whose header is recorded moves to the recorded position. The quotes view
+// has it applied twice after each draw.
 void FixLayOut(FlexGrid& grid);
 
 // The main grid's drop event: moves column DragCol to the header under the
 // pointer; in the quotes view ("Current") it also records every header's new
 // position and saves the layout, so no other view's order reaches the file. Does nothing
 // without a drag, off the header row, or over the fixed first column.
-void FG_DragDrop(SplitBar& bar, QWidget* Source, double X, double Y);
+void FG_DragDrop(FlexGrid& grid, SplitBar& bar, QWidget* Source, double X, double Y);
 // The main grid's drag-over event: shows the split bar 100 twips right of the left
 // edge of the column under the pointer.
-void FG_DragOver(SplitBar& bar, QWidget* Source, double X, double Y, int State);
+void FG_DragOver(FlexGrid& grid, SplitBar& bar, QWidget* Source, double X, double Y, int State);
 
 // Scrolls the main grid so that the first row whose column-1 text equals text is
 // the top row; no match changes nothing.
-void FindGridRow(const QString& text);
-// Selects the whole main grid, fixed row and column included.
-void SelectAllGrid();
-// The same on any grid (a zoom window's).
+void FindGridRow(FlexGrid& grid, const QString& text);
+// Selects the whole grid (the main grid or a zoom window's), fixed row and column
+// included.
 void SelectAllGrid(FlexGrid& grid);
+// Puts the grid's selected cells on the clipboard: Tab between cells, CR between
+// rows.
 void CopyGridToClipboard(FlexGrid& grid);
-// Puts the main grid's selected cells on the clipboard: Tab between cells, CR
-// between rows.
-void CopyGridToClipboard();

@@ -149,9 +149,9 @@ void MainGridEvents::FG_KeyDown(int KeyCode, int Shift)
     if (!(Shift & kCtrlMask))
         return;
     if (KeyCode == kKeyC)
-        gridStep([] { CopyGridToClipboard(); });
+        gridStep([this] { CopyGridToClipboard(m_grid); });
     else if (KeyCode == kKeyA)
-        gridStep([] { SelectAllGrid(); });
+        gridStep([this] { SelectAllGrid(m_grid); });
 }
 
 std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift, double X, double Y)

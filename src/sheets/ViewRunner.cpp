@@ -223,8 +223,16 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
         target->assignFrom(filled);
         // The saved order is the main grid's: a zoom grid keeps the view's own.
         if (row.view->usesLayout && zoom) {
-            FixLayOut();
-            FixLayOut();
+            FlexGrid* main = nullptr;
+            try {
+                main = m_host.mainGrid();
+            } catch (const std::exception& e) {
+                qCWarning(lcViews) << "no main grid for the layout of" << viewCode << e.what();
+            }
+            if (main) {
+                FixLayOut(*main);
+                FixLayOut(*main);
+            }
         }
         if (zoom) {
             m_host.showZoom(target);

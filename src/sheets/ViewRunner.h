@@ -52,8 +52,9 @@ public:
     // else the view is shown again as redrawIfShown does.
     void redrawStockIfShown(const QString& code, int stockRow);
 
-    // The rows the runner shows.
+    // The rows the runner shows, and the host it draws into.
     const ViewRegistry& views() const { return m_views; }
+    ViewHost& host() const { return m_host; }
 
     // Whether a view is being filled right now (by any runner).
     static bool filling();

@@ -9,7 +9,7 @@
 #include "platform/SkipFailedSteps.h"
 #include "platform/WindowPlacement.h"
 #include "sheets/GridLayout.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "stockdata/ProgramState.h"
 
 #include <QAction>
@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -57,42 +56,6 @@ QPoint pixels(std::int32_t xTwips, std::int32_t yTwips)
 {
     return input::toPixelPoint(xTwips, yTwips);
 }
-
-QPointer<QWidget> g_owner;
-std::function<int()> g_ownerTickerTop;
-
-class ZoomWindowHost : public ViewHost
-{
-public:
-    FlexGrid* mainGrid() override
-    {
-        if (!m_main)
-            m_main = new FlexGrid(QCoreApplication::instance());
-        return m_main;
-    }
-
-    FlexGrid* newZoomGrid() override
-    {
-        // Without the main window the zoom windows stand alone (never inside another).
-        auto* window = new Zoom(g_owner.data());
-        return &window->grid();
-    }
-
-    void showZoom(FlexGrid* grid) override
-    {
-        if (auto* window = qobject_cast<Zoom*>(grid ? grid->parent() : nullptr)) {
-            // A new zoom window opens over the main window that owns it.
-            if (!window->isVisible() && window->parentWidget())
-                CentreOver(*window, *window->parentWidget()->window());
-            else if (!window->isVisible())
-                KeepOnScreen(*window);
-            window->show();
-        }
-    }
-
-private:
-    QPointer<FlexGrid> m_main;
-};
 
 void drawOutlined(QPainter& p, const QPolygon& shape)
 {
@@ -128,19 +91,40 @@ QCursor LinkCursor(GridWindow window)
     return QCursor(picture, 0, 0);
 }
 
-ViewHost& zoomWindows()
+ZoomWindows::ZoomWindows(QWidget* owner, ReportsPort& reports, std::function<int()> ownerTickerTop)
+    : m_owner{owner, owner ? std::move(ownerTickerTop) : std::function<int()>()}, m_reports(reports)
+{}
+
+ZoomWindows::~ZoomWindows() = default;
+
+FlexGrid* ZoomWindows::mainGrid()
 {
-    static ZoomWindowHost host;
-    return host;
+    if (!m_main)
+        m_main = std::make_unique<FlexGrid>();
+    return m_main.get();
 }
 
-void setZoomOwner(const TileBase& owner)
+FlexGrid* ZoomWindows::newZoomGrid()
 {
-    g_owner = owner.mainWindow;
-    g_ownerTickerTop = owner.tickerTop;
+    // Without the main window the zoom windows stand alone (never inside another).
+    auto* window = new Zoom(m_reports, m_owner);
+    return &window->grid();
 }
 
-Zoom::Zoom(QWidget* owner) : QWidget(owner, Qt::Window)
+void ZoomWindows::showZoom(FlexGrid* grid)
+{
+    if (auto* window = qobject_cast<Zoom*>(grid ? grid->parent() : nullptr)) {
+        // A new zoom window opens over the main window that owns it.
+        if (!window->isVisible() && window->parentWidget())
+            CentreOver(*window, *window->parentWidget()->window());
+        else if (!window->isVisible())
+            KeepOnScreen(*window);
+        window->show();
+    }
+}
+
+Zoom::Zoom(ReportsPort& reports, const TileBase& owner)
+    : QWidget(owner.mainWindow, Qt::Window), m_reports(reports), m_owner(owner)
 {
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));
@@ -270,7 +254,7 @@ void Zoom::cmdMin_Click()
     zoomStep([&] { RestoreZoomWindow(); });
     QCoreApplication::processEvents();
     // Tiled under the main window's ticker while there is one.
-    zoomStep([&] { TileWindows(this, g_owner ? TileBase{g_owner.data(), g_ownerTickerTop} : TileBase{}); });
+    zoomStep([&] { TileWindows(this, m_owner); });
     QCoreApplication::processEvents();
 }
 
@@ -398,7 +382,7 @@ void Zoom::mnuExport_Click()
 
 void Zoom::mnuEx_Click(int Index)
 {
-    ReportItemChosen(Index, ReportWindow::Zoom);
+    ReportItemChosen(Index, ReportWindow::Zoom, m_reports);
 }
 
 void Zoom::resizeEvent(QResizeEvent* event)

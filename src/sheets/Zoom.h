@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class clsFormResize;
@@ -20,6 +21,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QToolButton;
+class ReportsPort;
 
 // A zoom window: one view drawn once more, enlarged, in a window of its own (any
 // number may be open; none is refreshed). Its grid FG, the label toolbar "Exit",
@@ -31,9 +33,11 @@ class Zoom : public QWidget
     Q_OBJECT
 
 public:
-    // Made hidden, owned by owner (the main window); the view fills FG, then the
-    // window is shown.
-    explicit Zoom(QWidget* owner = nullptr);
+    // Made hidden, owned by owner.mainWindow (the main window; none: the window
+    // stands alone) and lined up under its ticker when shrunk; the view fills FG,
+    // then the window is shown. reports: where the Export menu sends a chosen item;
+    // it outlives the window.
+    explicit Zoom(ReportsPort& reports, const TileBase& owner = {});
     ~Zoom() override;
 
     FlexGrid& grid() { return *m_grid; }
@@ -85,6 +89,8 @@ private:
     QVector<int> m_viewWidths;
     int m_drawnWidth = 0;
 
+    ReportsPort& m_reports;
+    TileBase m_owner;
     FlexGrid* m_grid = nullptr;
     std::unique_ptr<ZoomGridEvents> m_events;
     std::unique_ptr<clsFormResize> m_resizer;
@@ -95,10 +101,25 @@ private:
 // (hot spot 0, 0); 32 x 32, drawn here.
 QCursor LinkCursor(GridWindow window);
 
-// The program's default view host: a main grid of its own that nobody shows (the
-// main window installs its own host once it is up), and for zoom mode a new Zoom
-// window. The program sets it at start with setDefaultViewHost(&zoomWindows()).
-ViewHost& zoomWindows();
-// The window that owns new zoom windows (the main window) and under whose ticker
-// they tile; {}: none.
-void setZoomOwner(const TileBase& owner);
+// The zoom windows of a view host: each new zoom window is owned by owner (the main
+// window), centred over it when first shown and lined up under its ticker
+// (ownerTickerTop) when shrunk, with reports for its Export menu. Without an owner
+// (tests, benchmarks, fuzzing) the windows stand alone and the host's main grid is
+// one of its own that nobody shows; the main window is a host of its own and only
+// hands its zoom windows on to this.
+class ZoomWindows final : public ViewHost
+{
+public:
+    // owner (when given) and reports outlive the host.
+    ZoomWindows(QWidget* owner, ReportsPort& reports, std::function<int()> ownerTickerTop = {});
+    ~ZoomWindows() override;
+
+    FlexGrid* mainGrid() override;
+    FlexGrid* newZoomGrid() override;
+    void showZoom(FlexGrid* grid) override;
+
+private:
+    TileBase m_owner;
+    ReportsPort& m_reports;
+    std::unique_ptr<FlexGrid> m_main;
+};

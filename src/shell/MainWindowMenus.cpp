@@ -13,7 +13,7 @@
 #include "platform/Help.h"
 #include "services/frmSpeech.h"
 #include "sheets/CurrentQuotes.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "shell/MainWindowNodeClicks.h"
 #include "shell/MainWindowParts.h"
 #include "shell/SpokenText.h"

@@ -42,7 +42,7 @@ public:
 
     void ShowStockHeader(const QString& symbol) override { m_main.ShowStockHeader(symbol); }
     FlexGrid& mainGrid() override { return m_main.grid(); }
-    void FindGridRow(const QString& title) override { ::FindGridRow(title); }
+    void FindGridRow(const QString& title) override { ::FindGridRow(m_main.grid(), title); }
     void ClearPortfolio() override { ::ClearPortfolio(); }
     void setLastNodeIndex(int index) override { m_tree.setLastNodeIndex(index); }
     void markMarketList(int index) override

@@ -12,7 +12,6 @@
 #include "shell/frmMain.h"
 #include "tree/NavigationTree.h"
 #include "stockdata/ProgramState.h"
-#include "views/ViewHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,7 +160,7 @@ void MainWindowPorts::setBusyPointer(bool busy)
 
 FlexGrid* MainWindowPorts::mainGrid()
 {
-    return viewHost().mainGrid();
+    return &m_main.m_grid;
 }
 
 bool MainWindowPorts::selectStockNode(const QString& symbol)
@@ -239,12 +238,12 @@ QStringList MainWindowPorts::stripSymbols()
 
 void MainWindowPorts::copyGrid()
 {
-    CopyGridToClipboard();
+    CopyGridToClipboard(m_main.m_grid);
 }
 
 void MainWindowPorts::selectAllGrid()
 {
-    SelectAllGrid();
+    SelectAllGrid(m_main.m_grid);
 }
 
 void MainWindowPorts::toggleOldStyleBackground()

@@ -206,10 +206,11 @@ void frmMain::buildWidgets()
     });
     connect(FG, &FlexGridView::MouseUp, this,
             [this](int Button, int Shift, double X, double Y) { m_gridEvents.FG_MouseUp(Button, Shift, X, Y); });
-    connect(FG, &FlexGridView::DragOver, this,
-            [this](QWidget* Source, double X, double Y, int State) { FG_DragOver(m_splitBar, Source, X, Y, State); });
+    connect(FG, &FlexGridView::DragOver, this, [this](QWidget* Source, double X, double Y, int State) {
+        FG_DragOver(m_grid, m_splitBar, Source, X, Y, State);
+    });
     connect(FG, &FlexGridView::DragDrop, this,
-            [this](QWidget* Source, double X, double Y) { FG_DragDrop(m_splitBar, Source, X, Y); });
+            [this](QWidget* Source, double X, double Y) { FG_DragDrop(m_grid, m_splitBar, Source, X, Y); });
 
     picSplit = new QWidget(PicCont);
     picSplit->setObjectName(QStringLiteral("picSplit"));

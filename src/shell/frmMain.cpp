@@ -17,10 +17,10 @@
 #include "retrieval/Downloaders.h"
 #include "retrieval/Transports.h"
 #include "sheets/CurrentQuotes.h"
-#include "sheets/ViewRunner.h"
 #include "sheets/GridLayout.h"
-#include "sheets/ReportsPort.h"
-#include "sheets/Zoom.h"
+#include "sheets/ReportMenus.h"
+#include "sheets/ViewEntries.h"
+#include "sheets/ViewRunner.h"
 #include "shell/GaugeSkins.h"
 #include "shell/KeyTable.h"
 #include "shell/MainWindowNodeClicks.h"
@@ -42,9 +42,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMainWindow, "tradewright.shell.mainwindow")
 
-frmMain* g_mainForm = nullptr;   // the program's main window (mainForm())
-frmMain* g_connected = nullptr;  // the window the facades point at (options, views, editing windows)
-
 }  // namespace
 
 const char* const frmMain::DesignCaption = "Tradewright 5.4";
@@ -52,15 +49,14 @@ const char* const frmMain::DesignCaption = "Tradewright 5.4";
 // ---------------------------------------------------------------------------
 // Construction.
 
-frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent)
-    : frmMain(views, sections, HandedWindows{}, parent)
-{}
+frmMain::frmMain(const MainWindowWiring& wiring, QWidget* parent) : frmMain(wiring, HandedWindows{}, parent) {}
 
-frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, const HandedWindows& windows,
-                 QWidget* parent)
+frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_views(views),
-      m_sections(sections),
+      m_sections(wiring.sections),
+      m_reports(wiring.reports),
+      m_zooms(this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
+      m_views(*this, wiring.views),
       m_layout(PaneLayout::Design()),
       m_editorWindows(windows.editors ? *windows.editors : m_editorWindowWidgets),
       m_webLinkWindows(windows.webLinks ? *windows.webLinks : m_webLinkWindowWidgets)
@@ -97,6 +93,9 @@ frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, co
         m_paintThrottle->setOn(false);
     });
 
+    // A shown holdings or log view follows the portfolio's edits.
+    RedrawPortfolioOnChange(m_views);
+
     m_strip.fits = [this](int slot) { return SlotFits(m_layout, slot); };
     m_strip.changed = [this] { syncStrip(); };
 
@@ -115,31 +114,11 @@ frmMain::frmMain(ViewRunner& views, const summary::SummarySections& sections, co
 
 frmMain::~frmMain()
 {
-    if (g_connected == this) {
-        if (&viewHost() == this)
-            installViewHost(nullptr);
-        setZoomOwner({});
-        g_connected = nullptr;
-    }
-    if (g_mainForm == this)
-        g_mainForm = nullptr;
     qApp->removeEventFilter(this);
     // The tree and the run go before the widgets they point at.
     m_nodeClicks.reset();
     m_tree.reset();
     m_run.reset();
-}
-
-frmMain& frmMain::mainForm(ViewRunner& views, const summary::SummarySections& sections)
-{
-    if (!g_mainForm)
-        g_mainForm = new frmMain(views, sections);
-    return *g_mainForm;
-}
-
-bool frmMain::mainFormExists()
-{
-    return g_mainForm != nullptr;
 }
 
 void frmMain::Show(SplashProgress& splash)
@@ -153,13 +132,6 @@ void frmMain::Show(SplashProgress& splash)
 
 void frmMain::connectParts()
 {
-    g_connected = this;
-
-    // Zoom windows are still made the way the host before this window made them.
-    m_previousHost = dynamic_cast<frmMain*>(&viewHost()) ? nullptr : &viewHost();
-    installViewHost(this);
-    setZoomOwner(TileBase{this, [this] { return m_ports.newsTickerTop(); }});
-
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
     // node dispatcher.
@@ -501,20 +473,5 @@ void frmMain::mnuReports_Click()
 
 void frmMain::mnuReport_Click(int Index)
 {
-    SkipFailedSteps(lcMainWindow, "mnuReport_Click")([&] { ReportItemChosen(Index, ReportWindow::Main); });
-}
-
-// ---------------------------------------------------------------------------
-// ViewHost: the views draw into FG; zoom windows are made by the host that served
-// before this window, owned by this window.
-
-FlexGrid* frmMain::newZoomGrid()
-{
-    return m_previousHost ? m_previousHost->newZoomGrid() : nullptr;
-}
-
-void frmMain::showZoom(FlexGrid* grid)
-{
-    if (m_previousHost)
-        m_previousHost->showZoom(grid);
+    SkipFailedSteps(lcMainWindow, "mnuReport_Click")([&] { ReportItemChosen(Index, ReportWindow::Main, m_reports); });
 }

@@ -4,9 +4,12 @@
 #include "retrieval/UpdateRun.h"
 #include "sheets/GridLayout.h"
 #include "sheets/MainGridEvents.h"
+#include "sheets/ViewRunner.h"
+#include "sheets/Zoom.h"
 #include "shell/ButtonBar.h"
 #include "shell/MainWindowLoad.h"
 #include "shell/MainWindowPorts.h"
+#include "shell/MainWindowWiring.h"
 #include "shell/PaintThrottle.h"
 #include "shell/Throttle.h"
 #include "shell/PaneLayout.h"
@@ -46,7 +49,6 @@ class QMenu;
 class Transports;
 class TreeModel;
 class TreeView;
-class ViewRunner;
 
 // The thin bar over the main grid that marks where a dragged column lands (the
 // window's picSplit; nothing shows while the widgets are not built).
@@ -77,10 +79,11 @@ struct HandedWindows
 //
 // What the lower layers ask of the window (the update run, the Options window, the
 // editing windows and popups, the stock selection) goes through MainWindowPorts,
-// made with it; the views draw into FG (ViewHost). The rules live in plain classes
-// (PaneLayout, StockStrip, ButtonBar, KeyTable, StockSelection, MainWindowLoad,
-// StockSets); the window keeps their state, calls them from its event handlers and
-// copies their results onto its widgets. The window's code stands in frmMain.cpp
+// made with it. The window is its own view host (ViewHost): its runner draws into
+// FG, and its zoom windows are owned by it and centred over it. The rules live in
+// plain classes (PaneLayout, StockStrip, ButtonBar, KeyTable, StockSelection,
+// MainWindowLoad, StockSets); the window keeps their state, calls them from its
+// event handlers and copies their results onto its widgets. The window's code stands in frmMain.cpp
 // (building, load, quit, commands), MainWindowWidgets.cpp, MainWindowMenus.cpp and
 // MainWindowMouse.cpp.
 class frmMain : public QWidget, public ViewHost
@@ -92,18 +95,13 @@ public:
     // The caption the window is built with, prefix of every status title.
     static const char* const DesignCaption;  // "Tradewright 5.4"
 
-    // views: the program's one view runner, which every view of the window goes
-    // through; it outlives the window.
-    // sections: the summary chooser's (the program's wiring), which outlive the window.
-    frmMain(ViewRunner& views, const summary::SummarySections& sections, QWidget* parent = nullptr);
-    frmMain(ViewRunner& views, const summary::SummarySections& sections, const HandedWindows& windows,
-            QWidget* parent = nullptr);
+    // wiring: what the program's start made for the window (the views its own
+    // runner shows, the summary sections, the reports port), which outlives it.
+    explicit frmMain(const MainWindowWiring& wiring, QWidget* parent = nullptr);
+    frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The program's one main window (created on first use, over views) and its
-    // showing: the first Show runs Form_Load, then the window appears modeless.
-    static frmMain& mainForm(ViewRunner& views, const summary::SummarySections& sections);
-    static bool mainFormExists();
+    // The first Show runs Form_Load, then the window appears modeless.
     // splash: the start's, which the first load moves and closes; it must outlive
     // the window (the start's lives to the program's end).
     void Show(SplashProgress& splash);
@@ -299,8 +297,8 @@ public:
 
     // ---- ViewHost ------------------------------------------------------------
     FlexGrid* mainGrid() override { return &m_grid; }
-    FlexGrid* newZoomGrid() override;
-    void showZoom(FlexGrid* grid) override;
+    FlexGrid* newZoomGrid() override { return m_zooms.newZoomGrid(); }
+    void showZoom(FlexGrid* grid) override { m_zooms.showZoom(grid); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -334,8 +332,12 @@ private:
     void setSetCaption(int n, const QString& name);
     void redrawShownQuotes();
 
-    ViewRunner& m_views;
     const summary::SummarySections& m_sections;
+    ReportsPort& m_reports;
+    // The window's zoom windows (owned by it, tiled under its ticker) and its one view
+    // runner, which draws into FG and opens them; both only bind references here.
+    ZoomWindows m_zooms;
+    ViewRunner m_views;
     PaneLayout m_layout;
     FormScaler m_resizer;
     BarDrag m_dragX;
@@ -370,7 +372,6 @@ private:
     std::unique_ptr<UpdateRun> m_run;
     std::unique_ptr<NavigationTree> m_tree;
     std::unique_ptr<MainWindowNodeClicks> m_nodeClicks;
-    ViewHost* m_previousHost = nullptr;
 
     std::function<void()> m_endProgram;
     std::function<void(QMenu*, const QPoint&)> m_popup;

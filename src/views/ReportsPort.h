@@ -3,9 +3,9 @@
 #include <QString>
 
 // Where the report and export menus of the main window ("Reports") and of every
-// zoom window ("Export") send a chosen item. The report builders and the exports
-// install the port; until one is installed a chosen item writes nothing and says
-// so in the log (category "tradewright.reports").
+// zoom window ("Export") send a chosen item: the report builders and the exports
+// (reports/Reports, made at start by app/Program and handed to the main window,
+// which hands it on to its zoom windows).
 enum class ReportWindow { Main, Zoom };
 
 class ReportsPort

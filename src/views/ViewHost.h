@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QString>
-
 class FlexGrid;
 
-// Where the views draw. The main window installs a host that hands out its grid FG
-// and creates zoom windows; until one is installed the default host the program
-// set at start serves (sheets/Zoom: a main grid of its own, not shown, and for
-// zoom mode a new Zoom window). With neither, every call is logged as a fault and
-// the views draw into grids nobody sees.
+// Where a view runner draws, handed to it when it is made: the main window is its
+// own host (its grid FG, zoom windows owned by it); hosts without a main window
+// (tests, benchmarks) use sheets/Zoom's ZoomWindows, whose main grid nobody shows,
+// or a grid of their own.
 class ViewHost
 {
 public:
@@ -24,19 +21,3 @@ public:
     // nobody has shown; a grid without such a window is left to its owner.
     virtual void discardZoom(FlexGrid* grid);
 };
-
-ViewHost& viewHost();
-// The caller keeps ownership; nullptr restores the default host.
-void installViewHost(ViewHost* host);
-// The host used while none is installed; the program sets it once at start.
-void setDefaultViewHost(ViewHost* host);
-
-// A host that passes each call on to the host installed at the moment of the call
-// (viewHost()): the program's view runner is made over it before the main window
-// installs itself, and keeps following whichever host is installed.
-ViewHost& installedViewHost();
-
-// ShowGridMessage (views/ViewContract.h) on the main grid of the installed
-// host, with StdRowHeight: the failure path of every view goes to the main grid,
-// also while a zoom redraw is under way.
-void ShowGridMessage(const QString& text);

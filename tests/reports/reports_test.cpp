@@ -12,7 +12,7 @@
 #include "reports/ReportPictures.h"
 #include "reports/Reports.h"
 #include "reports/Summery.h"
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 #include "stockdata/ProgramState.h"
 
 #include <QDir>
@@ -914,24 +914,22 @@ TEST_F(ReportsTest, TablesWrittenInCapitalsAreFoundAgainWithoutRegardToCase)
 
 }  // namespace
 
-// The program installs Reports as the menus' port: the "HTML" item of either menu
+// The program hands Reports to the menus as their port: the "HTML" item of either menu
 // writes the view's report, the other items export the set in the format their
 // caption names.
 TEST_F(ReportsTest, TheMenusReachTheReportsAndTheExports)
 {
-    installReportsPort(&reports);
     page(QStringLiteral("IBM_ABS.Sh"), fixture("abs.Sh"));
     CurrentView() = QStringLiteral("ABS");
-    ReportItemChosen(0, ReportWindow::Zoom);
+    ReportItemChosen(0, ReportWindow::Zoom, reports);
     EXPECT_TRUE(reportExists(QStringLiteral("Annual Balance Sheet/IBM.htm")));
     EXPECT_EQ(test::shell().opened, QStringList{reportPath(QStringLiteral("Annual Balance Sheet/IBM.htm"))});
 
     // Item 2 "Comma Delimited Text" of the main menu: export slot 1.
     const QString path = AppPath() + QStringLiteral("/prices.csv");
     test::dialogs().saveAnswers << path;
-    ReportItemChosen(2, ReportWindow::Main);
+    ReportItemChosen(2, ReportWindow::Main, reports);
     ASSERT_EQ(test::dialogs().saveRequests.size(), 1);
     EXPECT_EQ(test::dialogs().saveRequests[0].defaultFileName, QStringLiteral("Comma-Delimited"));
     EXPECT_TRUE(fromCp1252(ReadBytes(path)).startsWith(QStringLiteral("IBM,")));
-    installReportsPort(nullptr);
 }

@@ -9,7 +9,7 @@
 #include "retrieval/RunServicePorts.h"
 #include "retrieval/UpdateRun.h"
 #include "shell/RunServiceAdapters.h"
-#include "views/ViewHost.h"
+#include "platform/FlexGrid.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@
 #include <memory>
 
 // The main window's busy frame, task panel, pointer, tree and grid as the run sees
-// them; the grid is the installed view host's, as the main window answers.
+// them; the grid is one of its own, as the main window answers its FG.
 class RecordingFrame : public UpdateRunPort
 {
 public:
@@ -54,7 +54,9 @@ public:
         selectedNodes << symbol;
         return true;
     }
-    FlexGrid* mainGrid() override { return viewHost().mainGrid(); }
+    // The main window's grid, as the run sees it.
+    FlexGrid grid;
+    FlexGrid* mainGrid() override { return &grid; }
 
     bool isIdle() const
     {

@@ -8,7 +8,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "stockdata/ProgramState.h"
-#include "views/ViewHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,7 +223,7 @@ TEST_F(FastPricesTest, TheGridKeepsThePricedStockInSight)
     setStocks({"IBM"});
     CurrentView() = QStringLiteral("Current");
     server->setReply(QStringLiteral("/q"), page(400));
-    FlexGrid* grid = viewHost().mainGrid();
+    FlexGrid* grid = frame.mainGrid();
     redraw = [&] {
         grid->setRows(30);
         grid->setCols(4);

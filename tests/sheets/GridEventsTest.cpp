@@ -151,7 +151,7 @@ TEST(GridLinkAddress, OptionTicker)
 class GridEventsTest : public SheetsTest
 {
 protected:
-    test::RecordingEditingHost editing;
+    test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
     PopupActions popups{editing, sets, editors};

@@ -131,7 +131,7 @@ TEST_F(GridLayout, DropMovesTheColumnRecordsAndSaves)
     g.setMouseRow(0);
     g.setMouseCol(1);
 
-    FG_DragDrop(bar, nullptr, 0, 0);
+    FG_DragDrop(grid(), bar, nullptr, 0, 0);
 
     EXPECT_FALSE(bar.Visible);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H4", "H1", "H2", "H3"}));
@@ -160,7 +160,7 @@ TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDr
     for (int from : {4, 3}) {
         DragCol() = from;
         g.setMouseCol(1);
-        FG_DragDrop(bar, nullptr, 0, 0);
+        FG_DragDrop(grid(), bar, nullptr, 0, 0);
     }
     SetWriteFailure(path(""), 0);
     ASSERT_EQ(test::dialogs().shown.size(), 1);
@@ -172,7 +172,7 @@ TEST_F(GridLayout, ALayoutThatCannotBeWrittenIsToldOnceKeptAndWrittenByTheNextDr
 
     DragCol() = 2;
     g.setMouseCol(1);
-    FG_DragDrop(bar, nullptr, 0, 0);
+    FG_DragDrop(grid(), bar, nullptr, 0, 0);
     EXPECT_EQ(test::dialogs().shown.size(), 1);
     const auto dropped = LayOut();
     EXPECT_EQ(dropped[1], (LayoutRec{"H4", 0, 1, 1}));
@@ -194,7 +194,7 @@ TEST_F(GridLayout, DropInAnotherViewMovesTheColumnButKeepsTheQuotesLayout)
         DragCol() = 4;
         g.setMouseRow(0);
         g.setMouseCol(1);
-        FG_DragDrop(bar, nullptr, 0, 0);
+        FG_DragDrop(grid(), bar, nullptr, 0, 0);
         EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("H4")) << view;
         EXPECT_EQ(LayOut()[1], (LayoutRec{"Last", 0, 3, 3})) << view;
         EXPECT_EQ(fileBytes(kLayoutFile), saved) << view;
@@ -211,7 +211,7 @@ TEST_F(GridLayout, DropKeepsFlagsAndEntriesBeyondTheGrid)
     DragCol() = 2;
     g.setMouseRow(0);
     g.setMouseCol(1);
-    FG_DragDrop(bar, nullptr, 0, 0);
+    FG_DragDrop(grid(), bar, nullptr, 0, 0);
     EXPECT_EQ(LayOut()[1], (LayoutRec{"H2", 9, 1, 1}));
     EXPECT_EQ(LayOut()[7], (LayoutRec{"Volume", 0, 7, 7}));
 }
@@ -240,7 +240,7 @@ TEST_F(GridLayout, DropsThatChangeNothing)
         g.setMouseRow(c.mouseRow);
         g.setMouseCol(c.mouseCol);
 
-        FG_DragDrop(bar, nullptr, 0, 0);
+        FG_DragDrop(grid(), bar, nullptr, 0, 0);
 
         EXPECT_FALSE(bar.Visible) << c.name;
         EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H1", "H2", "H3", "H4"})) << c.name;
@@ -258,7 +258,7 @@ TEST_F(GridLayout, DropOnColumnZeroWithoutFixedColumn)
     DragCol() = 2;
     g.setMouseRow(0);
     g.setMouseCol(0);
-    FG_DragDrop(bar, nullptr, 0, 0);
+    FG_DragDrop(grid(), bar, nullptr, 0, 0);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H2", "H0", "H1"}));
     EXPECT_TRUE(fileExists(kLayoutFile));
 }
@@ -270,7 +270,7 @@ TEST_F(GridLayout, DragOverShowsTheBarAtTheColumnUnderThePointer)
     for (int c = 0; c < 4; ++c)
         g.setColWidth(c, 500 + 100 * c);
     g.setMouseCol(2);
-    FG_DragOver(bar, nullptr, 0, 0, 2);
+    FG_DragOver(g, bar, nullptr, 0, 0, 2);
     EXPECT_TRUE(bar.Visible);
     EXPECT_EQ(bar.Left, g.ColPos(2) + 100);
     EXPECT_EQ(bar.Left, 500 + 600 + 100);
@@ -287,8 +287,8 @@ TEST_F(GridLayout, FixLayOutAppliesRecordedPositionsAndIgnoresTheRest)
     LayOut()[3] = {"Nowhere", 0, 3, 3};  // matches no header
     LayOut()[4] = {"H1", 0, 99, 99};     // a position the grid does not have
     LayOut()[5] = {"H2", 0, 0, 0};       // the fixed column is never a target
-    FixLayOut();
-    FixLayOut();
+    FixLayOut(g);
+    FixLayOut(g);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H5", "H3", "H1", "H2", "H4"}));
     EXPECT_TRUE(g.Redraw());
 }
@@ -298,7 +298,7 @@ TEST_F(GridLayout, FixLayOutNeverSearchesEntryTwenty)
     FlexGrid& g = grid();
     fillGrid(g, 2, 4);
     LayOut()[20] = {"H3", 0, 1, 1};
-    FixLayOut();
+    FixLayOut(g);
     EXPECT_EQ(rowTexts(g, 0), QStringList({"H0", "H1", "H2", "H3"}));
 }
 
@@ -313,13 +313,13 @@ TEST_F(GridLayout, FindGridRowScrollsToTheFirstMatch)
     g.setTextMatrix(25, 1, "Europe");
     g.setTopRow(5);
 
-    FindGridRow("Nasdaq");
+    FindGridRow(g, "Nasdaq");
     EXPECT_EQ(g.TopRow(), 12);
-    FindGridRow("nasdaq");  // exact comparison
+    FindGridRow(g, "nasdaq");  // exact comparison
     EXPECT_EQ(g.TopRow(), 12);
-    FindGridRow("Africa/Middle East");
+    FindGridRow(g, "Africa/Middle East");
     EXPECT_EQ(g.TopRow(), 12);
-    FindGridRow("Europe");
+    FindGridRow(g, "Europe");
     EXPECT_EQ(g.TopRow(), 25);
 }
 
@@ -330,13 +330,13 @@ TEST_F(GridLayout, SelectAllThenCopyPutsEveryCellOnTheClipboard)
     g.setRow(2);
     g.setCol(2);
 
-    SelectAllGrid();
+    SelectAllGrid(g);
     EXPECT_EQ(g.Row(), 0);
     EXPECT_EQ(g.Col(), 0);
     EXPECT_EQ(g.RowSel(), 2);
     EXPECT_EQ(g.ColSel(), 2);
 
-    CopyGridToClipboard();
+    CopyGridToClipboard(g);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "H0\tH1\tH2\r1,0\t1,1\t1,2\r2,0\t2,1\t2,2");
 }
 
@@ -348,7 +348,7 @@ TEST_F(GridLayout, CopyTakesOnlyTheSelection)
     g.setCol(2);
     g.setRowSel(2);
     g.setColSel(3);
-    CopyGridToClipboard();
+    CopyGridToClipboard(g);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "2,2\t2,3\r3,2\t3,3");
 }
 
@@ -366,7 +366,7 @@ TEST_F(GridLayout, GridMessageReplacesTheGridByOneCentredCell)
     StdRowHeight() = 250;
     ZoomMode() = true;  // a failing zoom redraw still reports in the main grid
 
-    ShowGridMessage("Tradewright do not have additional information for Acme");
+    ShowGridMessage(g, "Tradewright do not have additional information for Acme", StdRowHeight());
 
     EXPECT_EQ(g.Rows(), 1);
     EXPECT_EQ(g.Cols(), 5);
@@ -379,7 +379,7 @@ TEST_F(GridLayout, GridMessageReplacesTheGridByOneCentredCell)
     EXPECT_TRUE(g.Redraw());
     EXPECT_TRUE(host.zooms.empty());
 
-    ShowGridMessage("");
+    ShowGridMessage(g, "", StdRowHeight());
     EXPECT_EQ(g.TextMatrix(0, 0), "");
     EXPECT_EQ(g.Rows(), 1);
 }

@@ -50,7 +50,7 @@ protected:
         return texts;
     }
 
-    test::RecordingEditingHost editing;
+    test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
     PopupActions popups{editing, sets, editors};

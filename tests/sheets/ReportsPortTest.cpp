@@ -1,37 +1,15 @@
 // The "Reports" menu of the main window and the "Export" menu of the zoom windows:
 // enabling by the main window's view, and what a chosen item asks of the reports.
-#include "CriticalLog.h"
+#include "RecordingReports.h"
 #include "SheetsFixture.h"
 
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 
 namespace {
-
-class RecordingReports : public ReportsPort
-{
-public:
-    QStringList calls;
-    void HtmlReport(const QString& viewCode, const QString& symbol, ReportWindow from) override
-    {
-        calls << QStringLiteral("HTML %1 %2 %3").arg(viewCode, symbol, from == ReportWindow::Main ? "main" : "zoom");
-    }
-    void Export(int slot) override { calls << QStringLiteral("Export %1").arg(slot); }
-};
 
 class ReportsPortTest : public SheetsTest
 {
 protected:
-    void SetUp() override
-    {
-        SheetsTest::SetUp();
-        installReportsPort(&reports);
-    }
-    void TearDown() override
-    {
-        installReportsPort(nullptr);
-        SheetsTest::TearDown();
-    }
-
     // The enabled items as a list of indexes.
     static QVector<int> enabledItems(const QString& view, ReportWindow window)
     {
@@ -43,7 +21,7 @@ protected:
         return items;
     }
 
-    RecordingReports reports;
+    test::RecordingReports reports;
 };
 
 }  // namespace
@@ -107,11 +85,11 @@ TEST_F(ReportsPortTest, ItemsOneAndUpExportTheSlotBelowThem)
 {
     CurrentView() = QStringLiteral("Current");
     for (int item = 1; item <= 16; ++item)
-        ReportItemChosen(item, ReportWindow::Main);
+        ReportItemChosen(item, ReportWindow::Main, reports);
     for (int item = 1; item <= 16; ++item)
-        ReportItemChosen(item, ReportWindow::Zoom);  // 16: the zoom menu has no XML
-    ReportItemChosen(17, ReportWindow::Main);
-    ReportItemChosen(-1, ReportWindow::Main);
+        ReportItemChosen(item, ReportWindow::Zoom, reports);  // 16: the zoom menu has no XML
+    ReportItemChosen(17, ReportWindow::Main, reports);
+    ReportItemChosen(-1, ReportWindow::Main, reports);
     QStringList expected;
     for (int slot = 0; slot <= 15; ++slot)
         expected << QStringLiteral("Export %1").arg(slot);
@@ -152,22 +130,22 @@ TEST_F(ReportsPortTest, HtmlWritesTheReportOfTheMainWindowsViewAndSymbol)
         reports.calls.clear();
         CurrentView() = QLatin1String(c.view);
         CurrentSymbol() = QLatin1String(c.symbol);
-        ReportItemChosen(0, c.from);
+        ReportItemChosen(0, c.from, reports);
         EXPECT_EQ(reports.calls, c.call[0] ? QStringList{QLatin1String(c.call)} : QStringList()) << c.view << c.symbol;
     }
 }
 
-TEST_F(ReportsPortTest, WithoutReportsAChosenItemOnlySaysSoInTheLog)
+TEST_F(ReportsPortTest, AChosenItemWritesThroughThePortItsWindowWasHanded)
 {
-    installReportsPort(nullptr);
-    test::CriticalLog log;
+    // Two windows with ports of their own (the program hands every window the same
+    // one): each item goes to the port it was chosen with, and only there.
+    test::RecordingReports other;
     CurrentView() = QStringLiteral("Current");
-    ReportItemChosen(0, ReportWindow::Main);
-    ReportItemChosen(3, ReportWindow::Zoom);
-    CurrentView() = QStringLiteral("US");
-    ReportItemChosen(0, ReportWindow::Main);  // nothing to write, nothing to say
-    ASSERT_EQ(log.messages.size(), 2);
-    for (const QString& m : log.messages)
-        EXPECT_TRUE(m.startsWith("tradewright.reports: ")) << m.toStdString();
-    EXPECT_TRUE(reports.calls.isEmpty());
+    CurrentSymbol() = QStringLiteral("ACME");
+    ReportItemChosen(0, ReportWindow::Main, reports);
+    ReportItemChosen(3, ReportWindow::Zoom, other);
+    ReportItemChosen(0, ReportWindow::Zoom, other);
+    ReportItemChosen(16, ReportWindow::Main, reports);
+    EXPECT_EQ(reports.calls, QStringList({"HTML Current ACME main", "Export 15"}));
+    EXPECT_EQ(other.calls, QStringList({"Export 2", "HTML Current ACME zoom"}));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "RecordedSplitBar.h"
+#include "TestViewHost.h"
+#include "TestViews.h"
 
 #include "core/Settings.h"
 #include "core/mdlRegistry.h"
@@ -9,7 +11,6 @@
 #include "sheets/CurrentQuotes.h"
 #include "sheets/GridLayout.h"
 #include "stockdata/ProgramState.h"
-#include "views/ViewHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +21,6 @@
 
 #include <memory>
 #include <vector>
-
-// A main grid of its own per test, and zoom grids that are only recorded.
-class TestViewHost : public ViewHost
-{
-public:
-    FlexGrid main;
-    std::vector<std::unique_ptr<FlexGrid>> zooms;
-    std::vector<FlexGrid*> shown;
-
-    FlexGrid* mainGrid() override { return &main; }
-    FlexGrid* newZoomGrid() override
-    {
-        zooms.push_back(std::make_unique<FlexGrid>());
-        return zooms.back().get();
-    }
-    void showZoom(FlexGrid* grid) override { shown.push_back(grid); }
-};
 
 // Every test starts with empty tables, an empty layout, its own program folder and
 // its own main grid.
@@ -58,7 +42,6 @@ protected:
         mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
         Settings::SaveSetting(QString::fromLatin1(Settings::Fractions), QStringLiteral("0"));
         Settings::SaveSetting(QString::fromLatin1(Settings::Volume), QStringLiteral("0"));
-        installViewHost(&host);
     }
 
     // What the view tests start from: base rows of 300 twips, a main grid `gridWidth`
@@ -80,7 +63,6 @@ protected:
 
     void TearDown() override
     {
-        installViewHost(nullptr);
         ResetProgramState();
         LayOut().fill(LayoutRec());
         DragCol() = -1;
@@ -129,6 +111,8 @@ protected:
     }
 
     TestViewHost host;
+    // The views the test shows, drawn into host.
+    test::ProgramViews views{host};
     test::RecordedSplitBar bar;
 
 private:

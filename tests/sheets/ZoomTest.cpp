@@ -1,6 +1,7 @@
 // The zoom window: the "Zoom" button over the registry, the window's toolbar, keys,
 // shrink button and column widths, and the events of its grid.
 #include "ProgramKinds.h"
+#include "RecordingReports.h"
 #include "SheetsFixture.h"
 #include "TestDoubles.h"
 
@@ -24,17 +25,21 @@
 
 namespace {
 
-// The test's main grid, and real zoom windows.
+// The test's main grid, and real zoom windows standing alone (no main window), whose
+// Export menus write through reports.
 class ZoomingHost : public ViewHost
 {
 public:
     explicit ZoomingHost(FlexGrid& main) : m_main(main) {}
     FlexGrid* mainGrid() override { return &m_main; }
-    FlexGrid* newZoomGrid() override { return zoomWindows().newZoomGrid(); }
-    void showZoom(FlexGrid* grid) override { zoomWindows().showZoom(grid); }
+    FlexGrid* newZoomGrid() override { return m_zooms.newZoomGrid(); }
+    void showZoom(FlexGrid* grid) override { m_zooms.showZoom(grid); }
+
+    test::RecordingReports reports;
 
 private:
     FlexGrid& m_main;
+    ZoomWindows m_zooms{nullptr, reports};
 };
 
 QList<Zoom*> zoomWindowsOpen()
@@ -58,7 +63,6 @@ protected:
     void SetUp() override
     {
         SheetsTest::SetUp();
-        installViewHost(&zooming);
         setRollStepDelay(0);
         selectAcme(9000, true);
     }
@@ -77,7 +81,7 @@ protected:
     Zoom* openOn(const QString& view, int cols)
     {
         CurrentView() = view;
-        auto* zoom = new Zoom();
+        auto* zoom = new Zoom(zooming.reports);
         FlexGrid& g = zoom->grid();
         g.setRows(4);
         g.setCols(cols);
@@ -551,4 +555,16 @@ TEST(LinkCursors, TwoDistinctPicturesWithTheirHotSpots)
     EXPECT_EQ(main.pixmap().size(), QSize(32, 32));
     EXPECT_EQ(zoom.pixmap().size(), QSize(32, 32));
     EXPECT_NE(main.pixmap().toImage(), zoom.pixmap().toImage());
+}
+
+TEST_F(ZoomTest, TheExportItemsWriteThroughTheReportsTheWindowWasHanded)
+{
+    CurrentView() = QStringLiteral("Current");
+    CurrentSymbol() = QStringLiteral("ACME");
+    ASSERT_TRUE(Zoom_FG(runner));
+    ASSERT_EQ(zoomWindowsOpen().size(), 1);
+    Zoom* zoom = zoomWindowsOpen().front();
+    zoom->mnuEx_Click(0);
+    zoom->mnuEx_Click(3);
+    EXPECT_EQ(zooming.reports.calls, QStringList({"HTML Current ACME zoom", "Export 2"}));
 }

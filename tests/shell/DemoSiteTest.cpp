@@ -121,7 +121,7 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     // The start's later-run road reads the set and the portfolio before the window.
     ReadStocks();
     LoadPortfolio();
-    form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{nullptr, &windows});
+    form = std::make_unique<frmMain>(wiring, HandedWindows{nullptr, &windows});
     form->setEndProgram([] {});
     form->setPopupOpener([](QMenu*, const QPoint&) {});
     form->Form_Load(noSplash);

@@ -68,7 +68,7 @@ TEST_F(ShellTest, MainWindowAsShown)
                             QStringLiteral("Technology"));
     setSetting(Settings::PicBar, QStringLiteral("5"));
 
-    frmMain form(test::views(), test::programKinds().summary());
+    frmMain form(wiring);
     form.setEndProgram([] {});
     form.Show(noSplash);
     CurrentView() = QStringLiteral("Current");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ProgramKinds.h"
+#include "RecordingReports.h"
 #include "TestDoubles.h"
-#include "TestViews.h"
 
 #include "core/Settings.h"
 #include "core/SplashProgress.h"
@@ -11,8 +11,9 @@
 #include "platform/AppPath.h"
 #include "platform/RegistryStore.h"
 #include "sheets/CurrentQuotes.h"
-#include "shell/frmMain.h"
 #include "sheets/GridLayout.h"
+#include "shell/MainWindowWiring.h"
+#include "shell/frmMain.h"
 #include "shell/GaugeSkins.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
@@ -139,6 +140,10 @@ protected:
     // The splash the windows' loads are handed: none. It outlives every window a
     // test makes.
     NoSplash noSplash;
+    // What the program's start hands the main window: the program's views and summary
+    // sections, and a recorder for its report menus.
+    test::RecordingReports reports;
+    MainWindowWiring wiring{test::programKinds().views(), test::programKinds().summary(), reports};
 
 private:
     QString m_oldAppPath;
@@ -160,7 +165,7 @@ protected:
 
     frmMain& loaded()
     {
-        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary());
+        form = std::make_unique<frmMain>(wiring);
         form->setEndProgram([] {});
         form->setPopupOpener([](QMenu*, const QPoint&) {});
         form->Form_Load(noSplash);

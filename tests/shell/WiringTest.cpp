@@ -14,7 +14,11 @@
 #include "platform/Sites.h"
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
+#include "platform/WindowPlacement.h"
 #include "sheets/MainGridEvents.h"
+#include "sheets/ViewEntries.h"
+#include "sheets/ViewRunner.h"
+#include "sheets/Zoom.h"
 #include "shell/NewsTicker.h"
 #include "shell/TickerFeeds.h"
 #include "shell/frmMain.h"
@@ -118,8 +122,7 @@ protected:
     frmMain& loaded()
     {
         // The editing windows the window's parts open are the recorders.
-        form =
-            std::make_unique<frmMain>(test::views(), test::programKinds().summary(), HandedWindows{&windows, nullptr});
+        form = std::make_unique<frmMain>(wiring, HandedWindows{&windows, nullptr});
         form->setEndProgram([] {});
         form->setPopupOpener([this](QMenu* menu, const QPoint&) { popups << menu->title(); });
         form->Form_Load(noSplash);
@@ -222,6 +225,42 @@ protected:
     std::unique_ptr<frmMain> form;
     QStringList popups;
 };
+
+// The window made with its wiring is its own view host: its runner draws into FG's
+// grid, its zoom windows are its own, centred over it, and both its "Reports" menu
+// and their "Export" menus write through the reports port it was handed.
+TEST_F(WiringTest, TheWindowShowsItsViewsZoomsAndReportsThroughWhatItWasHanded)
+{
+    frmMain& f = loaded();
+    EXPECT_EQ(&f.views().host(), static_cast<ViewHost*>(&f));
+    EXPECT_EQ(&f.views().views(), &test::programKinds().views());
+    EXPECT_EQ(f.FG->grid(), &f.grid());
+    f.grid().setRows(1);
+    FG_Current(f.views());
+    EXPECT_EQ(CurrentView(), "Current");
+    EXPECT_GT(f.grid().Rows(), 1);
+
+    f.Picture1_Click(3);  // "Zoom"
+    QCoreApplication::processEvents();
+    QList<Zoom*> zooms = f.findChildren<Zoom*>();
+    ASSERT_EQ(zooms.size(), 1);
+    Zoom* zoom = zooms.front();
+    EXPECT_EQ(zoom->parentWidget(), &f);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->ViewCode, "Current");
+    QWidget probe(nullptr, Qt::Window);
+    probe.resize(zoom->size());
+    CentreOver(probe, f);
+    EXPECT_EQ(zoom->pos(), probe.pos());
+
+    CurrentSymbol() = QStringLiteral("S01");
+    reports.calls.clear();
+    f.mnuReport_Click(0);
+    f.mnuReport_Click(2);
+    zoom->mnuEx_Click(0);
+    zoom->mnuEx_Click(1);
+    EXPECT_EQ(reports.calls, QStringList({"HTML Current S01 main", "Export 1", "HTML Current S01 zoom", "Export 0"}));
+}
 
 TEST_F(WiringTest, SettingOpensTheOptionsWindowAtItsPage)
 {

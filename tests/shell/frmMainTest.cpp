@@ -90,7 +90,7 @@ protected:
     // fetching pages.
     frmMain& make()
     {
-        form = std::make_unique<frmMain>(test::views(), test::programKinds().summary(), handed);
+        form = std::make_unique<frmMain>(wiring, handed);
         form->setEndProgram([this] {
             ++ended;
             stopFlagAtEnd = form->runState().StopFlag;

@@ -21,7 +21,7 @@ class SummaryLabelTest : public ShellTest
 
 TEST_F(SummaryLabelTest, WithAStockTheLabelOpensTheChooserModal)
 {
-    frmMain form(test::views(), test::programKinds().summary());
+    frmMain form(wiring);
     form.setEndProgram([] {});
     form.Form_Load(noSplash);
     CurrentSymbol() = QStringLiteral("IBM");

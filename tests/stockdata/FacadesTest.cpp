@@ -1,8 +1,8 @@
-// The stock-data facades without a window: the view host the program sets at start
-// and what it does when it set none, and the editing windows, which every part that
-// opens them is handed at its making.
-#include "CriticalLog.h"
+// The stock-data facades without a window: the view host and the zoom windows, and
+// the editing windows, which every part that draws into or opens them is handed at
+// its making.
 #include "RecordingEditorWindows.h"
+#include "RecordingReports.h"
 #include "TestDoubles.h"
 
 #include "platform/FlexGrid.h"
@@ -12,8 +12,9 @@
 #include "stockdata/PopupActions.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/StockSets.h"
-#include "views/ViewHost.h"
+#include "sheets/ViewRunner.h"
 #include "sheets/Zoom.h"
+#include "views/ViewHost.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,36 +34,41 @@ int visibleWindows()
 }
 
 class StockFacades : public ::testing::Test
-{
-protected:
-    void TearDown() override { setDefaultViewHost(&zoomWindows()); }
-};
+{};
 
 }  // namespace
 
-TEST_F(StockFacades, TheDefaultsAreTheProgramsWindows)
+// A runner cannot be made without the host it draws into, nor zoom windows without
+// the reports their Export menu writes through: no start can leave the views drawing
+// where nobody looks. Zoom windows without a main window stand alone, over one main
+// grid of their own that nobody shows.
+TEST_F(StockFacades, ViewsAreHandedTheirHostAndZoomWindowsTheirReports)
 {
-    EXPECT_EQ(&viewHost(), &zoomWindows());
-}
+    static_assert(!std::is_default_constructible_v<ViewRunner>);
+    static_assert(!std::is_constructible_v<ViewRunner, const ViewRegistry&>);
+    static_assert(std::is_constructible_v<ViewRunner, ViewHost&, const ViewRegistry&>);
+    static_assert(!std::is_constructible_v<ZoomWindows, QWidget*>);
+    static_assert(std::is_constructible_v<ZoomWindows, QWidget*, ReportsPort&>);
+    static_assert(!std::is_default_constructible_v<Zoom>);
 
-TEST_F(StockFacades, AViewHostMissingAtStartIsLoggedAndTheViewsDrawUnseen)
-{
-    setDefaultViewHost(nullptr);
-    test::CriticalLog log;
-    const int before = visibleWindows();
-    FlexGrid* main = viewHost().mainGrid();
+    ResetProgramState();
+    test::RecordingReports reports;
+    ZoomWindows zooms(nullptr, reports);
+    FlexGrid* main = zooms.mainGrid();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(viewHost().mainGrid(), main);  // one main grid, drawn into again
-    FlexGrid* zoom = viewHost().newZoomGrid();
+    EXPECT_EQ(zooms.mainGrid(), main);  // one main grid, drawn into again
+    FlexGrid* zoom = zooms.newZoomGrid();
     ASSERT_NE(zoom, nullptr);
     EXPECT_NE(zoom, main);
-    zoom->setRows(3);  // the view can still fill it
-    viewHost().showZoom(zoom);
-    EXPECT_EQ(visibleWindows(), before);
-    EXPECT_EQ(log.messages.size(), 4);
-    for (const QString& m : log.messages)
-        EXPECT_TRUE(m.startsWith("tradewright.viewhost: ")) << m.toStdString();
-    delete zoom;
+    auto* window = qobject_cast<Zoom*>(zoom->parent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    zooms.showZoom(zoom);
+    EXPECT_TRUE(window->isVisible());
+    window->mnuEx_Click(1);
+    EXPECT_EQ(reports.calls, QStringList{"Export 0"});
+    delete window;
 }
 
 // A part that opens editing windows cannot be made without them: no start can leave

@@ -1,21 +1,24 @@
 // The grid and tree popup actions: buying, selling, editing and deleting
 // transactions, removing stocks, emptying a stock's cache, and the menus' states.
 #include "EditingFixture.h"
+#include "TestViewHost.h"
 #include "TestViews.h"
 
 #include "platform/AppPath.h"
 #include "stockdata/PopupActions.h"
 #include "sheets/ViewEntries.h"
 #include "stockdata/PortfolioViews.h"
-#include "views/ViewHost.h"
 
 #include <QDir>
 
 namespace {
 
+// The main grid of the test under way (its views' host's).
+FlexGrid* g_main = nullptr;
+
 FlexGrid& grid()
 {
-    return *viewHost().mainGrid();
+    return *g_main;
 }
 
 // First grid row from 2 on whose column col reads text; -1 when none does.
@@ -35,6 +38,9 @@ protected:
     void SetUp() override
     {
         EditingTest::SetUp();
+        // The popups and the views work on one main grid, as in the main window.
+        host.main = &shown.main;
+        g_main = &shown.main;
         makeSet({"IBM", "MSFT", "AOL"});
         // What the main window does when a stock left the set: the tree is built
         // again, and a shown quotes view drawn again.
@@ -80,6 +86,9 @@ protected:
 
     PopupActions actions{host, sets, windows};
     QStringList& calls = host.calls;
+    // The views the test shows, and the host they draw into.
+    TestViewHost shown;
+    test::ProgramViews views{shown};
 };
 
 TEST_F(PopupTest, BuyFromTheTreeRecordsAPurchase)
@@ -187,7 +196,7 @@ TEST_F(PopupTest, SellShareOnAHoldingFillsTheWindowFromTheRow)
     Transactions()[2] = Sale("IBM", 30, 25, 1);
     Transactions()[1].PriceText = "22";
     savePortfolio();
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     const int row = gridRow(10, "1");
     ASSERT_GE(row, 2);
     grid().setRow(row);
@@ -217,7 +226,7 @@ TEST_F(PopupTest, EditFromTheLogTakesTheStoredFigures)
     Transactions()[1] = Buy("IBM", 100, 20.125f, 1);
     Transactions()[2] = Sale("IBM", 10, 25, 1);
     savePortfolio();
-    FG_PortfolioLog(test::views());
+    FG_PortfolioLog(views);
     const int row = gridRow(8, "2");
     ASSERT_GE(row, 2);
     grid().setRow(row);
@@ -250,7 +259,7 @@ TEST_F(PopupTest, EditFromTheLogTakesTheStoredFigures)
     EXPECT_EQ(file[1], Transactions()[1]);
 
     // The holdings view's double click edits the purchase its row stands for.
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     grid().setRow(gridRow(10, "1"));
     windows.onTransaction = nullptr;
     mnuEdit_Click(8);
@@ -264,7 +273,7 @@ TEST_F(PopupTest, DeleteTransactionAsksAndEmptiesTheRow)
     Transactions()[1] = Buy("IBM", 100, 20, 1);
     Transactions()[2] = Sale("IBM", 10, 25, 1);
     savePortfolio();
-    FG_PortfolioLog(test::views());
+    FG_PortfolioLog(views);
     const int row = gridRow(8, "2");
     grid().setRow(row);
 

@@ -1,10 +1,11 @@
 // The portfolio table, Portfolio.dat and the rules that store and count shares.
 #include "StockDataFixture.h"
+#include "TestViewHost.h"
+#include "TestViews.h"
 
 #include "platform/FlexGrid.h"
 #include "stockdata/DataFile.h"
 #include "stockdata/Portfolio.h"
-#include "views/ViewHost.h"
 
 #include <QDir>
 
@@ -95,11 +96,13 @@ TEST_F(PortfolioTable, UpdateOutsideTheTableStillSavesAndRedraws)
 {
     Transactions()[2] = buy("IBM", 100, 10, 2);
     CurrentView() = "PortLog";
+    TestViewHost shown;
+    test::ProgramViews views{shown};
     UpdatePortfolioRow("Buy", "AOL", 5, 1, "d", 2, "3", 0, 1, 101);
     EXPECT_EQ(fileBytes("Portfolio.dat").size(), 2828 + QByteArray("IBM1/2/0312Buy").size());
     EXPECT_EQ(TransCount(), 1);
     // The open log was redrawn in the main grid from the file.
-    FlexGrid* grid = viewHost().mainGrid();
+    FlexGrid* grid = shown.mainGrid();
     EXPECT_EQ(CurrentView(), "PortLog");
     EXPECT_EQ(grid->TextMatrix(2, 0), "IBM");
 }

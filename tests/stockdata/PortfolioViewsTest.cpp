@@ -1,4 +1,5 @@
 // The holdings, per-symbol and log views drawn from a small portfolio.
+#include "RecordingReports.h"
 #include "StockDataFixture.h"
 #include "TestViews.h"
 
@@ -6,6 +7,7 @@
 #include "platform/FlexGridView.h"
 #include "stockdata/Portfolio.h"
 #include "sheets/ViewEntries.h"
+#include "sheets/Zoom.h"
 #include "stockdata/PortfolioViews.h"
 #include "views/ViewHost.h"
 
@@ -44,7 +46,7 @@ QStringList rowTexts(const FlexGrid& g, int row)
 class PortfolioViews : public StockDataTest
 {
 protected:
-    FlexGrid& grid() { return *viewHost().mainGrid(); }
+    FlexGrid& grid() { return *zooms.mainGrid(); }
 
     // Writes the portfolio to its file: the views read the file, not memory.
     void store(const std::vector<std::pair<int, PortRec>>& rows)
@@ -55,12 +57,18 @@ protected:
         ASSERT_TRUE(SavePortfolio());
         Transactions().fill(PortRec());
     }
+
+    // The views as the program shows them without a main window: into a main grid
+    // nobody sees, and zoom windows of their own.
+    test::RecordingReports reports;
+    ZoomWindows zooms{nullptr, reports};
+    test::ProgramViews views{zooms};
 };
 
 TEST_F(PortfolioViews, HoldingsRowTotalsAndGrandTotal)
 {
     store({{1, buy("IBM", 100, 10, 15, "12", 1)}});
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     FlexGrid& g = grid();
 
     EXPECT_EQ(CurrentView(), "Port");
@@ -108,7 +116,7 @@ TEST_F(PortfolioViews, GrandTotalColourFollowsItsSign)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
         store({{1, buy("IBM", 100, 10, 15, c.now, 1)}});
-        FG_Portfolio_All(test::views());
+        FG_Portfolio_All(views);
         FlexGrid& g = grid();
         const int last = g.Rows() - 1;
         EXPECT_EQ(g.TextMatrix(last, 8), c.total);
@@ -117,14 +125,14 @@ TEST_F(PortfolioViews, GrandTotalColourFollowsItsSign)
     }
     // With a loss the % gain is negative too: 800 * 100 / 1015 - 100.
     store({{1, buy("IBM", 100, 10, 15, "8", 1)}});
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     EXPECT_EQ(grid().TextMatrix(2, 7), "-21.18");
 }
 
 TEST_F(PortfolioViews, ZeroCostShowsZeroPercent)
 {
     store({{1, buy("GIFT", 10, 0, 0, "5", 1)}});
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     EXPECT_EQ(rowTexts(grid(), 2), QStringList({"GIFT", "1/2/03", "10", "0", "0.00", "0", "50", "0", "50", "5", "1"}));
     EXPECT_EQ(grid().TextMatrix(3, 7), "0");
 }
@@ -139,7 +147,7 @@ TEST_F(PortfolioViews, HoldingsGroupBySymbolAndLeaveOutSoldLots)
         {5, sell("AOL", 20, 21, 2, 15)},
         {70, buy("MSFT", 1, 50, 0, "60", 70)},  // beyond TransCount, still a holding
     });
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     FlexGrid& g = grid();
     ASSERT_EQ(g.Rows(), 9);
     EXPECT_EQ(rowTexts(g, 2),
@@ -166,7 +174,7 @@ TEST_F(PortfolioViews, PortSelectedMatchesSalesByLot)
         {9, sell("IBM", 6, 10, 17, 0)},
     });
     PortSymbols()[0] = "OLD";
-    PortSelected(test::views(), "IBM");
+    PortSelected(views, "IBM");
     FlexGrid& g = grid();
     EXPECT_EQ(CurrentView(), "PortSelected");
     ASSERT_EQ(g.Rows(), 5);
@@ -179,7 +187,7 @@ TEST_F(PortfolioViews, PortSelectedMatchesSalesByLot)
     EXPECT_EQ(PortSymbols()[0], "IBM");
     EXPECT_EQ(PortSymbols()[1], "");
 
-    PortSelected(test::views(), "NONE");
+    PortSelected(views, "NONE");
     EXPECT_EQ(grid().Rows(), 2);
     EXPECT_EQ(grid().TextMatrix(0, 0), "Symbol");
 }
@@ -192,7 +200,7 @@ TEST_F(PortfolioViews, LogShowsSignedGainsAndTheirTotal)
         {4, sell("IBM", 20, 9, 1, RealisedGain(20, 9, 10, 5))},    // -25
         {99, buy("AOL", 1, 1.005f, 1.5f, "1", 99)},
     });
-    FG_PortfolioLog(test::views());
+    FG_PortfolioLog(views);
     FlexGrid& g = grid();
     EXPECT_EQ(CurrentView(), "PortLog");
     ASSERT_EQ(g.Rows(), 7);
@@ -231,7 +239,7 @@ TEST_F(PortfolioViews, ColumnsAreAtLeastAsWideAsTheirTextsInTheFontInUse)
     dated.TransDate = "12/10/2024";
     store({{1, dated}, {2, sell("IBM", 10, 15, 1, RealisedGain(10, 15, 10, 5))}});
     ShownGridHost host;
-    installViewHost(&host);
+    test::ProgramViews shownViews{host};
     FlexGridView view;
     view.resize(600, 300);
     view.setGrid(&host.grid);
@@ -243,9 +251,9 @@ TEST_F(PortfolioViews, ColumnsAreAtLeastAsWideAsTheirTextsInTheFontInUse)
         QVector<int> percents;  // the widths the view gives as shares of the grid
     };
     const Case cases[] = {
-        {"Port", [] { FG_Portfolio_All(test::views()); }, {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0}},
-        {"PortSelected", [] { PortSelected(test::views(), "IBM"); }, {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0}},
-        {"PortLog", [] { FG_PortfolioLog(test::views()); }, {12, 10, 15, 12, 12, 12, 15, 0, 0}},
+        {"Port", [&] { FG_Portfolio_All(shownViews); }, {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0}},
+        {"PortSelected", [&] { PortSelected(shownViews, "IBM"); }, {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0}},
+        {"PortLog", [&] { FG_PortfolioLog(shownViews); }, {12, 10, 15, 12, 12, 12, 15, 0, 0}},
     };
     // A small font keeps the shares; a large one makes every text wider than its
     // share, whatever the machine's fonts are.
@@ -289,23 +297,22 @@ TEST_F(PortfolioViews, ColumnsAreAtLeastAsWideAsTheirTextsInTheFontInUse)
         }
     }
     // The texts the issue names, in the holdings view.
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(shownViews);
     const QFontMetrics metrics(view.font());
     EXPECT_EQ(host.grid.TextMatrix(2, 1), "12/10/2024");
     EXPECT_GE(view.columnPixelWidth(1), metrics.horizontalAdvance("12/10/2024"));
     EXPECT_EQ(host.grid.TextMatrix(0, 9), "Current Price");
     EXPECT_GE(view.columnPixelWidth(9), metrics.horizontalAdvance("Current Price"));
-    installViewHost(nullptr);
 }
 
 TEST_F(PortfolioViews, EmptyPortfolio)
 {
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     ASSERT_EQ(grid().Rows(), 3);
     EXPECT_EQ(grid().TextMatrix(2, 0), "Pr/Loss:");
     EXPECT_EQ(grid().TextMatrix(2, 8), "0");
 
-    FG_PortfolioLog(test::views());
+    FG_PortfolioLog(views);
     ASSERT_EQ(grid().Rows(), 3);
     EXPECT_EQ(grid().TextMatrix(2, 0), "  =Total");
     EXPECT_EQ(grid().TextMatrix(2, 6), "0 $");
@@ -314,11 +321,11 @@ TEST_F(PortfolioViews, EmptyPortfolio)
 TEST_F(PortfolioViews, ZoomModeDrawsIntoANewShownWindow)
 {
     store({{1, buy("IBM", 100, 10, 15, "12", 1)}});
-    FG_PortfolioLog(test::views());  // the main grid shows the log
+    FG_PortfolioLog(views);  // the main grid shows the log
     const int mainRows = grid().Rows();
 
     ZoomMode() = true;
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     EXPECT_FALSE(ZoomMode());
     EXPECT_EQ(CurrentView(), "Port");
     ASSERT_NE(ZoomGrid(), nullptr);
@@ -340,7 +347,7 @@ TEST_F(PortfolioViews, ZoomModeDrawsIntoANewShownWindow)
     // A second zoom opens another window.
     FlexGrid* first = ZoomGrid();
     ZoomMode() = true;
-    FG_PortfolioLog(test::views());
+    FG_PortfolioLog(views);
     EXPECT_NE(ZoomGrid(), first);
     EXPECT_EQ(ZoomGrid()->TextMatrix(2, 0), "IBM");
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -353,7 +360,7 @@ TEST_F(PortfolioViews, ZoomModeDrawsIntoANewShownWindow)
 TEST_F(PortfolioViews, UpdatePortfolioRowRedrawsTheOpenHoldings)
 {
     store({{1, buy("IBM", 100, 10, 15, "12", 1)}});
-    FG_Portfolio_All(test::views());
+    FG_Portfolio_All(views);
     UpdatePortfolioRow("", "", 0, 0, "", 0, "13", 0, 0, 1);
     EXPECT_EQ(grid().TextMatrix(2, 9), "13");
     EXPECT_EQ(grid().TextMatrix(2, 6), "1300");

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "platform/FlexGrid.h"
 #include "stockdata/EditingHost.h"
-#include "views/ViewHost.h"
 
 #include <QStringList>
 
 namespace test {
 
 // The main window as the popup actions and editing windows ask it: records each
-// request in `calls`; the strip shows `strip`, the owner is `owner` (none at first),
-// the main grid is the installed view host's, as the main window answers.
+// request in `calls`; the strip shows `strip`, the owner is `owner` (none at first).
+// The main grid is `main`: a grid of its own unless the test points it at the grid
+// its views draw into, as the main window answers its own FG.
 class RecordingEditingHost : public EditingHost
 {
 public:
+    RecordingEditingHost() = default;
+    explicit RecordingEditingHost(FlexGrid& shown) : main(&shown) {}
+
+    FlexGrid ownGrid;
+    FlexGrid* main = &ownGrid;
     QStringList calls;
     QStringList strip{"", "", "", "", "", "", ""};
     QWidget* owner = nullptr;
@@ -21,7 +27,7 @@ public:
     QWidget* mainWindowWidget() override { return owner; }
     int newsTickerTop() override { return tickerTop; }
     QStringList stripSymbols() override { return strip; }
-    FlexGrid* mainGrid() override { return viewHost().mainGrid(); }
+    FlexGrid* mainGrid() override { return main; }
     void copyGrid() override { calls << "CopyGridToClipboard"; }
     void selectAllGrid() override { calls << "SelectAllGrid"; }
     void toggleOldStyleBackground() override { calls << "toggleOldStyleBackground"; }

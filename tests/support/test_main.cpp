@@ -7,14 +7,6 @@
 #ifndef TW_TEST_PLATFORM_ONLY
 #include "core/WindowEffects.h"
 #endif
-#ifdef TW_TEST_WITH_VIEWS
-#include "ProgramKinds.h"
-#include "TestViews.h"
-#include "sheets/ViewEntries.h"
-#include "sheets/ViewRunner.h"
-#include "sheets/Zoom.h"
-#include "views/ViewHost.h"
-#endif
 #include "platform/AppPath.h"
 #include "platform/RegistryStore.h"
 
@@ -34,17 +26,6 @@ void test::unbindSeams()
     g_bound.reset();
 }
 
-#ifdef TW_TEST_WITH_VIEWS
-namespace {
-ViewRunner* g_views = nullptr;
-}
-
-ViewRunner& test::views()
-{
-    return *g_views;
-}
-#endif
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -61,14 +42,6 @@ int main(int argc, char** argv)
     Dialer::RouteProbe routes;
     Seams doubles{test::dialogs(), test::shell(), routes, test::speech()};
     g_bound.emplace(doubles);
-#ifdef TW_TEST_WITH_VIEWS
-    // The program's own windows and its one view runner, as its start makes them
-    // (the editing windows come with a main window).
-    setDefaultViewHost(&zoomWindows());
-    ViewRunner views(installedViewHost(), test::programKinds().views());
-    RedrawPortfolioOnChange(views);
-    g_views = &views;
-#endif
 #ifndef TW_TEST_PLATFORM_ONLY
     setRollStepDelay(0);  // windows roll open and closed without pausing between steps
 #endif

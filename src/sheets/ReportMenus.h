@@ -8,10 +8,6 @@
 
 // The report builders' port (ReportWindow, ReportsPort): views/ReportsPort.h.
 
-ReportsPort* reportsPort();
-// The caller keeps ownership; nullptr: none.
-void installReportsPort(ReportsPort* port);
-
 // ---- the two menus ------------------------------------------------------------
 
 inline constexpr int kMainReportItems = 17;  // mnuReport(0..16)
@@ -27,6 +23,6 @@ const QStringList& mnuExCaptions();
 QVector<bool> ReportItemsEnabled(const QString& currentView, ReportWindow window);
 
 // A chosen item (mnuReport_Click, mnuEx_Click) over CurrentView and CurrentSymbol:
-// item 0 writes the view's HTML report, items 1 and up export slot Index - 1. An
-// index outside the menu does nothing.
-void ReportItemChosen(int index, ReportWindow window);
+// item 0 writes the view's HTML report, items 1 and up export slot Index - 1,
+// through reports (the window's). An index outside the menu does nothing.
+void ReportItemChosen(int index, ReportWindow window, ReportsPort& reports);

@@ -1,39 +1,16 @@
-#include "sheets/ReportsPort.h"
+#include "sheets/ReportMenus.h"
 
 #include "pages/PageCatalogue.h"
 #include "stockdata/ProgramState.h"
 
-#include <QLoggingCategory>
-
 namespace {
-
-Q_LOGGING_CATEGORY(lcReports, "tradewright.reports")
-
-ReportsPort* g_port = nullptr;
 
 int itemCount(ReportWindow window)
 {
     return window == ReportWindow::Main ? kMainReportItems : kZoomReportItems;
 }
 
-ReportsPort* portOrLog(const char* what)
-{
-    if (!g_port)
-        qCCritical(lcReports) << "no reports installed;" << what << "writes nothing";
-    return g_port;
-}
-
 }  // namespace
-
-ReportsPort* reportsPort()
-{
-    return g_port;
-}
-
-void installReportsPort(ReportsPort* port)
-{
-    g_port = port;
-}
 
 const QStringList& mnuReportCaptions()
 {
@@ -90,13 +67,12 @@ QVector<bool> ReportItemsEnabled(const QString& currentView, ReportWindow window
     return enabled;
 }
 
-void ReportItemChosen(int index, ReportWindow window)
+void ReportItemChosen(int index, ReportWindow window, ReportsPort& reports)
 {
     if (index < 0 || index >= itemCount(window))
         return;
     if (index > 0) {
-        if (ReportsPort* port = portOrLog("an export"))
-            port->Export(index - 1);
+        reports.Export(index - 1);
         return;
     }
     const QString view = CurrentView();
@@ -109,6 +85,5 @@ void ReportItemChosen(int index, ReportWindow window)
                                      (row->htmlReport == HtmlReport::OfSymbol && !symbol.isEmpty()));
     if (!writes)
         return;
-    if (ReportsPort* port = portOrLog("the HTML report"))
-        port->HtmlReport(row->code, symbol, window);
+    reports.HtmlReport(row->code, symbol, window);
 }
