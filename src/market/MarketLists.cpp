@@ -141,7 +141,7 @@ void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
                QLatin1String("<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\">"
                              "<IMG SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>"),
                QLatin1String());
-    const QString table = CutBetween(text, QStringLiteral("<BR>Ratio"), QStringLiteral("Show"));
+    const QStringView table = CutBetweenView(text, QStringLiteral("<BR>Ratio"), QStringLiteral("Show"));
 
     PrepareGrid(grid, 2, 8, kWhite, 1);
     // The second non-empty cell of the table may carry a link; the list has no
@@ -180,7 +180,7 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
     ReplaceAll(text, QLatin1String("TH"), QLatin1String("td"));
     ReplaceAll(text, QLatin1String("Th"), QLatin1String("td"));
     ReplaceAll(text, QLatin1String("&#187;"), QLatin1String());
-    const QString table = CutBetween(text, QStringLiteral("Go To"), QStringLiteral("Here"));
+    const QStringView table = CutBetweenView(text, QStringLiteral("Go To"), QStringLiteral("Here"));
 
     PrepareGrid(grid, 2, 9, kWhite, 1);
     addListRows(grid, table, QLatin1String("icon_news.gif"), [](QStringView row, QString& line) {
