@@ -108,6 +108,24 @@ qsizetype appendListCell(QString& line, QStringView cell)
     return w - at;
 }
 
+// Each row of the table, from "<tr" up to close (an unclosed one ends the list), as
+// the line cellsOf(row, line) writes, added to the grid; cellsOf answers whether the
+// row had a cell (a row without one adds a null text, as a line never written is).
+// One line is written row after row (AddItem copies it into the row's cells): a
+// row's cleaned cells and their tabs never take more room than the row, so the line
+// grows no more once it had room for the longest row.
+template <typename Cells>
+void addListRows(FlexGrid& grid, QStringView table, QLatin1String close, Cells cellsOf)
+{
+    QString line;
+    ForEachUntilOpen(table, QLatin1String("<tr"), close, [&](QStringView row) {
+        line.truncate(0);
+        line.reserve(row.size());
+        grid.AddItem(cellsOf(row, line) ? line : QString());
+        return true;
+    });
+}
+
 void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
 {
     QString text = ctx.readPage();
@@ -123,22 +141,22 @@ void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
                QLatin1String("<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\">"
                              "<IMG SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>"),
                QLatin1String());
-    const QString table = CutBetween(text, QStringLiteral("<BR>Ratio"), QStringLiteral("Show"));
+    const QStringView table = CutBetweenView(text, QStringLiteral("<BR>Ratio"), QStringLiteral("Show"));
 
     PrepareGrid(grid, 2, 8, kWhite, 1);
     // The second non-empty cell of the table may carry a link; the list has no
     // column for it, so it is not kept and the list shows whole.
-    ForEachUntilOpen(table, QLatin1String("<tr"), QLatin1String("</tr>"), [&](QStringView row) {
-        QString line;
+    addListRows(grid, table, QLatin1String("</tr>"), [](QStringView row, QString& line) {
+        bool cells = false;
         ForEachElement(row, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
+            cells = true;
             const qsizetype at = line.size();
             appendListCell(line, cell);
             if (line.size() > at)
                 line += QLatin1Char('\t');
             return true;
         });
-        grid.AddItem(line);
-        return true;
+        return cells;
     });
     finishList(grid, ctx, caption, Filler{8, {4, 22, 10, 12, 12, 12, 12, 12}, 6, true});
     const QString prefix = ctx.key.left(4);
@@ -162,19 +180,19 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
     ReplaceAll(text, QLatin1String("TH"), QLatin1String("td"));
     ReplaceAll(text, QLatin1String("Th"), QLatin1String("td"));
     ReplaceAll(text, QLatin1String("&#187;"), QLatin1String());
-    const QString table = CutBetween(text, QStringLiteral("Go To"), QStringLiteral("Here"));
+    const QStringView table = CutBetweenView(text, QStringLiteral("Go To"), QStringLiteral("Here"));
 
     PrepareGrid(grid, 2, 9, kWhite, 1);
-    ForEachUntilOpen(table, QLatin1String("<tr"), QLatin1String("icon_news.gif"), [&](QStringView row) {
-        QString line;
+    addListRows(grid, table, QLatin1String("icon_news.gif"), [](QStringView row, QString& line) {
+        bool cells = false;
         ForEachUntilOpen(row, QLatin1String("<td"), QLatin1String("</td>"), [&](QStringView cell) {
+            cells = true;
             // A cell of "&nbsp;" alone is not empty: it keeps its column as an empty field.
             if (appendListCell(line, cell) > 0)
                 line += QLatin1Char('\t');
             return true;
         });
-        grid.AddItem(line);
-        return true;
+        return cells;
     });
     finishList(grid, ctx, caption, Filler{9, {4, 13, 12, 10, 0, 12, 12, 16, 16}, 5, false});
     const QString prefix = ctx.key.left(4);

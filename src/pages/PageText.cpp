@@ -204,6 +204,16 @@ QString CutBetween(const QString& text, const QString& start, const QString& end
     return CutText(text, begin, stop - begin);
 }
 
+QStringView CutBetweenView(const QString& text, const QString& start, const QString& end, int from)
+{
+    const int begin = FindText(from, text, start);
+    const int stop = FindText(begin, text, end);
+    // As CutText: an end marker that was absent leaves a negative length.
+    if (stop < begin)
+        throw RuntimeError::make(5);
+    return QStringView(text).sliced(begin - 1, stop - begin);
+}
+
 QString CutTable(QString& page, int n)
 {
     try {

@@ -54,6 +54,10 @@ QString CutRange(const QString& text, int begin, int end);
 // The text from the first `start` (searched from `from`) up to, not including, the
 // first `end` at or after it. Either marker absent is error 5.
 QString CutBetween(const QString& text, const QString& start, const QString& end, int from = 1);
+// The same stretch as a view into text, no text copied (a page's table can be most of
+// the page): the text must outlive the view (a temporary text is refused).
+QStringView CutBetweenView(const QString& text, const QString& start, const QString& end, int from = 1);
+QStringView CutBetweenView(QString&&, const QString&, const QString&, int = 1) = delete;
 
 // Table n of the page (counted from 1): from its "<table" up to, not including, the
 // next "</table"; "" when the page has fewer. The opening tags of the caller's page

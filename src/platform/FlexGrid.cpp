@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QVarLengthArray>
 
@@ -654,32 +655,89 @@ void FlexGrid::setColWidth(int col, int twips)
         emit colWidthChanged(col);
 }
 
+namespace {
+
+// Text widths in a grid's text font, plain or bold, for as many cells as asked: the
+// font's metrics are made once for each weight, and each distinct text is shaped once
+// (a column of a long page repeats few texts, and shaping was most of a fit). The
+// advance of a text in a font is all that is measured, so the widths are those of the
+// same texts measured one by one. The texts kept are capped; past the cap the others
+// are measured each time.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont& font)
+        // Fonts exist only in a program with a display: a grid filled without one (a
+        // tool, a fuzz run) has nothing to measure, and asking would end the process.
+        : m_fonts(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr), m_font(font)
+    {}
+
+    // Twips a column needs to show text whole: its widest line's advance, the margins
+    // and the grid line; 0 for an empty text or without fonts.
+    int twips(const QString& text, bool bold)
+    {
+        if (text.isEmpty() || !m_fonts)
+            return 0;
+        QHash<QString, int>& known = m_known[bold];
+        if (const auto found = known.constFind(text); found != known.cend())
+            return found.value();
+        const int width = measured(text, bold);
+        if (known.size() < kKeptTexts)
+            known.insert(text, width);
+        return width;
+    }
+
+private:
+    static constexpr qsizetype kKeptTexts = 4096;
+
+    int measured(const QString& text, bool bold)
+    {
+        std::optional<QFontMetrics>& metrics = m_metrics[bold];
+        if (!metrics) {
+            QFont font = m_font;
+            font.setBold(bold);
+            metrics.emplace(font);
+        }
+        // A text on several lines needs its widest line.
+        const QString shown = FlexGrid::displayText(text);
+        int widest = 0;
+        for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics->horizontalAdvance(line.toString()));
+        const int pixels = widest + 2 * FlexGrid::CellTextMargin + 1;
+        return pixels * FlexGrid::TwipsPerPixel;
+    }
+
+    bool m_fonts;
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics[2];  // plain, bold
+    QHash<QString, int> m_known[2];
+};
+
+// Twips a column needs to show a cell of that text and format whole: its text and,
+// beside a text, the picture's room.
+int contentWidth(const QString& text, const FlexGrid::CellFormat& format, TextWidths& widths)
+{
+    const int width = widths.twips(text, format.bold);
+    if (width == 0 || format.picture.isEmpty())
+        return width;
+    return width + FlexGrid::PictureRoom * FlexGrid::TwipsPerPixel;
+}
+
+}  // namespace
+
 int FlexGrid::TextWidth(int row, int col) const
 {
     checkCell(row, col);
     const Cell& c = cell(row, col);
-    // Fonts exist only in a program with a display: a grid filled without one (a
-    // tool, a fuzz run) has nothing to measure, and asking would end the process.
-    if (c.text.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return 0;
-    QFont font = m_textFont;
-    font.setBold(formatOf(c).bold);
-    // A text on several lines needs its widest line.
-    const QFontMetrics metrics(font);
-    const QString shown = displayText(c.text);
-    int widest = 0;
-    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-    const int pixels = widest + 2 * CellTextMargin + 1;
-    return pixels * TwipsPerPixel;
+    return TextWidths(m_textFont).twips(c.text, formatOf(c).bold);
 }
 
 int FlexGrid::ContentWidth(int row, int col) const
 {
-    const int text = TextWidth(row, col);
-    if (text == 0 || formatOf(cell(row, col)).picture.isEmpty())
-        return text;
-    return text + PictureRoom * TwipsPerPixel;
+    checkCell(row, col);
+    const Cell& c = cell(row, col);
+    TextWidths widths(m_textFont);
+    return contentWidth(c.text, formatOf(c), widths);
 }
 
 QString FlexGrid::displayText(const QString& text)
@@ -712,13 +770,16 @@ void FlexGrid::FitColsToText(int firstCol, int lastCol)
 {
     checkCol(firstCol);
     checkCol(lastCol);
+    TextWidths widths(m_textFont);
     for (int col = firstCol; col <= lastCol; ++col) {
         if (m_colWidths[col] <= 0)
             continue;
         int widest = m_colWidths[col];
         for (int row = 0; row < Rows(); ++row)
-            if (m_rowInfo.at(row).height > 0)
-                widest = std::max(widest, ContentWidth(row, col));
+            if (m_rowInfo.at(row).height > 0) {
+                const Cell& c = cell(row, col);
+                widest = std::max(widest, contentWidth(c.text, formatOf(c), widths));
+            }
         if (widest != m_colWidths[col])
             setColWidth(col, widest);
     }

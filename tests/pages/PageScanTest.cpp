@@ -2,7 +2,7 @@
 // its close the listing scanners fail before the caller has any element, the walk
 // fails after handing on the elements before it (or, checked first, before any), and
 // the quiet variants stop with those elements. The caller's early stop, the letter
-// case and the 16-bit positions.
+// case and the 16-bit positions. The cut between two markers as a text and as a view.
 #include "pages/PageScan.h"
 #include "platform/RuntimeError.h"
 
@@ -135,4 +135,38 @@ TEST(PageScan, ElementsThatEndWhereTheyBeginStopAfterAsManyRoundsAsCharacters)
     const QString text = QStringLiteral("<tr>");
     const QStringList listed = ScanUntilOpen(text, "<tr", "<t");
     EXPECT_EQ(listed, QStringList(4, QString()));
+}
+
+TEST(PageScan, ACutBetweenMarkersViewedIsTheCutTextAndFailsAlike)
+{
+    struct Case
+    {
+        const char* name;
+        const char* start;
+        const char* end;
+        int from;
+        QStringList cut;
+        std::optional<int> error;
+    };
+    const QString page = QStringLiteral("<p>Go To <table>a</table> Here Go To b Here");
+    const Case cases[] = {
+        {"the first stretch", "Go To", "Here", 1, {"Go To <table>a</table> "}, {}},
+        {"searched from a later position", "Go To", "Here", 10, {"Go To b "}, {}},
+        {"the end marker at the start marker: nothing between", "Go", "Go", 1, {""}, {}},
+        {"the end marker only before the start", "b Here", "<p>", 1, {}, 5},
+        {"no start marker", "Come From", "Here", 1, {}, 5},
+        {"no end marker", "Go To", "There", 1, {}, 5},
+        {"a start below 1", "Go To", "Here", 0, {}, 5},
+    };
+    for (const Case& c : cases) {
+        const QString start = QString::fromLatin1(c.start);
+        const QString end = QString::fromLatin1(c.end);
+        const Outcome text = run([&](QStringList& into) { into << CutBetween(page, start, end, c.from); });
+        const Outcome view =
+            run([&](QStringList& into) { into << CutBetweenView(page, start, end, c.from).toString(); });
+        EXPECT_EQ(text.handed, c.cut) << c.name;
+        EXPECT_EQ(text.error, c.error) << c.name;
+        EXPECT_EQ(view.handed, text.handed) << c.name;
+        EXPECT_EQ(view.error, text.error) << c.name;
+    }
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QIcon square(const QColor& colour)
@@ -205,6 +208,47 @@ TEST(Widgets, GridColumnsFitTheirTextsInTheViewsFont)
     EXPECT_GE(view.columnPixelWidth(1), QFontMetrics(bold).horizontalAdvance(wide));
     EXPECT_EQ(grid.ColWidth(2), 0);
     EXPECT_EQ(grid.ColWidth(3), 30000);
+}
+
+// A fit over a long column (texts repeated plain and bold, with and without a picture,
+// more distinct texts than a fit keeps, rows hidden) widens each column to exactly the
+// widest content its shown cells have when each is measured on its own.
+TEST(Widgets, AFitOverManyRowsGivesTheWidthsOfItsCellsMeasuredOneByOne)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    view.setGrid(&grid);
+    grid.setCols(3);
+    grid.setRows(6000);
+    for (int r = 0; r < grid.Rows(); ++r) {
+        // Column 0 repeats a few texts, column 1 has a text of its own in every row,
+        // column 2 a long text only in rows that are hidden.
+        grid.setTextMatrix(r, 0, r % 3 == 0 ? QStringLiteral("Wednesday") : QString::number(r % 7));
+        grid.setTextMatrix(r, 1, QStringLiteral("%1 W").arg(r));
+        grid.setTextMatrix(r, 2, r % 2 ? QStringLiteral("Wednesday, 12/10/2024") : QStringLiteral("1"));
+        if (r % 2)
+            grid.setRowHeight(r, 0);
+        grid.setRow(r);
+        for (int c = 0; c < 3; ++c) {
+            grid.setCol(c);
+            // The same text bold further down, and a picture beside some.
+            if (r > 3000 && r % 3 == 0)
+                grid.setCellFontBold(true);
+            if (r % 11 == 0)
+                grid.setCellPicture(FlexGrid::PictureUp);
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        grid.setColWidth(c, 15);
+    std::vector<int> expected(3, 15);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < grid.Rows(); ++r)
+            if (grid.RowHeight(r) > 0)
+                expected[c] = std::max(expected[c], grid.ContentWidth(r, c));
+
+    grid.FitColsToText(0, 2);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid.ColWidth(c), expected[c]) << "column " << c;
 }
 
 // A whole grid handed to a shown view takes its sizes in one pass; every view of
