@@ -209,6 +209,18 @@ void RewrittenText::setUp(std::span<const Rewrite> rewrites)
         });
         m_rules.push_back(rule);
     }
+    // A later word that agrees with a replacement where the two overlap could be made
+    // across it; an empty replacement joins the text around it into anything.
+    for (std::size_t r = 0; r < m_rules.size(); ++r) {
+        const QString& to = m_rules[r].to;
+        bool alone = !to.isEmpty();
+        for (std::size_t s = r + 1; s < m_rules.size() && alone; ++s) {
+            const QString& word = m_rules[s].from;
+            for (qsizetype d = -(word.size() - 1); d < to.size() && alone; ++d)
+                alone = d >= 0 ? !agree(to, word, d) : !agree(word, to, -d);
+        }
+        m_rules[r].alone = alone;
+    }
     if (k < rewrites.size())
         throw std::logic_error("more rewrites than a rewritten text makes");
     if (m_rules.empty()) {
@@ -703,12 +715,33 @@ void RewrittenText::rewriteWindow(Stretch stretch)
         // where it lies.
         for (const Range& changed : m_dirty) {
             const Edit edit{
-                from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0};
+                from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0, -1};
             m_store.append(QStringView(m_window.data() + changed.begin, edit.length));
             m_edits.push_back(edit);
         }
         return;
     }
+}
+
+bool RewrittenText::rewriteAlone(Stretch stretch, qsizetype at, qsizetype end)
+{
+    // One rule's word at one place in the stretch, no other word there: the rules
+    // before it find nothing, its own makes its replacement, and those after it find
+    // nothing either, as its replacement can hold no part of their words.
+    if (std::popcount(stretch.rules) != 1)
+        return false;
+    const Rule& rule = m_rules[std::size_t(std::countr_zero(stretch.rules))];
+    if (!rule.alone || end - at != rule.from.size() || stretch.from < m_settled)
+        return false;
+    if (qsizetype(m_edits.size()) > m_settledEdits && m_edits.back().windowTo > stretch.from)
+        return false;  // it meets a stretch rewritten before: rewritten with it
+    const qsizetype margin = m_longest - 1;
+    if ((stretch.from > 0 && at - stretch.from < margin) || (stretch.to < m_base.size() && stretch.to - end < margin))
+        return false;  // the stretch would grow
+    m_edits.push_back(
+        {stretch.from, stretch.to, at, end, m_store.size(), rule.to.size(), 0, std::countr_zero(stretch.rules)});
+    m_store.append(rule.to);
+    return true;
 }
 
 void RewrittenText::settlePending()
@@ -717,8 +750,11 @@ void RewrittenText::settlePending()
         return;
     m_pending = false;
     const qsizetype margin = m_longest - 1;
-    rewriteWindow({std::max<qsizetype>(0, m_pendingFrom - margin), std::min(m_base.size(), m_pendingTo + margin),
-                   m_pendingRules});
+    const Stretch stretch{std::max<qsizetype>(0, m_pendingFrom - margin), std::min(m_base.size(), m_pendingTo + margin),
+                          m_pendingRules};
+    if (m_pendingCount == 1 && rewriteAlone(stretch, m_pendingFrom, m_pendingTo))
+        return;
+    rewriteWindow(stretch);
 }
 
 void RewrittenText::updateSettled()
@@ -764,7 +800,7 @@ void RewrittenText::settleUpTo(qsizetype target)
                 // one before it ends (as ReplaceAll finds them), and nothing else.
                 if (at >= m_greedy) {
                     const Rule& rule = m_rules.front();
-                    m_edits.push_back({at, end, at, end, m_store.size(), rule.to.size(), 0});
+                    m_edits.push_back({at, end, at, end, m_store.size(), rule.to.size(), 0, 0});
                     m_store.append(rule.to);
                     m_greedy = end;
                 }
@@ -773,12 +809,14 @@ void RewrittenText::settleUpTo(qsizetype target)
             if (m_pending && at - m_pendingTo <= 2 * (m_longest - 1)) {
                 m_pendingTo = std::max(m_pendingTo, end);
                 m_pendingRules |= rules;
+                ++m_pendingCount;
             } else {
                 settlePending();
                 m_pending = true;
                 m_pendingFrom = at;
                 m_pendingTo = end;
                 m_pendingRules = rules;
+                m_pendingCount = 1;
             }
         }
         m_scan = scanTo;
@@ -852,6 +890,32 @@ RewrittenText::Place RewrittenText::runAfter(qsizetype edit, qsizetype ahead)
     }
 }
 
+bool RewrittenText::mayMeet(const Marker& marker, const Edit& edit) const
+{
+    if (edit.rule < 0)
+        return true;
+    const std::uint64_t bit = std::uint64_t(1) << edit.rule;
+    if (!(marker.compared & bit)) {
+        // The marker put at each offset where it overlaps the replacement; a marker
+        // sought without regard to case is in lower case and meets the text folded.
+        const QString& to = m_rules[std::size_t(edit.rule)].to;
+        const bool anyCase = marker.cs == Qt::CaseInsensitive;
+        bool meets = to.isEmpty();
+        for (qsizetype d = -(marker.size - 1); d < to.size() && !meets; ++d) {
+            bool agrees = true;
+            for (qsizetype j = std::max<qsizetype>(0, -d); j < marker.size && j + d < to.size() && agrees; ++j) {
+                const char16_t c = to[j + d].unicode();
+                agrees = (anyCase ? lowered(c) : c) == static_cast<unsigned char>(marker.data[j]);
+            }
+            meets = agrees;
+        }
+        marker.compared |= bit;
+        if (meets)
+            marker.meets |= bit;
+    }
+    return (marker.meets & bit) != 0;
+}
+
 qsizetype RewrittenText::indexOf(QLatin1String text, qsizetype from, Qt::CaseSensitivity cs, qsizetype end)
 {
     return indexOf(marker(text, cs), from, end);
@@ -902,7 +966,7 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
         const qsizetype textEnd = editStart(p.edit) + e.length;
         for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
             across = canStart(m_store[e.at + k].unicode());
-        if (across) {
+        if (across && mayMeet(wanted, e)) {
             // The stretch around the edit's text: the page before it (from start), its
             // text, the page after it, cut out and searched.
             const qsizetype stop = std::min(end, textEnd + m - 1);
