@@ -890,30 +890,94 @@ RewrittenText::Place RewrittenText::runAfter(qsizetype edit, qsizetype ahead)
     }
 }
 
+namespace {
+
+// Whether marker, put d characters after the start of a replacement text to, agrees
+// with it where the two overlap (a marker sought without regard to case is in lower
+// case and meets the text folded, as a search does).
+bool agreesAt(const RewrittenText::Marker& marker, QStringView to, qsizetype d)
+{
+    const bool anyCase = marker.cs == Qt::CaseInsensitive;
+    for (qsizetype j = std::max<qsizetype>(0, -d); j < marker.size && j + d < to.size(); ++j) {
+        const char16_t c = to[j + d].unicode();
+        if ((anyCase ? lowered(c) : c) != static_cast<unsigned char>(marker.data[j]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RewrittenText::mayMeet(const Marker& marker, const Edit& edit) const
 {
     if (edit.rule < 0)
         return true;
     const std::uint64_t bit = std::uint64_t(1) << edit.rule;
     if (!(marker.compared & bit)) {
-        // The marker put at each offset where it overlaps the replacement; a marker
-        // sought without regard to case is in lower case and meets the text folded.
+        // The marker put at each offset where it overlaps the replacement.
         const QString& to = m_rules[std::size_t(edit.rule)].to;
-        const bool anyCase = marker.cs == Qt::CaseInsensitive;
         bool meets = to.isEmpty();
-        for (qsizetype d = -(marker.size - 1); d < to.size() && !meets; ++d) {
-            bool agrees = true;
-            for (qsizetype j = std::max<qsizetype>(0, -d); j < marker.size && j + d < to.size() && agrees; ++j) {
-                const char16_t c = to[j + d].unicode();
-                agrees = (anyCase ? lowered(c) : c) == static_cast<unsigned char>(marker.data[j]);
-            }
-            meets = agrees;
-        }
+        for (qsizetype d = -(marker.size - 1); d < to.size() && !meets; ++d)
+            meets = agreesAt(marker, to, d);
         marker.compared |= bit;
         if (meets)
             marker.meets |= bit;
     }
     return (marker.meets & bit) != 0;
+}
+
+qsizetype RewrittenText::acrossEdit(const Marker& marker, qsizetype edit, qsizetype start, qsizetype end)
+{
+    const Edit& e = m_edits[std::size_t(edit)];
+    const qsizetype m = marker.size;
+    const qsizetype length = e.length;
+    if (e.rule < 0 || m - 1 + length > 64)
+        return -2;
+    // The offsets where the marker agrees with the replacement, worked out once.
+    int slot = 0;
+    while (slot < 4 && marker.alignedRules[slot] != e.rule && marker.alignedRules[slot] >= 0)
+        ++slot;
+    if (slot == 4)
+        return -2;
+    if (marker.alignedRules[slot] < 0) {
+        const QString& to = m_rules[std::size_t(e.rule)].to;
+        std::uint64_t mask = 0;
+        for (qsizetype d = -(m - 1); d < length; ++d)
+            if (agreesAt(marker, to, d))
+                mask |= std::uint64_t(1) << (d + m - 1);
+        marker.alignedRules[slot] = e.rule;
+        marker.alignments[slot] = mask;
+    }
+    // The page on either side of the text, up to a marker's length, must be plain: no
+    // other edit there, and settled after it.
+    const bool plainBefore = edit == 0 || m_edits[std::size_t(edit - 1)].to <= e.from - (m - 1);
+    const bool plainAfter =
+        e.to + m <= m_settled && (edit + 1 >= m_settledEdits || m_edits[std::size_t(edit + 1)].from >= e.to + m);
+    if (!plainBefore || !plainAfter)
+        return -2;
+    const qsizetype textStart = editStart(edit);
+    for (std::uint64_t mask = marker.alignments[slot]; mask != 0; mask &= mask - 1) {
+        const qsizetype d = std::countr_zero(mask) - (m - 1);
+        const qsizetype at = textStart + d;
+        if (at < start || at + m > end)
+            continue;  // before the search (in the text: before offset) or past its end
+        bool found = true;
+        for (qsizetype j = 0; j < m && found; ++j) {
+            const qsizetype k = d + j;  // in the replacement's coordinates
+            if (k >= 0 && k < length)
+                continue;  // agrees there
+            const qsizetype q = k < 0 ? e.from + k : e.to + (k - length);
+            if (q < 0 || q >= m_base.size()) {
+                found = false;
+                break;
+            }
+            const char16_t c = charAt(q);
+            found = (marker.cs == Qt::CaseInsensitive ? lowered(c) : c) == static_cast<unsigned char>(marker.data[j]);
+        }
+        if (found)
+            return at;
+    }
+    return -1;
 }
 
 qsizetype RewrittenText::indexOf(QLatin1String text, qsizetype from, Qt::CaseSensitivity cs, qsizetype end)
@@ -966,7 +1030,10 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
         const qsizetype textEnd = editStart(p.edit) + e.length;
         for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
             across = canStart(m_store[e.at + k].unicode());
-        if (across && mayMeet(wanted, e)) {
+        const qsizetype known = across && mayMeet(wanted, e) ? acrossEdit(wanted, p.edit, start, end) : -1;
+        if (known >= 0)
+            return known;
+        if (known == -2) {
             // The stretch around the edit's text: the page before it (from start), its
             // text, the page after it, cut out and searched.
             const qsizetype stop = std::min(end, textEnd + m - 1);

@@ -82,6 +82,11 @@ public:
         // two overlap), whatever stands around it.
         mutable std::uint64_t compared = 0;
         mutable std::uint64_t meets = 0;
+        // For up to four rules, the offsets at which the marker agrees with the rule's
+        // replacement: bit i for the marker starting i - (size - 1) characters after
+        // the replacement's start (replacements that leave more than 64 offsets none).
+        mutable int alignedRules[4] = {-1, -1, -1, -1};
+        mutable std::uint64_t alignments[4] = {};
     };
     Marker marker(QLatin1String text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
@@ -173,6 +178,11 @@ private:
     // Whether a marker can stand across an edit's text: false only when the text is a
     // rule's replacement that the marker cannot overlap.
     bool mayMeet(const Marker& marker, const Edit& edit) const;
+    // The first position in [start, end - marker length] of the rewritten text where
+    // the marker stands across edit's text, read from the page around the edit at the
+    // offsets where the marker agrees with the replacement; -1 when none, -2 when that
+    // cannot be told so (the caller cuts the text around the edit out).
+    qsizetype acrossEdit(const Marker& marker, qsizetype edit, qsizetype start, qsizetype end);
     // Where a rewritten position lies: in the page (run) or in an edit's text.
     struct Place
     {
