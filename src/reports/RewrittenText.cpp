@@ -1006,7 +1006,6 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
         if (position > end - m)
             return -1;
         qsizetype start = position;  // of the markers that may run across the next edit's text
-        bool across = false;         // whether one may start there
         if (p.inRun) {
             const qsizetype runEnd = position + (p.runEnd - p.base);
             const qsizetype limit = std::min(p.runEnd, p.base + (end - position));
@@ -1023,14 +1022,22 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
                 p = locate(position, m + ahead);
                 continue;
             }
-            for (qsizetype q = p.base + (start - position); q < p.runEnd && !across; ++q)
-                across = canStart(charAt(q));
         }
         const Edit& e = m_edits[std::size_t(p.edit)];
         const qsizetype textEnd = editStart(p.edit) + e.length;
-        for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
-            across = canStart(m_store[e.at + k].unicode());
-        const qsizetype known = across && mayMeet(wanted, e) ? acrossEdit(wanted, p.edit, start, end) : -1;
+        // A rule's replacement is read where the marker can meet it; other text is cut
+        // out with the page around it, when a marker can start there at all.
+        qsizetype known = e.rule < 0 ? -2 : mayMeet(wanted, e) ? acrossEdit(wanted, p.edit, start, end) : -1;
+        if (known == -2) {
+            bool across = false;
+            if (p.inRun)
+                for (qsizetype q = p.base + (start - position); q < p.runEnd && !across; ++q)
+                    across = canStart(charAt(q));
+            for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
+                across = canStart(m_store[e.at + k].unicode());
+            if (!across)
+                known = -1;
+        }
         if (known >= 0)
             return known;
         if (known == -2) {
