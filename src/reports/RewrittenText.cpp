@@ -348,6 +348,7 @@ bool RewrittenText::matchesBase(const Marker& n, qsizetype at) const
         }
         return true;
     }
+    qsizetype smallUpTo = 0;  // the capitals before it are made small (a two-letter word over them)
     for (qsizetype j = 0; j < n.size; ++j) {
         const char16_t w = static_cast<unsigned char>(n.data[j]);
         const char16_t p = page[j];
@@ -357,8 +358,19 @@ bool RewrittenText::matchesBase(const Marker& n, qsizetype at) const
         } else if (m_kind[p] == 1) {
             if (w != u' ')
                 return false;
-        } else if (p == w ? lowers(at + j) : p + 32 != w || !lowers(at + j)) {
-            return false;  // a capital made small where the marker has it, or one left where it has a small
+        } else {
+            if (p != w && p + 32 != w)
+                return false;  // neither the capital nor its small letter
+            // A two-letter word starting here makes this capital and the next small.
+            bool small = j < smallUpTo;
+            if (!small && !m_pairs.empty() && pairAt(at + j)) {
+                small = true;
+                smallUpTo = j + 2;
+            }
+            if (!small)
+                small = lowers(at + j);
+            if (small == (p == w))
+                return false;  // a capital made small where the marker has it, or one left where it has a small
         }
     }
     return true;
