@@ -1200,9 +1200,14 @@ RewrittenText RewrittenText::piece(TextSpan span, std::span<const Rewrite> more)
 {
     std::vector<Rewrite> rewrites = m_inPlaceRewrites;
     rewrites.insert(rewrites.end(), more.begin(), more.end());
-    span.begin = std::clamp<qsizetype>(span.begin, 0, m_base.size());
-    span.end = std::clamp<qsizetype>(span.end, span.begin, m_base.size());
+    // The span is of the rewritten text: only a text that keeps positions ends with its page.
+    span.begin = std::max<qsizetype>(span.begin, 0);
+    span.end = std::max(span.end, span.begin);
     bool clean = m_rules.empty();
+    if (clean) {
+        span.begin = std::min(span.begin, m_base.size());
+        span.end = std::min(span.end, m_base.size());
+    }
     // A word rewritten in place across an edge reads otherwise in the piece alone.
     for (const qsizetype edge : {span.begin, span.end}) {
         for (qsizetype q = std::max<qsizetype>(0, edge - m_longestWord + 1); clean && q < edge; ++q) {
