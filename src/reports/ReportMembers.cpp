@@ -32,23 +32,34 @@ QString anyTagCase(const QString& source, const Frame& frame)
 // The rows and cells of a report's table: every "<tr".."</tr>" row of the span, and in
 // it every "<td".."</td>" cell, cleaned, with its column slot counted from 0 (a cell may
 // move the slot on); the walk of a row ends once the slot passes the row's length.
-template <typename CellFn, typename RowFn>
-void walkTable(RewrittenText& text, TextSpan table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd)
+// A row's cells are walked only while cellsWanted() holds: a layout that writes no
+// more cells still closes a row for each row of the page, and finding the cells it
+// would pass over costs most of a long table.
+template <typename CellFn, typename RowFn, typename WantedFn>
+void walkTable(RewrittenText& text, TextSpan table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd,
+               WantedFn&& cellsWanted)
 {
     QString cleaned;  // each cell is cleaned into the same room
     const ScanRules quiet{Unclosed::Stops, Positions::Lenient, tags.cs};
     ScanRewritten(text, table, QLatin1String("<tr"), QLatin1String("</tr>"), quiet, [&](TextSpan row) {
         tags.found = true;
         int slot = 0;
-        ScanRewritten(text, row, QLatin1String("<td"), QLatin1String("</td>"), quiet, [&](TextSpan cell) {
-            cleaned.truncate(0);
-            text.appendCleaned(cleaned, cell);
-            onCell(std::as_const(cleaned), slot);
-            return ++slot <= row.size();
-        });
+        if (cellsWanted())
+            ScanRewritten(text, row, QLatin1String("<td"), QLatin1String("</td>"), quiet, [&](TextSpan cell) {
+                cleaned.truncate(0);
+                text.appendCleaned(cleaned, cell);
+                onCell(std::as_const(cleaned), slot);
+                return ++slot <= row.size();
+            });
         onRowEnd();
         return true;
     });
+}
+
+template <typename CellFn, typename RowFn>
+void walkTable(RewrittenText& text, TextSpan table, TagSearch& tags, CellFn&& onCell, RowFn&& onRowEnd)
+{
+    walkTable(text, table, tags, std::forward<CellFn>(onCell), std::forward<RowFn>(onRowEnd), [] { return true; });
 }
 
 // The whole of a text cut out of the page.
@@ -172,7 +183,9 @@ QString layOutAIS(const QString& source, const Frame& frame, TagSearch& tags)
                 ++r;
             lastSlotWritten = false;
             rows.endRow();
-        });
+        },
+        // After line 24 a cell writes nothing: the rows are only closed.
+        [&] { return r <= 24; });
     return rows.finish(frame.footer);
 }
 

@@ -209,6 +209,18 @@ void RewrittenText::setUp(std::span<const Rewrite> rewrites)
         });
         m_rules.push_back(rule);
     }
+    // A later word that agrees with a replacement where the two overlap could be made
+    // across it; an empty replacement joins the text around it into anything.
+    for (std::size_t r = 0; r < m_rules.size(); ++r) {
+        const QString& to = m_rules[r].to;
+        bool alone = !to.isEmpty();
+        for (std::size_t s = r + 1; s < m_rules.size() && alone; ++s) {
+            const QString& word = m_rules[s].from;
+            for (qsizetype d = -(word.size() - 1); d < to.size() && alone; ++d)
+                alone = d >= 0 ? !agree(to, word, d) : !agree(word, to, -d);
+        }
+        m_rules[r].alone = alone;
+    }
     if (k < rewrites.size())
         throw std::logic_error("more rewrites than a rewritten text makes");
     if (m_rules.empty()) {
@@ -336,6 +348,7 @@ bool RewrittenText::matchesBase(const Marker& n, qsizetype at) const
         }
         return true;
     }
+    qsizetype smallUpTo = 0;  // the capitals before it are made small (a two-letter word over them)
     for (qsizetype j = 0; j < n.size; ++j) {
         const char16_t w = static_cast<unsigned char>(n.data[j]);
         const char16_t p = page[j];
@@ -345,8 +358,19 @@ bool RewrittenText::matchesBase(const Marker& n, qsizetype at) const
         } else if (m_kind[p] == 1) {
             if (w != u' ')
                 return false;
-        } else if (p == w ? lowers(at + j) : p + 32 != w || !lowers(at + j)) {
-            return false;  // a capital made small where the marker has it, or one left where it has a small
+        } else {
+            if (p != w && p + 32 != w)
+                return false;  // neither the capital nor its small letter
+            // A two-letter word starting here makes this capital and the next small.
+            bool small = j < smallUpTo;
+            if (!small && !m_pairs.empty() && pairAt(at + j)) {
+                small = true;
+                smallUpTo = j + 2;
+            }
+            if (!small)
+                small = lowers(at + j);
+            if (small == (p == w))
+                return false;  // a capital made small where the marker has it, or one left where it has a small
         }
     }
     return true;
@@ -703,12 +727,33 @@ void RewrittenText::rewriteWindow(Stretch stretch)
         // where it lies.
         for (const Range& changed : m_dirty) {
             const Edit edit{
-                from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0};
+                from, to, from + changed.from, from + changed.to, m_store.size(), changed.end - changed.begin, 0, -1};
             m_store.append(QStringView(m_window.data() + changed.begin, edit.length));
             m_edits.push_back(edit);
         }
         return;
     }
+}
+
+bool RewrittenText::rewriteAlone(Stretch stretch, qsizetype at, qsizetype end)
+{
+    // One rule's word at one place in the stretch, no other word there: the rules
+    // before it find nothing, its own makes its replacement, and those after it find
+    // nothing either, as its replacement can hold no part of their words.
+    if (std::popcount(stretch.rules) != 1)
+        return false;
+    const Rule& rule = m_rules[std::size_t(std::countr_zero(stretch.rules))];
+    if (!rule.alone || end - at != rule.from.size() || stretch.from < m_settled)
+        return false;
+    if (qsizetype(m_edits.size()) > m_settledEdits && m_edits.back().windowTo > stretch.from)
+        return false;  // it meets a stretch rewritten before: rewritten with it
+    const qsizetype margin = m_longest - 1;
+    if ((stretch.from > 0 && at - stretch.from < margin) || (stretch.to < m_base.size() && stretch.to - end < margin))
+        return false;  // the stretch would grow
+    m_edits.push_back(
+        {stretch.from, stretch.to, at, end, m_store.size(), rule.to.size(), 0, std::countr_zero(stretch.rules)});
+    m_store.append(rule.to);
+    return true;
 }
 
 void RewrittenText::settlePending()
@@ -717,8 +762,11 @@ void RewrittenText::settlePending()
         return;
     m_pending = false;
     const qsizetype margin = m_longest - 1;
-    rewriteWindow({std::max<qsizetype>(0, m_pendingFrom - margin), std::min(m_base.size(), m_pendingTo + margin),
-                   m_pendingRules});
+    const Stretch stretch{std::max<qsizetype>(0, m_pendingFrom - margin), std::min(m_base.size(), m_pendingTo + margin),
+                          m_pendingRules};
+    if (m_pendingCount == 1 && rewriteAlone(stretch, m_pendingFrom, m_pendingTo))
+        return;
+    rewriteWindow(stretch);
 }
 
 void RewrittenText::updateSettled()
@@ -764,7 +812,7 @@ void RewrittenText::settleUpTo(qsizetype target)
                 // one before it ends (as ReplaceAll finds them), and nothing else.
                 if (at >= m_greedy) {
                     const Rule& rule = m_rules.front();
-                    m_edits.push_back({at, end, at, end, m_store.size(), rule.to.size(), 0});
+                    m_edits.push_back({at, end, at, end, m_store.size(), rule.to.size(), 0, 0});
                     m_store.append(rule.to);
                     m_greedy = end;
                 }
@@ -773,12 +821,14 @@ void RewrittenText::settleUpTo(qsizetype target)
             if (m_pending && at - m_pendingTo <= 2 * (m_longest - 1)) {
                 m_pendingTo = std::max(m_pendingTo, end);
                 m_pendingRules |= rules;
+                ++m_pendingCount;
             } else {
                 settlePending();
                 m_pending = true;
                 m_pendingFrom = at;
                 m_pendingTo = end;
                 m_pendingRules = rules;
+                m_pendingCount = 1;
             }
         }
         m_scan = scanTo;
@@ -852,6 +902,96 @@ RewrittenText::Place RewrittenText::runAfter(qsizetype edit, qsizetype ahead)
     }
 }
 
+namespace {
+
+// Whether marker, put d characters after the start of a replacement text to, agrees
+// with it where the two overlap (a marker sought without regard to case is in lower
+// case and meets the text folded, as a search does).
+bool agreesAt(const RewrittenText::Marker& marker, QStringView to, qsizetype d)
+{
+    const bool anyCase = marker.cs == Qt::CaseInsensitive;
+    for (qsizetype j = std::max<qsizetype>(0, -d); j < marker.size && j + d < to.size(); ++j) {
+        const char16_t c = to[j + d].unicode();
+        if ((anyCase ? lowered(c) : c) != static_cast<unsigned char>(marker.data[j]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RewrittenText::mayMeet(const Marker& marker, const Edit& edit) const
+{
+    if (edit.rule < 0)
+        return true;
+    const std::uint64_t bit = std::uint64_t(1) << edit.rule;
+    if (!(marker.compared & bit)) {
+        // The marker put at each offset where it overlaps the replacement.
+        const QString& to = m_rules[std::size_t(edit.rule)].to;
+        bool meets = to.isEmpty();
+        for (qsizetype d = -(marker.size - 1); d < to.size() && !meets; ++d)
+            meets = agreesAt(marker, to, d);
+        marker.compared |= bit;
+        if (meets)
+            marker.meets |= bit;
+    }
+    return (marker.meets & bit) != 0;
+}
+
+qsizetype RewrittenText::acrossEdit(const Marker& marker, qsizetype edit, qsizetype start, qsizetype end)
+{
+    const Edit& e = m_edits[std::size_t(edit)];
+    const qsizetype m = marker.size;
+    const qsizetype length = e.length;
+    if (e.rule < 0 || m - 1 + length > 64)
+        return -2;
+    // The offsets where the marker agrees with the replacement, worked out once.
+    int slot = 0;
+    while (slot < 4 && marker.alignedRules[slot] != e.rule && marker.alignedRules[slot] >= 0)
+        ++slot;
+    if (slot == 4)
+        return -2;
+    if (marker.alignedRules[slot] < 0) {
+        const QString& to = m_rules[std::size_t(e.rule)].to;
+        std::uint64_t mask = 0;
+        for (qsizetype d = -(m - 1); d < length; ++d)
+            if (agreesAt(marker, to, d))
+                mask |= std::uint64_t(1) << (d + m - 1);
+        marker.alignedRules[slot] = e.rule;
+        marker.alignments[slot] = mask;
+    }
+    // The page on either side of the text, up to a marker's length, must be plain: no
+    // other edit there, and settled after it.
+    const bool plainBefore = edit == 0 || m_edits[std::size_t(edit - 1)].to <= e.from - (m - 1);
+    const bool plainAfter =
+        e.to + m <= m_settled && (edit + 1 >= m_settledEdits || m_edits[std::size_t(edit + 1)].from >= e.to + m);
+    if (!plainBefore || !plainAfter)
+        return -2;
+    const qsizetype textStart = editStart(edit);
+    for (std::uint64_t mask = marker.alignments[slot]; mask != 0; mask &= mask - 1) {
+        const qsizetype d = std::countr_zero(mask) - (m - 1);
+        const qsizetype at = textStart + d;
+        if (at < start || at + m > end)
+            continue;  // before the search (in the text: before offset) or past its end
+        bool found = true;
+        for (qsizetype j = 0; j < m && found; ++j) {
+            const qsizetype k = d + j;  // in the replacement's coordinates
+            if (k >= 0 && k < length)
+                continue;  // agrees there
+            const qsizetype q = k < 0 ? e.from + k : e.to + (k - length);
+            if (q < 0 || q >= m_base.size()) {
+                found = false;
+                break;
+            }
+            const char16_t c = charAt(q);
+            found = (marker.cs == Qt::CaseInsensitive ? lowered(c) : c) == static_cast<unsigned char>(marker.data[j]);
+        }
+        if (found)
+            return at;
+    }
+    return -1;
+}
+
 qsizetype RewrittenText::indexOf(QLatin1String text, qsizetype from, Qt::CaseSensitivity cs, qsizetype end)
 {
     return indexOf(marker(text, cs), from, end);
@@ -878,7 +1018,6 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
         if (position > end - m)
             return -1;
         qsizetype start = position;  // of the markers that may run across the next edit's text
-        bool across = false;         // whether one may start there
         if (p.inRun) {
             const qsizetype runEnd = position + (p.runEnd - p.base);
             const qsizetype limit = std::min(p.runEnd, p.base + (end - position));
@@ -895,14 +1034,25 @@ qsizetype RewrittenText::indexOf(const Marker& wanted, qsizetype from, qsizetype
                 p = locate(position, m + ahead);
                 continue;
             }
-            for (qsizetype q = p.base + (start - position); q < p.runEnd && !across; ++q)
-                across = canStart(charAt(q));
         }
         const Edit& e = m_edits[std::size_t(p.edit)];
         const qsizetype textEnd = editStart(p.edit) + e.length;
-        for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
-            across = canStart(m_store[e.at + k].unicode());
-        if (across) {
+        // A rule's replacement is read where the marker can meet it; other text is cut
+        // out with the page around it, when a marker can start there at all.
+        qsizetype known = e.rule < 0 ? -2 : mayMeet(wanted, e) ? acrossEdit(wanted, p.edit, start, end) : -1;
+        if (known == -2) {
+            bool across = false;
+            if (p.inRun)
+                for (qsizetype q = p.base + (start - position); q < p.runEnd && !across; ++q)
+                    across = canStart(charAt(q));
+            for (qsizetype k = p.inRun ? 0 : p.offset; k < e.length && !across; ++k)
+                across = canStart(m_store[e.at + k].unicode());
+            if (!across)
+                known = -1;
+        }
+        if (known >= 0)
+            return known;
+        if (known == -2) {
             // The stretch around the edit's text: the page before it (from start), its
             // text, the page after it, cut out and searched.
             const qsizetype stop = std::min(end, textEnd + m - 1);
@@ -1050,9 +1200,14 @@ RewrittenText RewrittenText::piece(TextSpan span, std::span<const Rewrite> more)
 {
     std::vector<Rewrite> rewrites = m_inPlaceRewrites;
     rewrites.insert(rewrites.end(), more.begin(), more.end());
-    span.begin = std::clamp<qsizetype>(span.begin, 0, m_base.size());
-    span.end = std::clamp<qsizetype>(span.end, span.begin, m_base.size());
+    // The span is of the rewritten text: only a text that keeps positions ends with its page.
+    span.begin = std::max<qsizetype>(span.begin, 0);
+    span.end = std::max(span.end, span.begin);
     bool clean = m_rules.empty();
+    if (clean) {
+        span.begin = std::min(span.begin, m_base.size());
+        span.end = std::min(span.end, m_base.size());
+    }
     // A word rewritten in place across an edge reads otherwise in the piece alone.
     for (const qsizetype edge : {span.begin, span.end}) {
         for (qsizetype q = std::max<qsizetype>(0, edge - m_longestWord + 1); clean && q < edge; ++q) {

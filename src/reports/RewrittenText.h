@@ -77,6 +77,16 @@ public:
         char16_t last[3] = {};
         int firstForms = 0;
         int lastForms = 0;
+        // By rule (one bit each): whether the rule's replacement was compared with the
+        // marker, and whether the marker can stand across it (agrees with it where the
+        // two overlap), whatever stands around it.
+        mutable std::uint64_t compared = 0;
+        mutable std::uint64_t meets = 0;
+        // For up to four rules, the offsets at which the marker agrees with the rule's
+        // replacement: bit i for the marker starting i - (size - 1) characters after
+        // the replacement's start (replacements that leave more than 64 offsets none).
+        mutable int alignedRules[4] = {-1, -1, -1, -1};
+        mutable std::uint64_t alignments[4] = {};
     };
     Marker marker(QLatin1String text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
@@ -131,6 +141,9 @@ private:
         int firstForms = 0;
         char16_t last[3] = {};  // and its last
         int lastForms = 0;
+        // Whether its replacement, whatever stands around it, can hold no part of a later
+        // rule's word: an occurrence with no other near it is then its replacement alone.
+        bool alone = false;
     };
     // A stretch of the page being rewritten, [from, to), and the rules whose words occur
     // inside it on the page (one bit each; all of them when not known).
@@ -160,7 +173,16 @@ private:
         qsizetype at;
         qsizetype length;
         qsizetype shift;  // rewritten position of from, less from (settled edits only)
+        int rule;         // the rule whose replacement alone its text is, or -1
     };
+    // Whether a marker can stand across an edit's text: false only when the text is a
+    // rule's replacement that the marker cannot overlap.
+    bool mayMeet(const Marker& marker, const Edit& edit) const;
+    // The first position in [start, end - marker length] of the rewritten text where
+    // the marker stands across edit's text, read from the page around the edit at the
+    // offsets where the marker agrees with the replacement; -1 when none, -2 when that
+    // cannot be told so (the caller cuts the text around the edit out).
+    qsizetype acrossEdit(const Marker& marker, qsizetype edit, qsizetype start, qsizetype end);
     // Where a rewritten position lies: in the page (run) or in an edit's text.
     struct Place
     {
@@ -217,6 +239,9 @@ private:
     // The rules whose words occur inside [from, to) of the page.
     std::uint64_t rulesInside(qsizetype from, qsizetype to) const;
     void rewriteWindow(Stretch stretch);
+    // The edit of one occurrence of one rule whose replacement stands alone, as
+    // rewriteWindow makes it, without rewriting the stretch; false when it cannot.
+    bool rewriteAlone(Stretch stretch, qsizetype at, qsizetype end);
     void settlePending();
     void updateSettled();
     // Scans on until the page before target is settled (or the whole page is).
@@ -258,6 +283,7 @@ private:
     qsizetype m_pendingFrom = 0;
     qsizetype m_pendingTo = 0;
     std::uint64_t m_pendingRules = 0;
+    int m_pendingCount = 0;      // the occurrences the pending stretch holds
     std::vector<Range> m_dirty;  // room for rewriting a stretch
     std::vector<Range> m_nextDirty;
     qsizetype m_settled = 0;  // the page before it is rewritten for good

@@ -222,3 +222,64 @@ TEST(RewrittenTextTest, ALongPageIsRewrittenAsFarAsTheSearchesReach)
     EXPECT_EQ(text.indexOf(QLatin1String("</table"), 0, Qt::CaseInsensitive),
               IndexOfText(copy, QLatin1String("</table"), 0, Qt::CaseInsensitive));
 }
+
+// Rows each with a five-column cell, the replacement standing alone between them:
+// some with a tag closed by the replacement's first character ("</tr colspan=5>"
+// becomes "</tr></td>..."), some with the words close together (rewritten as one
+// stretch). Every row walk and search across them is that of the copy.
+TEST(RewrittenTextTest, SearchesAcrossLoneReplacementsAreThoseOfTheCopy)
+{
+    QString original = QStringLiteral("<table>");
+    for (int row = 0; row < 600; ++row) {
+        original += QStringLiteral("<TR><TD>Item %1</TD><TD colspan=5>Spanning</TD></TR>\r\n").arg(row);
+        if (row % 7 == 3)
+            original += QStringLiteral("<TR><TD>x</tr colspan=5>y</TD></TR>\r\n");
+        if (row % 11 == 5)
+            original += QStringLiteral("<TR><TH colspan=5> colspan=5>z</TD></TR>\r\n");
+    }
+    original += QStringLiteral("</table>");
+    const QString copy = rewrittenCopy(original, kIncome);
+    RewrittenText text(original, kIncome);
+    for (const char* m : {"<tr", "</tr>", "<td", "</td>", "</table>", "<th>"}) {
+        const QLatin1String marker(m);
+        for (qsizetype from = 0; from <= copy.size(); from += 97) {
+            ASSERT_EQ(text.indexOf(marker, from), IndexOfText(copy, marker, from)) << m << " from " << from;
+            ASSERT_EQ(text.indexOf(marker, from, Qt::CaseInsensitive),
+                      IndexOfText(copy, marker, from, Qt::CaseInsensitive))
+                << m << " from " << from << " without case";
+        }
+    }
+    qsizetype from = 0;
+    int rows = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1String("<tr"), from);
+        ASSERT_EQ(open, IndexOfText(copy, QLatin1String("<tr"), from));
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1String("</tr>"), open);
+        ASSERT_EQ(close, IndexOfText(copy, QLatin1String("</tr>"), open));
+        if (close < 0)
+            break;
+        ASSERT_EQ(text.text({open, close}), copy.mid(open, close - open));
+        from = close;
+        ++rows;
+    }
+    EXPECT_GT(rows, 600);
+    EXPECT_EQ(text.size(), copy.size());
+}
+
+// A piece is cut from the rewritten text: where the rewrites lengthen the text, a
+// piece may run past the length of the page it was made from.
+TEST(RewrittenTextTest, APieceOfALengthenedTextRunsToItsOwnEnd)
+{
+    const Rewrite brackets[] = {{"(", "\r\n("}};
+    const Rewrite breaks[] = {{"<br>", "</td><td></td><td>"}};
+    const QString original = QStringLiteral("((((((((((<td>1<br>2</td><td>3</td>");
+    const QString copy = rewrittenCopy(original, brackets);
+    RewrittenText text(original, brackets);
+    const qsizetype open = copy.indexOf(QLatin1String("<td>"));
+    const qsizetype close = copy.lastIndexOf(QLatin1String("</td>"));
+    ASSERT_GT(close, original.size());
+    RewrittenText piece = text.piece({open, close}, breaks);
+    EXPECT_EQ(piece.text({0, RewrittenText::kEnd}), rewrittenCopy(copy.mid(open, close - open), breaks));
+}
