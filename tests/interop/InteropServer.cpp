@@ -68,6 +68,12 @@ bool ServerProcess::start(const QString& program, const QStringList& args, const
     if (environment.contains(QStringLiteral("LD_LIBRARY_PATH")))
         libs += QLatin1Char(':') + environment.value(QStringLiteral("LD_LIBRARY_PATH"));
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libs);
+    // The servers and the scripts they run (INN's perl among them) speak in the C
+    // locale whatever the test's own is: a locale the machine lacks makes perl warn
+    // on its output, which would reach the client as the server's answer.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("LANGUAGE"));
     for (auto it = env.begin(); it != env.end(); ++it)
         environment.insert(it.key(), it.value());
     m_process->setProcessEnvironment(environment);
