@@ -81,7 +81,12 @@ QString FastPricesAddress()
 
 QString QuotePageAddress(const QString& symbol)
 {
-    return Sites::Address(quotePage().site, RequestFor(quotePage(), symbol).pathAndQuery);
+    return QuotePageAddress(symbol, SiteEndpoint::of(quotePage().site));
+}
+
+QString QuotePageAddress(const QString& symbol, const SiteEndpoint& site)
+{
+    return site.address(RequestFor(quotePage(), symbol).pathAndQuery);
 }
 
 void UpdateRun::UpdateFastPrices()
@@ -183,15 +188,15 @@ void UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
             const PageRequest request = RequestFor(page, SYM);
             const QString status = rs.OrigCaption + QString(page.statusGap, u' ') + request.status;
             m_transports.keepNextPage();  // parsed at once, from memory
-            m_transports.DownloadFile(Q, site.address(request.pathAndQuery), status);
+            m_transports.DownloadFile(Q, QuotePageAddress(SYM, site), status);
             DropUnwrittenPage(Q, m_transports.lastDownloadWritten(), true);
             DoEvents();
             // The row may hold another stock by now (a set switched or edited in the
             // set editor during the download): this page is not its quote.
             if (Stocks()[std::size_t(row)].Symbol != SYM)
                 return;
-            const QByteArray* page = m_transports.keptPage(Q);
-            Name = page ? m_quotes.ParseFetchedQuote(row, *page) : m_quotes.ParseQuote(row);
+            const QByteArray* fetched = m_transports.keptPage(Q);
+            Name = fetched ? m_quotes.ParseFetchedQuote(row, *fetched) : m_quotes.ParseQuote(row);
             DoEvents();
         }
         MarkStocksChanged();

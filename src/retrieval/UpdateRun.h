@@ -179,3 +179,5 @@ void ClearStockName(std::int16_t row);
 QString FastPricesAddress();
 // A quote page's address for one symbol: "/q?s=" + symbol in lower case + "&d=t".
 QString QuotePageAddress(const QString& symbol);
+// The same on a site's endpoint read once for a whole run (the fast update's loop).
+QString QuotePageAddress(const QString& symbol, const SiteEndpoint& site);
