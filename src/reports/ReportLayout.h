@@ -104,6 +104,14 @@ inline constexpr Rewrite kIncomeStatementRewrites[] = {{"\t", " "},
                                                        {"<th colspan=5>", "<th>"},
                                                        {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
 
+// The earnings pages as the reports and the summary sections even them out: line
+// breaks and TABs made blanks, tags in lower case; the title-case list for the
+// pages that also write "Tr".
+inline constexpr Rewrite kEarningsRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
+                                                {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+inline constexpr Rewrite kEarningsTitleCaseRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
+                                                         {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
+
 // The option code in a name's parentheses, blanks trimmed; "" without them.
 QString optionSymbol(const QString& name);
 QStringView optionSymbol(QStringView name);

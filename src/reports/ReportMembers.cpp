@@ -389,10 +389,6 @@ struct Earnings
 
 const char* const kEstimateValue = "<td align=\"center\"><FONT color=#484848>";
 
-constexpr Rewrite kEarningsRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
-                                         {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-constexpr Rewrite kEarningsTitleCaseRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
-                                                  {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
 constexpr Rewrite kBreakBeforeBracket[] = {{"(", "\r\n("}};
 
 QString buildEarnings(const QString& source, const Frame& frame, const Earnings& e)

@@ -714,10 +714,6 @@ QString buildPuts(RewrittenText& text, Progress&)
 constexpr Rewrite kStatementTags[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}};
 constexpr Rewrite kAbsRewrites[] = {
     {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""}, {"</font></font>", "</font>"}};
-constexpr Rewrite kEcRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"TD", "td"},
-                                   {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
-constexpr Rewrite kEstimateRewrites[] = {{"\n", " "},  {"\t", " "},  {"TR", "tr"}, {"Tr", "tr"},
-                                         {"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}};
 constexpr Rewrite kSplitRewrites[] = {{"TD", "td"}, {"Td", "td"},       {"TR", "tr"},
                                       {"Tr", "tr"}, {"Table", "table"}, {"TABLE", "table"}};
 constexpr Rewrite kBrokerRewrites[] = {{"\t", " "},    {"TABLE", "table"}, {"Table", "table"},    {"TR", "tr"},
@@ -733,10 +729,10 @@ constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
 
 const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
 const SectionParts IncomeStatementSection{kIncomeStatementRewrites, buildAIS, Missing::NoData, Missing::Empty};
-const SectionParts EarningsGrowthSection{kEstimateRewrites, buildEG, Missing::NoData, Missing::Empty};
-const SectionParts EarningsHistorySection{kEstimateRewrites, buildEH, Missing::NoData, Missing::Empty};
-const SectionParts EarningsEstimatesSection{kEstimateRewrites, buildEE, Missing::NoData, Missing::Empty};
-const SectionParts ConsensusTrendSection{kEcRewrites, buildEC, Missing::NoData, Missing::Empty};
+const SectionParts EarningsGrowthSection{kEarningsTitleCaseRewrites, buildEG, Missing::NoData, Missing::Empty};
+const SectionParts EarningsHistorySection{kEarningsTitleCaseRewrites, buildEH, Missing::NoData, Missing::Empty};
+const SectionParts EarningsEstimatesSection{kEarningsTitleCaseRewrites, buildEE, Missing::NoData, Missing::Empty};
+const SectionParts ConsensusTrendSection{kEarningsRewrites, buildEC, Missing::NoData, Missing::Empty};
 const SectionParts SplitsHistorySection{kSplitRewrites, buildSplit, Missing::Empty, Missing::SmallNoData};
 const SectionParts UpgradesHistorySection{kBrokerRewrites, buildUPH, Missing::SmallNoData, Missing::SmallNoData};
 const SectionParts DowngradesHistorySection{kBrokerRewrites, buildDNH, Missing::SmallNoData, Missing::SmallNoData};
