@@ -34,7 +34,8 @@ public:
     // start's, which this window replaces; it must outlive the window.
     void ShowFirstRun(SplashProgress& splash);
     // Waits (the splash stays up a little longer), closes the splash, fills the
-    // boxes and marks the first run done; then runs `then`. Timer driven.
+    // boxes and marks the first run done; then runs `then`. Timer driven: splash
+    // must outlive the window, as for ShowFirstRun.
     void init(SplashProgress& splash, std::function<void()> then = {});
 
     void Check1_Click();

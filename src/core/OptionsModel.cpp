@@ -6,6 +6,7 @@
 #include "core/UpdateChoices.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderIndex.h"
 #include "platform/Help.h"
 #include "platform/InputCodes.h"
 #include "platform/Runtime.h"
@@ -89,7 +90,7 @@ void deleteFilesIn(const QString& relative)
         return;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& f : files)
-        QFile::remove(dir.filePath(f));
+        RemoveFile(dir.filePath(f));
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(PortfolioViews, ColumnsAreAtLeastAsWideAsTheirTextsInTheFontInUse)
             }
         }
     }
-    // The texts the issue names, in the holdings view.
+    // A date and a long heading of the holdings view fit their columns.
     FG_Portfolio_All(shownViews);
     const QFontMetrics metrics(view.font());
     EXPECT_EQ(host.grid.TextMatrix(2, 1), "12/10/2024");
