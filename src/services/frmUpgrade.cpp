@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace {
 
@@ -78,16 +77,6 @@ frmUpgrade::frmUpgrade(OptionsHost& mainWindow, QWidget* parent)
 }
 
 frmUpgrade::~frmUpgrade() = default;
-
-frmUpgrade& frmUpgrade::Instance(OptionsHost& mainWindow)
-{
-    static QPointer<frmUpgrade> instance;
-    if (!instance) {
-        instance = new frmUpgrade(mainWindow);
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *instance;
-}
 
 void frmUpgrade::refresh()
 {

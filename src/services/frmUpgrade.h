@@ -23,8 +23,6 @@ public:
     explicit frmUpgrade(OptionsHost& mainWindow, QWidget* parent = nullptr);
     ~frmUpgrade() override;
 
-    static frmUpgrade& Instance(OptionsHost& mainWindow);
-
     FtpDownload& download() { return m_ftp; }
 
     void lblNav_Click(int Index);

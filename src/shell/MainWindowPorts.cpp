@@ -27,6 +27,8 @@ MainWindowPorts::~MainWindowPorts()
 {
     if (m_busyPointer)
         QApplication::restoreOverrideCursor();
+    // Its "Options" link reaches these ports: it does not outlive them.
+    delete m_upgrade;
 }
 
 // ---------------------------------------------------------------------------
@@ -290,9 +292,12 @@ void MainWindowPorts::showStockInTree(const QString& symbol)
 
 void MainWindowPorts::showUpgradeWindow()
 {
-    frmUpgrade& window = frmUpgrade::Instance(*this);
-    window.show();
-    window.raise();
+    if (!m_upgrade) {
+        m_upgrade = new frmUpgrade(*this);
+        m_upgrade->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_upgrade->show();
+    m_upgrade->raise();
 }
 
 void MainWindowPorts::redrawStockView(const QString& code)

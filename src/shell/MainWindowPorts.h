@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 
 #include "core/OptionsHost.h"
 #include "platform/TreeModel.h"
@@ -19,6 +20,8 @@ class frmMain;
 // news ticker's feeds. A
 // small adapter over the window's widgets and models, made with the window, so the
 // window class keeps its widgets, menus and layout.
+class frmUpgrade;
+
 class MainWindowPorts final : public MainWindowPort,
                               public UpdateRunPort,
                               public OptionsHost,
@@ -90,6 +93,8 @@ private:
 
     frmMain& m_main;
     RunState m_runState;
+    // The Upgrade window, one at a time, made over these ports and gone with them.
+    QPointer<frmUpgrade> m_upgrade;
     // Each stock symbol to the first stock node showing it (by key), built in one walk
     // over the tree and built again when the tree's nodes changed.
     QHash<QString, QString> m_stockNodeKeys;
