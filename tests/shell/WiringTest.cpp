@@ -15,6 +15,7 @@
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
 #include "platform/WindowPlacement.h"
+#include "services/frmUpgrade.h"
 #include "sheets/MainGridEvents.h"
 #include "sheets/ViewEntries.h"
 #include "sheets/ViewRunner.h"
@@ -260,6 +261,35 @@ TEST_F(WiringTest, TheWindowShowsItsViewsZoomsAndReportsThroughWhatItWasHanded)
     zoom->mnuEx_Click(0);
     zoom->mnuEx_Click(1);
     EXPECT_EQ(reports.calls, QStringList({"HTML Current S01 main", "Export 1", "HTML Current S01 zoom", "Export 0"}));
+}
+
+// The Upgrade window belongs to the main window that opened it: one at a time, and
+// gone with that window, so its "Options" link never reaches a window that is gone.
+static QList<frmUpgrade*> upgradeWindows()
+{
+    QList<frmUpgrade*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<frmUpgrade*>(w))
+            found << window;
+    return found;
+}
+
+TEST_F(WiringTest, TheUpgradeWindowIsTheOpeningWindowsOneAndGoesWithIt)
+{
+    frmMain& f = loaded();
+    f.ports().showUpgradeWindow();
+    f.ports().showUpgradeWindow();
+    const QList<frmUpgrade*> open = upgradeWindows();
+    ASSERT_EQ(open.size(), 1);
+    QPointer<frmUpgrade> first = open.front();
+    EXPECT_TRUE(first->isVisible());
+
+    form.reset();
+    EXPECT_TRUE(first.isNull());
+    frmMain& second = loaded();
+    second.ports().showUpgradeWindow();
+    ASSERT_EQ(upgradeWindows().size(), 1);
+    EXPECT_TRUE(upgradeWindows().front()->isVisible());
 }
 
 TEST_F(WiringTest, SettingOpensTheOptionsWindowAtItsPage)
