@@ -77,16 +77,24 @@ const View* FindView(const QString& viewCode)
     return nullptr;
 }
 
-namespace {
-
-bool isNumber(const QString& text)
+bool IsKeyNumber(const QString& text)
 {
     bool ok = false;
     text.toInt(&ok);
     return ok && !text.isEmpty();
 }
 
-}  // namespace
+bool NamesWithKey(const View& v, const QString& viewCode, QString* key)
+{
+    if (v.viewCode == ViewCodeRule::Code || !viewCode.startsWith(v.code) || viewCode.size() == v.code.size())
+        return false;
+    const QString rest = viewCode.mid(v.code.size());
+    if (v.viewCode == ViewCodeRule::CodeAndKey && !IsKeyNumber(rest))
+        return false;
+    if (key)
+        *key = v.viewCode == ViewCodeRule::Key ? viewCode : rest;
+    return true;
+}
 
 const View* FindViewFor(const QString& viewCode, QString* key)
 {
@@ -96,16 +104,9 @@ const View* FindViewFor(const QString& viewCode, QString* key)
         return v;
     }
     for (const PageKind& kind : Catalogue())
-        for (const View& v : kind.views) {
-            if (v.viewCode == ViewCodeRule::Code || !viewCode.startsWith(v.code) || viewCode.size() == v.code.size())
-                continue;
-            const QString rest = viewCode.mid(v.code.size());
-            if (v.viewCode == ViewCodeRule::CodeAndKey && !isNumber(rest))
-                continue;
-            if (key)
-                *key = v.viewCode == ViewCodeRule::Key ? viewCode : rest;
-            return &v;
-        }
+        for (const View& v : kind.views)
+            if (NamesWithKey(v, viewCode, key))
+                return &v;
     return nullptr;
 }
 

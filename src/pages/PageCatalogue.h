@@ -37,6 +37,13 @@ const View* FindView(const QString& viewCode);
 // code rule is its code alone (key ""); "M_BRP1" is M_BRP with key "1" (a number
 // must follow); "F_Conv" is F_ with key "F_Conv". Codes compare with case.
 const View* FindViewFor(const QString& viewCode, QString* key = nullptr);
+// Whether a view of the code-and-key or key rule names viewCode, as FindViewFor reads
+// it (its code and then a key; a number for the code-and-key rule), and that key. A
+// view of the code rule names nothing here: it is found by its code alone.
+bool NamesWithKey(const View& view, const QString& viewCode, QString* key = nullptr);
+// A key that is a whole number ("3", not "" or "3a"): a page of a view's list, or
+// the number after a view code that carries its key.
+bool IsKeyNumber(const QString& text);
 // What CurrentView holds while the view is shown with key: the inverse of FindViewFor.
 QString ViewCodeFor(const View& view, const QString& key);
 // The download of update box item, and the member of a listed kind that it fetches.

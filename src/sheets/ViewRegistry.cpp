@@ -68,16 +68,8 @@ const ViewRow* ViewRegistry::findFor(const QString& viewCode, QString* key) cons
             key->clear();
         return row;
     }
-    for (const ViewRow& row : m_rows) {
-        const pages::View& v = *row.view;
-        if (v.viewCode == ViewCodeRule::Code || !viewCode.startsWith(v.code) || viewCode.size() == v.code.size())
-            continue;
-        const QString rest = viewCode.mid(v.code.size());
-        if (v.viewCode == ViewCodeRule::CodeAndKey && !IsKeyNumber(rest))
-            continue;
-        if (key)
-            *key = v.viewCode == ViewCodeRule::Key ? viewCode : rest;
-        return &row;
-    }
+    for (const ViewRow& row : m_rows)
+        if (pages::NamesWithKey(*row.view, viewCode, key))
+            return &row;
     return nullptr;
 }

@@ -2,13 +2,6 @@
 
 #include "stockdata/EntryRules.h"
 
-bool IsKeyNumber(const QString& text)
-{
-    bool ok = false;
-    text.toInt(&ok);
-    return ok && !text.isEmpty();
-}
-
 QString PageFor(const pages::View& view, const QString& key, const QString& symbol)
 {
     const QStringList& cachePages = view.cachePages;
@@ -24,7 +17,7 @@ QString PageFor(const pages::View& view, const QString& key, const QString& symb
         return cachePages.first();
     if (cachePages.contains(key))
         return key;
-    if (IsKeyNumber(key)) {
+    if (pages::IsKeyNumber(key)) {
         const int index = key.toInt();
         return index >= 0 && index < cachePages.size() ? cachePages.at(index) : QString();
     }

@@ -10,7 +10,3 @@
 // page whatever the key; else a key naming one of the pages is that page and a
 // number picks that page of the list. "" when nothing fits.
 QString PageFor(const pages::View& view, const QString& key, const QString& symbol);
-
-// A key that is a whole number ("3", not "" or "3a"): a page of a view's list, or
-// the number after a view code that carries its key.
-bool IsKeyNumber(const QString& text);
