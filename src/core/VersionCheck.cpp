@@ -121,6 +121,15 @@ bool binaryByte(uchar b, bool last)
     return !(b == 0x1a && last);
 }
 
+// A header value as the message names it: on one line (a lone CR inside the value is
+// no line end to the reader), fit to show.
+QString shownValue(const QByteArray& value)
+{
+    QString text = fromCp1252(value);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return ShownServerText(text, 80);
+}
+
 }  // namespace
 
 QString VersionCheck::Unreadable(const QByteArray& reply)
@@ -159,14 +168,13 @@ QString VersionCheck::Unreadable(const QByteArray& reply)
     }
     if (reader.failed() == HttpReply::Fault::Encoded)
         return QStringLiteral("is compressed (") +
-               ShownServerText(fromCp1252(contentCoding.isEmpty() ? transferCoding : contentCoding), 80) +
-               QLatin1Char(')');
+               shownValue(contentCoding.isEmpty() ? transferCoding : contentCoding) + QLatin1Char(')');
     if (body.startsWith("\x1f\x8b"))
         return QStringLiteral("is compressed (gzip)");
     const qsizetype semicolon = type.indexOf(';');
     const QByteArray mediaType = (semicolon < 0 ? type : type.left(semicolon)).trimmed().toLower();
     if (!type.isEmpty() && !mediaType.startsWith("text/"))
-        return QStringLiteral("is not text (Content-Type: ") + ShownServerText(fromCp1252(type), 80) + QLatin1Char(')');
+        return QStringLiteral("is not text (Content-Type: ") + shownValue(type) + QLatin1Char(')');
     for (qsizetype i = 0; i < body.size(); ++i)
         if (binaryByte(uchar(body[i]), i + 1 == body.size()))
             return QStringLiteral("holds binary bytes, not text");

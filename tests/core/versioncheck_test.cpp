@@ -168,6 +168,35 @@ TEST_F(VersionCheckTest, ACompressedBinaryOrNonTextReplyIsNotReadAsTheLastVersio
     });
 }
 
+TEST(VersionReply, WhyAReplyCannotBeReadIsOneLine)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        const char* reason;  // "" for a reply of text
+    } cases[] = {
+        {"a coding with the transfer's chunks",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
+         "is compressed (gzip, chunked)"},
+        {"chunks alone", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n", ""},
+        {"a coding named by the interim reply only",
+         "HTTP/1.1 100 Continue\r\nContent-Encoding: gzip\r\n\r\nHTTP/1.0 200 OK\r\n\r\nNew version Available", ""},
+        {"a lone CR inside the type", "HTTP/1.0 200 OK\r\nContent-Type: image/\rpng\r\n\r\nx",
+         "is not text (Content-Type: image/ png)"},
+        {"bare LF line ends", "HTTP/1.0 200 OK\nContent-Type: image/gif\n\nGIF89a",
+         "is not text (Content-Type: image/gif)"},
+        {"a head cut short", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", ""},
+        {"a NUL in the text", QByteArray("New version\0Available", 21), "holds binary bytes, not text"},
+        {"SUB before the end", "New version\x1a Available", "holds binary bytes, not text"},
+        {"Windows-1252 and UTF-8 text", "Version 5.5 \xe9t\xe9 \xc3\xa9\r\n\tNew version Available\f\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VersionCheck::Unreadable(c.reply), QString::fromLatin1(c.reason));
+    }
+}
+
 TEST_F(VersionCheckTest, AStaleFileNeverOffersTheUpgrade)
 {
     // An earlier reply with the marker lies in the folder; this check gets no reply.
