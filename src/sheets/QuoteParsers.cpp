@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -67,27 +68,57 @@ void storeIfAny(QString& field, const QString& value)
         field = value;
 }
 
+// What the quote service and the quote page write where they have no figure.
+bool notAvailable(const QString& text)
+{
+    return text == QLatin1String("N/A");
+}
+
 // The quote service's "no such quote": a symbol it does not know comes back with
 // "N/A" for its date (and a last price of 0.00).
 bool isNoQuote(const QStringList& fields)
 {
-    const QLatin1String na("N/A");
-    return (fields.size() >= 2 && fields.at(1) == na) || (fields.size() >= 3 && fields.at(2) == na);
+    return (fields.size() >= 2 && notAvailable(fields.at(1))) || (fields.size() >= 3 && notAvailable(fields.at(2)));
+}
+
+// A price or a change as a number; one written as a fraction is read as Last Sale
+// reads it (FormatP): "27 1/2" is 27.5, "+1/4" 0.25. Nothing for a text that is no
+// number ("N/A").
+std::optional<double> priceValue(const QString& text)
+{
+    QString number = text;
+    if (text.contains(u'/')) {
+        // FormatP makes "0" of a text that does not end in a digit, and takes the blank
+        // out of "+ 1/4" in its argument: it is given a copy.
+        const QChar last = text.back();
+        if (last < u'0' || last > u'9')
+            return std::nullopt;
+        QString copy = text;
+        number = FormatP(copy, true);
+    }
+    if (!rt::IsNumeric(number))
+        return std::nullopt;
+    const double value = rt::CDbl(number);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // The percentage the quote page shows beside the change: the change over the price
-// before it (last - change), signed, two decimals, "+1.07%". Empty when either text is
-// no number or there was no price before.
+// before it (last - change), signed, two decimals, "+1.07%". Prices and changes may be
+// written as fractions. Empty when either text is no number or there was no price
+// before.
 QString percentChange(const QString& change, const QString& last)
 {
     try {
-        if (!rt::IsNumeric(change) || !rt::IsNumeric(last))
+        const std::optional<double> delta = priceValue(change);
+        const std::optional<double> price = priceValue(last);
+        if (!delta || !price)
             return QString();
-        const double delta = rt::CDbl(change);
-        const double before = rt::CDbl(last) - delta;
-        if (before == 0 || !std::isfinite(delta) || !std::isfinite(before))
+        const double before = *price - *delta;
+        if (before == 0 || !std::isfinite(before))
             return QString();
-        const double percent = delta / before * 100.0;
+        const double percent = *delta / before * 100.0;
         if (!std::isfinite(percent))
             return QString();
         const QString digits = rt::Format(std::abs(percent), QStringLiteral("0.00"));

@@ -203,6 +203,56 @@ TEST_F(QuoteParsers, PercentChangeWhereItCannotBeWorkedOut)
     }
 }
 
+// Prices and changes written as fractions read as the "Last Sale" column reads them:
+// "27 1/2" is 27.50, "+1/4" is +0.25.
+TEST_F(QuoteParsers, PercentChangeOfFractions)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray last, change;
+        QString percent;
+    };
+    const Case cases[] = {
+        {"fractional price", "27 1/2", "+0.50", "+1.85%"},
+        {"fractional change", "10.50", "+1/4", "+2.44%"},
+        {"both, falling", "27 1/2", "-1/4", "-0.90%"},
+        {"a fraction alone", "1/2", "+1/8", "+33.33%"},
+        {"a blank after the sign", "10", "- 1/4", "-2.44%"},
+        {"no price", "", "+1/4", ""},
+        {"no change", "27 1/2", "N/A", ""},
+        {"a fraction that is none", "27 1/0", "+1/4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stocks()[0] = stale();
+        StockCount() = 1;
+        writeFile(kCsv, "\"A\"," + c.last + ",\"d\",\"t\"," + c.change + ",1,1,1,5\r\n");
+        LoadQuotesCsv();
+        EXPECT_EQ(Stocks()[0].PctChange, c.percent);
+        // The texts stay as the service wrote them.
+        EXPECT_EQ(Stocks()[0].LastPrice, QString::fromLatin1(c.last));
+        EXPECT_EQ(Stocks()[0].Change, QString::fromLatin1(c.change));
+    }
+
+    // In the grid, with prices shown as decimals: "Last Sale" and "% Change" agree.
+    Stocks()[0] = withSymbol(QStringLiteral("A"));
+    Stocks()[0].CompanyName = QStringLiteral("A Corp");
+    writeFile(kCsv, "\"A\",27 1/2,\"d\",\"t\",+1/2,27,28,27,5\r\n");
+    LoadQuotesCsv();
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = 1;
+    ctx.fractions = true;
+    FlexGrid grid;
+    BuildCurrentQuotes(ctx, grid);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 2), "27.50");   // "Last Sale"
+    EXPECT_EQ(grid.TextMatrix(2, 3), "0.50");    // "Change"
+    EXPECT_EQ(grid.TextMatrix(2, 4), "+1.85%");  // "% Change": 0.50 over 27.00
+    EXPECT_EQ(grid.cellFormat(2, 0).picture, "UP");
+}
+
 TEST_F(QuoteParsers, MissingQuotesFileChangesNothing)
 {
     Stocks()[0] = stale();
