@@ -211,11 +211,13 @@ void LoadQuotesCsv()
     QCoreApplication::processEvents();
 }
 
-QString ParseQuote(int row)
+QString ParseQuote(int row, bool* quoted)
 {
+    if (quoted)
+        *quoted = true;
     if (row < 0 || row >= kStockRows)
         return QString();
-    return ParseQuotePage(row, ReadBytes(QuotePagePath()));
+    return ParseQuotePage(row, ReadBytes(QuotePagePath()), quoted);
 }
 
 JoinedPage QuotePageText(QByteArrayView bytes)
@@ -227,9 +229,14 @@ JoinedPage QuotePageText(QByteArrayView bytes)
                       {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags});
 }
 
-QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
+QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
 {
+    // The labels are read into a copy: a page that has no quote for the stock leaves
+    // its row as it was.
+    StockRec rec = stored;
     QString result;
+    bool noQuote = false;
+    bool tradedToday = false;
     try {
         // Position of the marker found last: the next label is searched from here.
         // A label that is missing stores nothing and leaves it where it was.
@@ -270,20 +277,29 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
             result = rec.CompanyName;
         }
 
-        // "Last Trade" shows the time, a middle dot and the price.
+        // "Last Trade" shows the time, a middle dot and the price. A halted or unknown
+        // symbol's page shows "N/A" there (for either, or alone without the dot): it
+        // has no quote, and the stock keeps its figures and its alert mark.
         int dot = 0;
         if (span(p, "Last", "&#183;", s, e)) {
             const QString time = cleaned(s, e);
+            noQuote = notAvailable(time);
             if (!time.isEmpty()) {
                 rec.LastTradeTime = time;
                 // A trade of the day shows its time alone: the page was fetched just now,
                 // so today is the day of that time.
-                programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();
+                tradedToday = true;
             }
             dot = e;
+        } else if (s > 0) {
+            const int cellEnd = find(s, "</td>");
+            noQuote = cellEnd > 0 && notAvailable(cleaned(s, cellEnd));
         }
-        if (dot > 0 && span(dot, "&#183;", "</td>", s, e))
-            storeIfAny(rec.LastPrice, cleaned(s, e));
+        if (dot > 0 && span(dot, "&#183;", "</td>", s, e)) {
+            const QString price = cleaned(s, e);
+            noQuote = noQuote || notAvailable(price);
+            storeIfAny(rec.LastPrice, price);
+        }
 
         // "Change" shows the change in price and the percentage in brackets.
         int bracket = 0;
@@ -340,11 +356,21 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
         // Whatever was stored before the failure stays, and the name found goes back.
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }
+    if (quoted)
+        *quoted = !noQuote;
+    // Without a quote the row stays whole; the grid still finds it by its name.
+    if (noQuote)
+        return stored.CompanyName;
+    stored = rec;
+    if (tradedToday)
+        programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();
     return result;
 }
 
-QString ParseQuotePage(int row, QByteArrayView bytes)
+QString ParseQuotePage(int row, QByteArrayView bytes, bool* quoted)
 {
+    if (quoted)
+        *quoted = true;
     if (row < 0 || row >= kStockRows)
         return QString();
     QString result;
@@ -353,7 +379,7 @@ QString ParseQuotePage(int row, QByteArrayView bytes)
         QCoreApplication::processEvents();
         if (page.isEmpty())
             return QString();
-        result = ReadQuoteFields(page, Stocks()[row]);
+        result = ReadQuoteFields(page, Stocks()[row], quoted);
     } catch (...) {
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }

@@ -352,6 +352,84 @@ TEST_F(QuoteParsers, QuotePageFillsEveryField)
     EXPECT_EQ(Stocks()[2], StockRec());
 }
 
+// A halted or unknown symbol's quote page answers "N/A": the stock keeps every figure
+// and its alert mark, and the parser says it had no quote. A page whose quote is there
+// keeps its other "N/A" texts (a P/E of a loss).
+TEST_F(QuoteParsers, AQuotePageWithoutAQuoteKeepsTheRow)
+{
+    const QString page = QString::fromLatin1(fixture("quote_page_na.htm"));
+    struct Case
+    {
+        const char* name;
+        QString from, to;  // one change to the fixture page
+    };
+    const Case cases[] = {
+        {"every figure N/A", "", ""},
+        {"the price alone N/A", "N/A &#183;", "4:01PM &#183;"},
+        {"the time alone N/A", "<b>N/A</b></td>", "<b>27.90</b></td>"},
+        {"N/A without the dot", "N/A &#183; <b>N/A</b>", "N/A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString changed = page;
+        if (!c.from.isEmpty()) {
+            ASSERT_TRUE(changed.contains(c.from));
+            changed.replace(c.from, c.to);
+        }
+        writeFile(kQuotePage, changed.toLatin1());
+        Stocks()[0] = stale();
+        Stocks()[0].CompanyName = QStringLiteral("Halted Example Corp");
+        const StockRec before = Stocks()[0];
+        programState().QuoteDays.clear();
+        bool quoted = true;
+        EXPECT_EQ(ParseQuote(0, &quoted), "Halted Example Corp");
+        EXPECT_FALSE(quoted);
+        EXPECT_EQ(Stocks()[0], before);
+        EXPECT_TRUE(programState().QuoteDays.empty());
+    }
+
+    // A quote with "N/A" for the P/E is a quote.
+    QString loss = QString::fromLatin1(fixture("quote_page.htm"));
+    loss.replace(QStringLiteral("P/E<br>19.43"), QStringLiteral("P/E<br>N/A"));
+    writeFile(kQuotePage, loss.toLatin1());
+    Stocks()[0] = stale();
+    bool quoted = false;
+    EXPECT_EQ(ParseQuote(0, &quoted), "International Business Machines Corp & Co");
+    EXPECT_TRUE(quoted);
+    EXPECT_EQ(Stocks()[0].LastPrice, "84.50");
+    EXPECT_EQ(Stocks()[0].PERatio, "N/A");
+}
+
+// The stock whose page had no quote, as the quotes grid shows it after the update:
+// its figures and its alert mark as before.
+TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
+{
+    StockRec halted = withSymbol(QStringLiteral("HLTX"));
+    halted.CompanyName = QStringLiteral("Halted Example Corp");
+    halted.LastPrice = QStringLiteral("27.90");
+    halted.Change = QStringLiteral("-0.45");
+    halted.PctChange = QStringLiteral("-1.59%");
+    halted.Volume = QStringLiteral("1,000,000");
+    halted.TargetLow = 30;  // under its low alert
+    Stocks()[0] = halted;
+    StockCount() = 1;
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = 1;
+    FlexGrid before;
+    BuildCurrentQuotes(ctx, before);
+
+    writeFile(kQuotePage, fixture("quote_page_na.htm"));
+    ParseQuote(0);
+    FlexGrid after;
+    BuildCurrentQuotes(ctx, after);
+    ASSERT_EQ(after.Rows(), 3);
+    for (int c = 0; c < after.Cols(); ++c)
+        EXPECT_EQ(after.TextMatrix(2, c), before.TextMatrix(2, c)) << c;
+    EXPECT_EQ(after.TextMatrix(2, 2), "27.90");
+    EXPECT_EQ(after.cellFormat(2, 0).picture, "LOW");
+}
+
 TEST_F(QuoteParsers, MissingQuotePageChangesNothing)
 {
     Stocks()[0] = stale();
