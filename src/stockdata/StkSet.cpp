@@ -1,6 +1,7 @@
 #include "stockdata/StkSet.h"
 
 #include "core/WindowEffects.h"
+#include "stockdata/EditorWindowWidgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -193,6 +194,12 @@ StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(set
         alerts->addWidget(m_alert[i], 1 + i, 1);
         connect(m_alert[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
             m_editor.setAlert(i, text);
+            after();
+        });
+        CheckWhenLeft(m_alert[i], [this, i] {
+            if (m_closing)
+                return;
+            m_editor.leaveAlert(i);
             after();
         });
     }
