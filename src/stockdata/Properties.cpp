@@ -192,11 +192,14 @@ void Properties::refreshTargets()
             m_target[i]->setText(text);
         }
     }
-    // A box to put right gets the focus with its text as typed, the cursor where it was.
+    // A box to put right gets the focus with its text as typed, the cursor where it was;
+    // the box the user was leaving for shows no selection of its own.
     const int focus = m_card->focusBox();
     m_card->clearFocusRequest();
-    if (focus >= 0)
+    if (focus >= 0) {
+        m_target[1 - focus]->deselect();
         m_target[focus]->setFocus();
+    }
 }
 
 void Properties::showArrow()

@@ -289,10 +289,14 @@ void StkSet::refresh()
 void StkSet::after()
 {
     refresh();
+    // A box to put right gets the focus with its text as typed; the box the user was
+    // leaving for shows no selection of its own.
     const int focus = m_editor.focusAlert();
     m_editor.clearFocusRequest();
-    if (focus >= 0)
+    if (focus >= 0) {
+        m_alert[1 - focus]->deselect();
         m_alert[focus]->setFocus();
+    }
     if (m_editor.closed() && !m_closing) {
         rollClosed();
         QDialog::accept();
