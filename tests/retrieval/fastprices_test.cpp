@@ -414,11 +414,7 @@ TEST_F(FastPricesTest, FastUpdateWorksOutThePercentageOfFractions)
 {
     useProgramServices();
     setStocks({"IBM", "MSFT", "AOL"});
-    server->setReply(QStringLiteral("/d/quotes.csv"),
-                     "\"IBM\",27 1/2,\"3/8/2002\",\"4:01pm\",+0.50,27,28,27,5412300\r\n"
-                     "\"MSFT\",10.50,\"3/8/2002\",\"4:01pm\",+1/4,10,11,10,876\r\n"
-                     "\"AOL\",27 1/2,\"3/8/2002\",\"4:01pm\",-1/4,27,28,27,900\r\n",
-                     200, "text/plain");
+    server->setReply(QStringLiteral("/d/quotes.csv"), fixture("sheets/quotes_csv_fractions.txt"), 200, "text/plain");
     run->UpdateFastPrices();
     EXPECT_EQ(Stocks()[0].PctChange, "+1.85%");
     EXPECT_EQ(Stocks()[1].PctChange, "+2.44%");
