@@ -264,35 +264,56 @@ qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizet
 {
     if (from < 0 || from > text.size())
         return -1;
-    // One character of the name against the text at j: as it stands, or as the entity
-    // there stands for it (a no-break space written as an entity for a blank).
-    const auto step = [&](qsizetype j, QChar wanted) -> qsizetype {
-        const QChar c = text.at(j);
-        if (c == QLatin1Char('&')) {
-            const auto [decoded, length] = decodedEntity(text, j);
-            if (length > 0)
-                return decoded == wanted.unicode() || (decoded == kNoBreakSpace && wanted == QLatin1Char(' ')) ? length
-                                                                                                               : 0;
-        }
-        return c == wanted ? 1 : 0;
-    };
     const qsizetype n = text.size();
-    for (qsizetype i = from; i <= n; ++i) {
+    const qsizetype m = name.size();
+    // The length in text of the name at i, each character as it stands or as the
+    // entity there stands for it (a no-break space written as an entity for a
+    // blank); -1 when the name does not stand at i.
+    const auto matchLength = [&](qsizetype i) -> qsizetype {
         qsizetype j = i;
-        qsizetype k = 0;
-        for (; k < name.size() && j < n; ++k) {
-            const qsizetype taken = step(j, name.at(k));
+        for (qsizetype k = 0; k < m; ++k) {
+            if (j >= n)
+                return -1;
+            const QChar wanted = name.at(k);
+            const QChar c = text.at(j);
+            qsizetype taken = c == wanted ? 1 : 0;
+            if (c == QLatin1Char('&')) {
+                const auto [decoded, length] = decodedEntity(text, j);
+                if (length > 0)
+                    taken = decoded == wanted.unicode() || (decoded == kNoBreakSpace && wanted == QLatin1Char(' '))
+                                ? length
+                                : 0;
+            }
             if (taken == 0)
-                break;
+                return -1;
             j += taken;
         }
-        if (k == name.size()) {
-            if (end)
-                *end = j;
-            return i;
+        return j - i;
+    };
+    // The first match as written, by the fast search (a text whose "&" reads as an
+    // entity there is no such match); then one that writes a character as an entity:
+    // its first "&" lies fewer than m characters after where it starts, so only the
+    // starts just before each "&" (and before the match as written) are tried.
+    qsizetype best = IndexOfText(text, name, from);
+    while (best >= 0 && matchLength(best) < 0)
+        best = IndexOfText(text, name, best + 1);
+    qsizetype tried = from;
+    // An "&" is looked for only before the match as written.
+    const auto nextAmp = [&](qsizetype at) {
+        return (best < 0 ? text : text.first(best)).indexOf(QLatin1Char('&'), at);
+    };
+    for (qsizetype amp = nextAmp(from); amp >= 0; amp = nextAmp(amp + 1)) {
+        for (qsizetype i = std::max(tried, amp - m + 1); i <= amp && (best < 0 || i < best); ++i) {
+            if (matchLength(i) >= 0) {
+                best = i;
+                break;
+            }
         }
+        tried = std::max(tried, amp + 1);
     }
-    return -1;
+    if (best >= 0 && end)
+        *end = best + matchLength(best);
+    return best;
 }
 
 int FindText(int start, const QString& text, const QString& marker, Positions positions)
