@@ -77,6 +77,36 @@ TEST(LowSpeedRule, MessageNamesTheRateAndTheLimit)
     EXPECT_FALSE(rule.tooSlow(100000));
 }
 
+TEST(LowSpeedRule, MessageSaysARateUnderOneByteASecondAsSuch)
+{
+    // A peer sending a byte a second: over the window whose oldest slot has just come
+    // round again it averages a little under one, which must not read as 0.
+    const struct
+    {
+        const char* what;
+        qint64 everyMs;  // a byte each
+        qint64 judgedAtMs;
+        const char* rate;
+    } cases[] = {
+        {"a byte every second, just after a slot was emptied", 1000, 60500, "under 1 byte"},
+        {"a byte every second, at the slot's start", 1000, 60000, "1 byte"},
+        {"a byte every ten seconds", 10000, 61000, "under 1 byte"},
+        {"two bytes a second", 500, 60000, "2 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LowSpeedRule rule({1024, 60000});
+        rule.start(0);
+        for (qint64 t = 0; t < c.judgedAtMs; t += c.everyMs)
+            rule.received(1, t);
+        ASSERT_TRUE(rule.tooSlow(c.judgedAtMs));
+        EXPECT_EQ(rule.message(c.judgedAtMs), QStringLiteral("The transfer was stopped: it averaged ") +
+                                                  QLatin1String(c.rate) +
+                                                  QStringLiteral(" a second over the last 60 seconds "
+                                                                 "(at least 1024 are needed)."));
+    }
+}
+
 TEST(LowSpeedWatch, FiresOnceForATrickleAndNeverWhenStopped)
 {
     LowSpeedWatch watch({1000, 400});
