@@ -349,7 +349,8 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
 
 QString Reader::statusLine() const
 {
-    return ShownServerText(QString::fromLatin1(m_statusLine), 120);
+    // One line, whatever CR it held.
+    return ShownServerText(QString::fromLatin1(m_statusLine), 120).replace(u'\n', u' ');
 }
 
 qint64 Reader::replyEnd() const
