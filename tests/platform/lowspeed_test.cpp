@@ -84,20 +84,22 @@ TEST(LowSpeedRule, MessageSaysARateUnderOneByteASecondAsSuch)
     const struct
     {
         const char* what;
-        qint64 everyMs;  // a byte each
+        qint64 firstMs;  // the first byte
+        qint64 everyMs;  // then a byte each
         qint64 judgedAtMs;
         const char* rate;
     } cases[] = {
-        {"a byte every second, just after a slot was emptied", 1000, 60500, "under 1 byte"},
-        {"a byte every second, at the slot's start", 1000, 60000, "1 byte"},
-        {"a byte every ten seconds", 10000, 61000, "under 1 byte"},
-        {"two bytes a second", 500, 60000, "2 bytes"},
+        // 59 bytes over the 59.998 seconds the window covers.
+        {"a byte every second, just before the next", 999, 1000, 62998, "under 1 byte"},
+        {"a byte every second, at a slot's start", 0, 1000, 60000, "1 byte"},
+        {"a byte every ten seconds", 0, 10000, 61000, "under 1 byte"},
+        {"two bytes a second", 0, 500, 60000, "2 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LowSpeedRule rule({1024, 60000});
         rule.start(0);
-        for (qint64 t = 0; t < c.judgedAtMs; t += c.everyMs)
+        for (qint64 t = c.firstMs; t < c.judgedAtMs; t += c.everyMs)
             rule.received(1, t);
         ASSERT_TRUE(rule.tooSlow(c.judgedAtMs));
         EXPECT_EQ(rule.message(c.judgedAtMs), QStringLiteral("The transfer was stopped: it averaged ") +
