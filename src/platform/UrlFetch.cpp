@@ -317,6 +317,11 @@ void UrlFetch::request(const QUrl& url)
     // address, https asks it for a tunnel first (onProxyConnected).
     const bool httpProxy = isHttpProxy(proxy);
     m_proxyHop = httpProxy ? proxy.hostName() + u':' + QString::number(proxy.port()) : QString();
+    // A proxy of the system's settings may come with a user and password for the tunnel.
+    m_proxyAuthorization =
+        httpProxy && !proxy.user().isEmpty()
+            ? "Proxy-Authorization: Basic " + (proxy.user() + u':' + proxy.password()).toUtf8().toBase64() + "\r\n"
+            : QByteArray();
     m_plainToProxy = httpProxy && !tls;
     m_hopConnected = false;
     m_tunnelPending = false;
@@ -387,7 +392,8 @@ void UrlFetch::onProxyConnected()
     armTimer();
     m_tunnelPending = true;
     const QByteArray target = authorityOf(m_url.host(), m_url.port(defaultPort(m_url)));
-    m_socket->write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\nUser-Agent: Mozilla/5.0\r\n\r\n");
+    m_socket->write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\nUser-Agent: Mozilla/5.0\r\n" +
+                    m_proxyAuthorization + "\r\n");
 }
 
 // The proxy's answer to the CONNECT, a line at a time: what follows its blank line is

@@ -226,6 +226,7 @@ private:
     bool m_hopConnected = false;   // the connection to the server or the proxy stands
     bool m_tunnelPending = false;  // a CONNECT has gone out and its answer is not read yet
     QByteArray m_tunnelAnswer;
+    QByteArray m_proxyAuthorization;  // the CONNECT's credentials line, when the proxy has any
     bool m_failedAtProxy = false;
     QList<QUrl> m_chain;  // the addresses this fetch asked, the first one first
 };

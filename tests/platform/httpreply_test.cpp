@@ -212,13 +212,14 @@ TEST(HttpReply, TheStatusLineIsKeptToShowAndAViaLineMarksAReplyPassedOn)
         const char* statusLine;
         bool relayed;
     } cases[] = {
-        {"a proxy's own refusal", "HTTP/1.0 403 Filtered\r\nServer: tinyproxy/1.11.1\r\n\r\nno", "HTTP/1.0 403 Filtered",
-         false},
+        {"a proxy's own refusal", "HTTP/1.0 403 Filtered\r\nServer: tinyproxy/1.11.1\r\n\r\nno",
+         "HTTP/1.0 403 Filtered", false},
         {"passed on", "HTTP/1.1 403 Forbidden\r\nVia: 1.1 proxy (tinyproxy/1.11.1)\r\n\r\nno", "HTTP/1.1 403 Forbidden",
          true},
-        {"a Via line in other letter case", "HTTP/1.1 404 Not Found\r\nVIA: 1.0 cache\r\n\r\n", "HTTP/1.1 404 Not Found",
-         true},
-        {"after an interim reply", "HTTP/1.1 100 Continue\r\nVia: 1.1 a\r\n\r\nHTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
+        {"a Via line in other letter case", "HTTP/1.1 404 Not Found\r\nVIA: 1.0 cache\r\n\r\n",
+         "HTTP/1.1 404 Not Found", true},
+        {"after an interim reply",
+         "HTTP/1.1 100 Continue\r\nVia: 1.1 a\r\n\r\nHTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
          "HTTP/1.1 407 Proxy Authentication Required", false},
         {"control characters and a lone CR", "HTTP/1.1 403 Go\x01 a\rway\r\n\r\n", "HTTP/1.1 403 Go? a way", false},
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "", false},
