@@ -9,6 +9,8 @@
 
 #include "platform/UrlFetch.h"
 
+#include <QNetworkProxy>
+
 #include <gtest/gtest.h>
 
 using Outcome = UrlFetch::Outcome;
@@ -143,6 +145,31 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
                                                    " HTTP/1.1\r\nHost: " + tunnel.toLatin1() + "\r\n"))
             << proxy.lastRequest().constData();
     }
+}
+
+TEST_F(UrlFetchTls, AProxyOfTheSystemsSettingsGetsItsCredentialsOnTheTunnel)
+{
+    using Server = test::LoopbackHttpServer;
+    Server proxy;
+    proxy.setDefaultRoute({Server::Behaviour::Reply, Server::httpReply("", 407)});
+    // The system's settings, as a factory gives them.
+    struct SystemSettings : QNetworkProxyFactory
+    {
+        QNetworkProxy proxy;
+        QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override { return {proxy}; }
+    };
+    auto* settings = new SystemSettings;
+    settings->proxy = QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port(), "ann", "pw");
+    QNetworkProxyFactory::setApplicationProxyFactory(settings);  // owned by Qt from here
+    UrlFetch fetch;                                              // the system's default
+    // (Qt asks no proxy for a loopback address: the proxy is asked for the name.)
+    fetch.OpenURL("https://quotes.example/q");
+    QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::ProxyRefused) << fetch.lastErrorText().toStdString();
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_TRUE(
+        proxy.lastRequest().contains("\r\nProxy-Authorization: Basic " + QByteArray("ann:pw").toBase64() + "\r\n"))
+        << proxy.lastRequest().constData();
 }
 
 TEST_F(UrlFetchTls, ASecurePageThatRedirectsToHttpIsNotFollowedAndSaysSo)
