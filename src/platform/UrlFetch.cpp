@@ -335,7 +335,6 @@ void UrlFetch::request(const QUrl& url)
     }
     m_request = requestFor(url, m_plainToProxy);
 
-    connect(socket, &QAbstractSocket::connected, this, [this] { m_hopConnected = true; });
     connect(socket, &QAbstractSocket::readyRead, this, &UrlFetch::onData);
     connect(socket, &QAbstractSocket::disconnected, this, &UrlFetch::onClosed);
     connect(socket, &QAbstractSocket::errorOccurred, this,
@@ -377,6 +376,7 @@ void UrlFetch::onConnected()
 {
     if (!m_socket)
         return;
+    m_hopConnected = true;
     armTimer();  // the silence limit starts again once the connection stands
     m_socket->write(m_request);
     QPointer<UrlFetch> self(this);
@@ -389,6 +389,7 @@ void UrlFetch::onProxyConnected()
 {
     if (!m_socket)
         return;
+    m_hopConnected = true;
     armTimer();
     m_tunnelPending = true;
     const QByteArray target = authorityOf(m_url.host(), m_url.port(defaultPort(m_url)));

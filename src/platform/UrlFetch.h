@@ -223,7 +223,7 @@ private:
     QString m_tlsErrors;           // the certificate's faults, as the handshake found them
     QString m_proxyHop;            // "host:port" of the HTTP proxy of the current request; "" direct
     bool m_plainToProxy = false;   // http through the proxy: the proxy is asked for the whole address
-    bool m_hopConnected = false;   // the connection to the server or the proxy stands
+    bool m_hopConnected = false;   // the connection to the proxy stands (to the server: see onConnected)
     bool m_tunnelPending = false;  // a CONNECT has gone out and its answer is not read yet
     QByteArray m_tunnelAnswer;
     QByteArray m_proxyAuthorization;  // the CONNECT's credentials line, when the proxy has any
