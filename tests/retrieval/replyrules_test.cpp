@@ -248,6 +248,31 @@ TEST_F(ReplyRulesTest, ATrickleOfAByteEveryFewSecondsIsSaidAsUnderOneByteASecond
     }
 }
 
+TEST_F(ReplyRulesTest, ASecurePageRedirectingToHttpKeepsTheOldPageAndIsToldAndLogged)
+{
+    TW_NEED_CERTIFICATES();
+    const test::TestCertificates& certs = test::testCertificates();
+    UrlFetch::AddTrustedAuthorities({certs.authority});
+    Server tls(certs.good);
+    const QString plain = origin() + kFetchPage;
+    tls.setRawReply(kFetchPage, Server::redirectReply(plain.toLatin1()));
+    server->setReply(kFetchPage, page(5000));
+    writeCache(QStringLiteral("IBM_it.Sh"), page(3000));
+    clearLog();
+    transports->Inet1.setAccessType(UrlFetch::icDirect);
+
+    transports->DownloadFile(cachePath(QStringLiteral("IBM_it.Sh")), tls.url(kFetchPage), QStringLiteral("T"));
+
+    EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), page(3000));
+    EXPECT_TRUE(server->requests().isEmpty());
+    const QString why =
+        "The secure page " + tls.url(kFetchPage) + " redirected to " + plain + ", which is not secure: not followed";
+    EXPECT_EQ(prompts(), QStringList{"Error " + why + " - the pages from before stay"});
+    EXPECT_TRUE(log().contains("Description:   Not kept: " + tls.url(kFetchPage) + ": " + why)) << log().toStdString();
+    EXPECT_EQ(port.statusTexts.last(), "Error " + why + " - the pages from before stay");
+    UrlFetch::ForgetAddedAuthorities();
+}
+
 TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy)
 {
     TW_NEED_CERTIFICATES();
