@@ -16,7 +16,7 @@
 // link the pages (every one above the platform's).
 namespace test {
 
-using Catalogue = std::vector<pages::PageKind>;
+using KindList = std::vector<pages::PageKind>;
 
 // The kind's name as its id is spelled ("BalanceSheet"); "?n" for a number no kind has.
 inline QString kindName(pages::PageId id)
@@ -26,7 +26,7 @@ inline QString kindName(pages::PageId id)
 }
 
 // Every view of the catalogue, in its order.
-inline std::vector<const pages::View*> catalogueViews(const Catalogue& catalogue = pages::Catalogue())
+inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue = pages::Catalogue())
 {
     std::vector<const pages::View*> views;
     for (const pages::PageKind& kind : catalogue)
@@ -37,7 +37,7 @@ inline std::vector<const pages::View*> catalogueViews(const Catalogue& catalogue
 
 // The codes of the catalogue's views that pass (all of them without a test), in its order.
 inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass = {},
-                             const Catalogue& catalogue = pages::Catalogue())
+                             const KindList& catalogue = pages::Catalogue())
 {
     QStringList codes;
     for (const pages::View* v : catalogueViews(catalogue))
@@ -49,7 +49,7 @@ inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass
 // One more than the highest number of(kind, view) gives over every view and (with the
 // view a nullptr) every kind: the next free one.
 inline int nextFree(const std::function<int(const pages::PageKind&, const pages::View*)>& of,
-                    const Catalogue& catalogue = pages::Catalogue())
+                    const KindList& catalogue = pages::Catalogue())
 {
     int highest = -1;
     for (const pages::PageKind& kind : catalogue) {
@@ -62,7 +62,7 @@ inline int nextFree(const std::function<int(const pages::PageKind&, const pages:
 
 // The Options window's next free update box: one past the highest box a kind fetches
 // with (the boxes that fetch nothing lie below it).
-inline int nextFreeUpdateItem(const Catalogue& catalogue = pages::Catalogue())
+inline int nextFreeUpdateItem(const KindList& catalogue = pages::Catalogue())
 {
     return nextFree(
         [](const pages::PageKind& kind, const pages::View* v) {
@@ -77,36 +77,21 @@ inline int nextFreeUpdateItem(const Catalogue& catalogue = pages::Catalogue())
 
 // The summary chooser's next free box, the page maker's next free flag and the
 // summary page's next free place.
-inline int nextFreeSummaryBox(const Catalogue& catalogue = pages::Catalogue())
+inline int nextFreeSummaryBox(const KindList& catalogue = pages::Catalogue())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryBox : k.summaryBox; },
                     catalogue);
 }
 
-inline int nextFreeSummaryFlag(const Catalogue& catalogue = pages::Catalogue())
+inline int nextFreeSummaryFlag(const KindList& catalogue = pages::Catalogue())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryFlag : k.summaryFlag; },
                     catalogue);
 }
 
-inline int nextFreeSummaryOrder(const Catalogue& catalogue = pages::Catalogue())
+inline int nextFreeSummaryOrder(const KindList& catalogue = pages::Catalogue())
 {
     return nextFree([](const pages::PageKind&, const pages::View* v) { return v ? v->summaryOrder : -1; }, catalogue);
-}
-
-// The tree leaves of a kind, and of every kind of a scope.
-inline int leafCount(pages::PageId id)
-{
-    return int(pages::Kind(id).leaves.size());
-}
-
-inline int leafCount(pages::Scope scope, const Catalogue& catalogue = pages::Catalogue())
-{
-    int count = 0;
-    for (const pages::PageKind& kind : catalogue)
-        if (kind.scope == scope)
-            count += int(kind.leaves.size());
-    return count;
 }
 
 }  // namespace test
