@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 
 using namespace summary;
 
@@ -269,9 +271,18 @@ TEST_F(SummaryPageTest, AllSectionsWithoutCachedPagesAreWrittenAndOpened)
     EXPECT_TRUE(page.contains(box("Split History", QString())));
     EXPECT_TRUE(page.contains(box("Momentum Rating", kSmallNoData)));
     EXPECT_TRUE(page.contains(box("Short Interest", kSmallNoData)));
-    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n") +
-                              box("Short Interest", kSmallNoData) + QStringLiteral("\r\n<P><CENTER><HR>")));
-    EXPECT_EQ(progress.last, QStringLiteral("Processing Short Interest report, please wait.."));
+    // Short Interest's box, then those of the sections of kinds added since (each with
+    // its text for a page that is not there), then the page's end.
+    const std::span<const Section> sections = test::programKinds().summary().sections();
+    const auto si = std::find_if(sections.begin(), sections.end(), [](const Section& s) { return s.view == "SI"; });
+    ASSERT_NE(si, sections.end());
+    QString tail = box("Short Interest", kSmallNoData);
+    for (auto s = si + 1; s != sections.end(); ++s)
+        tail += QStringLiteral("\r\n") + Summery::Table1(s->headline, MissingText(s->missingPage));
+    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n") + tail +
+                              QStringLiteral("\r\n<P><CENTER><HR>")));
+    EXPECT_EQ(si->progress, QStringLiteral("Processing Short Interest report, please wait.."));
+    EXPECT_EQ(progress.last, sections.back().progress);
 }
 
 TEST_F(SummaryPageTest, OnlyTheValueOneBuildsASection)

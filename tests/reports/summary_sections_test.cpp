@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace summary;
 
 namespace {
@@ -433,16 +436,23 @@ TEST_F(SummarySectionsTest, MissingPagesAndMarkersGiveTheSectionsNoDataTexts)
         {"S_Puts", kNoData, ""},
         {"S_SI", kSmallNoData, kSmallNoData},
     };
-    ASSERT_EQ(test::programKinds().summary().sections().size(), std::size(cases));
-    for (const Case& c : cases) {
-        const Section* s = test::programKinds().summary().find(c.name);
-        ASSERT_NE(s, nullptr) << c.name;
-        EXPECT_EQ(SectionBox(*s, QStringLiteral("NONE"), progress), c.missingPage) << c.name;
-        EXPECT_EQ(progress.last, s->progress) << c.name;
-        EXPECT_EQ(BuildSection(*s, QStringLiteral("<html><body>nothing here</body></html>"), progress), c.missingMarker)
-            << c.name;
-        EXPECT_EQ(BuildSection(*s, QString(), progress), c.missingMarker) << c.name;
+    // Every section: those above with the texts written out, a section of a kind added
+    // since with the texts its parts name.
+    for (const Section& s : test::programKinds().summary().sections()) {
+        const std::string name = s.name.toStdString();
+        const auto written =
+            std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) { return s.name == c.name; });
+        const QString missingPage = written != std::end(cases) ? written->missingPage : MissingText(s.missingPage);
+        const QString missingMarker =
+            written != std::end(cases) ? written->missingMarker : MissingText(s.missingMarker);
+        EXPECT_EQ(SectionBox(s, QStringLiteral("NONE"), progress), missingPage) << name;
+        EXPECT_EQ(progress.last, s.progress) << name;
+        EXPECT_EQ(BuildSection(s, QStringLiteral("<html><body>nothing here</body></html>"), progress), missingMarker)
+            << name;
+        EXPECT_EQ(BuildSection(s, QString(), progress), missingMarker) << name;
     }
+    for (const Case& c : cases)
+        EXPECT_NE(test::programKinds().summary().find(c.name), nullptr) << c.name;
     // A split page with its marker but no row end after it.
     EXPECT_EQ(S_Split(QStringLiteral("begin splits <table> /table"), progress), kSmallNoData);
 }
@@ -452,11 +462,15 @@ TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
     QStringList headlines;
     for (const Section& s : test::programKinds().summary().sections())
         headlines << s.headline;
-    EXPECT_EQ(headlines.join(QLatin1Char('|')),
+    // The program's sixteen, then the sections of kinds added since, each at its place.
+    EXPECT_EQ(headlines.mid(0, 16).join(QLatin1Char('|')),
               QStringLiteral("Annual Balance Sheet|Annual Income Statement|Earning Growth|Earning History|"
                              "Earning Estimates|Consensus EPS Trade|Split History|Upgrades History|"
                              "Downgrades History|Momentum Rating|Broker Reports|Insider Trader|Quarterly Reports|"
                              "Calls|Puts|Short Interest"));
+    int place = 0;
+    for (const Section& s : test::programKinds().summary().sections())
+        EXPECT_EQ(pages::FindView(s.view)->summaryOrder, place++) << s.name.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The two transports and the cache rules, against a server on 127.0.0.1.
 #include "RetrievalFixture.h"
 
+#include "CatalogueFacts.h"
+
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
@@ -739,14 +741,21 @@ TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
                                  "/Cache/Reports/Consultation",
                                  "/Cache/Reports/Summary",
                                  "/Cache/Reports/Misc"};
-    EXPECT_EQ(CacheFolders(), program);
+    // The program's list, then the report folder of each view of the catalogue that
+    // it lacks (a kind added since), once.
+    QStringList withReports = program;
+    for (const pages::View* view : test::catalogueViews())
+        if (const QString folder = QStringLiteral("/Cache/Reports/") + view->reportFolder;
+            !view->reportFolder.isEmpty() && !withReports.contains(folder))
+            withReports << folder;
+    EXPECT_EQ(CacheFolders(), withReports);
 
     // A made-up kind whose report goes to a folder of its own, and one that shares one.
     std::vector<pages::PageKind> catalogue = pages::Catalogue();
-    pages::PageKind dividends{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
-    dividends.views.resize(2);
-    dividends.views[0].reportFolder = QStringLiteral("Dividends");
-    dividends.views[1].reportFolder = QStringLiteral("Misc");
-    catalogue.push_back(dividends);
-    EXPECT_EQ(CacheFolders(catalogue), program + QStringList{"/Cache/Reports/Dividends"});
+    pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
+    madeUp.views.resize(2);
+    madeUp.views[0].reportFolder = QStringLiteral("Made-up Reports");
+    madeUp.views[1].reportFolder = QStringLiteral("Misc");
+    catalogue.push_back(madeUp);
+    EXPECT_EQ(CacheFolders(catalogue), withReports + QStringList{"/Cache/Reports/Made-up Reports"});
 }
