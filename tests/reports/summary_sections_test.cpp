@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ QString numbers(int n)
         list << QStringLiteral("v%1").arg(i);
     return list.join(QStringLiteral("<br>"));
 }
+
+using SectionFn = QString (*)(const QString&, Progress&);
 
 class SummarySectionsTest : public IsolatedStore
 {
@@ -529,15 +532,13 @@ QString withTableTags(const QByteArray& bytes, const char* open, const char* clo
     return page;
 }
 
-using SectionFn = QString (*)(const QString&, Progress&);
-
 struct CaseCase
 {
     const char* name;
     SectionFn section;
     const char* fixture;
     const char* cell;    // a text of the page's table the box shows
-    const char* golden;  // the box of the lower-case page, as it has always been
+    const char* golden;  // the box of the lower-case page
 };
 
 // The statements and estimates on pages of both spellings: the sample site's pages
@@ -585,4 +586,108 @@ TEST_F(SummarySectionsTest, ALowerCaseTableWinsOverAnEarlierOneInCapitals)
     EXPECT_FALSE(out.contains(QStringLiteral("Layout")));
     // Nor does a table in capitals turn a page without the anchor into a box.
     EXPECT_EQ(S_ABS(QStringLiteral("Balance<TABLE>") + cells({"Cash"}) + QStringLiteral("</TABLE>"), progress), "");
+}
+
+namespace {
+
+// The page with the inside of every tag in capitals (upper) or small letters: the
+// name, the attributes and their unquoted values, as pages written in capitals have
+// them ("<TD COLSPAN=5>", "<A HREF=\"doe.html\">"). Quoted values, comments and the
+// text between the tags stay as they are.
+QString tagsInCase(const QString& page, bool upper)
+{
+    QString out = page;
+    bool inTag = false;
+    QChar quote;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (!inTag) {
+            inTag = c == u'<' && !QStringView(out).sliced(i).startsWith(u"<!");
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            inTag = false;
+        } else {
+            out[i] = upper ? c.toUpper() : c.toLower();
+        }
+    }
+    return out;
+}
+
+struct AnyCaseCase
+{
+    const char* name;
+    SectionFn section;
+    const char* fixture;
+    const char* cell;                  // a text of the page's table the box shows
+    std::vector<const char*> markers;  // the words the section looks for on the page
+};
+
+// Every data-sheet section with a page of its own. The filings page has no links: the
+// filings take an address only from a link written as their site writes it, "<A HREF=".
+const AnyCaseCase kAnyCaseCases[] = {
+    {"S_ABS", S_ABS, "reports/abs.Sh", "Cash", {"Annual Balance Sheet"}},
+    {"S_AIS", S_AIS, "sheets/statements/income_statement.htm", "size=-1>in millions<", {"Annual Income Statement"}},
+    {"S_EG", S_EG, "reports/summary/earnings.Sh", "10.4%", {"Earnings Growth"}},
+    {"S_EH", S_EH, "reports/summary/earnings.Sh", "Surprise %", {"Earnings History"}},
+    {"S_EE", S_EE, "reports/summary/earnings.Sh", "Year Ago EPS", {"Earnings Estimates"}},
+    {"S_EC", S_EC, "reports/summary/earnings.Sh", "90 Days Ago", {"Earnings Estimates", "Consensus EPS Trend"}},
+    {"S_Split", S_Split, "reports/summary/sp.Sh", "05/15/99", {"begin splits"}},
+    {"S_UPH", S_UPH, "reports/summary/uph.Sh", "Buy &amp; hold", {"begin splits"}},
+    {"S_DNH", S_DNH, "reports/summary/uph.Sh", "Upgrade", {"begin splits"}},
+    {"S_MR", S_MR, "reports/summary/mr.Sh", "Momentum Rating: </b>A", {"Sells"}},
+    {"S_BRP", S_BRP, "reports/summary/brp.Sh", "Initiates coverage", {"begin reports"}},
+    {"S_IT", S_IT, "reports/it.Sh", "insider/roe.html\"><small>Roe &amp; Co", {"Insider Trades"}},
+    {"S_QR", S_QR, "reports/summary/qr.Sh", "Current report of a material event", {"Sort By"}},
+    {"S_Calls", S_Calls, "reports/summary/op.Sh", "ABC CJ", {"Puts", "Int"}},
+    {"S_Puts", S_Puts, "reports/summary/op.Sh", "ABC PK", {"Puts", "Int"}},
+    {"S_SI", S_SI, "reports/SI.Sh", "Nov 15, 2026", {"Cover"}},
+};
+
+}  // namespace
+
+// Each section reads a page written in capitals ("<TABLE>", "<TD>", "<BR>", "<A HREF=")
+// as its lower-case form, and finds the words it looks for in capitals too ("INSIDER
+// TRADES") where the page has them no other way.
+TEST_F(SummarySectionsTest, EverySectionReadsAPageInCapitalsAsItsLowerCaseForm)
+{
+    ASSERT_EQ(std::size(kAnyCaseCases), test::programKinds().summary().sections().size());
+    for (const AnyCaseCase& c : kAnyCaseCases) {
+        SCOPED_TRACE(c.name);
+        const QString page = fromCp1252(test::fixture(QLatin1String(c.fixture)));
+        ASSERT_FALSE(page.isEmpty());
+        const QString lower = c.section(tagsInCase(page, false), progress);
+        EXPECT_TRUE(lower.contains(QLatin1String(c.cell))) << qPrintable(lower);
+        const QString capitals = tagsInCase(page, true);
+        EXPECT_EQ(c.section(capitals, progress), lower);
+        QString shouted = capitals;
+        for (const char* word : c.markers)
+            shouted.replace(QLatin1String(word), QString::fromLatin1(word).toUpper());
+        ASSERT_NE(shouted, capitals);
+        EXPECT_EQ(c.section(shouted, progress), lower);
+    }
+}
+
+// A filings page in capitals keeps its links, as the site writes them.
+TEST_F(SummarySectionsTest, FilingsInCapitalsKeepTheirLinks)
+{
+    const QString out = S_QR(tagsInCase(fromCp1252(test::fixture("reports/qr.Sh")), true), progress);
+    EXPECT_TRUE(out.contains(QStringLiteral("<A HREF=\"/f/x.htm\">Full</a>"))) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral(">Quarterly report<")));
+}
+
+// The words a section looks for are taken as the page spells them first: a page that
+// names its section in capitals as well as in its own spelling is read from the latter.
+TEST_F(SummarySectionsTest, AWordAsSpeltWinsOverTheSameWordInCapitals)
+{
+    const QString page = QStringLiteral("<HTML>INSIDER TRADES<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE>") +
+                         cells({"early", "", "x"}) +
+                         QStringLiteral("</TABLE>Insider Trades<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE>") +
+                         cells({"late", "", "y"}) + QStringLiteral("</TABLE></HTML>");
+    const QString out = S_IT(page, progress);
+    EXPECT_TRUE(out.contains(QStringLiteral(">late<"))) << qPrintable(out);
+    EXPECT_FALSE(out.contains(QStringLiteral("early")));
 }
