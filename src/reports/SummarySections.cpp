@@ -166,6 +166,19 @@ struct Grid
 constexpr Rewrite kBreaksInAnyCaseToCells[] = {
     {"<BR", "<br"}, {"<Br", "<br"}, {"<bR", "<br"}, reports::kBreaksToCells[0]};
 
+// Whether a cleaned and escaped cell shows nothing: blanks and "&nbsp;" at most.
+bool showsNothing(QStringView text)
+{
+    const QLatin1String space("&nbsp;");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.sliced(i).startsWith(space))
+            i += space.size() - 1;
+        else if (!text[i].isSpace())
+            return false;
+    }
+    return true;
+}
+
 QString buildGrid(Page& page, const Grid& g)
 {
     TagSearch& tags = page.tags;
@@ -177,21 +190,32 @@ QString buildGrid(Page& page, const Grid& g)
     // Each number of the value row in a cell of its own.
     RewrittenText valueRow = page.text.piece(pieces.values, kBreaksInAnyCaseToCells);
 
+    // The headings stand over the columns of numbers in order. As an empty cell of
+    // the value row makes no column, a heading cell that shows nothing (the page's
+    // corner over the row labels, "" or "&nbsp;"; a gap) heads none: the headings that
+    // show a text come first, then the blank ones, as many as the row holds.
     QString result = QLatin1String(g.firstHeading) + rt::CrLf;
-    int number = 0;
+    int headings = 0;
+    QStringList blanks;
     forEachTag(page.text, pieces.heading, "<th", "</th>", tags, [&](TextSpan th) {
-        if (++number > g.headings)
-            return false;
         QString heading = page.cell(th);
+        const bool blank = showsNothing(heading);
         if (!heading.isEmpty()) {
             if (heading.contains(QLatin1Char('(')))
                 ReplaceAll(heading, QLatin1String("("), QLatin1String("<br>("));
             else
                 heading += QLatin1String("<br>&nbsp;");
         }
+        if (blank) {
+            if (headings + blanks.size() < g.headings)
+                blanks << heading;
+            return true;
+        }
         addCell(result, g.headingOpen, heading, "</Font><HR></th>");
-        return true;
+        return ++headings < g.headings;
     });
+    for (qsizetype i = 0; i < blanks.size() && headings < g.headings; ++i, ++headings)
+        addCell(result, g.headingOpen, blanks[i], "</Font><HR></th>");
     result += QLatin1String("</tr>\r\n");
 
     QStringList grid(g.rows);

@@ -132,11 +132,13 @@ TEST_F(SummarySectionsTest, ConsensusTrendDealsNumbersIntoFiveRowsAndDropsTheRes
     const QString head = QStringLiteral(
         "<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times New Roman\">");
     const QString headClose = QStringLiteral("</Font><HR></th>\r\n");
+    // The page's empty corner cell heads no column: "Current Qtr" stands over the first
+    // column of numbers, and the fourth heading is the page's fourth ("Y4").
     const QString expectedHeader =
         QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n") + head +
-        headClose + head + QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose + head +
-        QStringLiteral("Next Year<br>&nbsp;") + headClose + head + QStringLiteral("P&amp;L<br>&nbsp;") + headClose +
-        QStringLiteral("</tr>\r\n");
+        QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose + head + QStringLiteral("Next Year<br>&nbsp;") +
+        headClose + head + QStringLiteral("P&amp;L<br>&nbsp;") + headClose + head + QStringLiteral("Y4<br>&nbsp;") +
+        headClose + QStringLiteral("</tr>\r\n");
     ASSERT_TRUE(out.startsWith(expectedHeader)) << qPrintable(out);
     const auto label = [](const QString& t) {
         return QStringLiteral("<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">") + t +
@@ -187,10 +189,12 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
         QStringLiteral("<td align=\"left\"><b><FONT Size = -1 Face=\"Times New Roman\">Row 1</font></b></td>\r\n") +
         hv(1) + hv(5) + hv(9) + hv(13) + hv(17) + QStringLiteral("</tr><tr>")));
     EXPECT_FALSE(history.contains(QStringLiteral(">v21<")));
-    // The empty first heading counts: six headings end with Q5.
-    EXPECT_TRUE(history.contains(QStringLiteral(">Q5<br>&nbsp;</Font><HR></th>\r\n</tr>")));
+    // The empty corner heads no column: six headings, Q1 to Q6.
+    EXPECT_TRUE(history.contains(QStringLiteral("&nbsp;</th>\r\n<th align=\"center\" width=\"12%\" nowrap><FONT Size = "
+                                                "-1 Face=\"Times New Roman\">Q1<br>&nbsp;</Font><HR></th>")));
+    EXPECT_TRUE(history.contains(QStringLiteral(">Q6<br>&nbsp;</Font><HR></th>\r\n</tr>")));
     EXPECT_TRUE(history.contains(QStringLiteral(">Q2 <br>(x)</Font><HR></th>")));
-    EXPECT_FALSE(history.contains(QStringLiteral(">Q6")));
+    EXPECT_FALSE(history.contains(QStringLiteral(">Q7")));
 
     const QString growth = S_EG(page("Earnings Growth", 3, 20), progress);
     const auto gv = [](int k) {
@@ -199,8 +203,131 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
     EXPECT_TRUE(growth.contains(QStringLiteral("Row 3</font></b></td>\r\n") + gv(3) + gv(6) + gv(9) + gv(12) + gv(15) +
                                 gv(18) + QStringLiteral("</tr><tr></tr>\r\n")));
     EXPECT_FALSE(growth.contains(QStringLiteral(">v19<")));
-    EXPECT_TRUE(growth.contains(QStringLiteral(">Q6<br>&nbsp;</Font><HR></th>\r\n</tr>")));
-    EXPECT_FALSE(growth.contains(QStringLiteral(">Q7")));
+    EXPECT_TRUE(growth.contains(QStringLiteral(">Q7<br>&nbsp;</Font><HR></th>\r\n</tr>")));
+    EXPECT_FALSE(growth.contains(QStringLiteral(">Q8")));
+}
+
+// A grid box as it reads: a row of texts per table row (the headings first), the
+// tags gone, "&nbsp;" a blank and "&amp;" an "&", blanks evened out; the empty
+// cells and rows that end a row or the box show nothing and are left out.
+QList<QStringList> boxGrid(const QString& box)
+{
+    static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QList<QStringList> grid;
+    for (const QString& row : box.split(QStringLiteral("<tr>"), Qt::SkipEmptyParts, Qt::CaseInsensitive)) {
+        QStringList texts;
+        for (const QRegularExpressionMatch& m : cell.globalMatch(row)) {
+            QString text = m.captured(1);
+            text.remove(tag);
+            text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            texts << text.simplified();
+        }
+        while (!texts.isEmpty() && texts.last().isEmpty())
+            texts.removeLast();
+        grid << texts;
+    }
+    while (!grid.isEmpty() && grid.last().isEmpty())
+        grid.removeLast();
+    return grid;
+}
+
+// The four estimate boxes of an earnings page as the sample site writes it, whose
+// header rows open with an empty corner cell over the row labels: each heading
+// stands over its own column of numbers, as in the grid views of the page; without
+// the corner cell the boxes read the same.
+TEST_F(SummarySectionsTest, EachEstimateHeadingStandsOverItsOwnNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        SectionFn section;
+        QList<QStringList> grid;
+    };
+    const QStringList quarters = {"", "Current Qtr (Dec 26)", "Next Qtr (Mar 27)", "Current Year (Dec 26)",
+                                  "Next Year (Dec 27)"};
+    const Case cases[] = {
+        {"estimates",
+         S_EE,
+         {quarters,
+          {"Avg Estimate", "1.61", "1.71", "6.52", "7.30"},
+          {"No. of Analysts", "12", "10", "14", "13"},
+          {"Low Estimate", "1.48", "1.55", "6.10", "6.80"},
+          {"High Estimate", "1.75", "1.84", "6.95", "7.82"},
+          {"Year Ago EPS", "1.50", "1.58", "6.01", "6.52"},
+          {"Growth & Change", "7.3%", "8.2%", "8.5%", "12.0%"}}},
+        {"consensus trend",
+         S_EC,
+         {quarters,
+          {"Current", "1.61", "1.71", "6.52", "7.30"},
+          {"7 Days Ago", "1.61", "1.71", "6.52", "7.30"},
+          {"30 Days Ago", "1.59", "1.69", "6.45", "7.23"},
+          {"60 Days Ago", "1.58", "1.68", "6.39", "7.15"},
+          {"90 Days Ago", "1.56", "1.66", "6.32", "7.08"}}},
+        {"history",
+         S_EH,
+         {{"", "Dec 25", "Mar 26", "Jun 26", "Sep 26"},
+          {"EPS Est", "1.52", "1.44", "1.55", "1.49"},
+          {"EPS Actual", "1.58", "1.41", "1.63", "1.49"},
+          {"Difference", "+0.06", "-0.03", "+0.08", "+0.00"},
+          {"Surprise %", "+3.9%", "-2.1%", "+5.2%", "+0.0%"}}},
+        // The page's "This" reads "this": its tags are made lower case by plain replacement.
+        {"growth",
+         S_EG,
+         {{"", "IBM", "Industry", "Sector", "S&P 500"},
+          {"Last 5 Years", "8.2%", "9.5%", "10.4%", "7.0%"},
+          {"this Year", "9.1%", "8.1%", "7.7%", "6.2%"},
+          {"Next Year", "10.6%", "11.2%", "12.0%", "9.8%"}}},
+    };
+    const QString page = fromCp1252(test::fixture("reports/summary/earnings.Sh"));
+    ASSERT_EQ(page.count(QStringLiteral("<th></th>")), 3);
+    QString noCorner = page;
+    noCorner.remove(QStringLiteral("<th></th>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString box = c.section(page, progress);
+        EXPECT_EQ(boxGrid(box), c.grid) << qPrintable(box);
+        EXPECT_EQ(boxGrid(c.section(noCorner, progress)), c.grid);
+    }
+}
+
+// Heading cells that show nothing ("" or "&nbsp;") head no column wherever they
+// stand; as many as the row has room for come after the headings with a text.
+TEST_F(SummarySectionsTest, EmptyHeadingCellsComeAfterTheHeadings)
+{
+    const auto heading = [](const char* text) {
+        return QStringLiteral("<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times "
+                              "New Roman\">") +
+               QLatin1String(text) + QStringLiteral("</Font><HR></th>\r\n");
+    };
+    struct Case
+    {
+        const char* headings;  // the page's header cells
+        QString written;       // the headings the box writes after its own corner
+    };
+    const Case cases[] = {
+        {"<TH>Q1</TH><TH></TH><TH>Q2</TH>", heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("")},
+        {"<TH>Q1</TH><TH>Q2</TH><TH></TH><TH></TH><TH></TH>",
+         heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("") + heading("")},
+        {"<TH></TH><TH></TH>", heading("") + heading("")},
+        {"<TH>&nbsp;</TH><TH>Q1</TH>", heading("Q1<br>&nbsp;") + heading("&nbsp;<br>&nbsp;")},
+        {"<TH>&nbsp;</TH><TH>Q1</TH><TH>Q2</TH><TH>Q3</TH><TH>Q4</TH><TH>Q5</TH>",
+         heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("Q3<br>&nbsp;") + heading("Q4<br>&nbsp;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headings);
+        const QString page = QStringLiteral("<html>Earnings Estimates &amp; more<TR>") + QLatin1String(c.headings) +
+                             QStringLiteral("</TR><table>Consensus EPS Trend<table><tr><td>Now</td></tr></table>"
+                                            "<td>x</td><td>1<br>2</td></tr></html>");
+        const QString out = S_EC(page, progress);
+        EXPECT_TRUE(out.startsWith(
+            QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n") + c.written +
+            QStringLiteral("</tr>\r\n")))
+            << qPrintable(out);
+    }
 }
 
 TEST_F(SummarySectionsTest, AGridPastSixteenBitPositionsIsBuiltWhole)
