@@ -460,11 +460,17 @@ QString layOutMR(Page& page)
 
 // The insider page's tables open as "<table" whatever their case (as CutTable evens
 // them out); in the trades' table, a name's link becomes a cell of its page path
-// before the cell of the name (its "<A HREF=" made lower case first, so a page
-// written in capitals splits its links the same way).
+// before the cell of the name, its "<A" made lower case first and its "href" taken
+// in the three spellings pages use, so a page written in capitals splits its links
+// the same way. ("HREF=" is not lowered in place: beside the page's "TH", which may
+// share its "H", every rewrite of the table would be made where it occurs, three
+// times slower.)
 constexpr reports::Rewrite kTableOpenings[] = {{"<TABLE", "<table"}, {"<Table", "<table"}};
-constexpr reports::Rewrite kInsiderLinks[] = {
-    {"<A", "<a"}, {"HREF=", "href="}, {"Href=", "href="}, {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+constexpr reports::Rewrite kInsiderLinks[] = {{"<A", "<a"},
+                                              {"<td><a href=\"", "<td>"},
+                                              {"<td><a HREF=\"", "<td>"},
+                                              {"<td><a Href=\"", "<td>"},
+                                              {".html\">", ".html></td><td>"}};
 
 QString layOutIT(Page& page)
 {
