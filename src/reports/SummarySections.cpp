@@ -191,12 +191,13 @@ QString buildGrid(Page& page, const Grid& g)
     RewrittenText valueRow = page.text.piece(pieces.values, kBreaksInAnyCaseToCells);
 
     // The headings stand over the columns of numbers in order. As an empty cell of
-    // the value row makes no column, a heading cell that shows nothing (the page's
-    // corner over the row labels, "" or "&nbsp;"; a gap) heads none: the headings that
-    // show a text come first, then the blank ones, as many as the row holds.
+    // the value row makes no column, a heading cell that shows nothing ("" or
+    // "&nbsp;") before a heading with a text heads none (the page's corner cell over
+    // the row labels, a gap) and is left out; the blank cells after the last heading
+    // stay, as many as the row holds.
     QString result = QLatin1String(g.firstHeading) + rt::CrLf;
     int headings = 0;
-    QStringList blanks;
+    QStringList blanks;  // since the last heading with a text
     forEachTag(page.text, pieces.heading, "<th", "</th>", tags, [&](TextSpan th) {
         QString heading = page.cell(th);
         const bool blank = showsNothing(heading);
@@ -211,11 +212,13 @@ QString buildGrid(Page& page, const Grid& g)
                 blanks << heading;
             return true;
         }
+        blanks.clear();
         addCell(result, g.headingOpen, heading, "</Font><HR></th>");
         return ++headings < g.headings;
     });
-    for (qsizetype i = 0; i < blanks.size() && headings < g.headings; ++i, ++headings)
-        addCell(result, g.headingOpen, blanks[i], "</Font><HR></th>");
+    for (const QString& blank : std::as_const(blanks))
+        if (headings++ < g.headings)
+            addCell(result, g.headingOpen, blank, "</Font><HR></th>");
     result += QLatin1String("</tr>\r\n");
 
     QStringList grid(g.rows);

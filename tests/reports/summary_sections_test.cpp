@@ -294,9 +294,10 @@ TEST_F(SummarySectionsTest, EachEstimateHeadingStandsOverItsOwnNumbers)
     }
 }
 
-// Heading cells that show nothing ("" or "&nbsp;") head no column wherever they
-// stand; as many as the row has room for come after the headings with a text.
-TEST_F(SummarySectionsTest, EmptyHeadingCellsComeAfterTheHeadings)
+// Heading cells that show nothing ("" or "&nbsp;") before a heading with a text head
+// no column and are left out; those after the last heading stay, as many as the row
+// has room for.
+TEST_F(SummarySectionsTest, BlankHeadingCellsBeforeAHeadingHeadNoColumn)
 {
     const auto heading = [](const char* text) {
         return QStringLiteral("<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times "
@@ -309,11 +310,12 @@ TEST_F(SummarySectionsTest, EmptyHeadingCellsComeAfterTheHeadings)
         QString written;       // the headings the box writes after its own corner
     };
     const Case cases[] = {
-        {"<TH>Q1</TH><TH></TH><TH>Q2</TH>", heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("")},
+        {"<TH>Q1</TH><TH></TH><TH>Q2</TH>", heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;")},
         {"<TH>Q1</TH><TH>Q2</TH><TH></TH><TH></TH><TH></TH>",
          heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("") + heading("")},
         {"<TH></TH><TH></TH>", heading("") + heading("")},
-        {"<TH>&nbsp;</TH><TH>Q1</TH>", heading("Q1<br>&nbsp;") + heading("&nbsp;<br>&nbsp;")},
+        {"<TH>&nbsp;</TH><TH>Q1</TH>", heading("Q1<br>&nbsp;")},
+        {"<TH>Q1</TH><TH>&nbsp;</TH>", heading("Q1<br>&nbsp;") + heading("&nbsp;<br>&nbsp;")},
         {"<TH>&nbsp;</TH><TH>Q1</TH><TH>Q2</TH><TH>Q3</TH><TH>Q4</TH><TH>Q5</TH>",
          heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("Q3<br>&nbsp;") + heading("Q4<br>&nbsp;")},
     };
