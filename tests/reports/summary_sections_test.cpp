@@ -770,7 +770,7 @@ const AnyCaseCase kAnyCaseCases[] = {
     {"S_MR", S_MR, "reports/summary/mr.Sh", "Momentum Rating: </b>A", {"Sells"}},
     {"S_BRP", S_BRP, "reports/summary/brp.Sh", "Initiates coverage", {"begin reports"}},
     {"S_IT", S_IT, "reports/it.Sh", "insider/roe.html\"><small>Roe &amp; Co", {"Insider Trades"}},
-    {"S_QR", S_QR, "reports/summary/qr.Sh", "Current report of a material event", {"Sort By"}},
+    {"S_QR", S_QR, "reports/summary/filings.Sh", "Current report of a material event", {"Sort By"}},
     {"S_Calls", S_Calls, "reports/summary/op.Sh", "ABC CJ", {"Puts", "Int"}},
     {"S_Puts", S_Puts, "reports/summary/op.Sh", "ABC PK", {"Puts", "Int"}},
     {"S_SI", S_SI, "reports/SI.Sh", "Nov 15, 2026", {"Cover"}},
