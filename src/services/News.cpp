@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kTwips = 15;
@@ -80,6 +82,8 @@ News::News(QWidget* parent)
     FGView->setObjectName(QStringLiteral("FG"));
     FGView->setGrid(m_grid);
     FGView->setToolTip(QStringLiteral("Click On Header To View Message"));
+    // A date or a count cut at the cell's edge would read as another one.
+    FGView->setElideMode(Qt::ElideRight);
     Split = new QFrame(Frm[1]);
     Split->setObjectName(QStringLiteral("Split"));
     Split->setFrameShape(QFrame::HLine);
@@ -135,7 +139,13 @@ News::News(QWidget* parent)
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
     connect(&m_session, &NntpSession::groupsAdded, this,
             [this](const QStringList& groups) { List1->addItems(groups); });
-    connect(&m_session, &NntpSession::articlesCleared, List2, &QListWidget::clear);
+    // A group opened: its articles replace those of the group before.
+    connect(&m_session, &NntpSession::articlesCleared, this, [this] {
+        clearArticles();
+        m_articlesServer = m_session.NewsServer;
+    });
+    connect(&m_session, &NntpSession::linesCounted, this, &News::fillLines);
+    connect(m_grid, &FlexGrid::widthChanged, this, &News::shareWidth);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
     connect(&m_session, &NntpSession::headerRow, this,
             [this](const QStringList& cells) { m_grid->AddItem(cells.join(QLatin1Char('\t'))); });
@@ -177,6 +187,7 @@ void News::Form_Load()
     layoutMessages();
     cmdLocal_Click();
     m_resize->setSourceForm(this);
+    m_gridWidth = m_grid->Width();
 }
 
 void News::status(const QString& text)
@@ -215,6 +226,9 @@ void News::cmdConnect_Click()
     } else if (m_session.NewsServer.isEmpty()) {
         lblNav_Click(2);
     } else {
+        // The articles listed are those of another server.
+        if (m_session.NewsServer != m_articlesServer)
+            clearArticles();
         setConnectedButtons(true);
         m_session.Connect();
     }
@@ -240,6 +254,8 @@ void News::cmdclose_Click()
 
 void News::cmdApply_Click()
 {
+    if (txtServer->text() != m_session.NewsServer)
+        clearArticles();  // they are not the new server's
     m_session.NewsServer = txtServer->text();
     lblNav_Click(0);
     Settings::SaveSetting(QStringLiteral("NewsServer"), txtServer->text());
@@ -345,6 +361,37 @@ void News::ResetGrid()
     for (int c = 4; c <= 5; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignCenterCenter);
     g.setRowHeight(1, 0);
+}
+
+void News::clearArticles()
+{
+    List2->clear();
+    ResetGrid();
+    m_articlesServer.clear();
+}
+
+void News::fillLines(const QString& article, const QString& lines)
+{
+    FlexGrid& g = *m_grid;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 5) == article) {
+            if (g.TextMatrix(r, 4).isEmpty())
+                g.setTextMatrix(r, 4, lines);
+            return;
+        }
+}
+
+// The columns keep their shares of the grid's width as it grows or shrinks with the
+// window, however the user left them.
+void News::shareWidth(int twips)
+{
+    const int before = m_gridWidth;
+    m_gridWidth = twips;
+    if (before <= 0 || twips <= 0)
+        return;
+    FlexGrid& g = *m_grid;
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * twips / before)));
 }
 
 void News::FG_Click()

@@ -370,9 +370,8 @@ QList<QByteArray> partHeader(QByteArrayView part, qsizetype* bodyStart)
             header.last() += line;
         } else {
             const qsizetype colon = line.indexOf(':');
-            const bool field = colon > 0 && std::none_of(line.begin(), line.begin() + colon, [](char c) {
-                return c <= ' ' || c >= 127;
-            });
+            const bool field = colon > 0 && std::none_of(line.begin(), line.begin() + colon,
+                                                         [](char c) { return c <= ' ' || c >= 127; });
             if (!field)
                 break;
             header << line.toByteArray();
@@ -526,8 +525,8 @@ QString partLine(const Leaf& leaf)
 
 QString leafText(const Leaf& leaf)
 {
-    const QString text = Decode(transferDecoded(leaf.content, leaf.mime.transferEncoding),
-                                CharsetOf(leaf.mime.contentType));
+    const QString text =
+        Decode(transferDecoded(leaf.content, leaf.mime.transferEncoding), CharsetOf(leaf.mime.contentType));
     return leaf.type == "text/html" ? HtmlText(text) : text;
 }
 
@@ -541,17 +540,17 @@ struct Entity
 
 // The entities that plain mail and news writers put in their HTML.
 constexpr Entity kEntities[] = {
-    {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},      {"apos", u'\''},
-    {"nbsp", u'\u00a0'}, {"copy", u'\u00a9'}, {"reg", u'\u00ae'},  {"trade", u'\u2122'}, {"euro", u'\u20ac'},
-    {"pound", u'\u00a3'}, {"yen", u'\u00a5'}, {"cent", u'\u00a2'}, {"sect", u'\u00a7'}, {"deg", u'\u00b0'},
-    {"plusmn", u'\u00b1'}, {"middot", u'\u00b7'}, {"times", u'\u00d7'}, {"divide", u'\u00f7'},
-    {"laquo", u'\u00ab'}, {"raquo", u'\u00bb'}, {"lsquo", u'\u2018'}, {"rsquo", u'\u2019'}, {"sbquo", u'\u201a'},
-    {"ldquo", u'\u201c'}, {"rdquo", u'\u201d'}, {"bdquo", u'\u201e'}, {"ndash", u'\u2013'}, {"mdash", u'\u2014'},
-    {"hellip", u'\u2026'}, {"bull", u'\u2022'}, {"auml", u'\u00e4'}, {"ouml", u'\u00f6'}, {"uuml", u'\u00fc'},
-    {"Auml", u'\u00c4'}, {"Ouml", u'\u00d6'}, {"Uuml", u'\u00dc'}, {"szlig", u'\u00df'}, {"eacute", u'\u00e9'},
-    {"egrave", u'\u00e8'}, {"ecirc", u'\u00ea'}, {"aacute", u'\u00e1'}, {"agrave", u'\u00e0'}, {"acirc", u'\u00e2'},
-    {"ccedil", u'\u00e7'}, {"iacute", u'\u00ed'}, {"oacute", u'\u00f3'}, {"uacute", u'\u00fa'}, {"ntilde", u'\u00f1'},
-    {"Eacute", u'\u00c9'}, {"aring", u'\u00e5'}, {"oslash", u'\u00f8'}, {"aelig", u'\u00e6'},
+    {"amp", u'&'},         {"lt", u'<'},          {"gt", u'>'},          {"quot", u'"'},        {"apos", u'\''},
+    {"nbsp", u'\u00a0'},   {"copy", u'\u00a9'},   {"reg", u'\u00ae'},    {"trade", u'\u2122'},  {"euro", u'\u20ac'},
+    {"pound", u'\u00a3'},  {"yen", u'\u00a5'},    {"cent", u'\u00a2'},   {"sect", u'\u00a7'},   {"deg", u'\u00b0'},
+    {"plusmn", u'\u00b1'}, {"middot", u'\u00b7'}, {"times", u'\u00d7'},  {"divide", u'\u00f7'}, {"laquo", u'\u00ab'},
+    {"raquo", u'\u00bb'},  {"lsquo", u'\u2018'},  {"rsquo", u'\u2019'},  {"sbquo", u'\u201a'},  {"ldquo", u'\u201c'},
+    {"rdquo", u'\u201d'},  {"bdquo", u'\u201e'},  {"ndash", u'\u2013'},  {"mdash", u'\u2014'},  {"hellip", u'\u2026'},
+    {"bull", u'\u2022'},   {"auml", u'\u00e4'},   {"ouml", u'\u00f6'},   {"uuml", u'\u00fc'},   {"Auml", u'\u00c4'},
+    {"Ouml", u'\u00d6'},   {"Uuml", u'\u00dc'},   {"szlig", u'\u00df'},  {"eacute", u'\u00e9'}, {"egrave", u'\u00e8'},
+    {"ecirc", u'\u00ea'},  {"aacute", u'\u00e1'}, {"agrave", u'\u00e0'}, {"acirc", u'\u00e2'},  {"ccedil", u'\u00e7'},
+    {"iacute", u'\u00ed'}, {"oacute", u'\u00f3'}, {"uacute", u'\u00fa'}, {"ntilde", u'\u00f1'}, {"Eacute", u'\u00c9'},
+    {"aring", u'\u00e5'},  {"oslash", u'\u00f8'}, {"aelig", u'\u00e6'},
 };
 
 // The character of an entity or numeric reference (without '&' and ';'); none when
@@ -692,10 +691,10 @@ QString HtmlText(QStringView html)
 {
     QString out;
     out.reserve(html.size() / 2);
-    int breaks = 0;        // line ends due before the next text (at most 2: one blank line)
-    bool space = false;    // a blank due before the next text
-    int pre = 0;           // inside <pre>: white space kept
-    bool started = false;  // some text has been written
+    int breaks = 0;           // line ends due before the next text (at most 2: one blank line)
+    bool space = false;       // a blank due before the next text
+    int pre = 0;              // inside <pre>: white space kept
+    bool started = false;     // some text has been written
     bool noMoreTags = false;  // no '>' after some '<': every later '<' is text
     const auto lineEnd = [&](int n) { breaks = std::min(2, std::max(breaks, n)); };
     const auto put = [&](QStringView text) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -524,6 +525,112 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
             EXPECT_LT(memory.growthKiB(), 300 * 1024);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's columns share what the reader gains when it grows (the Date and From
+// columns too) and give it back when it shrinks; a text cut in a cell ends in "...".
+TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    const auto widths = [&w] {
+        QList<int> list;
+        for (int c = 0; c < w.FG().Cols(); ++c)
+            list << w.FG().ColWidth(c);
+        return list;
+    };
+    const QList<int> small = widths();
+    const int smallView = w.FGView->width();
+    w.resize(w.width() * 2, w.height() * 3 / 2);
+    QCoreApplication::processEvents();
+    const QList<int> big = widths();
+    const double grown = double(w.FGView->width()) / smallView;
+    ASSERT_GT(grown, 1.5);
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_NEAR(double(big[c]) / small[c], grown, 0.05);
+    }
+    EXPECT_EQ(big[5], 0);  // the article number stays hidden
+    w.resize(w.width() / 2, w.height() * 2 / 3);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < small.size(); ++c)
+        EXPECT_NEAR(widths()[c], small[c], 2 * FlexGrid::TwipsPerPixel) << c;
+    EXPECT_EQ(w.FGView->elideMode(), Qt::ElideRight);
+}
+
+// Opening a group empties the grid and the article list, whichever way it is opened,
+// and so does a change of server: the rows shown are those of one group of one server.
+TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
+    const auto script = [](const QByteArray& name) {
+        return [name](const QString& line) -> Pieces {
+            static int current = 0;
+            if (line == "MODE READER")
+                return {"201 reader\r\n"};
+            if (line == "GROUP alt.test") {
+                current = 1;
+                return {"211 4 1 4 alt.test\r\n"};
+            }
+            if (line == "STAT 1")
+                return {"223 1 <x> ok\r\n"};
+            if (line == "NEXT") {
+                if (current >= 4)
+                    return {"421 none\r\n"};
+                ++current;
+                return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+            }
+            if (line == "HEAD")
+                return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + name + ' ' +
+                        QByteArray::number(current) + "\r\nFrom: X\r\nDate: today\r\n.\r\n"};
+            return {"500 What?\r\n"};
+        };
+    };
+    ScriptedLineServer first, second;
+    first.greeting = second.greeting = {"200 ready\r\n"};
+    first.answer = script("first");
+    second.answer = script("second");
+    News w;
+    const auto subjects = [&w] {
+        QStringList list;
+        for (int r = 2; r < w.FG().Rows(); ++r)
+            list << w.FG().TextMatrix(r, 1);
+        return list;
+    };
+    int listed = 0;
+    QObject::connect(&w.session(), &NntpSession::statusChanged,
+                     [&listed](const QString& status) { listed += status.startsWith("Downloaded") ? 1 : 0; });
+    const auto listGroup = [&w, &listed] {
+        const int before = listed;
+        w.List1->setCurrentRow(0);
+        w.cmdListGroup_Click();
+        return ScriptedLineServer::waitUntil([&] { return listed > before; });
+    };
+    w.session().NewsServer = first.address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    ASSERT_TRUE(listGroup());
+    ASSERT_TRUE(listGroup());  // the same group again: listed once
+    EXPECT_EQ(subjects(), (QStringList{"first 1", "first 2", "first 3", "first 4"}));
+    EXPECT_EQ(w.List2->count(), 4);
+
+    w.cmdDisconnect_Click();
+    w.lblNav_Click(2);
+    w.txtServer->setText(second.address());
+    w.cmdApply_Click();
+    EXPECT_EQ(w.FG().Rows(), 2);  // the header and the hidden row
+    EXPECT_EQ(w.List2->count(), 0);
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    ASSERT_TRUE(listGroup());
+    EXPECT_EQ(subjects(), (QStringList{"second 1", "second 2", "second 3", "second 4"}));
+    EXPECT_EQ(w.List2->count(), 4);
 }
 
 }  // namespace

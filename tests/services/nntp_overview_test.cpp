@@ -62,8 +62,8 @@ public:
     {
         const PostedArticle& a = articles[n];
         return QByteArray::number(n) + '\t' + a.subject + '\t' + a.from + '\t' + a.date + '\t' + messageId(n) +
-               "\t\t1234\t" + (a.lines.isEmpty() ? QByteArray("12") : a.lines) + "\tXref: tw.test tw.test:" +
-               QByteArray::number(n) + "\r\n";
+               "\t\t1234\t" + (a.lines.isEmpty() ? QByteArray("12") : a.lines) +
+               "\tXref: tw.test tw.test:" + QByteArray::number(n) + "\r\n";
     }
 
     Pieces reply(const QString& line)
@@ -125,8 +125,8 @@ public:
         last = to;
         for (qint64 n = from; n <= to; ++n)
             if (!cancelled.contains(n))
-                articles.insert(n, {"=?UTF-8?Q?Z=C3=BCrich?= report " + QByteArray::number(n),
-                                    "Ann <ann@tw.test>", "Sat, 12 Dec 2026 11:01:52 -0000", "12"});
+                articles.insert(n, {"=?UTF-8?Q?Z=C3=BCrich?= report " + QByteArray::number(n), "Ann <ann@tw.test>",
+                                    "Sat, 12 Dec 2026 11:01:52 -0000", "12"});
     }
 
 private:
@@ -148,8 +148,9 @@ struct OverviewListing
         QObject::connect(&s, &NntpSession::bodyChanged, [this](const QString& b) { bodies << b; });
         QObject::connect(&s, &NntpSession::headerRow, [this](const QStringList& r) { rows << r; });
         QObject::connect(&s, &NntpSession::commandSent, [this](const QString& c) { commands << c; });
-        QObject::connect(&s, &NntpSession::linesCounted,
-                         [this](const QString& a, const QString& l) { counted.append({a, l}); });
+        QObject::connect(&s, &NntpSession::linesCounted, [this](const QString& a, const QString& l) {
+            counted.append({a, l});
+        });
     }
 
     bool connectTo(const ScriptedLineServer& peer)
@@ -164,9 +165,7 @@ struct OverviewListing
         const qsizetype before = statuses.size();
         s.Group(QStringLiteral("tw.test"));
         return ScriptedLineServer::waitUntil(
-            [&] {
-                return !s.walking() && statuses.size() > before && statuses.last().startsWith("Downloaded");
-            },
+            [&] { return !s.walking() && statuses.size() > before && statuses.last().startsWith("Downloaded"); },
             20000);
     }
 };
@@ -373,8 +372,8 @@ TEST(NntpOverviewTest, AnOverviewThatGoesWrongEndsWithAStatusText)
         OverviewListing r;
         ASSERT_TRUE(r.connectTo(refusing));
         r.s.Group(QStringLiteral("tw.test"));
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !r.s.walking() && r.statuses.last() == c.status; },
-                                                  20000))
+        ASSERT_TRUE(
+            ScriptedLineServer::waitUntil([&] { return !r.s.walking() && r.statuses.last() == c.status; }, 20000))
             << r.statuses.last().toStdString();
         EXPECT_EQ(r.rows.size(), c.rows);
         EXPECT_TRUE(r.s.isReady());
