@@ -33,6 +33,46 @@ constexpr int kFrameTop = 40;
 constexpr int kFrameH = 360;
 constexpr int kListW = 150;  // the article list, left of the grid and the body
 
+// A group of the list, its name kept in its UTF-8 bytes: a server's list of a million
+// names would otherwise hold each in a QString within a table of values of its own,
+// over 300 bytes a name. Names are never edited in place.
+class GroupItem final : public QListWidgetItem
+{
+public:
+    explicit GroupItem(const QString& name) : m_name(compact(name)) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromUtf8(m_name);
+        return QListWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_name = compact(value.toString());
+        else
+            QListWidgetItem::setData(role, value);
+    }
+
+private:
+    // The conversion leaves room for three bytes a character: given back.
+    static QByteArray compact(const QString& name)
+    {
+        QByteArray bytes = name.toUtf8();
+        bytes.squeeze();
+        return bytes;
+    }
+
+    QByteArray m_name;
+};
+
+void addGroups(QListWidget* list, const QStringList& names)
+{
+    for (const QString& name : names)
+        list->addItem(new GroupItem(name));
+}
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
 {
     auto* b = new QPushButton(caption, parent);
@@ -68,6 +108,8 @@ News::News(QWidget* parent)
     List1 = new QListWidget(Frm[0]);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(12, 24, 400, kFrameH - 36);
+    // One line of one font each: the list is laid out without measuring every name.
+    List1->setUniformItemSizes(true);
     const int bx = 424, bw = kW - 16 - bx - 12;
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("Add Group"), Frm[0], QRect(bx, 24, bw, 30));
     cmdRemove = button(QStringLiteral("cmdRemove"), QStringLiteral("Remove Group"), Frm[0], QRect(bx, 60, bw, 30));
@@ -138,7 +180,7 @@ News::News(QWidget* parent)
 
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
     connect(&m_session, &NntpSession::groupsAdded, this,
-            [this](const QStringList& groups) { List1->addItems(groups); });
+            [this](const QStringList& groups) { addGroups(List1, groups); });
     // A group opened: its articles replace those of the group before.
     connect(&m_session, &NntpSession::articlesCleared, this, [this] {
         clearArticles();
@@ -267,7 +309,7 @@ void News::cmdAdd_Click()
     const QString name = Dialogs::InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group"));
     if (name.isEmpty())
         return;
-    List1->addItem(name);
+    addGroups(List1, {name});
     cmdSave->setEnabled(true);
 }
 
@@ -317,7 +359,7 @@ void News::cmdLocal_Click()
         return;
     status(QStringLiteral("Getting list from file"));
     List1->clear();
-    List1->addItems(groups);
+    addGroups(List1, groups);
     status(QStringLiteral("Finished getting list."));
     QApplication::beep();
 }

@@ -634,3 +634,28 @@ TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
 }
 
 }  // namespace
+
+namespace {
+
+// The group list keeps each name in its UTF-8 bytes (a server's list of a million
+// names must stay small); a name typed in any script reads back as typed and saves
+// as the file has it.
+TEST_F(NewsWindowTest, GroupNamesReadBackAsTheyWereGiven)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "alt.caf\xe9\r\nde.markt.\x80uro\r\n");
+    News w;
+    const QString typed = QStringLiteral("de.b\u00f6rse.\u0442\u0435\u0441\u0442");
+    test::dialogs().inputAnswers.enqueue(typed);
+    w.cmdAdd_Click();
+    emit w.session().groupsAdded({QStringLiteral("alt.\u20ac.x"), QString(100, u'n')});
+    EXPECT_EQ(groups(w), (QStringList{QStringLiteral("alt.caf\u00e9"), QStringLiteral("de.markt.\u20acuro"), typed,
+                                      QStringLiteral("alt.\u20ac.x"), QString(100, u'n')}));
+    w.List1->setCurrentRow(2);
+    EXPECT_EQ(w.List1->currentItem()->text(), typed);
+    w.cmdSave_Click();
+    EXPECT_EQ(ReadBytes(AppPath() + "/Server.lst"),
+              QByteArray("alt.caf\xe9\r\nde.markt.\x80uro\r\nde.b\xf6rse.????\r\nalt.\x80.x\r\n") +
+                  QByteArray(100, 'n') + "\r\n");
+}
+
+}  // namespace
