@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -187,7 +188,7 @@ News::News(QWidget* parent)
         m_articlesServer = m_session.NewsServer;
     });
     connect(&m_session, &NntpSession::linesCounted, this, &News::fillLines);
-    connect(m_grid, &FlexGrid::widthChanged, this, &News::shareWidth);
+    FGView->viewport()->installEventFilter(this);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
     connect(&m_session, &NntpSession::headerRow, this,
             [this](const QStringList& cells) { m_grid->AddItem(cells.join(QLatin1Char('\t'))); });
@@ -229,7 +230,6 @@ void News::Form_Load()
     layoutMessages();
     cmdLocal_Click();
     m_resize->setSourceForm(this);
-    m_gridWidth = m_grid->Width();
 }
 
 void News::status(const QString& text)
@@ -398,6 +398,7 @@ void News::ResetGrid()
     SetHeaders(g, {QString(), QStringLiteral("Subject"), QStringLiteral("Date"), QStringLiteral("From"),
                    QStringLiteral("Lines"), QStringLiteral("ID")});
     SetColWidths(g, {3, 58, 15, 15, 8, 0});
+    fitColumns(g.Width());
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignLeftCenter);
     for (int c = 4; c <= 5; ++c)
@@ -423,17 +424,18 @@ void News::fillLines(const QString& article, const QString& lines)
         }
 }
 
-// The columns keep their shares of the grid's width as it grows or shrinks with the
-// window, however the user left them.
-void News::shareWidth(int twips)
+// The columns keep their shares of the room the grid shows its cells in as that grows
+// or shrinks (with the window, or when a scroll bar comes or goes), however the user
+// left them; basis is the width in twips they are shared out of now. So no column
+// stands under the scroll bar, where its figures would be cut.
+void News::fitColumns(int basis)
 {
-    const int before = m_gridWidth;
-    m_gridWidth = twips;
-    if (before <= 0 || twips <= 0)
+    const int room = FGView->viewport()->width() * kTwips;
+    if (basis <= 0 || room <= 0 || room == basis)
         return;
     FlexGrid& g = *m_grid;
     for (int c = 0; c < g.Cols(); ++c)
-        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * twips / before)));
+        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * room / basis)));
 }
 
 void News::FG_Click()
@@ -511,10 +513,16 @@ void News::dropSplitter(int top)
     FGView->setGeometry(left, 20, width, std::max(0, (barTop - 230) / kTwips));
     m_grid->setWidth(width * kTwips);
     SetColWidths(*m_grid, {3, 58, 15, 15, 8, 0});
+    fitColumns(m_grid->Width());
 }
 
 bool News::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FGView->viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->oldSize().width() > 0)
+            fitColumns(resize->oldSize().width() * kTwips);
+    }
     for (int i = 0; i < 3; ++i)
         if (watched == lblNav[std::size_t(i)] && event->type() == QEvent::MouseButtonRelease)
             lblNav_Click(i);

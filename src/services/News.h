@@ -91,7 +91,7 @@ private:
     void clearArticles();
     // The Lines cell of a listed article, when it is still empty.
     void fillLines(const QString& article, const QString& lines);
-    void shareWidth(int twips);
+    void fitColumns(int basis);
     // Sorts the articles by a column (a header click), ascending and descending in turn.
     void sortBy(int col);
 
@@ -103,5 +103,4 @@ private:
     int m_dragOrigin = 2147483647;  // no drag under way
     QString m_shownArticle;         // the number of the article whose body was asked for last
     QString m_articlesServer;       // the server whose articles are listed ("" for none)
-    int m_gridWidth = 0;            // the grid's width the columns were last shared out of
 };

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -532,7 +533,8 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
 namespace {
 
 // The grid's columns share what the reader gains when it grows (the Date and From
-// columns too) and give it back when it shrinks; a text cut in a cell ends in "...".
+// columns too) and give it back when it shrinks; they keep clear of the scroll bar that
+// comes with many articles, and a text cut in a cell ends in "...".
 TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
 {
     News w;
@@ -545,22 +547,36 @@ TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
             list << w.FG().ColWidth(c);
         return list;
     };
+    const auto total = [&w] {
+        int sum = 0;
+        for (int c = 0; c < w.FG().Cols(); ++c)
+            sum += w.FGView->columnPixelWidth(c);
+        return sum;
+    };
     const QList<int> small = widths();
-    const int smallView = w.FGView->width();
+    const int smallRoom = w.FGView->viewport()->width();
     w.resize(w.width() * 2, w.height() * 3 / 2);
     QCoreApplication::processEvents();
     const QList<int> big = widths();
-    const double grown = double(w.FGView->width()) / smallView;
+    const double grown = double(w.FGView->viewport()->width()) / smallRoom;
     ASSERT_GT(grown, 1.5);
     for (int c = 1; c <= 4; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_NEAR(double(big[c]) / small[c], grown, 0.05);
+        EXPECT_NEAR(double(big[c]) / small[c], grown, 0.02);
     }
     EXPECT_EQ(big[5], 0);  // the article number stays hidden
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+
+    // Enough articles for a scroll bar: the columns make room for it.
+    for (int i = 0; i < 200; ++i)
+        w.FG().AddItem(QStringLiteral("\tSubject %1\tMon, 7 Dec 2026\tAnn\t12345\t%1").arg(i));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&w] { return w.FGView->verticalScrollBar()->isVisible(); }, 2000));
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+
     w.resize(w.width() / 2, w.height() * 2 / 3);
     QCoreApplication::processEvents();
-    for (int c = 0; c < small.size(); ++c)
-        EXPECT_NEAR(widths()[c], small[c], 2 * FlexGrid::TwipsPerPixel) << c;
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+    EXPECT_LT(widths()[2], big[2]);
     EXPECT_EQ(w.FGView->elideMode(), Qt::ElideRight);
 }
 

@@ -381,6 +381,52 @@ TEST(NntpOverviewTest, AnOverviewThatGoesWrongEndsWithAStatusText)
     }
 }
 
+// A server that hangs up halfway through its overview, or trickles it: what came stays
+// listed, the walk ends, and the status says why.
+TEST(NntpOverviewTest, AnOverviewCutShortKeepsWhatCame)
+{
+    OverviewGroupServer peer;
+    peer.fill(1, 20);
+    const auto full = peer.answer;
+    peer.answer = [&peer, full](const QString& line) -> Pieces {
+        if (!line.startsWith("OVER "))
+            return full(line);
+        QByteArray block = "224 Overview information follows\r\n";
+        for (qint64 n = 1; n <= 12; ++n)
+            block += peer.overviewLine(n);
+        return {block, "13\tHalf a li", "<close>"};
+    };
+    OverviewListing l;
+    ASSERT_TRUE(l.connectTo(peer));
+    l.s.Group(QStringLiteral("tw.test"));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !l.s.NewsConnected; }));
+    EXPECT_EQ(l.rows.size(), 12);
+    EXPECT_EQ(l.statuses.last(), "Disconnected From " + peer.address());
+    EXPECT_FALSE(l.s.walking());
+
+    OverviewGroupServer slow;
+    slow.fill(1, 20);
+    slow.pauseMs = 200;
+    const auto whole = slow.answer;
+    slow.answer = [whole](const QString& line) -> Pieces {
+        if (!line.startsWith("OVER "))
+            return whole(line);
+        Pieces bytes;
+        for (const char c : whole(line).value(0))
+            bytes << QByteArray(1, c);
+        return bytes;
+    };
+    OverviewListing t;
+    t.s.setLowSpeedLimit({10, 1000});
+    ASSERT_TRUE(t.connectTo(slow));
+    t.s.Group(QStringLiteral("tw.test"));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !t.s.NewsConnected; }, 30000));
+    EXPECT_TRUE(t.statuses.last().startsWith("The transfer was stopped: it averaged "))
+        << t.statuses.last().toStdString();
+    EXPECT_EQ(t.rows.size(), NntpSession::WalkedBeforeOverview);
+    EXPECT_FALSE(t.s.walking());
+}
+
 // An article listed from the overview is read with ARTICLE: its header says how its
 // body is written. Those walked are read with BODY, as ever.
 TEST(NntpOverviewTest, AnArticleListedFromTheOverviewIsReadWhole)
