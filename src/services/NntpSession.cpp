@@ -489,6 +489,9 @@ void NntpSession::handleLine(QByteArray line)
                 stopCommand(QStringLiteral("The news server's overview holds more lines than the group has numbers"));
                 return;
             }
+            // A group opened meanwhile: the rest of this one's overview is dropped.
+            if (!m_blockIgnored && !(m_walking && awaited.walk == m_walk))
+                m_blockIgnored = true;
             if (!m_blockIgnored)
                 overviewLine(line);
         } else if (kind == kHead) {
@@ -643,7 +646,8 @@ void NntpSession::startWalk()
     const qint64 count = GroupCount.toLongLong(&countOk);
     m_walkFirst = GroupFirst.toLongLong(&firstOk);
     m_walkLast = GroupLast.toLongLong(&lastOk);
-    if (!firstOk || !lastOk) {
+    // Article numbers are positive and far below what the walk's sums could overflow at.
+    if (!firstOk || !lastOk || m_walkFirst < 0 || m_walkLast > MaxArticleNumber) {
         endWalk(QStringLiteral("The news server's numbers of the group are not understood: ") + GroupCount + u' ' +
                 GroupFirst + u' ' + GroupLast);
         return;

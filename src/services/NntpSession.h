@@ -86,6 +86,8 @@ public:
     static constexpr int WalkedBeforeOverview = 8;
     // The articles one overview command asks for, by the density of the group's numbers.
     static constexpr qint64 OverviewChunkRows = 10000;
+    // The highest article number taken from a group's numbers (RFC 3977 has 2^31 - 1).
+    static constexpr qint64 MaxArticleNumber = qint64(1) << 62;
     static constexpr int DefaultSilenceMs = 60000;
     static constexpr int DefaultCommandLimitMs = 10 * 60 * 1000;
     static constexpr LowSpeedLimit DefaultLowSpeed{10, 60000};

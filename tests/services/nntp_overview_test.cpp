@@ -427,6 +427,43 @@ TEST(NntpOverviewTest, AnOverviewCutShortKeepsWhatCame)
     EXPECT_FALSE(t.s.walking());
 }
 
+// A group opened while the overview of another still comes: the rest of that overview
+// is dropped, and the list holds the new group's articles once each.
+TEST(NntpOverviewTest, AGroupOpenedDuringAnOverviewListsOnlyItself)
+{
+    OverviewGroupServer peer;
+    peer.fill(1, 20);
+    const auto full = peer.answer;
+    peer.answer = [&peer, full](const QString& line) -> Pieces {
+        if (!line.startsWith("OVER "))
+            return full(line);
+        QByteArray head = "224 Overview information follows\r\n", tail;
+        for (qint64 n = 1; n <= 20; ++n)
+            (n <= 12 ? head : tail) += peer.overviewLine(n);
+        return {head, tail + ".\r\n"};
+    };
+    OverviewListing l;
+    bool reopened = false, cleared = false;
+    int stale = 0;  // rows between the second GROUP and its 211
+    QObject::connect(&l.s, &NntpSession::articleAdded, [&](const QString& a) {
+        stale += reopened && !cleared ? 1 : 0;
+        if (!reopened && a.startsWith("12 ")) {
+            reopened = true;
+            l.s.Group(QStringLiteral("tw.test"));
+        }
+    });
+    QObject::connect(&l.s, &NntpSession::articlesCleared, [&] { cleared = reopened; });
+    ASSERT_TRUE(l.connectTo(peer));
+    ASSERT_TRUE(l.list());
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(l.statuses.filter(QRegularExpression("^Downloading")).size(), 2);
+    ASSERT_EQ(l.articles.size(), 20);
+    EXPECT_TRUE(l.articles.first().startsWith("1 - ")) << l.articles.first().toStdString();
+    EXPECT_TRUE(l.articles.last().startsWith("20 - ")) << l.articles.last().toStdString();
+    EXPECT_EQ(peer.lines.count("OVER 1-20"), 2);
+}
+
 // An article listed from the overview is read with ARTICLE: its header says how its
 // body is written. Those walked are read with BODY, as ever.
 TEST(NntpOverviewTest, AnArticleListedFromTheOverviewIsReadWhole)
