@@ -41,6 +41,8 @@ public:
     QByteArray overviewRefusal;
     int refuseFrom = 1;
     int overviews = 0;
+    // When set, how a whole overview reply goes out (cut into pieces, cut short).
+    std::function<Pieces(const QByteArray& reply)> overviewPieces;
 
     OverviewGroupServer()
     {
@@ -104,7 +106,8 @@ public:
                 block += overviewLine(it.key());
             if (block.isEmpty() && overviewExtra.isEmpty())
                 return {"423 No articles in that range\r\n"};
-            return {"224 Overview information follows\r\n" + block + overviewExtra + ".\r\n"};
+            const QByteArray reply = "224 Overview information follows\r\n" + block + overviewExtra + ".\r\n";
+            return overviewPieces ? overviewPieces(reply) : Pieces{reply};
         }
         if (command == "BODY" || command == "ARTICLE") {
             const qint64 n = words.value(1).toLongLong();
@@ -387,14 +390,8 @@ TEST(NntpOverviewTest, AnOverviewCutShortKeepsWhatCame)
 {
     OverviewGroupServer peer;
     peer.fill(1, 20);
-    const auto full = peer.answer;
-    peer.answer = [&peer, full](const QString& line) -> Pieces {
-        if (!line.startsWith("OVER "))
-            return full(line);
-        QByteArray block = "224 Overview information follows\r\n";
-        for (qint64 n = 1; n <= 12; ++n)
-            block += peer.overviewLine(n);
-        return {block, "13\tHalf a li", "<close>"};
+    peer.overviewPieces = [&peer](const QByteArray& reply) -> Pieces {
+        return {reply.left(reply.indexOf(peer.overviewLine(13))), "13\tHalf a li", "<close>"};
     };
     OverviewListing l;
     ASSERT_TRUE(l.connectTo(peer));
@@ -407,12 +404,9 @@ TEST(NntpOverviewTest, AnOverviewCutShortKeepsWhatCame)
     OverviewGroupServer slow;
     slow.fill(1, 20);
     slow.pauseMs = 200;
-    const auto whole = slow.answer;
-    slow.answer = [whole](const QString& line) -> Pieces {
-        if (!line.startsWith("OVER "))
-            return whole(line);
+    slow.overviewPieces = [](const QByteArray& reply) {
         Pieces bytes;
-        for (const char c : whole(line).value(0))
+        for (const char c : reply)
             bytes << QByteArray(1, c);
         return bytes;
     };
@@ -433,14 +427,9 @@ TEST(NntpOverviewTest, AGroupOpenedDuringAnOverviewListsOnlyItself)
 {
     OverviewGroupServer peer;
     peer.fill(1, 20);
-    const auto full = peer.answer;
-    peer.answer = [&peer, full](const QString& line) -> Pieces {
-        if (!line.startsWith("OVER "))
-            return full(line);
-        QByteArray head = "224 Overview information follows\r\n", tail;
-        for (qint64 n = 1; n <= 20; ++n)
-            (n <= 12 ? head : tail) += peer.overviewLine(n);
-        return {head, tail + ".\r\n"};
+    peer.overviewPieces = [&peer](const QByteArray& reply) -> Pieces {
+        const qsizetype cut = reply.indexOf(peer.overviewLine(13));
+        return {reply.left(cut), reply.mid(cut)};
     };
     OverviewListing l;
     bool reopened = false, cleared = false;
