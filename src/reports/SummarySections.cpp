@@ -10,6 +10,7 @@
 #include "platform/Sites.h"
 #include "reports/ReportLayout.h"
 #include "reports/Reports.h"
+#include "reports/SectionHelpers.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,65 +28,10 @@ namespace summary {
 namespace {
 
 using reports::addCell;
-using reports::InAnyTagCase;
 using reports::RewrittenText;
 using reports::RowPage;
-using reports::TableAfter;
 using reports::TagSearch;
 using reports::TextSpan;
-
-// A missing marker, like a search started after one: the builder ends with error 5.
-[[noreturn]] void missingMarker()
-{
-    throw RuntimeError::make(5);
-}
-
-// The page a section reads (as its rewrites leave it) and the room its cells are cut into.
-struct Page
-{
-    RewrittenText& text;
-    QString room;
-
-    // 1-based search of marker from start; a start of 0 (after a marker that was
-    // absent) ends the builder with error 5.
-    int at(int start, const char* marker) { return reports::FindIn(text, start, marker); }
-    // A page cell as the summary shows it: cleaned (into the room), then escaped.
-    QString cell(TextSpan span)
-    {
-        room.truncate(0);
-        text.appendCleaned(room, span);
-        return EscapeHtmlText(room);
-    }
-};
-
-// The text from begin up to, not including, end; a marker that was absent ends the builder.
-TextSpan between(int begin, int end)
-{
-    return reports::CutSpan(begin, end - begin);
-}
-
-// The statement's table after anchor, its tags searched as tags asks; a table that is
-// not there ends the builder.
-TextSpan statementTable(RewrittenText& text, const char* anchor, const TagSearch& tags)
-{
-    const TextSpan table = TableAfter(text, anchor, tags);
-    if (table.isEmpty())
-        missingMarker();
-    return table;
-}
-
-// Every element open..close of a span of text in the search's case; an open without
-// its close ends the builder.
-template <typename Fn>
-void forEachTag(RewrittenText& text, TextSpan within, const char* open, const char* close, const TagSearch& tags,
-                Fn&& fn)
-{
-    reports::ScanRewritten(text, within, QLatin1String(open), QLatin1String(close),
-                           ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
-}
-
-// The whole of a text cut out of the page.
-constexpr TextSpan kWhole{0, RewrittenText::kEnd};
 
 // ---- the statements ------------------------------------------------------------------
 
@@ -342,17 +288,6 @@ const Grid kEG{false,
                "</font></td>",
                true};
 
-// The statements and the estimate grids find their tables as the reports do: in the
-// case the rewrites leave the tags, then in any case ("<TABLE>" is left as it is).
-template <QString (*layOut)(Page&, TagSearch&)>
-QString inAnyTagCase(RewrittenText& text, Progress&)
-{
-    return InAnyTagCase([&](TagSearch& tags) {
-        Page page{text, {}};
-        return layOut(page, tags);
-    });
-}
-
 template <const Grid& grid>
 QString layOutGrid(Page& page, TagSearch& tags)
 {
@@ -367,43 +302,6 @@ constexpr Layout buildEH = inAnyTagCase<layOutGrid<kEH>>;
 constexpr Layout buildEG = inAnyTagCase<layOutGrid<kEG>>;
 
 // ---- the lists -------------------------------------------------------------------------
-
-// "<TR>", the header cells, "</TR>" CR LF "<TR>": the first row buffer of a list.
-QString headerRow(std::initializer_list<std::pair<const char*, const char*>> cells, const char* close)
-{
-    QString row = QStringLiteral("<TR>");
-    for (const auto& [open, caption] : cells) {
-        row += QLatin1String(open);
-        addCell(row, "", QLatin1String(caption), close);
-    }
-    return row + QLatin1String("</TR>\r\n<TR>");
-}
-
-// Walks the rows of a span of text and their cells: cell(rows, index, text) gets each
-// cleaned cell (not yet escaped) with its index in the page row; each page row
-// closes a row of the list unless the builder closes its own.
-enum class RowEnds { PageRows, Builder };
-
-template <typename CellFn>
-QString listRows(RewrittenText& text, TextSpan region, QString header, CellFn&& cell, RowEnds ends = RowEnds::PageRows)
-{
-    RowPage rows{std::move(header)};
-    QString cleaned;  // each cell is cleaned into the same room
-    const ScanRules rules;
-    reports::ScanRewritten(text, region, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](TextSpan tr) {
-        int index = 0;
-        reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules, [&](TextSpan td) {
-            cleaned.truncate(0);
-            text.appendCleaned(cleaned, td);
-            cell(rows, index++, std::as_const(cleaned));
-            return true;
-        });
-        if (ends == RowEnds::PageRows)
-            rows.endRow();
-        return true;
-    });
-    return rows.finish(QString());
-}
 
 // From the first "</tr>" after marker (from the start when it is absent) up to the next close.
 TextSpan brokerRegion(Page& page, const char* marker, const char* close)
@@ -728,11 +626,13 @@ constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
 }  // namespace
 
 const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
-const SectionParts IncomeStatementSection{kIncomeStatementRewrites, buildAIS, Missing::NoData, Missing::Empty};
-const SectionParts EarningsGrowthSection{kEarningsTitleCaseRewrites, buildEG, Missing::NoData, Missing::Empty};
-const SectionParts EarningsHistorySection{kEarningsTitleCaseRewrites, buildEH, Missing::NoData, Missing::Empty};
-const SectionParts EarningsEstimatesSection{kEarningsTitleCaseRewrites, buildEE, Missing::NoData, Missing::Empty};
-const SectionParts ConsensusTrendSection{kEarningsRewrites, buildEC, Missing::NoData, Missing::Empty};
+const SectionParts IncomeStatementSection{reports::kIncomeStatementRewrites, buildAIS, Missing::NoData, Missing::Empty};
+const SectionParts EarningsGrowthSection{reports::kEarningsTitleCaseRewrites, buildEG, Missing::NoData, Missing::Empty};
+const SectionParts EarningsHistorySection{reports::kEarningsTitleCaseRewrites, buildEH, Missing::NoData,
+                                          Missing::Empty};
+const SectionParts EarningsEstimatesSection{reports::kEarningsTitleCaseRewrites, buildEE, Missing::NoData,
+                                            Missing::Empty};
+const SectionParts ConsensusTrendSection{reports::kEarningsRewrites, buildEC, Missing::NoData, Missing::Empty};
 const SectionParts SplitsHistorySection{kSplitRewrites, buildSplit, Missing::Empty, Missing::SmallNoData};
 const SectionParts UpgradesHistorySection{kBrokerRewrites, buildUPH, Missing::SmallNoData, Missing::SmallNoData};
 const SectionParts DowngradesHistorySection{kBrokerRewrites, buildDNH, Missing::SmallNoData, Missing::SmallNoData};

@@ -378,6 +378,7 @@ void Transports::beginPass()
         m_unsetSites.clear();
         m_unwritten = 0;
         m_unwrittenWhy.clear();
+        m_passNotes.clear();
     }
 }
 
@@ -396,8 +397,15 @@ void Transports::endPass()
         said << QStringLiteral("Pages not saved: %1 (%2) - the pages from before stay")
                     .arg(std::exchange(m_unwritten, 0))
                     .arg(std::exchange(m_unwrittenWhy, {}));
+    said << std::exchange(m_passNotes, {});
     if (!said.isEmpty())
         m_port.setStatusText(said.join(QStringLiteral("; ")));
+}
+
+void Transports::notePass(const QString& text)
+{
+    PassScope pass(*this);
+    m_passNotes << text;
 }
 
 void Transports::noteUnwritten(const QString& file, const QString& why)

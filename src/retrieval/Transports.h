@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -116,6 +117,10 @@ public:
     private:
         Transports& m_transports;
     };
+
+    // A text said in the status panel after those above when the outermost pass ends
+    // (a step of the pass that has something to tell: the symbols without a quote).
+    void notePass(const QString& text);
 
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
@@ -239,6 +244,7 @@ private:
     QList<Site> m_unsetSites;
     int m_unwritten = 0;                        // pages the disk refused in this pass
     QString m_unwrittenWhy;                     // why the first of them was refused
+    QStringList m_passNotes;                    // said at the pass's end, after the above
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown
 };
