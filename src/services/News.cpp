@@ -398,7 +398,7 @@ void News::ResetGrid()
     SetHeaders(g, {QString(), QStringLiteral("Subject"), QStringLiteral("Date"), QStringLiteral("From"),
                    QStringLiteral("Lines"), QStringLiteral("ID")});
     SetColWidths(g, {3, 58, 15, 15, 8, 0});
-    fitColumns(g.Width());
+    columnsSetFor(g.Width());
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignLeftCenter);
     for (int c = 4; c <= 5; ++c)
@@ -428,14 +428,21 @@ void News::fillLines(const QString& article, const QString& lines)
 // or shrinks (with the window, or when a scroll bar comes or goes), however the user
 // left them; basis is the width in twips they are shared out of now. So no column
 // stands under the scroll bar, where its figures would be cut.
-void News::fitColumns(int basis)
+void News::columnsSetFor(int width)
+{
+    m_fittedWidth = width;
+    fitColumns();
+}
+
+void News::fitColumns()
 {
     const int room = FGView->viewport()->width() * kTwips;
-    if (basis <= 0 || room <= 0 || room == basis)
+    if (m_fittedWidth <= 0 || room <= 0 || room == m_fittedWidth)
         return;
     FlexGrid& g = *m_grid;
     for (int c = 0; c < g.Cols(); ++c)
-        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * room / basis)));
+        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * room / m_fittedWidth)));
+    m_fittedWidth = room;
 }
 
 void News::FG_Click()
@@ -513,16 +520,13 @@ void News::dropSplitter(int top)
     FGView->setGeometry(left, 20, width, std::max(0, (barTop - 230) / kTwips));
     m_grid->setWidth(width * kTwips);
     SetColWidths(*m_grid, {3, 58, 15, 15, 8, 0});
-    fitColumns(m_grid->Width());
+    columnsSetFor(m_grid->Width());
 }
 
 bool News::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FGView->viewport() && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->oldSize().width() > 0)
-            fitColumns(resize->oldSize().width() * kTwips);
-    }
+    if (watched == FGView->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     for (int i = 0; i < 3; ++i)
         if (watched == lblNav[std::size_t(i)] && event->type() == QEvent::MouseButtonRelease)
             lblNav_Click(i);

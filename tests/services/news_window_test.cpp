@@ -144,6 +144,26 @@ TEST_F(NewsWindowTest, ConnectWithoutAServerOpensTheOptionsTab)
     EXPECT_FALSE(w.cmdApply->isEnabled());
 }
 
+// The tabs are labels: a press and release of the mouse on one, as the window system
+// delivers them, opens its frame.
+TEST_F(NewsWindowTest, AClickOnATabLabelOpensItsFrame)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Through the window, so the press and its release go where a real click's would.
+    const auto click = [&](int i) {
+        QLabel* tab = w.lblNav[std::size_t(i)];
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, tab->mapTo(&w, tab->rect().center()));
+    };
+    for (int i : {1, 2, 0}) {
+        SCOPED_TRACE(i);
+        click(i);
+        EXPECT_EQ(w.tab(), i);
+        EXPECT_TRUE(w.Frm[std::size_t(i)]->isVisible());
+    }
+}
+
 TEST_F(NewsWindowTest, SaveDuringTheServerListWritesNothing)
 {
     server.answer = [](const QString& line) {
@@ -555,6 +575,10 @@ TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
     };
     const QList<int> small = widths();
     const int smallRoom = w.FGView->viewport()->width();
+    // Shown for the first time, before any group: the columns already take their shares
+    // of the grid's visible width.
+    EXPECT_NEAR(double(w.FGView->columnPixelWidth(1)) / smallRoom, 0.58, 0.03);
+    EXPECT_NEAR(double(w.FGView->columnPixelWidth(2)) / smallRoom, 0.15, 0.03);
     w.resize(w.width() * 2, w.height() * 3 / 2);
     QCoreApplication::processEvents();
     const QList<int> big = widths();
