@@ -126,11 +126,18 @@ public:
             // thousands of lines only those near it are laid out and drawn.
             const int reach = 2 * lineSpacing + 2;
             const int top = r.top() - reach, bottom = r.bottom() + reach;
+            const Qt::TextElideMode elide = runsOn ? Qt::ElideNone : m_view->elideMode();
             auto draw = [&](int dx, int dy) {
                 for (const FlexGridView::CellLine& line : lines) {
                     const QRect at = line.rect.translated(dx, dy);
-                    if (at.bottom() >= top && at.top() <= bottom)
-                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping, line.text);
+                    if (at.bottom() >= top && at.top() <= bottom) {
+                        // A text that surely fits (its length times the widest character) is not measured.
+                        const bool fits =
+                            elide == Qt::ElideNone || line.text.size() * cellFont.widestChar <= at.width();
+                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping,
+                                    fits ? line.text
+                                         : FlexGridView::elidedLine(line.text, p->fontMetrics(), at.width(), elide));
+                    }
                 }
             };
             if (fmt.textStyle == FlexGrid::flexTextRaisedLight || fmt.textStyle == FlexGrid::flexTextRaised) {
@@ -292,6 +299,40 @@ FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture,
     rooms.picture = alignedRect(cell, side, side, vertical);
     rooms.text.setLeft(cell.left() + FlexGrid::PictureRoom + FlexGrid::CellTextMargin);
     return rooms;
+}
+
+QString FlexGridView::elidedLine(const QString& line, const QFontMetrics& metrics, int width, Qt::TextElideMode mode)
+{
+    if (mode == Qt::ElideNone || metrics.horizontalAdvance(line) <= width)
+        return line;
+    // Three dots, as the program's other cut texts end; the most characters of the
+    // line that fit beside them, found by halving (a few measures, not one a character).
+    const QString dots = QStringLiteral("...");
+    const auto cut = [&](qsizetype kept) {
+        qsizetype head = mode == Qt::ElideLeft ? 0 : mode == Qt::ElideMiddle ? (kept + 1) / 2 : kept;
+        qsizetype tail = kept - head;
+        // A character of two halves is kept whole or not at all.
+        if (head > 0 && line.at(head - 1).isHighSurrogate())
+            --head;
+        if (tail > 0 && line.at(line.size() - tail).isLowSurrogate())
+            --tail;
+        return line.left(head) + dots + line.right(tail);
+    };
+    qsizetype low = 0, high = line.size();  // low always fits (or is 0)
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(cut(mid)) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return cut(low);
+}
+
+void FlexGridView::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    repaintAll();
 }
 
 int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)

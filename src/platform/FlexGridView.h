@@ -97,6 +97,15 @@ public:
     // The small arrows and markers drawn for the cell pictures.
     static void paintPicture(QPainter* painter, const QRect& rect, const QString& name, int alignment);
 
+    // A line of a cell's text that does not fit its cell ends in "..." (on the side
+    // the mode names) instead of being cut at the cell's edge, where its rest could
+    // read as another figure. Off by default: a grid's cells are cut as they always
+    // were, and a text that runs on over the empty cells right of it is never cut.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    // line as it is drawn in a room width pixels wide in font's metrics under mode.
+    static QString elidedLine(const QString& line, const QFontMetrics& metrics, int width, Qt::TextElideMode mode);
+
 signals:
     void Click();
     void DblClick();
@@ -152,5 +161,6 @@ private:
     bool m_syncing = false;
     bool m_pressed = false;
     bool m_dblClicked = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -10,6 +10,14 @@ void missingMarker()
     throw RuntimeError::make(5);
 }
 
+int Page::at(int start, const char* marker)
+{
+    if (start < 1)
+        missingMarker();
+    const bool tag = marker[0] == '<' || marker[0] == '/';
+    return tag ? tags.find(text, start, marker) : tags.word(text, start, marker);
+}
+
 QString Page::cell(reports::TextSpan span)
 {
     room.truncate(0);

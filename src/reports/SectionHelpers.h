@@ -20,15 +20,21 @@ namespace summary {
 // (SectionParts::missingMarker), as for error 5.
 [[noreturn]] void missingMarker();
 
-// The page a section reads (as its rewrites leave it) and the room its cells are cut into.
+// The page a section reads (as its rewrites leave it), how it looks for its tags and
+// words (TagSearch: a run in the page's own case, then, when that found nothing, one
+// in any case), where it reports progress, and the room its cells are cut into.
 struct Page
 {
     reports::RewrittenText& text;
+    reports::TagSearch& tags;
+    Progress& progress;
     QString room;
 
     // 1-based search of marker from start; a start of 0 (after a marker that was
-    // absent) ends the layout with error 5.
-    int at(int start, const char* marker) { return reports::FindIn(text, start, marker); }
+    // absent) ends the layout with error 5. A tag ("<table", "</html", "/table") is
+    // looked for in the search's case (given in lower case), a word ("Insider Trades")
+    // as TagSearch::word finds it.
+    int at(int start, const char* marker);
     // A page cell as the summary shows it: cleaned (into the room), then escaped.
     QString cell(reports::TextSpan span);
 };
@@ -54,16 +60,20 @@ void forEachTag(reports::RewrittenText& text, reports::TextSpan within, const ch
                            ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
 }
 
-// A layout that finds its tables as the reports do: in the case the rewrites leave
-// the tags, then in any case ("<TABLE>" is left as it is). The section's build is
-// inAnyTagCase<layOut>.
-template <QString (*layOut)(Page&, reports::TagSearch&)>
-QString inAnyTagCase(reports::RewrittenText& text, Progress&)
+// A layout that reads its page in the page's letter case and, when that finds
+// nothing (no table, no row, a marker missing), once more with its tags and words in
+// any case: so a page in lower case gives what it always gave, and a page written
+// "<TABLE>", "<TD>" or "INSIDER TRADES" the rows of its lower-case form. What counts
+// as found is the layout's (TagSearch::found). The section's build is inAnyCase<layOut>.
+template <QString (*layOut)(Page&)>
+QString inAnyCase(reports::RewrittenText& text, Progress& progress)
 {
-    return reports::InAnyTagCase([&](reports::TagSearch& tags) {
-        Page page{text, {}};
-        return layOut(page, tags);
-    });
+    return reports::InAnyTagCase(
+        [&](reports::TagSearch& tags) {
+            Page page{text, tags, progress, {}};
+            return layOut(page);
+        },
+        true);
 }
 
 // "<TR>", the header cells (open, caption), each closed by close, "</TR>" CR LF "<TR>":
@@ -73,18 +83,20 @@ QString headerRow(std::initializer_list<std::pair<const char*, const char*>> cel
 // Who closes the rows of a list: each page row, or the section's own cell function.
 enum class RowEnds { PageRows, Builder };
 
-// Walks the rows of a span of text and their cells: cell(rows, index, text) gets each
-// cleaned cell (not yet escaped) with its index in the page row; each page row
-// closes a row of the list unless the builder closes its own.
+// Walks the rows of a span of text and their cells, the tags in the search's case:
+// cell(rows, index, text) gets each cleaned cell (not yet escaped) with its index in
+// the page row; each page row closes a row of the list unless the builder closes its
+// own. A row walked counts as found.
 template <typename CellFn>
-QString listRows(reports::RewrittenText& text, reports::TextSpan region, QString header, CellFn&& cell,
-                 RowEnds ends = RowEnds::PageRows)
+QString listRows(reports::RewrittenText& text, reports::TextSpan region, reports::TagSearch& tags, QString header,
+                 CellFn&& cell, RowEnds ends = RowEnds::PageRows)
 {
     reports::RowPage rows{std::move(header)};
     QString cleaned;  // each cell is cleaned into the same room
-    const ScanRules rules;
+    const ScanRules rules{Unclosed::Fails, Positions::Lenient, tags.cs};
     reports::ScanRewritten(text, region, QLatin1String("<tr"), QLatin1String("</tr>"), rules,
                            [&](reports::TextSpan tr) {
+                               tags.found = true;
                                int index = 0;
                                reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules,
                                                       [&](reports::TextSpan td) {

@@ -87,6 +87,11 @@ private:
     void setConnectedButtons(bool connected);
     void layoutMessages();
     void sendGroup();
+    // Empties the article list and the grid.
+    void clearArticles();
+    // The Lines cell of a listed article, when it is still empty.
+    void fillLines(const QString& article, const QString& lines);
+    void fitColumns(int basis);
     // Sorts the articles by a column (a header click), ascending and descending in turn.
     void sortBy(int col);
 
@@ -97,4 +102,5 @@ private:
     int m_tab = 0;
     int m_dragOrigin = 2147483647;  // no drag under way
     QString m_shownArticle;         // the number of the article whose body was asked for last
+    QString m_articlesServer;       // the server whose articles are listed ("" for none)
 };
