@@ -9,6 +9,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace interop {
 
 QString root()
@@ -47,6 +50,100 @@ QString writeConfig(const QString& dir, const QString& name, QString text, const
     return path;
 }
 
+QString confPath(const QString& relative)
+{
+    // The templates sit beside the tests' fixtures in the source tree.
+    return QDir::cleanPath(QStringLiteral(TW_FIXTURES "/../interop/conf/") + relative);
+}
+
+QString confText(const QString& relative)
+{
+    QFile file(confPath(relative));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QHash<QString, QString> PrivateUsers::environment() const
+{
+    // nss_wrapper, unpacked with the servers.
+    return {{QStringLiteral("LD_PRELOAD"), inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu/libnss_wrapper.so"))},
+            {QStringLiteral("NSS_WRAPPER_PASSWD"), passwd},
+            {QStringLiteral("NSS_WRAPPER_GROUP"), group}};
+}
+
+PrivateUsers privateUsers(const QString& dir, const QStringList& names, const QHash<QString, uint>& ownIds,
+                          const QHash<QString, QString>& homes)
+{
+    const bool root = geteuid() == 0;
+    PrivateUsers users;
+    users.uid = root ? 65534 : uint(getuid());
+    users.gid = root ? 65534 : uint(getgid());
+    const passwd* me = root ? nullptr : getpwuid(getuid());
+    users.user = root ? QStringLiteral("nobody") : QString::fromLocal8Bit(me ? me->pw_name : "tester");
+    users.groupName = root ? QStringLiteral("nogroup") : users.user;
+    QString passwdText = QStringLiteral("root:x:0:0:root:/root:/bin/sh\n");
+    QString groupText = QStringLiteral("root:x:0:\n");
+    QStringList all = names;
+    if (!all.contains(users.user))
+        all << users.user;
+    for (const QString& name : all) {
+        const uint uid = ownIds.value(name, users.uid);
+        const uint gid = ownIds.value(name, users.gid);
+        passwdText += QStringLiteral("%1:x:%2:%3:%1:%4:/usr/sbin/nologin\n")
+                          .arg(name)
+                          .arg(uid)
+                          .arg(gid)
+                          .arg(homes.value(name, QStringLiteral("/nonexistent")));
+        groupText += QStringLiteral("%1:x:%2:\n").arg(name).arg(gid);
+    }
+    if (users.groupName != users.user)
+        groupText += QStringLiteral("%1:x:%2:\n").arg(users.groupName).arg(users.gid);
+    users.passwd = writeConfig(dir, QStringLiteral("passwd"), passwdText, {});
+    users.group = writeConfig(dir, QStringLiteral("group"), groupText, {});
+    return users;
+}
+
+bool PrivateMounts::possible()
+{
+    return geteuid() == 0 && QFileInfo(launcher()).isExecutable();
+}
+
+QString PrivateMounts::launcher()
+{
+    return QStringLiteral("/usr/bin/unshare");
+}
+
+void PrivateMounts::replace(const QString& path, const QString& standIn)
+{
+    if (QFileInfo::exists(path))
+        m_binds << standIn << path;
+}
+
+void PrivateMounts::hide(const QString& path, const QString& scratch)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    if (info.isDir()) {
+        QDir().mkpath(scratch);
+    } else {
+        QDir().mkpath(QFileInfo(scratch).absolutePath());
+        QFile(scratch).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    replace(path, scratch);
+}
+
+QStringList PrivateMounts::arguments(const QString& program, const QStringList& args) const
+{
+    QStringList all{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
+    if (!m_hostName.isEmpty())
+        all << QStringLiteral("--uts");
+    all << QStringLiteral("/bin/sh") << confPath(QStringLiteral("namespace.sh"));
+    if (!m_hostName.isEmpty())
+        all << QStringLiteral("-h") << m_hostName;
+    all << m_binds << QStringLiteral("--") << (QFileInfo(program).isAbsolute() ? program : inRoot(program)) << args;
+    return all;
+}
+
 ServerProcess::ServerProcess() = default;
 
 ServerProcess::~ServerProcess()
@@ -74,8 +171,18 @@ bool ServerProcess::start(const QString& program, const QStringList& args, const
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     environment.remove(QStringLiteral("LANGUAGE"));
+    // Nothing of the caller's home: a server that looks there finds its own folder.
+    environment.insert(QStringLiteral("HOME"), workDir.isEmpty() ? QStringLiteral("/nonexistent") : workDir);
     for (auto it = env.begin(); it != env.end(); ++it)
         environment.insert(it.key(), it.value());
+    // The loader passes over a preload it cannot find with a word on the server's output,
+    // and the server would then read the machine's users.
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    if (!preload.isEmpty() && !QFileInfo::exists(preload)) {
+        m_error = QStringLiteral("missing: %1 (scripts/interop-servers)").arg(preload);
+        m_process.reset();
+        return false;
+    }
     m_process->setProcessEnvironment(environment);
     if (!workDir.isEmpty())
         m_process->setWorkingDirectory(workDir);

@@ -28,9 +28,58 @@ bool required();
 quint16 freePort();
 // Writes text into dir/name with every "@KEY@" replaced by its value; the file's path.
 QString writeConfig(const QString& dir, const QString& name, QString text, const QHash<QString, QString>& values);
+// The configuration templates of tests/interop/conf: "nginx/nginx.conf" -> its path, its
+// text ("" when it cannot be read).
+QString confPath(const QString& relative);
+QString confText(const QString& relative);
+
+// The users a server looks up, from a passwd and a group file of the test's own that
+// nss_wrapper (preloaded) shows the server instead of the machine's, so the machine's
+// users (an "ftp" or "news" of its own, other ids, other homes) never count. Under root
+// every name given is the unprivileged "nobody" (uid and gid 65534) unless ownIds gives
+// it ids of its own; otherwise every name is the caller itself. Homes are /nonexistent
+// unless homes names one.
+struct PrivateUsers
+{
+    QString passwd;
+    QString group;
+    QString user;  // the unprivileged one: "nobody" under root, else the caller
+    QString groupName;
+    uint uid = 0;  // of user
+    uint gid = 0;
+    // LD_PRELOAD, NSS_WRAPPER_PASSWD and NSS_WRAPPER_GROUP for the server's environment.
+    QHash<QString, QString> environment() const;
+};
+PrivateUsers privateUsers(const QString& dir, const QStringList& names, const QHash<QString, uint>& ownIds = {},
+                          const QHash<QString, QString>& homes = {});
+
+// A server that keeps files at fixed paths of the machine (a run folder, a spool, a
+// file it reads whatever its config says) runs in a mount namespace of its own, where
+// files and folders of the test stand in for those paths: the machine's own are neither
+// read nor written, and the stand-ins go when the server ends. Needs root and unshare.
+class PrivateMounts
+{
+public:
+    static bool possible();
+    // standIn is bound over path in the namespace, when path exists on this machine: one
+    // that does not cannot be read anyway.
+    void replace(const QString& path, const QString& standIn);
+    // The same with an empty folder or file, made at scratch.
+    void hide(const QString& path, const QString& scratch);
+    // A host name of the namespace's own (a UTS namespace as well).
+    void setHostName(const QString& name) { m_hostName = name; }
+    // The program to start in place of program, and its arguments.
+    static QString launcher();
+    QStringList arguments(const QString& program, const QStringList& args) const;
+
+private:
+    QStringList m_binds;  // stand-in, path, stand-in, path, ...
+    QString m_hostName;
+};
 
 // One server process. The library path covers the unpacked folder, so its binaries
-// find the libraries unpacked beside them.
+// find the libraries unpacked beside them; HOME is the working folder (or
+// /nonexistent), never the caller's.
 class ServerProcess
 {
 public:

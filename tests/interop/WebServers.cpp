@@ -42,13 +42,6 @@ QByteArray windows1252Page()
     return page;
 }
 
-QString confTemplate(const QString& server, const QString& name)
-{
-    // The templates sit beside the tests' fixtures in the source tree.
-    QFile file(QStringLiteral(TW_FIXTURES "/../interop/conf/") + server + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 const QList<WebPage>& standardPages()
@@ -193,7 +186,7 @@ bool WebServer::start()
         return false;
     }
     const QString confName = QString::fromLatin1(kKinds[int(m_kind)].conf);
-    const QString conf = confTemplate(QString::fromLatin1(name(m_kind)), confName);
+    const QString conf = confText(QString::fromLatin1(name(m_kind)) + u'/' + confName);
     if (conf.isEmpty()) {
         m_error = QStringLiteral("the configuration template cannot be read");
         return false;
@@ -256,7 +249,10 @@ bool WebServer::launch(const QString& confName, const QString& conf)
         break;
     }
     args << writeConfig(m_dir.path(), confName, conf, values);
-    if (!m_process.start(QString::fromLatin1(binary(m_kind)), args)) {
+    // The users the server looks up (nginx's and Apache's "nobody" and "nogroup") come
+    // from the test's private list, not the machine's.
+    const PrivateUsers users = privateUsers(m_dir.path(), {});
+    if (!m_process.start(QString::fromLatin1(binary(m_kind)), args, users.environment())) {
         m_error = m_process.error();
         return false;
     }
@@ -280,7 +276,7 @@ bool ForwardProxy::start()
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    const QString conf = confTemplate(QStringLiteral("tinyproxy"), QStringLiteral("tinyproxy.conf"));
+    const QString conf = confText(QStringLiteral("tinyproxy/tinyproxy.conf"));
     if (conf.isEmpty()) {
         m_error = QStringLiteral("the configuration template cannot be read");
         return false;
@@ -297,8 +293,11 @@ bool ForwardProxy::start()
                                          {{QStringLiteral("DIR"), m_dir.path()},
                                           {QStringLiteral("PORT"), QString::number(m_port)},
                                           {QStringLiteral("ALLOW"), m_allow}});
+        // Users from the test's private list, as for the web servers.
+        const PrivateUsers users = privateUsers(m_dir.path(), {});
         if (m_port != 0 &&
-            m_process.start(QString::fromLatin1(binary()), {QStringLiteral("-d"), QStringLiteral("-c"), file}) &&
+            m_process.start(QString::fromLatin1(binary()), {QStringLiteral("-d"), QStringLiteral("-c"), file},
+                            users.environment()) &&
             m_process.waitForPort(m_port))
             return true;
         m_error = m_process.error() + QStringLiteral(": ") + QString::fromLocal8Bit(m_process.output());

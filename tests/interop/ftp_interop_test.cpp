@@ -4,10 +4,16 @@
 // private anonymous root; the saved file must be the served one, byte for byte.
 //
 // vsftpd and pure-ftpd look their anonymous user "ftp" up by name and take its home
-// for the anonymous root; the machine has no such user and none is added: Debian's
-// nss_wrapper (preloaded) gives them a private user list in which "ftp" has
-// nobody's ids and the test's root for its home. proftpd's anonymous root is in its
-// config. The servers change into their root and drop to nobody, so they need root.
+// for the anonymous root; no user is added to the machine, and one the machine has
+// does not count: Debian's nss_wrapper (preloaded) gives every server a private user
+// list in which "ftp" has nobody's ids and the test's root for its home. proftpd's
+// anonymous root is in its config, and its list of refused users (/etc/ftpusers, which
+// names nobody wherever an FTP server is installed) is off. pure-ftpd and proftpd keep
+// files at fixed paths of the machine (pure-ftpd its pid file and the list of its
+// clients under /run, and what it finds in /etc/pure-ftpd; proftpd a socket it tries
+// under /run and the shutdown notice /etc/shutmsg): they run in a mount namespace of
+// their own where the test's folders stand in for those. The servers change into
+// their root and drop to nobody, so they need root.
 #include "NoMainWindow.h"
 #include "InteropServer.h"
 
@@ -27,17 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString confDir()
-{
-    return QDir::cleanPath(QStringLiteral(TW_FIXTURES "/../interop/conf"));
-}
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 QByteArray readBytes(const QString& path)
 {
@@ -76,14 +71,14 @@ struct Server
 {
     const char* name;
     const char* binary;
-    bool needsNssWrapper;
-    bool sendsSize;  // the 150 reply names the size
+    bool ownNamespace;  // for the fixed paths above
+    bool sendsSize;     // the 150 reply names the size
     bool asksPassword;
 };
 
-const Server Vsftpd{"vsftpd", "usr/sbin/vsftpd", true, true, true};
+const Server Vsftpd{"vsftpd", "usr/sbin/vsftpd", false, true, true};
 const Server PureFtpd{"pure-ftpd", "usr/sbin/pure-ftpd", true, false, false};
-const Server Proftpd{"proftpd", "usr/sbin/proftpd", false, true, true};
+const Server Proftpd{"proftpd", "usr/sbin/proftpd", true, true, true};
 
 class FtpInterop : public IsolatedStore
 {
@@ -117,23 +112,11 @@ protected:
     {
         port = freeBothPort();
         const QString dir = m_dir.path();
-        QHash<QString, QString> env;
-        if (server.needsNssWrapper) {
-            const QString wrapper = interop::inRoot("usr/lib/x86_64-linux-gnu/libnss_wrapper.so");
-            if (!QFile::exists(wrapper)) {
-                ADD_FAILURE() << "missing: " << wrapper.toStdString() << " (scripts/interop-servers)";
-                return false;
-            }
-            const QHash<QString, QString> users{{"ROOT", root}};
-            env["NSS_WRAPPER_PASSWD"] =
-                interop::writeConfig(dir, "passwd", readText(confDir() + "/nss-wrapper/passwd"), users);
-            env["NSS_WRAPPER_GROUP"] =
-                interop::writeConfig(dir, "group", readText(confDir() + "/nss-wrapper/group"), users);
-            env["LD_PRELOAD"] = wrapper;
-        }
+        const interop::PrivateUsers users = interop::privateUsers(dir, {"ftp"}, {}, {{"ftp", root}});
+        interop::PrivateMounts mounts;
         QStringList args;
         const QString name = QString::fromLatin1(server.name);
-        const QString text = readText(confDir() + "/" + name + "/" + name + ".conf");
+        const QString text = interop::confText(name + "/" + name + ".conf");
         const QString portText = QString::number(port);
         if (name == "vsftpd") {
             args << interop::writeConfig(dir, "vsftpd.conf", text,
@@ -143,8 +126,10 @@ protected:
                                           {"EMPTY", dir + "/empty"},
                                           {"DIR", dir}});
         } else if (name == "pure-ftpd") {
-            args << interop::writeConfig(dir, "pure-ftpd.conf", text,
-                                         {{"BIND", (ipv6 ? "0:0:0:0:0:0:0:1," : "127.0.0.1,") + portText}});
+            args << interop::writeConfig(
+                dir, "pure-ftpd.conf", text,
+                {{"BIND", (ipv6 ? "0:0:0:0:0:0:0:1," : "127.0.0.1,") + portText}, {"DIR", dir}});
+            mounts.hide("/etc/pure-ftpd", dir + "/hidden/etc-pure-ftpd");
         } else {
             args << "-n"
                  << "-q"
@@ -152,8 +137,16 @@ protected:
                  << interop::writeConfig(
                         dir, "proftpd.conf", text,
                         {{"ADDRESS", ipv6 ? "::1" : "127.0.0.1"}, {"PORT", portText}, {"ROOT", root}, {"DIR", dir}});
+            mounts.hide("/etc/shutmsg", dir + "/hidden/shutmsg");
         }
-        if (!process.start(QString::fromLatin1(server.binary), args, env, dir)) {
+        QString program = QString::fromLatin1(server.binary);
+        if (server.ownNamespace) {
+            QDir().mkpath(dir + "/run");
+            mounts.replace("/run", dir + "/run");
+            args = mounts.arguments(program, args);
+            program = interop::PrivateMounts::launcher();
+        }
+        if (!process.start(program, args, users.environment(), dir)) {
             ADD_FAILURE() << process.error().toStdString();
             return false;
         }

@@ -9,8 +9,9 @@
 // posts articles in quoted-printable, base64 and MIME parts (tests/fixtures/news/mime)
 // to tw.mime and tw.big, read back decoded: in tw.mime after the walk of their
 // headers, in tw.big from the overview.
-// INN runs as the user news of Debian's base system: started by root, it becomes news
-// itself; the folder is handed to news first.
+// INN runs as the user news: started by root, it becomes news itself, and its folder is
+// handed to news first. news comes from the test's private user list (nss_wrapper), not
+// from the machine's, where news may have other ids or none at all.
 #include "InteropServer.h"
 
 #include "IsolatedStore.h"
@@ -36,7 +37,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,27 +109,16 @@ private:
     QTcpSocket m_socket;
 };
 
-// INN runs as news: started by root it becomes news itself, and it will not start as
-// anyone else.
-bool mayRunInn()
-{
-    const passwd* pw = getpwnam("news");
-    return pw && (geteuid() == 0 || (geteuid() == pw->pw_uid && getegid() == pw->pw_gid));
-}
-
 // Gives the folder and everything in it to news, whom INN runs as.
-bool handOver(const QString& dir)
+bool handOver(const QString& dir, const interop::PrivateUsers& users)
 {
-    const passwd* pw = getpwnam("news");
-    if (!pw)
-        return false;
-    if (pw->pw_uid == geteuid())
+    if (users.uid == geteuid())
         return true;
-    bool ok = lchown(QFile::encodeName(dir).constData(), pw->pw_uid, pw->pw_gid) == 0;
+    bool ok = lchown(QFile::encodeName(dir).constData(), users.uid, users.gid) == 0;
     QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
-        ok = lchown(QFile::encodeName(it.next()).constData(), pw->pw_uid, pw->pw_gid) == 0 && ok;
+        ok = lchown(QFile::encodeName(it.next()).constData(), users.uid, users.gid) == 0 && ok;
     return ok;
 }
 
@@ -139,20 +128,26 @@ struct Inn
 {
     QTemporaryDir dir;
     interop::ServerProcess process;
+    interop::PrivateUsers users;
     quint16 port = 0;
     QString failure;  // why it could not be had
 
+    // INNCONF names the private inn.conf (never /etc/news/inn.conf), the reader's SASL
+    // library looks for its INN.conf in the private etc (never /etc/sasl2).
     QHash<QString, QString> environment() const
     {
         const QString r = interop::root();
-        return {{QStringLiteral("INNCONF"), dir.filePath(QStringLiteral("etc/inn.conf"))},
-                {QStringLiteral("LD_LIBRARY_PATH"), r + "/usr/lib/news:" + r + "/usr/lib/x86_64-linux-gnu:" + r +
-                                                        "/lib/x86_64-linux-gnu:" + r + "/usr/lib"}};
+        QHash<QString, QString> env = users.environment();
+        env.insert(QStringLiteral("INNCONF"), dir.filePath(QStringLiteral("etc/inn.conf")));
+        env.insert(QStringLiteral("SASL_CONF_PATH"), dir.filePath(QStringLiteral("etc")));
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), r + "/usr/lib/news:" + r + "/usr/lib/x86_64-linux-gnu:" + r +
+                                                          "/lib/x86_64-linux-gnu:" + r + "/usr/lib");
+        return env;
     }
 
     bool start()
     {
-        const QString conf = QStringLiteral(TW_FIXTURES "/../interop/conf/inn2/");
+        const QString conf = interop::confPath(QStringLiteral("inn2")) + u'/';
         port = interop::freePort();
         if (!dir.isValid() || port == 0)
             return fail(QStringLiteral("no folder or port"));
@@ -175,8 +170,9 @@ struct Inn
                 return fail(QStringLiteral("no ") + QString::fromLatin1(name));
         QFile(dir.filePath(QStringLiteral("db/active.times"))).open(QIODevice::WriteOnly);
         QFile(dir.filePath(QStringLiteral("db/history"))).open(QIODevice::WriteOnly);
+        users = interop::privateUsers(dir.filePath(QStringLiteral("users")), {QStringLiteral("news")});
         // INN's tools drop from root to news themselves: the folder is theirs first.
-        if (!handOver(dir.path()))
+        if (!handOver(dir.path(), users))
             return fail(QStringLiteral("the folder could not be given to news"));
         // An empty history database, small.
         QProcess makedbz;
@@ -308,11 +304,6 @@ protected:
     {
         IsolatedStore::SetUp();
         TW_NEED_SERVER("usr/lib/news/bin/innd");
-        if (!mayRunInn()) {
-            if (interop::required())
-                FAIL() << "INN runs only when started by root or by the user news";
-            GTEST_SKIP() << "INN runs only when started by root or by the user news";
-        }
         if (!s_inn) {
             s_inn = std::make_unique<Inn>();
             s_inn->start();

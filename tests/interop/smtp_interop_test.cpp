@@ -33,63 +33,10 @@
 
 #include <functional>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString confTemplate(const QString& relative)
-{
-    QFile file(QStringLiteral(TW_FIXTURES "/../interop/conf/") + relative);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The users a server looks up, in a passwd and a group file of the test's own that
-// nss_wrapper (LD_PRELOAD) shows the server instead of the system's: as root every
-// one of them is the unprivileged "nobody"; otherwise the caller itself.
-struct FakeUsers
-{
-    QString passwd;
-    QString group;
-    QString user;  // the one that delivers
-    QString groupName;
-};
-
-FakeUsers fakeUsers(const QString& dir, const QStringList& names, const QHash<QString, uint>& ownIds = {})
-{
-    const bool root = geteuid() == 0;
-    const uint uid = root ? 65534 : uint(getuid());
-    const uint gid = root ? 65534 : uint(getgid());
-    FakeUsers users;
-    const passwd* me = getpwuid(getuid());
-    users.user = root ? QStringLiteral("nobody") : QString::fromLocal8Bit(me ? me->pw_name : "tester");
-    users.groupName = root ? QStringLiteral("nogroup") : users.user;
-    QString passwdText = QStringLiteral("root:x:0:0:root:/root:/bin/sh\n");
-    QString groupText = QStringLiteral("root:x:0:\n");
-    const QStringList all = QStringList(names) << users.user;
-    for (const QString& name : all) {
-        const uint id = ownIds.value(name, uid);
-        passwdText += QStringLiteral("%1:x:%2:%3:%1:/nonexistent:/usr/sbin/nologin\n")
-                          .arg(name)
-                          .arg(id)
-                          .arg(ownIds.value(name, gid));
-        groupText += QStringLiteral("%1:x:%2:\n").arg(name).arg(ownIds.value(name, gid));
-    }
-    if (users.groupName != users.user)
-        groupText += QStringLiteral("%1:x:%2:\n").arg(users.groupName).arg(gid);
-    users.passwd = interop::writeConfig(dir, QStringLiteral("passwd"), passwdText, {});
-    users.group = interop::writeConfig(dir, QStringLiteral("group"), groupText, {});
-    return users;
-}
-
-QHash<QString, QString> nssWrapper(const FakeUsers& users)
-{
-    return {
-        {QStringLiteral("LD_PRELOAD"), interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu/libnss_wrapper.so"))},
-        {QStringLiteral("NSS_WRAPPER_PASSWD"), users.passwd},
-        {QStringLiteral("NSS_WRAPPER_GROUP"), users.group}};
-}
 
 // The message files of a maildir, oldest name first.
 QList<QByteArray> maildirMessages(const QString& maildir)
@@ -168,10 +115,10 @@ public:
         open(QStringLiteral("spool"));
         open(QStringLiteral("log"));
         m_maildir = open(QStringLiteral("maildir"));
-        m_users = fakeUsers(m_dir.path(), {QStringLiteral("Debian-exim")});
+        m_users = interop::privateUsers(m_dir.path(), {QStringLiteral("Debian-exim")});
         m_port = interop::freePort();
         m_config = interop::writeConfig(m_dir.path(), QStringLiteral("exim.conf"),
-                                        confTemplate(QStringLiteral("exim/exim.conf")),
+                                        interop::confText(QStringLiteral("exim/exim.conf")),
                                         {{QStringLiteral("ROOT"), interop::root()},
                                          {QStringLiteral("DIR"), m_dir.path()},
                                          {QStringLiteral("PORT"), QString::number(m_port)},
@@ -180,7 +127,7 @@ public:
         if (!m_process.start(QStringLiteral("usr/sbin/exim4"),
                              {QStringLiteral("-C"), m_config, QStringLiteral("-bdf"), QStringLiteral("-oX"),
                               QString::number(m_port)},
-                             nssWrapper(m_users)))
+                             m_users.environment()))
             return m_process.error();
         if (!m_process.waitForPort(m_port))
             return QStringLiteral("Exim did not listen: ") + QString::fromLocal8Bit(m_process.output());
@@ -191,7 +138,7 @@ public:
     {
         interop::ServerProcess run;
         if (run.start(QStringLiteral("usr/sbin/exim4"), {QStringLiteral("-C"), m_config, QStringLiteral("-qf")},
-                      nssWrapper(m_users))) {
+                      m_users.environment())) {
             const QDeadlineTimer limit(10000);
             while (run.running() && !limit.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);  // the process's end is an event
@@ -212,42 +159,57 @@ public:
     }
 
 private:
-    FakeUsers m_users;
+    interop::PrivateUsers m_users;
     QString m_config;
     QString m_maildir;
 };
 
-// OpenSMTPD keeps its queue, chroot folder, socket and helpers at fixed paths; it runs
-// in a mount namespace of its own where the test's folders stand in for them (see
-// conf/opensmtpd/namespace.sh), which needs root.
+// OpenSMTPD keeps its queue, chroot folder, socket and helpers at fixed paths under
+// /var/spool, /var/lib, /run and /usr/libexec, takes its name from /etc/mailname, and
+// its own resolver asks DNS first for the name of every client. It runs in a mount and
+// UTS namespace of its own (root needed) where the test's folders stand in for those
+// paths, the resolver looks at the hosts file only, the hosts file names localhost and
+// the server's own host name, and /etc/mailname (where the machine has one) names it too:
+// nothing of the machine's mail system is read and no name is asked beyond loopback.
 class OpenSmtpdServer : public RealServer
 {
 public:
-    static bool possible() { return geteuid() == 0 && QFileInfo(QStringLiteral("/usr/bin/unshare")).isExecutable(); }
+    static bool possible() { return interop::PrivateMounts::possible(); }
 
     QString start() override
     {
         if (!makeFolder())
             return QStringLiteral("no temporary folder");
-        open(QStringLiteral("var-spool"));
-        open(QStringLiteral("run"));
         QDir().mkpath(m_dir.filePath(QStringLiteral("var-lib/opensmtpd/empty")));
         m_maildir = open(QStringLiteral("maildir"));
-        const FakeUsers users = fakeUsers(m_dir.path(), {QStringLiteral("opensmtpd"), QStringLiteral("opensmtpq"),
-                                                         QStringLiteral("bob"), QStringLiteral("zoe")});
+        const interop::PrivateUsers users =
+            interop::privateUsers(m_dir.path(), {QStringLiteral("opensmtpd"), QStringLiteral("opensmtpq"),
+                                                 QStringLiteral("bob"), QStringLiteral("zoe")});
         m_port = interop::freePort();
         const QHash<QString, QString> values{{QStringLiteral("ROOT"), interop::root()},
                                              {QStringLiteral("DIR"), m_dir.path()},
                                              {QStringLiteral("PORT"), QString::number(m_port)},
                                              {QStringLiteral("USER"), users.user}};
         interop::writeConfig(m_dir.path(), QStringLiteral("smtpd.conf"),
-                             confTemplate(QStringLiteral("opensmtpd/smtpd.conf")), values);
-        const QString script = interop::writeConfig(m_dir.path(), QStringLiteral("namespace.sh"),
-                                                    confTemplate(QStringLiteral("opensmtpd/namespace.sh")), values);
-        if (!m_process.start(QStringLiteral("/usr/bin/unshare"),
-                             {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                              QStringLiteral("/bin/sh"), script},
-                             nssWrapper(users)))
+                             interop::confText(QStringLiteral("opensmtpd/smtpd.conf")), values);
+        const QString etc = m_dir.filePath(QStringLiteral("etc"));
+        interop::PrivateMounts mounts;
+        mounts.setHostName(QStringLiteral("opensmtpd.test"));
+        // The files of /etc first: one may lead into /run by a link.
+        for (const char* name : {"hosts", "resolv.conf", "mailname"})
+            mounts.replace(QStringLiteral("/etc/") + QLatin1String(name),
+                           interop::writeConfig(etc, QLatin1String(name),
+                                                interop::confText(QStringLiteral("opensmtpd/") + QLatin1String(name)),
+                                                values));
+        mounts.replace(QStringLiteral("/var/spool"), open(QStringLiteral("var-spool")));
+        mounts.replace(QStringLiteral("/var/lib"), m_dir.filePath(QStringLiteral("var-lib")));
+        mounts.replace(QStringLiteral("/run"), open(QStringLiteral("run")));
+        mounts.replace(QStringLiteral("/usr/libexec"), interop::inRoot(QStringLiteral("usr/libexec")));
+        if (!m_process.start(
+                interop::PrivateMounts::launcher(),
+                mounts.arguments(QStringLiteral("usr/sbin/smtpd"), {QStringLiteral("-d"), QStringLiteral("-f"),
+                                                                    m_dir.filePath(QStringLiteral("smtpd.conf"))}),
+                users.environment()))
             return m_process.error();
         if (!m_process.waitForPort(m_port))
             return QStringLiteral("OpenSMTPD did not listen: ") + QString::fromLocal8Bit(m_process.output());
@@ -284,8 +246,9 @@ public:
         if (::chown(QFile::encodeName(data).constData(), kOwner, kOwner) != 0)
             return QStringLiteral("cannot hand the data folder to the mail owner");
         m_maildir = open(QStringLiteral("maildir"));
-        const FakeUsers users = fakeUsers(m_dir.path(), {QStringLiteral("postfix"), QStringLiteral("postdrop")},
-                                          {{QStringLiteral("postfix"), kOwner}, {QStringLiteral("postdrop"), kDrop}});
+        const interop::PrivateUsers users =
+            interop::privateUsers(m_dir.path(), {QStringLiteral("postfix"), QStringLiteral("postdrop")},
+                                  {{QStringLiteral("postfix"), kOwner}, {QStringLiteral("postdrop"), kDrop}});
         m_port = interop::freePort();
         const QHash<QString, QString> values{{QStringLiteral("ROOT"), interop::root()},
                                              {QStringLiteral("DIR"), m_dir.path()},
@@ -293,7 +256,7 @@ public:
                                              {QStringLiteral("UID"), QStringLiteral("65534")},
                                              {QStringLiteral("GID"), QStringLiteral("65534")}};
         // Postfix's own libraries sit in a folder of their own.
-        QHash<QString, QString> env = nssWrapper(users);
+        QHash<QString, QString> env = users.environment();
         env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                    QStringList{interop::inRoot(QStringLiteral("usr/lib/postfix")),
                                interop::inRoot(QStringLiteral("usr/lib/x86_64-linux-gnu")),
@@ -301,8 +264,9 @@ public:
                                interop::inRoot(QStringLiteral("usr/lib"))}
                        .join(QLatin1Char(':')));
         const QString conf = m_dir.filePath(QStringLiteral("conf"));
-        interop::writeConfig(conf, QStringLiteral("main.cf"), confTemplate(QStringLiteral("postfix/main.cf")), values);
-        interop::writeConfig(conf, QStringLiteral("master.cf"), confTemplate(QStringLiteral("postfix/master.cf")),
+        interop::writeConfig(conf, QStringLiteral("main.cf"), interop::confText(QStringLiteral("postfix/main.cf")),
+                             values);
+        interop::writeConfig(conf, QStringLiteral("master.cf"), interop::confText(QStringLiteral("postfix/master.cf")),
                              values);
 
         // The queue as Postfix's own set-up makes it (its postfix-files list), made here
