@@ -4,6 +4,7 @@
 #include "platform/InputCodes.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QBitArray>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,8 +14,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -104,8 +107,11 @@ public:
             paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
         // A text that runs on over the cells right of it is drawn up to the cell's edge
         // (the painter's clip), not only within its margins, so it continues unbroken.
-        const bool runsOn = !fixed && runsOnPastRight(*g, row, col, text, r, option.font);
-        const int clipping = runsOn ? int(Qt::TextDontClip) : 0;
+        const std::optional<RunOn> run =
+            fixed || text.isEmpty() ? std::nullopt : runOn(*g, row, col, r.left(), option.font);
+        const bool runsOn = run ? run->end > r.right()
+                                : !fixed && text.isEmpty() && runsOnPastRight(*g, row, col, text, r, option.font);
+        const int clipping = run ? int(Qt::TextDontClip) : 0;
 
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
@@ -120,12 +126,17 @@ public:
                 p->setFont(cellFont.font);
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
             const int lineSpacing = cellFont.lineSpacing;
-            const auto lines = FlexGridView::layoutCellText(text, content, align, lineSpacing);
+            auto lines = FlexGridView::layoutCellText(run ? run->shown : text, content, align, lineSpacing);
             // The cell clips its text: a line that lies wholly beyond it (by more than
             // any glyph reaches out of its line) leaves no pixel, so of a cell of
-            // thousands of lines only those near it are laid out and drawn.
+            // thousands of lines only those near it are laid out and drawn. A line
+            // that does not fit its room shows as its elision (a text running on was
+            // fitted to the cells it runs over).
             const int reach = 2 * lineSpacing + 2;
             const int top = r.top() - reach, bottom = r.bottom() + reach;
+            for (FlexGridView::CellLine& line : lines)
+                if (!run && line.rect.bottom() >= top - 1 && line.rect.top() <= bottom + 1)
+                    line.text = shownText(line.text, line.rect.width(), cellFont);
             auto draw = [&](int dx, int dy) {
                 for (const FlexGridView::CellLine& line : lines) {
                     const QRect at = line.rect.translated(dx, dy);
@@ -179,15 +190,70 @@ public:
         }
     }
 
+    // The whole text of cell (row, col) when the view shows it cut (or the text that
+    // runs on into it, when that is cut), else an empty text. `cell` is the cell's
+    // rectangle, `base` the view's font.
+    QString cutText(const FlexGrid& g, int row, int col, const QRect& cell, const QFont& base) const
+    {
+        const QString text = g.displayText(g.TextMatrix(row, col));
+        const bool fixed = row < g.FixedRows() || col < g.FixedCols();
+        const FlexGrid::CellFormat fmt = g.cellFormat(row, col);
+        if (text.isEmpty()) {
+            const int from = fmt.picture.isEmpty() && !fixed ? FlexGridView::spillingCell(g, row, col) : -1;
+            if (from < 0)
+                return QString();
+            const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, cell), base);
+            return run && run->shown != g.TextMatrix(row, from) ? g.TextMatrix(row, from) : QString();
+        }
+        if (!fixed) {
+            if (const std::optional<RunOn> run = runOn(g, row, col, cell.left(), base))
+                return run->shown != text ? text : QString();
+        }
+        const CellFont& cellFont = fontFor(base, fmt.bold, fmt.underline);
+        const QRect content = FlexGridView::cellRooms(cell, !fmt.picture.isEmpty(), fmt.pictureAlignment, true).text;
+        const auto align = Qt::Alignment(g.data(g.index(row, col), Qt::TextAlignmentRole).toInt());
+        for (const FlexGridView::CellLine& line :
+             FlexGridView::layoutCellText(text, content, align, cellFont.lineSpacing))
+            if (shownText(line.text, line.rect.width(), cellFont) != line.text)
+                return text;
+        return QString();
+    }
+
 private:
-    // The view's font in its four cuts (bold, underlined) with their line spacing,
-    // made once for a font rather than for every cell painted.
+    // The view's font in its four cuts (bold, underlined) with their line spacing and
+    // the advances of the characters of the code page's range, made once for a font
+    // rather than for every cell painted.
     struct CellFont
     {
         QFont font;
+        QFontMetrics metrics{QFont()};
         int lineSpacing = 0;
         int widestChar = 0;
+        std::array<quint16, 256> advance{};
     };
+
+    // A text that surely fits `room`: the advances of its characters (the widest for
+    // one beyond the table) add up to no more. Pairs drawn closer than their
+    // advances (kerning) only narrow a text; one that may not fit is measured.
+    static bool surelyFits(const QString& text, int room, const CellFont& cellFont)
+    {
+        int sum = 0;
+        for (const QChar c : text) {
+            sum += c.unicode() < 256 ? cellFont.advance[c.unicode()] : cellFont.widestChar;
+            if (sum > room)
+                return false;
+        }
+        return true;
+    }
+
+    // What a line of text shows in a room `room` pixels wide (FlexGridView::elidedCellText).
+    static QString shownText(const QString& text, int room, const CellFont& cellFont)
+    {
+        if (surelyFits(text, room, cellFont))
+            return text;
+        return FlexGridView::elidedCellText(text, room,
+                                            [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); });
+    }
 
     // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
     static int leftOf(const FlexGrid& g, int from, int col, const QRect& r)
@@ -198,21 +264,34 @@ private:
         return left;
     }
 
-    // Where the text of cell (row, from) ends (viewport x) when its cell's left edge is
-    // left; nothing when it fits its own cell. A text that surely fits (its length
-    // times the font's widest character) is not measured.
-    std::optional<int> runOnEnd(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    // A text that runs on past its own cell into the empty cells right of it: what it
+    // shows (fitted to those cells together) and where that ends (viewport x).
+    struct RunOn
     {
+        QString shown;
+        int end = 0;
+    };
+
+    // The run of the text of cell (row, from), whose left edge is `left`; nothing when the
+    // cell right of it takes no part of it or the text fits its own cell. A text that
+    // surely fits is not measured.
+    std::optional<RunOn> runOn(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    {
+        if (from + 1 >= g.Cols() || FlexGridView::spillingCell(g, row, from + 1) != from)
+            return std::nullopt;
         const QString text = g.TextMatrix(row, from);
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
         const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
-        if (text.size() * cellFont.widestChar <= own)
+        if (surelyFits(text, own, cellFont) || cellFont.metrics.horizontalAdvance(text) <= own)
             return std::nullopt;
-        const int advance = QFontMetrics(cellFont.font).horizontalAdvance(text);
-        if (advance <= own)
-            return std::nullopt;
-        return left + FlexGrid::CellTextMargin + advance;
+        int right = left + px(g.ColWidth(from));
+        for (int c = from + 1; c < g.Cols() && FlexGridView::spillingCell(g, row, c) == from; ++c)
+            right += px(g.ColWidth(c));
+        RunOn run;
+        run.shown = shownText(text, right - left - 2 * FlexGrid::CellTextMargin, cellFont);
+        run.end = left + FlexGrid::CellTextMargin + cellFont.metrics.horizontalAdvance(run.shown);
+        return run;
     }
 
     // The part of a longer text left of the empty cell `r` that runs on into it, in
@@ -224,7 +303,8 @@ private:
         if (from < 0)
             return;
         const int left = leftOf(g, from, col, r);
-        if (!runOnEnd(g, row, from, left, base))
+        const std::optional<RunOn> run = runOn(g, row, from, left, base);
+        if (!run)
             return;
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
@@ -236,7 +316,7 @@ private:
         p->setPen(highlightFg.isValid() ? highlightFg
                                         : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
         p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine | Qt::TextDontClip,
-                    g.TextMatrix(row, from));
+                    run->shown);
     }
 
     // A text running on past this cell's right edge leaves the edge's grid line out:
@@ -249,8 +329,8 @@ private:
         const int from = text.isEmpty() ? FlexGridView::spillingCell(g, row, col) : col;
         if (from < 0 || FlexGridView::spillingCell(g, row, col + 1) != from)
             return false;
-        const std::optional<int> end = runOnEnd(g, row, from, leftOf(g, from, col, r), base);
-        return end && *end > r.right();
+        const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, r), base);
+        return run && run->end > r.right();
     }
 
     const CellFont& fontFor(const QFont& base, bool bold, bool underline) const
@@ -261,8 +341,19 @@ private:
                 QFont f = base;
                 f.setBold(i & 1);
                 f.setUnderline(i & 2);
-                const QFontMetrics metrics(f);
-                m_fonts[i] = {f, metrics.lineSpacing(), metrics.maxWidth()};
+                CellFont& cut = m_fonts[i];
+                cut.font = f;
+                cut.metrics = QFontMetrics(f);
+                cut.lineSpacing = cut.metrics.lineSpacing();
+                cut.widestChar = cut.metrics.maxWidth();
+                for (int c = 0; c < 256; ++c)
+                    cut.advance[c] = quint16(std::clamp(cut.metrics.horizontalAdvance(QChar(c)), 0, 0xFFFF));
+                cut.widestChar =
+                    std::max<int>(cut.widestChar, *std::max_element(cut.advance.begin(), cut.advance.end()));
+                // Control characters are drawn as the font pleases: counted at the widest.
+                for (int c = 0; c < 256; ++c)
+                    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+                        cut.advance[c] = quint16(cut.widestChar);
             }
             m_fontsMade = true;
         }
@@ -311,6 +402,119 @@ int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
         return (align & Qt::AlignLeft) ? c : -1;
     }
     return -1;
+}
+
+namespace {
+
+// A word holding a digit: a figure (a number, a price, a percentage, a date, a time).
+bool isFigure(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A fraction written after a whole number ("27 1/2"): digits, one slash, digits.
+bool isFraction(QStringView word)
+{
+    const qsizetype slash = word.indexOf(QLatin1Char('/'));
+    const auto digits = [](QStringView part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+    };
+    return slash > 0 && digits(word.left(slash)) && digits(word.mid(slash + 1));
+}
+
+// Where a cut of `text` may fall at or before n: not inside a figure (a whole number
+// and the fraction after it count as one), so a figure is shown whole or not at all.
+qsizetype cutBefore(const QString& text, qsizetype n)
+{
+    const auto blank = [&](qsizetype i) { return text.at(i) == QLatin1Char(' '); };
+    qsizetype figureFrom = -1;  // where the figure of the last word began, -1 after a word without a digit
+    for (qsizetype start = 0; start < text.size();) {
+        while (start < text.size() && blank(start))
+            ++start;
+        qsizetype end = start;
+        while (end < text.size() && !blank(end))
+            ++end;
+        if (start == end)
+            break;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        const qsizetype from = figureFrom >= 0 && isFraction(word) ? figureFrom : start;
+        const bool figure = from < start || isFigure(word);
+        if (figure && n > from && n < end)
+            return from;
+        if (from >= n)
+            break;  // nothing from here on reaches back over the cut
+        figureFrom = figure ? from : -1;
+        start = end;
+    }
+    return n;
+}
+
+}  // namespace
+
+QString FlexGridView::elidedCellText(const QString& text, int room, const TextWidth& width)
+{
+    if (text.isEmpty())
+        return text;
+    // Whether it fits, measured in pieces of growing length for a long text: the first
+    // piece wider than the room settles it.
+    constexpr qsizetype kWholeMeasure = 512;
+    for (qsizetype k = std::min(text.size(), kWholeMeasure);; k = std::min(text.size(), 2 * k)) {
+        if (width(k == text.size() ? text : text.left(k)) > room)
+            break;
+        if (k == text.size())
+            return text;
+    }
+    if (room <= 0)
+        return QString();
+    static const QString dots = QStringLiteral("...");
+    const auto fitsWithDots = [&](qsizetype n) {
+        QString shown = text.left(n);
+        while (!shown.isEmpty() && shown.back() == QLatin1Char(' '))
+            shown.chop(1);
+        return width(shown + dots) <= room;
+    };
+    // The longest start of the text that fits before the dots: found by doubling, then
+    // halving the step, so a long text is measured only about as far as the room goes.
+    qsizetype fits = 0;
+    qsizetype over = 1;
+    while (over < text.size() && fitsWithDots(over)) {
+        fits = over;
+        over *= 2;
+    }
+    over = std::min(over, text.size());
+    while (over - fits > 1) {
+        const qsizetype mid = fits + (over - fits) / 2;
+        (fitsWithDots(mid) ? fits : over) = mid;
+    }
+    qsizetype cut = cutBefore(text, fits);
+    QString shown = text.left(cut);
+    while (!shown.isEmpty() && shown.back() == QLatin1Char(' '))
+        shown.chop(1);
+    if (!shown.isEmpty())
+        return shown + dots;
+    // Nothing fits before the dots. A text that begins with a figure shows "#" marks
+    // across the room, as a spreadsheet does for a number too wide for its column; any
+    // other shows as many of the dots as fit.
+    const QString trimmed = text.trimmed();
+    const qsizetype firstWord = trimmed.indexOf(QLatin1Char(' '));
+    const bool figure = isFigure(QStringView(trimmed).left(firstWord < 0 ? trimmed.size() : firstWord));
+    if (figure) {
+        const int hash = std::max(1, width(QStringLiteral("#")));
+        return QString(room / hash, QLatin1Char('#'));
+    }
+    for (qsizetype n = dots.size(); n > 0; --n)
+        if (width(dots.left(n)) <= room)
+            return dots.left(n);
+    return QString();
+}
+
+QString FlexGridView::cellToolTip(int row, int col) const
+{
+    if (!m_grid || row < 0 || col < 0 || row >= m_grid->Rows() || col >= m_grid->Cols())
+        return QString();
+    const QRect cell(columnViewportPosition(col), rowViewportPosition(row), px(m_grid->ColWidth(col)),
+                     px(m_grid->RowHeight(row)));
+    return m_delegate->cutText(*m_grid, row, col, cell, font());
 }
 
 QList<FlexGridView::CellLine> FlexGridView::layoutCellText(const QString& displayText, const QRect& content,
@@ -812,6 +1016,21 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
         if (w != viewport())
             pos = viewport()->mapFromGlobal(w->mapToGlobal(pos));
         handleMouse(event->type(), me, pos);
+        return true;
+    }
+    case QEvent::ToolTip: {
+        // A cell shown cut tells its whole text.
+        auto* help = static_cast<QHelpEvent*>(event);
+        QPoint pos = help->pos();
+        if (w != viewport())
+            pos = viewport()->mapFromGlobal(w->mapToGlobal(pos));
+        const QString tip = cellToolTip(rowAtViewport(pos.y()), colAtViewport(pos.x()));
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, w);
+        }
         return true;
     }
     case QEvent::Wheel:
