@@ -56,8 +56,9 @@ QStringList tempsOf(const QString& target)
     const QFileInfo info(target);
     QStringList temps;
     for (const QFileInfo& f : QDir(info.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (IsSaveTempName(f.fileName()) && f.fileName().startsWith(u'.' + info.fileName() + QStringLiteral(".tw-save-")) &&
-            !f.isSymLink() && f.ownerId() == ::geteuid())
+        if (IsSaveTempName(f.fileName()) &&
+            f.fileName().startsWith(u'.' + info.fileName() + QStringLiteral(".tw-save-")) && !f.isSymLink() &&
+            f.ownerId() == ::geteuid())
             temps << f.fileName();
     }
     return temps;
@@ -180,9 +181,9 @@ TEST_F(SaveJournal, OnlyASaveOutsideTheSweptFoldersIsRememberedWhileItsTemporary
     // forgotten once it is in place.
     put(m_target, kOld);
     ASSERT_TRUE(saveInPieces(m_target));
-    EXPECT_EQ(seenSteps(), (std::vector<SaveStep>{SaveStep::Remembered, SaveStep::Made, SaveStep::Wrote,
-                                                  SaveStep::Wrote, SaveStep::Flushed, SaveStep::Placed,
-                                                  SaveStep::Forgotten}));
+    EXPECT_EQ(seenSteps(),
+              (std::vector<SaveStep>{SaveStep::Remembered, SaveStep::Made, SaveStep::Wrote, SaveStep::Wrote,
+                                     SaveStep::Flushed, SaveStep::Placed, SaveStep::Forgotten}));
     EXPECT_EQ(contents(m_target), newBytes());
     EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
     EXPECT_TRUE(tempsOf(m_target).isEmpty());
@@ -229,8 +230,8 @@ TEST_F(SaveJournal, AnExportKilledAtEachStepThenAStart)
     {
         const char* name;
         SaveStep step;
-        bool placed;     // the new file is in place when the kill comes
-        bool tempLeft;   // a temporary file is left for the start to remove
+        bool placed;    // the new file is in place when the kill comes
+        bool tempLeft;  // a temporary file is left for the start to remove
     } steps[] = {
         {"after the journal noted it", SaveStep::Remembered, false, false},
         {"after the temporary was made", SaveStep::Made, false, true},
