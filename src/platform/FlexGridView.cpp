@@ -1,11 +1,13 @@
 #include "platform/FlexGridView.h"
 
+#include "platform/CellText.h"
 #include "platform/FlexGrid.h"
 #include "platform/InputCodes.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QBitArray>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -220,39 +222,63 @@ public:
     }
 
 private:
-    // The view's font in its four cuts (bold, underlined) with their line spacing and
-    // the advances of the characters of the code page's range, made once for a font
-    // rather than for every cell painted.
+    // The view's font in its four cuts (bold, underlined) with their line spacing, made
+    // once for a font rather than for every cell painted, and the advances of the
+    // characters of the code page's range, each measured when first met (a font's whole
+    // range took as long as painting a page's cells).
     struct CellFont
     {
+        static constexpr quint16 kUnmeasured = 0xFFFF;
         QFont font;
         QFontMetrics metrics{QFont()};
         int lineSpacing = 0;
         int widestChar = 0;
-        std::array<quint16, 256> advance{};
+        mutable std::array<quint16, 256> advance{};
+        int advanceOf(char16_t c) const
+        {
+            if (c >= 256)
+                return widestChar;
+            quint16& known = advance[c];
+            if (known == kUnmeasured)
+                known = quint16(std::clamp(metrics.horizontalAdvance(QChar(c)), 0, kUnmeasured - 1));
+            return known;
+        }
+        // What the cut texts of this font showed, by text and room: a grid painted again
+        // (a scroll, a new selection, the same page shown again) measures none of them
+        // again. Texts up to kElisionKept characters, at most kElisionsKept of them.
+        mutable QHash<QPair<QString, int>, QString> elided;
     };
+    static constexpr qsizetype kElisionKept = 1024;
+    static constexpr qsizetype kElisionsKept = 4096;
 
-    // A text that surely fits `room`: the advances of its characters (the widest for
-    // one beyond the table) add up to no more. Pairs drawn closer than their
+    // A text that surely fits `room`: the advances of its characters (the font's widest
+    // for one beyond the code page's range) add up to no more. Pairs drawn closer than their
     // advances (kerning) only narrow a text; one that may not fit is measured.
     static bool surelyFits(const QString& text, int room, const CellFont& cellFont)
     {
         int sum = 0;
         for (const QChar c : text) {
-            sum += c.unicode() < 256 ? cellFont.advance[c.unicode()] : cellFont.widestChar;
+            sum += cellFont.advanceOf(c.unicode());
             if (sum > room)
                 return false;
         }
         return true;
     }
 
-    // What a line of text shows in a room `room` pixels wide (FlexGridView::elidedCellText).
+    // What a line of text shows in a room `room` pixels wide (ElidedCellText).
     static QString shownText(const QString& text, int room, const CellFont& cellFont)
     {
         if (surelyFits(text, room, cellFont))
             return text;
-        return FlexGridView::elidedCellText(text, room,
-                                            [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); });
+        const auto measure = [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); };
+        if (text.size() > kElisionKept)
+            return ElidedCellText(text, room, measure);
+        const QPair<QString, int> key(text, room);
+        if (const auto known = cellFont.elided.constFind(key); known != cellFont.elided.cend())
+            return *known;
+        if (cellFont.elided.size() >= kElisionsKept)
+            cellFont.elided.clear();
+        return *cellFont.elided.insert(key, ElidedCellText(text, room, measure));
     }
 
     // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
@@ -343,17 +369,14 @@ private:
                 f.setUnderline(i & 2);
                 CellFont& cut = m_fonts[i];
                 cut.font = f;
+                cut.elided.clear();
                 cut.metrics = QFontMetrics(f);
                 cut.lineSpacing = cut.metrics.lineSpacing();
-                cut.widestChar = cut.metrics.maxWidth();
-                for (int c = 0; c < 256; ++c)
-                    cut.advance[c] = quint16(std::clamp(cut.metrics.horizontalAdvance(QChar(c)), 0, 0xFFFF));
-                cut.widestChar =
-                    std::max<int>(cut.widestChar, *std::max_element(cut.advance.begin(), cut.advance.end()));
+                cut.widestChar = std::clamp(cut.metrics.maxWidth(), 0, CellFont::kUnmeasured - 1);
                 // Control characters are drawn as the font pleases: counted at the widest.
                 for (int c = 0; c < 256; ++c)
-                    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-                        cut.advance[c] = quint16(cut.widestChar);
+                    cut.advance[c] =
+                        c < 0x20 || (c >= 0x7F && c < 0xA0) ? quint16(cut.widestChar) : CellFont::kUnmeasured;
             }
             m_fontsMade = true;
         }
@@ -402,110 +425,6 @@ int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
         return (align & Qt::AlignLeft) ? c : -1;
     }
     return -1;
-}
-
-namespace {
-
-// A word holding a digit: a figure (a number, a price, a percentage, a date, a time).
-bool isFigure(QStringView word)
-{
-    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
-}
-
-// A fraction written after a whole number ("27 1/2"): digits, one slash, digits.
-bool isFraction(QStringView word)
-{
-    const qsizetype slash = word.indexOf(QLatin1Char('/'));
-    const auto digits = [](QStringView part) {
-        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
-    };
-    return slash > 0 && digits(word.left(slash)) && digits(word.mid(slash + 1));
-}
-
-// Where a cut of `text` may fall at or before n: not inside a figure (a whole number
-// and the fraction after it count as one), so a figure is shown whole or not at all.
-qsizetype cutBefore(const QString& text, qsizetype n)
-{
-    const auto blank = [&](qsizetype i) { return text.at(i) == QLatin1Char(' '); };
-    qsizetype figureFrom = -1;  // where the figure of the last word began, -1 after a word without a digit
-    for (qsizetype start = 0; start < text.size();) {
-        while (start < text.size() && blank(start))
-            ++start;
-        qsizetype end = start;
-        while (end < text.size() && !blank(end))
-            ++end;
-        if (start == end)
-            break;
-        const QStringView word = QStringView(text).mid(start, end - start);
-        const qsizetype from = figureFrom >= 0 && isFraction(word) ? figureFrom : start;
-        const bool figure = from < start || isFigure(word);
-        if (figure && n > from && n < end)
-            return from;
-        if (from >= n)
-            break;  // nothing from here on reaches back over the cut
-        figureFrom = figure ? from : -1;
-        start = end;
-    }
-    return n;
-}
-
-}  // namespace
-
-QString FlexGridView::elidedCellText(const QString& text, int room, const TextWidth& width)
-{
-    if (text.isEmpty())
-        return text;
-    // Whether it fits, measured in pieces of growing length for a long text: the first
-    // piece wider than the room settles it.
-    constexpr qsizetype kWholeMeasure = 512;
-    for (qsizetype k = std::min(text.size(), kWholeMeasure);; k = std::min(text.size(), 2 * k)) {
-        if (width(k == text.size() ? text : text.left(k)) > room)
-            break;
-        if (k == text.size())
-            return text;
-    }
-    if (room <= 0)
-        return QString();
-    static const QString dots = QStringLiteral("...");
-    const auto fitsWithDots = [&](qsizetype n) {
-        QString shown = text.left(n);
-        while (!shown.isEmpty() && shown.back() == QLatin1Char(' '))
-            shown.chop(1);
-        return width(shown + dots) <= room;
-    };
-    // The longest start of the text that fits before the dots: found by doubling, then
-    // halving the step, so a long text is measured only about as far as the room goes.
-    qsizetype fits = 0;
-    qsizetype over = 1;
-    while (over < text.size() && fitsWithDots(over)) {
-        fits = over;
-        over *= 2;
-    }
-    over = std::min(over, text.size());
-    while (over - fits > 1) {
-        const qsizetype mid = fits + (over - fits) / 2;
-        (fitsWithDots(mid) ? fits : over) = mid;
-    }
-    qsizetype cut = cutBefore(text, fits);
-    QString shown = text.left(cut);
-    while (!shown.isEmpty() && shown.back() == QLatin1Char(' '))
-        shown.chop(1);
-    if (!shown.isEmpty())
-        return shown + dots;
-    // Nothing fits before the dots. A text that begins with a figure shows "#" marks
-    // across the room, as a spreadsheet does for a number too wide for its column; any
-    // other shows as many of the dots as fit.
-    const QString trimmed = text.trimmed();
-    const qsizetype firstWord = trimmed.indexOf(QLatin1Char(' '));
-    const bool figure = isFigure(QStringView(trimmed).left(firstWord < 0 ? trimmed.size() : firstWord));
-    if (figure) {
-        const int hash = std::max(1, width(QStringLiteral("#")));
-        return QString(room / hash, QLatin1Char('#'));
-    }
-    for (qsizetype n = dots.size(); n > 0; --n)
-        if (width(dots.left(n)) <= room)
-            return dots.left(n);
-    return QString();
 }
 
 QString FlexGridView::cellToolTip(int row, int col) const

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QTableView>
 
-#include <functional>
-
 class FlexGridDelegate;
 class QMouseEvent;
 class QPainter;
@@ -96,20 +94,8 @@ public:
     // title row). The cells it runs over draw its part, as far as it reaches.
     static int spillingCell(const FlexGrid& grid, int row, int col);
 
-    // What a cell shows of a line of its text in a room `room` pixels wide; `width` gives
-    // a text's width in the cell's font. A text that fits shows whole. One that does not
-    // is never cut so that another figure shows: it shows from its start, cut inside a
-    // word or before a figure (a word holding a digit, a whole number with its fraction)
-    // but never within one, followed by "..." ("118.35 x 100" becomes "118.35 x...", a
-    // header or a name "Previous C..."). When not even its first word fits, a text that
-    // begins with a figure shows "#" marks across the room, as a spreadsheet shows a
-    // number too wide for its column ("5,412,300" becomes "###"); any other text as many
-    // of the dots as fit. The cell's tool tip then tells the whole text (cellToolTip).
-    using TextWidth = std::function<int(const QString&)>;
-    static QString elidedCellText(const QString& text, int room, const TextWidth& width);
-
-    // The whole text of cell (row, col) when the view shows it cut, else empty: the
-    // cell's tool tip. An empty cell that a text runs on into tells that text when it
+    // The whole text of cell (row, col) when the view shows it cut (ElidedCellText),
+    // else empty: the cell's tool tip. An empty cell that a text runs on into tells that text when it
     // is cut.
     QString cellToolTip(int row, int col) const;
 

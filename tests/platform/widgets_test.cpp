@@ -1,3 +1,4 @@
+#include "platform/CellText.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "platform/TreeModel.h"
@@ -451,7 +452,7 @@ TEST(Widgets, ACellTooNarrowForItsTextNeverShowsAnotherFigure)
 {
     int measured = 0;
     qsizetype longest = 0;
-    const FlexGridView::TextWidth sixEach = [&](const QString& t) {
+    const CellTextWidth sixEach = [&](const QString& t) {
         ++measured;
         longest = std::max(longest, t.size());
         return int(t.size()) * 6;
@@ -484,7 +485,7 @@ TEST(Widgets, ACellTooNarrowForItsTextNeverShowsAnotherFigure)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString shown = FlexGridView::elidedCellText(c.text, c.room, sixEach);
+        const QString shown = ElidedCellText(c.text, c.room, sixEach);
         EXPECT_EQ(shown, c.shown);
         EXPECT_LE(shown.size() * 6, std::max(0, c.room));
     }
@@ -493,7 +494,7 @@ TEST(Widgets, ACellTooNarrowForItsTextNeverShowsAnotherFigure)
     measured = 0;
     longest = 0;
     const QString profile = QStringLiteral("Acme makes widgets and sells them far and wide. ").repeated(2000);
-    const QString shown = FlexGridView::elidedCellText(profile, 300, sixEach);
+    const QString shown = ElidedCellText(profile, 300, sixEach);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
     EXPECT_TRUE(profile.startsWith(shown.chopped(3)));
     EXPECT_LE(shown.size() * 6, 300);
