@@ -248,8 +248,8 @@ private:
         // again. Texts up to kElisionKept characters, at most kElisionsKept of them.
         mutable QHash<QPair<QString, int>, QString> elided;
     };
-    static constexpr qsizetype kElisionKept = 1024;
-    static constexpr qsizetype kElisionsKept = 4096;
+    static constexpr qsizetype kElisionKept = 256;
+    static constexpr qsizetype kElisionsKept = 2048;
 
     // A text that surely fits `room`: the advances of its characters (the font's widest
     // for one beyond the code page's range) add up to no more. Pairs drawn closer than their
