@@ -107,4 +107,3 @@ QString ElidedCellText(const QString& text, int room, const CellTextWidth& width
             return dots.left(n);
     return QString();
 }
-
