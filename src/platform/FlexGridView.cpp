@@ -5,10 +5,10 @@
 #include "platform/InputCodes.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QBitArray>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -300,7 +300,7 @@ private:
 
     // The run of the text of cell (row, from), whose left edge is `left`; nothing when the
     // cell right of it takes no part of it or the text fits its own cell. A text that
-    // surely fits is not measured.
+    // surely fits is not measured, a long one only as far as the cells reach.
     std::optional<RunOn> runOn(const FlexGrid& g, int row, int from, int left, const QFont& base) const
     {
         if (from + 1 >= g.Cols() || FlexGridView::spillingCell(g, row, from + 1) != from)
@@ -309,7 +309,7 @@ private:
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
         const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
-        if (surelyFits(text, own, cellFont) || cellFont.metrics.horizontalAdvance(text) <= own)
+        if (shownText(text, own, cellFont) == text)
             return std::nullopt;
         int right = left + px(g.ColWidth(from));
         for (int c = from + 1; c < g.Cols() && FlexGridView::spillingCell(g, row, c) == from; ++c)
