@@ -63,7 +63,7 @@ inline QList<std::pair<const char*, QString>> cachePages(qsizetype size)
         scaled(QString(), QStringLiteral("<td>%1%<br>6%<br>7%</td>"), QString(), quarter / 2) +
         QStringLiteral("</tr></html>");
     return {
-        {"_P.Sh", QStringLiteral("<html><b>Profile</b>chr Makes tools &amp; dies. Sells them.") +
+        {"_P.Sh", QStringLiteral("<html><b>Profile</b><hr>Makes tools &amp; dies. Sells them.") +
                       scaled(QString(), QStringLiteral(" Sentence %1 of the profile."), QString(), size) +
                       QStringLiteral("<hr>tail</html>")},
         {"_ABS.Sh", scaled(QStringLiteral("<html>Annual Balance Sheet<table>"),

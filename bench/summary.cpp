@@ -5,8 +5,10 @@
 // cost, per byte of the pages it reads, at 1 MB pages at most 1.3 times what it costs
 // at 100 KB pages. Beside it, each data-sheet section alone (its page read and its box
 // built, as the page does it) against the anchor of one read and memchr pass of its
-// page: at most ten times that. Tables after the benchmarks give both against their
-// targets; the page faults of a page are counted too.
+// page: at most ten times that; and the same for each section's page written in
+// capitals ("<TABLE>", "<TD>", "<BR>"), which a section reads a second time in any
+// case. Tables after the benchmarks give these against their targets; the page faults
+// of a page are counted too.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_summary && build-bench/bench_summary
@@ -16,9 +18,11 @@
 #include "OfflineProbe.h"
 #include "TestDoubles.h"
 
+#include "core/Misc.h"
 #include "platform/AppPath.h"
 #include "platform/Dialer.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacer.h"
 #include "platform/Shell.h"
 #include "reports/Reports.h"
 #include "reports/SummarySections.h"
@@ -62,6 +66,35 @@ bench::RatioTable& sectionRatios()
 {
     static bench::RatioTable table;
     return table;
+}
+
+// The same for pages written in capitals.
+bench::RatioTable& capitalsRatios()
+{
+    static bench::RatioTable table;
+    return table;
+}
+
+// The page with the inside of every tag in capitals ("<TD COLSPAN=5>", "<A HREF=\"x\">"):
+// its quoted values and the text between the tags as they are.
+QString tagsInCapitals(const QString& page)
+{
+    QString out = page;
+    bool inTag = false;
+    QChar quote;
+    for (QChar& c : out) {
+        if (!inTag)
+            inTag = c == u'<';
+        else if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u'>')
+            inTag = false;
+        else
+            c = c.toUpper();
+    }
+    return out;
 }
 
 // Dialogs that answer OK, a recording browser and no connection, while it lives.
@@ -116,8 +149,9 @@ void WholeSet(benchmark::State& state)
 BENCHMARK(WholeSet)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One section of one stock as the page builds it (the caption, its page read, its box),
-// beside one read and memchr pass of that page, in the same rounds.
-void Section(benchmark::State& state, const summary::Section* section)
+// beside one read and memchr pass of that page, in the same rounds; with capitals, of
+// the page with its tags in capitals.
+void Section(benchmark::State& state, const summary::Section* section, bool capitals)
 {
     const bench::CacheSet set(state.range(0));
     Doubles doubles;
@@ -125,6 +159,8 @@ void Section(benchmark::State& state, const summary::Section* section)
     CurrentIndex() = 0;
     const QString symbol = Stocks()[0].Symbol;
     const QString pagePath = Reports::DataSheetPath(symbol, section->suffix);
+    if (capitals)
+        WriteFileAtomic(pagePath, toCp1252(tagsInCapitals(ReadFile(pagePath))));
     std::vector<double> boxCpu, anchorCpu;
     qsizetype boxSize = 0;
     for (auto _ : state) {
@@ -139,7 +175,7 @@ void Section(benchmark::State& state, const summary::Section* section)
     const double cpu = bench::median(boxCpu);
     const double anchor = bench::median(anchorCpu);
     const double ratio = anchor > 0 ? cpu / anchor : 0;
-    sectionRatios()[section->name.toStdString()][state.range(0)] = ratio;
+    (capitals ? capitalsRatios() : sectionRatios())[section->name.toStdString()][state.range(0)] = ratio;
     state.counters["page_KB"] = static_cast<double>(set.pageBytes(section->suffix)) / 1024.0;
     state.counters["box_KB"] = static_cast<double>(boxSize) * 2 / 1024.0;
     state.counters["box_cpu_ms"] = cpu * 1000;
@@ -149,13 +185,14 @@ void Section(benchmark::State& state, const summary::Section* section)
 
 void registerSections()
 {
-    for (const summary::Section& section : test::programKinds().summary().sections())
-        benchmark::RegisterBenchmark(("Section/" + section.name.toStdString()).c_str(), Section, &section)
-            ->Arg(kSmall)
-            ->Arg(kLarge)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->MinTime(0.3);
+    for (const char* kind : {"Section/", "Capitals/"})
+        for (const summary::Section& section : test::programKinds().summary().sections())
+            benchmark::RegisterBenchmark((kind + section.name.toStdString()).c_str(), Section, &section, kind[0] == 'C')
+                ->Arg(kSmall)
+                ->Arg(kLarge)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->MinTime(0.3);
 }
 
 void printTargets()
@@ -169,6 +206,8 @@ void printTargets()
     }
     bench::printRatios("Each section over one read and memchr pass of its page", "section", sectionRatios(),
                        {{kSmall, "100 KB"}, {kLarge, "1 MB"}}, kSectionTarget);
+    bench::printRatios("Each section of its page written in capitals over one read and memchr pass of it", "section",
+                       capitalsRatios(), {{kSmall, "100 KB"}, {kLarge, "1 MB"}}, kSectionTarget);
 }
 
 }  // namespace

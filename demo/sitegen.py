@@ -177,6 +177,32 @@ def quote_page(s, now):
     return padded(body, 1500, "<HTML>")
 
 
+# A stock whose trading is halted: the sample site knows it, but its quote page has no
+# quote ("N/A" throughout) and the quote service lists no line for it. Its other pages
+# are those of any stock the site does not know.
+HALTED = ("QRYM", "Quarry Mining Corp")
+
+
+def halted_quote_page(symbol, name):
+    body = f"""<HTML><head><title>{symbol}: Summary for {name} - trading halted</title></head><body>
+<table><tr><td><a href="/q?s={symbol.lower()}">Quotes</a> &amp; Views: Basic | Detailed | Chart</td></tr></table>
+<table width="100%"><TR><TD class="name"><b>{name}</b>
+ (NYSE: {symbol}) - trading halted</TD></TR></table>
+<table class="quote">
+<tr><td class="l">Last Trade<br>N/A &#183; <b>N/A</b></td>
+<td class="l">Change<br><b>N/A</b> (N/A)</td>
+<td class="l">Prev Cls<br>N/A</td>
+<td class="l">Volume<br>N/A</td>
+<td class="l">Day's Range<br>N/A - N/A</td></tr>
+<tr><td>Bid<br>N/A</td><td>Ask<br>N/A</td><td>Open<br>N/A</td>
+<td>Avg Vol<br>N/A</td><td>Ex-Div<br>N/A</td><td>52-week Range<br>N/A - N/A</td></tr>
+<tr><td>Earn/Shr<br>N/A</td><td>P/E<br>N/A</td><td>Mkt Cap<br>N/A</td>
+<td>Div/Shr<br>N/A</td><td>Yield<br>N/A</td></tr>
+</table></body></HTML>
+"""
+    return padded(body, 1500, "<HTML>")
+
+
 def quotes_line(s, day):
     return (f'"{s.symbol}",{s.last:.2f},"{day.month}/{day.day}/{day.year}","4:01pm",{s.change:+.2f},'
             f'{s.open:.2f},{s.high:.2f},{s.low:.2f},{s.volume}')
@@ -1179,6 +1205,7 @@ def write_site(folder, today, link):
     for s in STOCKS:
         pages.update(stock_pages(s, today, link, now))
     pages.update(stock_pages(any_stock(), today, link, now))
+    pages[f"quote/{HALTED[0].lower()}.htm"] = halted_quote_page(*HALTED)
     for name in list(pages):
         if "{sym}" in name:
             pages[name.replace("{sym}", "_any")] = pages.pop(name)

@@ -3,7 +3,9 @@
 // body; a chunked body handed on is exactly the chunk data counted; a body with a
 // Content-Length is handed on up to that length; JudgeRaw agrees. A head whose length
 // cannot be read or whose page comes compressed hands on no body byte and says why;
-// the reply found lies inside the bytes and begins with its status line.
+// the reply found lies inside the bytes and begins with its status line; the status
+// line shown (a proxy's refusal is said with it) and whether a proxy passed the reply
+// on come out the same however the reply arrives, the line short and printable.
 //
 // Seeds: tests/fixtures/platform/replies/*.txt
 
@@ -24,6 +26,8 @@ struct Read
     QString problem;
     qint64 start = 0;
     qint64 end = 0;
+    QString statusLine;
+    bool relayed = false;
 };
 
 Read readIn(QByteArrayView raw, qsizetype piece)
@@ -44,6 +48,8 @@ Read readIn(QByteArrayView raw, qsizetype piece)
     read.problem = reader.headProblem();
     read.start = reader.replyStart();
     read.end = reader.replyEnd();
+    read.statusLine = reader.statusLine();
+    read.relayed = reader.relayed();
     return read;
 }
 
@@ -69,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           whole.facts.chunked == pieces.facts.chunked && whole.facts.chunksWhole == pieces.facts.chunksWhole);
     check(HttpReply::JudgeRaw(raw.toByteArray()) == whole.fault);
     check(whole.problem == pieces.problem);
+    check(whole.statusLine == pieces.statusLine && whole.relayed == pieces.relayed);
+    check(whole.statusLine.size() <= 123);
+    for (const QChar c : whole.statusLine)
+        check(c.isPrint());
     const bool headFault = whole.fault == HttpReply::Fault::Malformed || whole.fault == HttpReply::Fault::Encoded;
     check(headFault != whole.problem.isEmpty());
     if (headFault)

@@ -1,8 +1,8 @@
 // The quotes file of the fast price update: the input is the file. It never
 // crashes, and every text it stores is a field as the file gives it (no double
 // quote, no blank at either end), or made from one as the quote page writes it: a
-// percentage "+1.07%" worked out from the change and the last price, a volume of
-// digits grouped by thousands.
+// percentage "+1.07%" worked out from the change and the last price (fractions read
+// as FormatP reads them), a volume of digits grouped by thousands.
 //
 // Seeds: tests/fixtures/sheets/*csv*
 
@@ -31,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(!r.Volume.startsWith(u','), "a grouped volume starts with a digit");
         fuzz::check(r.Symbol.isEmpty() && r.CompanyName.isEmpty(), "the symbol and name are not the file's");
     }
+    fuzz::trimErrorLog();  // a fraction that is none ("1/0") is logged
     return 0;
 }

@@ -2,7 +2,7 @@
 // growth, history, estimates and consensus-trend sections built from it. Nothing
 // crashes, and every box keeps the promises of fuzz::buildSections.
 //
-// Seeds: tests/fixtures/reports/summary/ee.Sh tests/fixtures/reports/ee.Sh
+// Seeds: tests/fixtures/reports/summary/ee.Sh tests/fixtures/reports/ee.Sh tests/fixtures/reports/summary/earnings.Sh
 
 #include "SummaryFuzz.h"
 

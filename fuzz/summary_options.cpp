@@ -3,7 +3,7 @@
 // page. Nothing crashes, the boxes keep the promises of fuzz::buildSections, and
 // the profile holds no markup of the page but its line breaks.
 //
-// Seeds: tests/fixtures/reports/summary/op.Sh tests/fixtures/reports/op.Sh tests/fixtures/reports/summary/P.Sh
+// Seeds: tests/fixtures/reports/summary/op.Sh tests/fixtures/reports/op.Sh tests/fixtures/reports/summary/P.Sh tests/fixtures/reports/summary/profile.Sh
 
 #include "SummaryFuzz.h"
 

@@ -3,7 +3,7 @@
 // short interest, each section built from it. Nothing crashes, and every box keeps
 // the promises of fuzz::buildSections.
 //
-// Seeds: tests/fixtures/reports/abs.Sh tests/fixtures/reports/it.Sh tests/fixtures/reports/qr.Sh tests/fixtures/reports/SI.Sh
+// Seeds: tests/fixtures/reports/abs.Sh tests/fixtures/reports/it.Sh tests/fixtures/reports/qr.Sh tests/fixtures/reports/SI.Sh tests/fixtures/reports/summary/filings.Sh tests/fixtures/sheets/statements/income_statement.htm
 
 #include "SummaryFuzz.h"
 

@@ -1,5 +1,5 @@
 // The text routines every parser and view uses: the page helpers (CutTable,
-// CleanCell, NormaliseTags, ReplaceWords, FormatP, ToDouble) and the run-time
+// CleanCell, NormaliseTags, ReplaceWords, IndexOfName, FormatP, ToDouble) and the run-time
 // rules (InStr, Mid, Val, CDbl, IsNumeric, Format), on pieces of the input. None
 // crashes; the run-time ones throw nothing but their own error; and each keeps
 // the promise its header makes.
@@ -121,6 +121,20 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
 
     QString replaced = page;
     ReplaceWords(replaced, words.split(u' '));
+
+    // A name is found where the page writes it, with entities or without; a page
+    // without entities is searched as IndexOfText searches it.
+    const qsizetype from = p.ConsumeIntegralInRange<qsizetype>(-1, page.size() + 1);
+    qsizetype end = -1;
+    const qsizetype at = IndexOfName(page, words, from, &end);
+    fuzz::check(at == -1 || (at >= from && at <= end && end <= page.size()), "IndexOfName stays inside the text");
+    if (!page.contains(u'&'))
+        fuzz::check(at == IndexOfText(page, words, from), "without entities IndexOfName is IndexOfText");
+    if (!words.contains(u'&')) {
+        const QString written = page + EscapeHtmlText(words);
+        const qsizetype found = IndexOfName(written, words);
+        fuzz::check(found >= 0 && found <= page.size(), "a name written with entities is found");
+    }
 
     QString price = words;
     FormatP(price, a);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kLightSize = 257;
 const char* const kBitmapsOnly = " 256-color bitmaps only";
 
 // The picture as palette indexes. A picture of at most 256 colours (a GIF) keeps
@@ -198,50 +197,4 @@ void ClsManip::repaint()
 {
     if (m_Pict1)
         m_Pict1->setPixmap(m_pict1.isNull() ? QPixmap() : QPixmap::fromImage(m_pict1));
-}
-
-void ClsManip::IntBump(const QString& fileName)
-{
-    QImage picture;
-    if (FileExists(fileName))
-        picture.load(ResolvePath(fileName));
-    IntBumpImage(picture);
-}
-
-void ClsManip::IntBumpImage(const QImage& picture)
-{
-    loadPictures(picture);
-    const int width = m_pict1.width();
-    const int height = m_pict1.height();
-    m_bumpHalfH = rnd(height / 2.0);
-    m_bumpHalfW = rnd(width / 2.0);
-    m_innerW = width - 2;
-    m_innerH = height - 2;
-    m_lightMap.fill(0, kLightSize * kLightSize);
-    for (int i = 0; i <= 255; ++i)
-        for (int j = 0; j <= 255; ++j) {
-            const int v = rnd(255.0 - 1.8 * std::sqrt(double(i - 128) * (i - 128) + double(j - 128) * (j - 128)));
-            m_lightMap[i * kLightSize + j] = std::uint8_t(std::max(0, v));
-        }
-}
-
-void ClsManip::DoBump()
-{
-    if (!eightBit()) {
-        Dialogs::MsgBox(QString::fromLatin1(kBitmapsOnly), Dialogs::vbCritical);
-        return;
-    }
-    if (m_lightMap.size() != kLightSize * kLightSize)
-        return;
-    for (int x = 1; x <= m_innerW; ++x) {
-        for (int y = 1; y <= m_innerH; ++y) {
-            const uchar* above = m_pict2.constScanLine(y - 1);
-            const uchar* row = m_pict2.constScanLine(y);
-            const uchar* below = m_pict2.constScanLine(y + 1);
-            const int h = int(row[x - 1]) - int(row[x + 1]) + x + 14 - m_lightX + m_bumpHalfW;
-            const int v = int(above[x]) - int(below[x]) + y - 275 + m_lightY + m_bumpHalfH;
-            uchar& out = m_pict1.scanLine(y)[x];
-            out = (h < 0 || h > 255 || v < 0 || v > 255) ? 0 : m_lightMap[h * kLightSize + v];
-        }
-    }
 }

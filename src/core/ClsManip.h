@@ -12,12 +12,11 @@
 class QLabel;
 class QWidget;
 
-// Picture effects on a 256-colour picture (one byte, a palette index, per pixel):
-// concentric water ripples, and a bump-mapping pass the program offers but does
-// not use. The class works on two copies of the same picture: Pict1, shown and
-// rewritten every frame, and pict2, the untouched source. Bytes are addressed as
-// columns 0 .. bytes per row - 1 (rows padded to a multiple of 4) and rows 0 ..
-// height - 1, in the pictures' own memory.
+// A picture effect on a 256-colour picture (one byte, a palette index, per pixel):
+// concentric water ripples. The class works on two copies of the same picture:
+// Pict1, shown and rewritten every frame, and pict2, the untouched source. Bytes are
+// addressed as columns 0 .. bytes per row - 1 (rows padded to a multiple of 4) and
+// rows 0 .. height - 1, in the pictures' own memory.
 //
 // A running ripple is a timer that draws one frame per tick; a second DoRipple
 // stops it after the frame in progress (ticks never overlap).
@@ -37,9 +36,6 @@ public:
     void IntRippleImage(const QImage& picture, float frequency);
     // Starts the ripple, or stops a running one. The frequency is held to 0.01 .. 1.
     void DoRipple(float frequency);
-    void IntBump(const QString& fileName);
-    void IntBumpImage(const QImage& picture);
-    void DoBump();
 
     // "True" while no ripple runs.
     QString IsPlay() const { return m_idle ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -95,15 +91,6 @@ private:
     QVector<int> m_waveTab;
     std::int16_t m_phase = 0;
     float m_frq = 0;
-
-    // The bump effect.
-    int m_bumpHalfH = 0;
-    int m_bumpHalfW = 0;
-    int m_innerW = 0;
-    int m_innerH = 0;
-    int m_lightX = 0;
-    int m_lightY = 0;
-    QVector<std::uint8_t> m_lightMap;  // 257 x 257
 
     QTimer m_timer;
 };

@@ -25,16 +25,19 @@
 // AutoUpdate     minutes (0, 5 .. 1440); 0 = manual         0
 // PicBar         gauge style 0..10                          style 0
 // VoiceMode      voice list index 0..11                     entry 0
-// Update0..98    "0"/"1": update item n runs                ticked
+// Update<n>      "0"/"1": update item n runs (n below       ticked
+//                UpdateChoices::count(), 0..98 today)
 // NewsServer     NNTP host                                  ""
 // EmailServer    SMTP host                                  "": readers ask or say "Enter mail server in options"
-// Email          the user's address                         "": mail senders use "-" when shorter than 2
+// Email          the user's address                         "" (or shorter than 2): the error-log mail and the
+//                                                           queued feedback say "Missing e-mail address"
 // Q_Message      queued feedback text                       nothing queued
 // Thanks         "0"/"1": questionnaire done                0
 // RunOnce        "1": first-run set-up done                 first run
 // Path           the program folder                         -
 // ChartOpt       comma-terminated list                      the chart window's designed choices
-// SummaryOpt     comma-terminated list of 19 flags          the chooser's designed choices
+// SummaryOpt     comma-terminated list, one value per box   the chooser's designed choices
+//                of the summary chooser (19 today)
 // ErrorTraping   any non-empty text ("1")                   the error notice may be shown
 // Group0..20     (GroupsKey) display name of stock set n    no stored name
 // Default        (RemoteAccessKey) default dial-up entry    no dial-up entry
@@ -72,8 +75,7 @@ inline constexpr char SummaryOpt[] = "SummaryOpt";
 inline constexpr char ErrorTraping[] = "ErrorTraping";
 inline constexpr char RemoteAccessDefault[] = "Default";  // under RemoteAccessKey
 
-inline constexpr int UpdateItemCount = 99;  // Update0 .. Update98
-inline constexpr int GroupCount = 21;       // Group0 .. Group20
+inline constexpr int GroupCount = 21;  // Group0 .. Group20
 
 QString UpdateValueName(int n);  // "Update<n>"
 QString GroupValueName(int n);   // "Group<n>"

@@ -5,6 +5,7 @@
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpReply.h"
+#include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
@@ -76,6 +77,13 @@ VersionCheck::Result VersionCheck::Run()
         Dialogs::MsgBox(QStringLiteral("Error ") + failure, Dialogs::vbOKOnly);
         return Result::Failed;
     }
+    // Compressed or binary bytes never hold the marker as it is written: the user
+    // hears that the version could not be read, not that it is the last.
+    const QString unreadable = Unreadable(m_reply);
+    if (!unreadable.isEmpty()) {
+        Dialogs::MsgBox(UnreadableText(unreadable), Dialogs::vbOKOnly + Dialogs::vbExclamation);
+        return Result::Failed;
+    }
     if (m_reply.contains(Marker))
         return Result::Upgrade;
     Dialogs::MsgBox(QStringLiteral("You have the last version."), Dialogs::vbInformation,
@@ -98,6 +106,85 @@ QString VersionCheck::ReplyFailure(const QByteArray& reply)
     while (lineEnd < reply.size() && reply[lineEnd] != '\r' && reply[lineEnd] != '\n')
         ++lineEnd;
     return fromCp1252(reply.mid(reader.replyStart(), lineEnd - reader.replyStart())).trimmed();
+}
+
+namespace {
+
+// A byte that text does not hold: a control character other than TAB, LF, VT, FF and
+// CR (SUB only as the last byte, where old text files have it), and DEL.
+bool binaryByte(uchar b, bool last)
+{
+    if (b == 0x7f)
+        return true;
+    if (b >= 0x20 || b == '\t' || b == '\n' || b == '\v' || b == '\f' || b == '\r')
+        return false;
+    return !(b == 0x1a && last);
+}
+
+// A header value as the message names it: on one line (a lone CR inside the value is
+// no line end to the reader), fit to show.
+QString shownValue(const QByteArray& value)
+{
+    QString text = fromCp1252(value);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return ShownServerText(text, 80);
+}
+
+}  // namespace
+
+QString VersionCheck::Unreadable(const QByteArray& reply)
+{
+    // The reply proper (after any interim replies): the reader that both transports
+    // share tells a compressed body; its head gives the codings and the type to name.
+    // A reply without a status line is all body.
+    HttpReply::Reader reader;
+    reader.feed(reply);
+    QByteArray body = reply;
+    QByteArray contentCoding;
+    QByteArray transferCoding;
+    QByteArray type;
+    if (reader.status() != 0) {
+        qsizetype at = reply.indexOf('\n', qsizetype(reader.replyStart()));
+        while (at >= 0) {
+            const qsizetype next = reply.indexOf('\n', at + 1);
+            QByteArray line = reply.mid(at + 1, next < 0 ? -1 : next - at - 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty()) {
+                body = next < 0 ? QByteArray() : reply.mid(next + 1);
+                break;
+            }
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = colon < 0 ? QByteArray() : line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-encoding" && contentCoding.isEmpty())
+                contentCoding = value;
+            else if (name == "transfer-encoding" && transferCoding.isEmpty())
+                transferCoding = value;
+            else if (name == "content-type" && type.isEmpty())
+                type = value;
+            at = next;
+        }
+    }
+    if (reader.failed() == HttpReply::Fault::Encoded)
+        return QStringLiteral("is compressed (") +
+               shownValue(contentCoding.isEmpty() ? transferCoding : contentCoding) + QLatin1Char(')');
+    if (body.startsWith("\x1f\x8b"))
+        return QStringLiteral("is compressed (gzip)");
+    const qsizetype semicolon = type.indexOf(';');
+    const QByteArray mediaType = (semicolon < 0 ? type : type.left(semicolon)).trimmed().toLower();
+    if (!type.isEmpty() && !mediaType.startsWith("text/"))
+        return QStringLiteral("is not text (Content-Type: ") + shownValue(type) + QLatin1Char(')');
+    for (qsizetype i = 0; i < body.size(); ++i)
+        if (binaryByte(uchar(body[i]), i + 1 == body.size()))
+            return QStringLiteral("holds binary bytes, not text");
+    return QString();
+}
+
+QString VersionCheck::UnreadableText(const QString& reason)
+{
+    return QStringLiteral("The version could not be read from ") + Sites::HostAndPath(Site::Maker, QString()) +
+           QStringLiteral(": the reply ") + reason + QLatin1Char('.');
 }
 
 void VersionCheck::fail(const QString& text)

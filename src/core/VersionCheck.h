@@ -16,7 +16,9 @@ class Socket;
 // in the reply of this check. A file left by an earlier check never counts. A reply
 // whose status is not 2xx, or a close before any byte, is a failed check: "Error " +
 // the status line (or "No reply") is shown instead of "You have the last version.";
-// interim replies ("100 Continue") before the reply are passed over. A socket error
+// interim replies ("100 Continue") before the reply are passed over. A reply that
+// is compressed, binary or not text is a failed check too ("The version could not
+// be read from" the host), since the marker cannot be looked for in it. A socket error
 // shows "Error " + description + " " + number and ends the wait. The reply is bounded:
 // a server silent for timeoutMs (before the connection, or between two pieces), a
 // reply trickling under the low-speed rule, or one over MaxReplyBytes ends the check
@@ -50,6 +52,17 @@ public:
     // What makes a reply a failed check: its status line when the status is not 2xx,
     // "No reply" for no byte at all; "" for a 2xx reply or one without a status line.
     static QString ReplyFailure(const QByteArray& reply);
+    // Why the version in a reply cannot be read, or "" when it is text to look in: a
+    // body sent compressed (a Content-Encoding, or a Transfer-Encoding other than
+    // chunked, as HttpReply::Reader judges it; or gzip's own first bytes without
+    // either), a Content-Type that is not
+    // text/..., or binary bytes (a control character other than TAB, LF, VT, FF, CR
+    // and the SUB that ends old text files). A reply without a status line is all
+    // body. The words follow "the reply " ("is compressed (gzip)").
+    static QString Unreadable(const QByteArray& reply);
+    // "The version could not be read from host[:port]: the reply ..." for a reason of
+    // Unreadable.
+    static QString UnreadableText(const QString& reason);
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }

@@ -202,12 +202,6 @@ void clsFormResize::SizeFormToScreen(std::int16_t percent)
                    std::max(0, toPixels(outer.height()) - frame.height()));
 }
 
-void clsFormResize::ReInitialize()
-{
-    if (m_Form)
-        RecordGeometry();
-}
-
 void clsFormResize::RecordGeometry()
 {
     RecordFormSize();

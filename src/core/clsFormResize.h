@@ -48,10 +48,9 @@ public:
     void setSourceForm(QWidget* form) { m_Form = form; }
 
     void ScaleControls();
-    // percent of the screen's size, position kept.
+    // percent of the screen's size, position kept. No window calls it; its rule is
+    // SizeForScreen.
     void SizeFormToScreen(std::int16_t percent);
-    // Takes the current layout as the new baseline.
-    void ReInitialize();
 
     // For tests and tools.
     bool firstTime() const { return m_FirstTime; }

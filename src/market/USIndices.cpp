@@ -73,7 +73,8 @@ void ParseUSPage(const QString& page, std::array<USRec, kUSRows>& table)
     for (size_t k = 0; k < kList.size(); ++k) {
         USRec& rec = table[k];
         rec = USRec();
-        const qsizetype label = page.indexOf(QLatin1String(kList[k].label), from);
+        // The page may write a name with entities ("Gold &amp; Silver").
+        const qsizetype label = IndexOfName(page, QString::fromLatin1(kList[k].label), from);
         if (label < 0)
             continue;  // yesterday's figures never show as today's
         // The cell after the label's own, then the five values.

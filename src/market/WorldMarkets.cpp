@@ -35,15 +35,23 @@ void fillWorld(const ViewContext& ctx, FlexGrid& grid)
     ReplaceAll(text, QStringLiteral(","), QStringLiteral("</td><td>"));
 
     // Each region runs from its name up to the next region's name (the last up to
-    // the table's end); each name is searched from the start of the region before.
-    static const char* const starts[] = {"Americas", "Asia", "Europe", "Africa"};
-    static const char* const ends[] = {"Asia", "Europe", "Africa", "</table>"};
+    // the table's end); each name is searched from the start of the region before, as
+    // the page means it (a name written with entities is found too). A name or the
+    // table's end missing is error 5.
+    static const char* const names[] = {"Americas", "Asia", "Europe", "Africa"};
     static const char* const titles[] = {"Americas", "Asia/Pacific", "Europe", "Africa/Middle East"};
+    const auto found = [](qsizetype at) {
+        if (at < 0)
+            throw RuntimeError::make(5);
+        return at;
+    };
     std::array<QString, 4> regions;
-    int from = 1;
+    qsizetype from = 0;
     for (size_t k = 0; k < regions.size(); ++k) {
-        const int begin = FindText(from, text, QLatin1String(starts[k]));
-        regions[k] = CutBetween(text, QLatin1String(starts[k]), QLatin1String(ends[k]), from);
+        const qsizetype begin = found(IndexOfName(text, QString::fromLatin1(names[k]), from));
+        const qsizetype end = found(k + 1 < regions.size() ? IndexOfName(text, QString::fromLatin1(names[k + 1]), begin)
+                                                           : IndexOfText(text, QLatin1String("</table>"), begin));
+        regions[k] = text.mid(begin, end - begin);
         from = begin;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Sites.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -120,8 +121,11 @@ enum class HtmlReport {
 
 namespace pages {
 
+Q_NAMESPACE
+
 // The page kinds. The id is how the rooms of the program refer to a row (a view
-// builder, a report writer, a summary section attaches to it by its id).
+// builder, a report writer, a summary section attaches to it by its id); its name is
+// how the catalogue's dump and the tests name the row (QMetaEnum).
 enum class PageId {
     Recommendation,
     News,
@@ -161,6 +165,7 @@ enum class PageId {
     Portfolio,
     QuotePage,
 };
+Q_ENUM_NS(PageId)
 
 enum class Scope { PerStock, Market, StockSet, Portfolio };
 

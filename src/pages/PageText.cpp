@@ -153,6 +153,101 @@ void replaceAll(QString& text, Find find, Find with)
 
 }  // namespace
 
+// ---- entities ---------------------------------------------------------------------
+
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isHexDigit(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The entity at i (where an "&" stands): "&name;", "&#123;" or "&#x1F;". Its length
+// up to and with its ";", 0 when none stands there; for a reference, where its digits
+// begin and whether they are hexadecimal.
+struct EntitySpan
+{
+    qsizetype length = 0;
+    qsizetype digits = 0;  // 0 for a name
+    bool hex = false;
+};
+
+EntitySpan entitySpan(QStringView text, qsizetype i)
+{
+    qsizetype j = i + 1;
+    const qsizetype n = text.size();
+    if (j < n && text.at(j) == QLatin1Char('#')) {
+        ++j;
+        const bool hex = j < n && (text.at(j) == QLatin1Char('x') || text.at(j) == QLatin1Char('X'));
+        if (hex)
+            ++j;
+        const qsizetype digits = j;
+        while (j < n && (hex ? isHexDigit(text.at(j)) : isAsciiDigit(text.at(j))))
+            ++j;
+        if (j > digits && j < n && text.at(j) == QLatin1Char(';'))
+            return {j + 1 - i, digits, hex};
+        return {};
+    }
+    if (j >= n || !isAsciiLetter(text.at(j)))
+        return {};
+    while (j < n && (isAsciiLetter(text.at(j)) || isAsciiDigit(text.at(j))))
+        ++j;
+    if (j < n && text.at(j) == QLatin1Char(';'))
+        return {j + 1 - i, 0, false};
+    return {};
+}
+
+bool entityAt(QStringView text, qsizetype i)
+{
+    return entitySpan(text, i).length > 0;
+}
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+// The character the entity at i stands for, and its length (0 when the text holds no
+// entity there, or one this reading does not know): the common names and numeric
+// references up to U+10FFFF.
+std::pair<char32_t, qsizetype> decodedEntity(QStringView text, qsizetype i)
+{
+    const EntitySpan span = entitySpan(text, i);
+    if (span.length == 0)
+        return {0, 0};
+    if (span.digits > 0) {
+        const QStringView digits = text.sliced(span.digits, i + span.length - 1 - span.digits);
+        // More digits than any character needs are no character.
+        if (digits.size() > 8)
+            return {0, 0};
+        bool ok = false;
+        const uint value = digits.toUInt(&ok, span.hex ? 16 : 10);
+        if (!ok || value == 0 || value > 0x10FFFF)
+            return {0, 0};
+        return {char32_t(value), span.length};
+    }
+    static const struct
+    {
+        const char* name;
+        char32_t c;
+    } kNames[] = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", kNoBreakSpace}};
+    const QStringView name = text.sliced(i + 1, span.length - 2);
+    for (const auto& known : kNames)
+        if (name == QLatin1String(known.name))
+            return {known.c, span.length};
+    return {0, 0};
+}
+
+}  // namespace
+
 // ---- searching --------------------------------------------------------------------
 
 qsizetype IndexOfText(QStringView text, QLatin1String pattern, qsizetype from, Qt::CaseSensitivity cs)
@@ -163,6 +258,62 @@ qsizetype IndexOfText(QStringView text, QLatin1String pattern, qsizetype from, Q
 qsizetype IndexOfText(QStringView text, QStringView pattern, qsizetype from, Qt::CaseSensitivity cs)
 {
     return cs == Qt::CaseSensitive ? indexOfExact(text, pattern, from) : indexOfNoCase(text, pattern, from);
+}
+
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizetype* end)
+{
+    if (from < 0 || from > text.size())
+        return -1;
+    const qsizetype n = text.size();
+    const qsizetype m = name.size();
+    // The length in text of the name at i, each character as it stands or as the
+    // entity there stands for it (a no-break space written as an entity for a
+    // blank); -1 when the name does not stand at i.
+    const auto matchLength = [&](qsizetype i) -> qsizetype {
+        qsizetype j = i;
+        for (qsizetype k = 0; k < m; ++k) {
+            if (j >= n)
+                return -1;
+            const QChar wanted = name.at(k);
+            const QChar c = text.at(j);
+            qsizetype taken = c == wanted ? 1 : 0;
+            if (c == QLatin1Char('&')) {
+                const auto [decoded, length] = decodedEntity(text, j);
+                if (length > 0)
+                    taken = decoded == wanted.unicode() || (decoded == kNoBreakSpace && wanted == QLatin1Char(' '))
+                                ? length
+                                : 0;
+            }
+            if (taken == 0)
+                return -1;
+            j += taken;
+        }
+        return j - i;
+    };
+    // The first match as written, by the fast search (a text whose "&" reads as an
+    // entity there is no such match); then one that writes a character as an entity:
+    // its first "&" lies fewer than m characters after where it starts, so only the
+    // starts just before each "&" (and before the match as written) are tried.
+    qsizetype best = IndexOfText(text, name, from);
+    while (best >= 0 && matchLength(best) < 0)
+        best = IndexOfText(text, name, best + 1);
+    qsizetype tried = from;
+    // An "&" is looked for only before the match as written.
+    const auto nextAmp = [&](qsizetype at) {
+        return (best < 0 ? text : text.first(best)).indexOf(QLatin1Char('&'), at);
+    };
+    for (qsizetype amp = nextAmp(from); amp >= 0; amp = nextAmp(amp + 1)) {
+        for (qsizetype i = std::max(tried, amp - m + 1); i <= amp && (best < 0 || i < best); ++i) {
+            if (matchLength(i) >= 0) {
+                best = i;
+                break;
+            }
+        }
+        tried = std::max(tried, amp + 1);
+    }
+    if (best >= 0 && end)
+        *end = best + matchLength(best);
+    return best;
 }
 
 int FindText(int start, const QString& text, const QString& marker, Positions positions)
@@ -470,45 +621,6 @@ qsizetype AppendTrimmedCell(QString& line, QStringView cell)
 // ---- writing pages ----------------------------------------------------------------
 
 namespace {
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isHexDigit(QChar c)
-{
-    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-// Whether text holds an entity at i (where an "&" stands): "&name;", "&#123;"
-// or "&#x1F;".
-bool entityAt(QStringView text, qsizetype i)
-{
-    qsizetype j = i + 1;
-    const qsizetype n = text.size();
-    if (j < n && text.at(j) == QLatin1Char('#')) {
-        ++j;
-        const bool hex = j < n && (text.at(j) == QLatin1Char('x') || text.at(j) == QLatin1Char('X'));
-        if (hex)
-            ++j;
-        const qsizetype digits = j;
-        while (j < n && (hex ? isHexDigit(text.at(j)) : isAsciiDigit(text.at(j))))
-            ++j;
-        return j > digits && j < n && text.at(j) == QLatin1Char(';');
-    }
-    if (j >= n || !isAsciiLetter(text.at(j)))
-        return false;
-    while (j < n && (isAsciiLetter(text.at(j)) || isAsciiDigit(text.at(j))))
-        ++j;
-    return j < n && text.at(j) == QLatin1Char(';');
-}
 
 // The first character of text that escaping changes; text.size() when none.
 qsizetype firstToEscape(QStringView text, bool quotes)

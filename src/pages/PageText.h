@@ -32,6 +32,14 @@ qsizetype IndexOfText(QStringView text, QLatin1String pattern, qsizetype from = 
 qsizetype IndexOfText(QStringView text, QStringView pattern, qsizetype from = 0,
                       Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// The 0-based position of name in text at or after from, -1 when absent, comparing
+// the text as the page means it: any character of the name may stand there as an
+// entity ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;", a numeric reference such as
+// "&#39;" or "&#x26;"), and "&nbsp;" (or "&#160;") stands for a blank. For names (an
+// index's, a region's), not for markup: "&lt;table" is no "<table". A text without
+// entities gives what IndexOfText gives. end, when given, is set just past the match.
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from = 0, qsizetype* end = nullptr);
+
 // 1-based search from start: the position of marker, 0 when absent. A start below 1 (a
 // search after a marker that was absent) is error 5.
 int FindText(int start, const QString& text, const QString& marker, Positions positions = Positions::Lenient);

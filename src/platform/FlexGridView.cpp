@@ -265,20 +265,27 @@ private:
         return true;
     }
 
-    // What a line of text shows in a room `room` pixels wide (ElidedCellText).
-    static QString shownText(const QString& text, int room, const CellFont& cellFont)
+    // What a line of text shows in a room `room` pixels wide: the grid's own cut
+    // (ElidedCellText), or the side the view asks for (FlexGridView::setElideMode).
+    QString shownText(const QString& text, int room, const CellFont& cellFont) const
     {
         if (surelyFits(text, room, cellFont))
             return text;
-        const auto measure = [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); };
+        const Qt::TextElideMode mode = m_view->elideMode();
+        const auto cut = [&] {
+            if (mode != Qt::ElideNone)
+                return FlexGridView::elidedLine(text, cellFont.metrics, room, mode);
+            return ElidedCellText(text, room, [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); });
+        };
         if (text.size() > kElisionKept)
-            return ElidedCellText(text, room, measure);
-        const QPair<QString, int> key(text, room);
+            return cut();
+        // Kept by mode too: a view's mode may change between two paints.
+        const QPair<QString, int> key(text, room * 4 + int(mode));
         if (const auto known = cellFont.elided.constFind(key); known != cellFont.elided.cend())
             return *known;
         if (cellFont.elided.size() >= kElisionsKept)
             cellFont.elided.clear();
-        return *cellFont.elided.insert(key, ElidedCellText(text, room, measure));
+        return *cellFont.elided.insert(key, cut());
     }
 
     // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
@@ -406,6 +413,40 @@ FlexGridView::CellRooms FlexGridView::cellRooms(const QRect& cell, bool picture,
     rooms.picture = alignedRect(cell, side, side, vertical);
     rooms.text.setLeft(cell.left() + FlexGrid::PictureRoom + FlexGrid::CellTextMargin);
     return rooms;
+}
+
+QString FlexGridView::elidedLine(const QString& line, const QFontMetrics& metrics, int width, Qt::TextElideMode mode)
+{
+    if (mode == Qt::ElideNone || metrics.horizontalAdvance(line) <= width)
+        return line;
+    // Three dots, as the program's other cut texts end; the most characters of the
+    // line that fit beside them, found by halving (a few measures, not one a character).
+    const QString dots = QStringLiteral("...");
+    const auto cut = [&](qsizetype kept) {
+        qsizetype head = mode == Qt::ElideLeft ? 0 : mode == Qt::ElideMiddle ? (kept + 1) / 2 : kept;
+        qsizetype tail = kept - head;
+        // A character of two halves is kept whole or not at all.
+        if (head > 0 && line.at(head - 1).isHighSurrogate())
+            --head;
+        if (tail > 0 && line.at(line.size() - tail).isLowSurrogate())
+            --tail;
+        return line.left(head) + dots + line.right(tail);
+    };
+    qsizetype low = 0, high = line.size();  // low always fits (or is 0)
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(cut(mid)) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return cut(low);
+}
+
+void FlexGridView::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    repaintAll();
 }
 
 int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)

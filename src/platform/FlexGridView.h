@@ -102,6 +102,17 @@ public:
     // The small arrows and markers drawn for the cell pictures.
     static void paintPicture(QPainter* painter, const QRect& rect, const QString& name, int alignment);
 
+    // A line of a cell's text that does not fit its cell is never cut at the cell's
+    // edge, where its rest could read as another figure. By default (ElideNone) it shows
+    // as the grid cuts it (ElidedCellText: from its start, figures whole, "..." or "#"
+    // marks); a window may ask for a side instead (the news reader asks for ElideRight),
+    // and the line then ends in "..." on that side (elidedLine). A text that runs on over
+    // the empty cells right of it is fitted to them together the same way.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    // line as it is drawn in a room width pixels wide in font's metrics under mode.
+    static QString elidedLine(const QString& line, const QFontMetrics& metrics, int width, Qt::TextElideMode mode);
+
 signals:
     void Click();
     void DblClick();
@@ -157,5 +168,6 @@ private:
     bool m_syncing = false;
     bool m_pressed = false;
     bool m_dblClicked = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -170,6 +170,8 @@ void Reader::headerLine()
         m_contentCodings += words(value);
     } else if (name == "location") {
         m_location = value;
+    } else if (name == "via") {
+        m_relayed = true;
     }
 }
 
@@ -181,6 +183,8 @@ void Reader::headEnded(qint64 bodyAt)
         // next. The head cap counts on across them, so an endless row of them ends.
         m_facts = Facts();
         m_location.clear();
+        m_statusLine.clear();
+        m_relayed = false;
         m_transferCodings.clear();
         m_contentCodings.clear();
         m_lengthProblem.clear();
@@ -266,6 +270,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             if (!takeLine(bytes, MaxHeadBytes - m_headBytes + m_line.size()))
                 break;
             m_facts.status = statusOf(m_line);
+            m_statusLine = m_line;
             m_line.clear();
             if (m_facts.status == 0) {
                 m_stage = Stage::NotHttp;
@@ -340,6 +345,12 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             return false;
     }
     return true;
+}
+
+QString Reader::statusLine() const
+{
+    // One line, whatever CR it held.
+    return ShownServerText(QString::fromLatin1(m_statusLine), 120).replace(u'\n', u' ');
 }
 
 qint64 Reader::replyEnd() const

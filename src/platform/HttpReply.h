@@ -80,6 +80,10 @@ public:
     qint64 declaredLength() const { return m_facts.declaredLength; }
     bool chunked() const { return m_facts.chunked; }
     QByteArray location() const { return m_location; }
+    // The reply's status line as it came, fit to show ("HTTP/1.0 403 Filtered").
+    QString statusLine() const;
+    // The reply carries a Via header: a proxy passed it on from the server behind it.
+    bool relayed() const { return m_relayed; }
     // The body has ended by its own framing (Content-Length reached, the last chunk
     // and its trailers read); a body that ends at the close never has.
     bool complete() const;
@@ -112,6 +116,8 @@ private:
     Facts m_facts;
     QByteArray m_line;  // the line being read
     QByteArray m_location;
+    QByteArray m_statusLine;
+    bool m_relayed = false;
     QList<QByteArray> m_transferCodings;  // every Transfer-Encoding word, in order
     QList<QByteArray> m_contentCodings;   // every Content-Encoding word, in order
     QString m_lengthProblem;              // the first Content-Length that cannot be taken

@@ -71,9 +71,14 @@ QString LowSpeedRule::message(qint64 nowMs) const
 {
     const qint64 seconds = std::max<qint64>(1, m_limit.windowMs / 1000);
     const qint64 rate = bytesInWindow(nowMs) * 1000 / std::max<qint64>(1, coveredMs(nowMs));
-    return QStringLiteral("The transfer was stopped: it averaged %1 bytes a second over the last %2 seconds "
+    // A peer that sends a byte a second averages a little under one over a window
+    // whose oldest slot has just been emptied: that is said as it is, not as 0.
+    const QString averaged = rate < 1    ? QStringLiteral("under 1 byte")
+                             : rate == 1 ? QStringLiteral("1 byte")
+                                         : QString::number(rate) + QStringLiteral(" bytes");
+    return QStringLiteral("The transfer was stopped: it averaged %1 a second over the last %2 seconds "
                           "(at least %3 are needed).")
-        .arg(rate)
+        .arg(averaged)
         .arg(seconds)
         .arg(m_limit.bytesPerSecond);
 }

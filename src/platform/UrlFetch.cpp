@@ -83,6 +83,12 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// A secure page that sends the fetch to one that is not.
+bool isDowngrade(const QUrl& from, const QUrl& to)
+{
+    return from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() == QLatin1String("http");
+}
+
 // Where a redirect may lead: http or https (never from https down to http), and
 // never to a host of the built-in placeholders (".example").
 bool mayFollow(const QUrl& from, const QUrl& to)
@@ -101,6 +107,18 @@ bool mayFollow(const QUrl& from, const QUrl& to)
 int defaultPort(const QUrl& url)
 {
     return url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+}
+
+bool isHttpProxy(const QNetworkProxy& proxy)
+{
+    return proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
+}
+
+// "host:port" as a CONNECT line and a Host line name it (an IPv6 address in brackets).
+QByteArray authorityOf(const QString& host, int port)
+{
+    const QByteArray h = QUrl::toAce(host).isEmpty() ? host.toLatin1() : QUrl::toAce(host);
+    return (host.contains(u':') ? '[' + h + ']' : h) + ':' + QByteArray::number(port);
 }
 
 // The request: an HTTP/1.1 GET of the path and query (of the whole address when it
@@ -132,6 +150,12 @@ UrlFetch::UrlFetch(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
+        // A proxy that never takes the connection, or never answers the CONNECT, is
+        // the one that is silent.
+        if (m_running && m_outcome == Outcome::None && !m_proxyHop.isEmpty() && (!m_hopConnected || m_tunnelPending)) {
+            proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"));
+            return;
+        }
         if (m_running && m_outcome == Outcome::None)
             m_hostErrorNumber = Socket::sckTimedout;
         finish(Outcome::TimedOut, QStringLiteral("The request timed out"));
@@ -167,6 +191,40 @@ UrlFetch::~UrlFetch()
     if (m_loop)
         m_loop->quit();
     dropSocket();
+}
+
+QNetworkProxy UrlFetch::proxyOf(const QUrl& url) const
+{
+    switch (m_accessType) {
+    case icDirect: break;
+    case icNamedProxy: {
+        const auto [host, port] = parseProxy(m_proxy);
+        if (!host.isEmpty())
+            return QNetworkProxy(QNetworkProxy::HttpProxy, host, port);
+        break;
+    }
+    default: {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+        if (!proxies.isEmpty() && proxies.first().type() != QNetworkProxy::DefaultProxy)
+            return proxies.first();
+        break;
+    }
+    }
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
+QString UrlFetch::proxyFor(const QUrl& url) const
+{
+    const QNetworkProxy proxy = proxyOf(url);
+    return isHttpProxy(proxy) ? proxy.hostName() + u':' + QString::number(proxy.port()) : QString();
+}
+
+void UrlFetch::proxyFailed(int number, const QString& description)
+{
+    m_hostErrorNumber = number;
+    m_failedAtProxy = true;
+    finish(Outcome::Error,
+           QStringLiteral("The proxy ") + m_proxyHop + QStringLiteral(" cannot be reached: ") + description);
 }
 
 QString UrlFetch::effectiveProxy() const
@@ -245,45 +303,37 @@ void UrlFetch::request(const QUrl& url)
     m_received = 0;
     m_httpStatus = 0;
     m_tlsErrors.clear();
+    m_chain << url;
     // Each connection's reply is judged by its own pace, from its first byte.
     m_speed.stop();
 
-    QNetworkProxy proxy(QNetworkProxy::NoProxy);
-    switch (m_accessType) {
-    case icDirect: break;
-    case icNamedProxy: {
-        const auto [host, port] = parseProxy(m_proxy);
-        if (!host.isEmpty())
-            proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, port);
-        break;
-    }
-    default: {
-        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
-        if (!proxies.isEmpty() && proxies.first().type() != QNetworkProxy::DefaultProxy)
-            proxy = proxies.first();
-        break;
-    }
-    }
-
+    const QNetworkProxy proxy = proxyOf(url);
     const bool tls = url.scheme().toLower() == QLatin1String("https");
     QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket = socket;
     QString host = url.host();
     quint16 port = quint16(url.port(defaultPort(url)));
-    const bool httpProxy = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
-    // Plain http goes to an HTTP proxy as a request for the whole address; https
-    // tunnels through it (the socket asks the proxy to CONNECT).
-    const bool toProxy = httpProxy && !tls;
-    if (toProxy) {
+    // The connection goes to an HTTP proxy itself: plain http asks it for the whole
+    // address, https asks it for a tunnel first (onProxyConnected).
+    const bool httpProxy = isHttpProxy(proxy);
+    m_proxyHop = httpProxy ? proxy.hostName() + u':' + QString::number(proxy.port()) : QString();
+    // A proxy of the system's settings may come with a user and password for the tunnel.
+    m_proxyAuthorization =
+        httpProxy && !proxy.user().isEmpty()
+            ? "Proxy-Authorization: Basic " + (proxy.user() + u':' + proxy.password()).toUtf8().toBase64() + "\r\n"
+            : QByteArray();
+    m_plainToProxy = httpProxy && !tls;
+    m_hopConnected = false;
+    m_tunnelPending = false;
+    m_tunnelAnswer.clear();
+    if (httpProxy) {
         socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         host = proxy.hostName();
         port = proxy.port();
     } else {
-        socket->setProxy(httpProxy ? QNetworkProxy(QNetworkProxy::HttpProxy, proxy.hostName(), proxy.port(),
-                                                   proxy.user(), proxy.password())
-                                   : proxy);
+        socket->setProxy(proxy);
     }
-    m_request = requestFor(url, toProxy);
+    m_request = requestFor(url, m_plainToProxy);
 
     connect(socket, &QAbstractSocket::readyRead, this, &UrlFetch::onData);
     connect(socket, &QAbstractSocket::disconnected, this, &UrlFetch::onClosed);
@@ -308,7 +358,14 @@ void UrlFetch::request(const QUrl& url)
             m_tlsErrors = texts.join(QStringLiteral("; "));
         });
         connect(secure, &QSslSocket::encrypted, this, &UrlFetch::onConnected);
-        secure->connectToHostEncrypted(host, port);
+        if (httpProxy) {
+            // The certificate must name the server, not the proxy the connection goes to.
+            secure->setPeerVerifyName(url.host());
+            connect(socket, &QAbstractSocket::connected, this, &UrlFetch::onProxyConnected);
+            socket->connectToHost(host, port);
+        } else {
+            secure->connectToHostEncrypted(host, port);
+        }
     } else {
         connect(socket, &QAbstractSocket::connected, this, &UrlFetch::onConnected);
         socket->connectToHost(host, port);
@@ -319,6 +376,7 @@ void UrlFetch::onConnected()
 {
     if (!m_socket)
         return;
+    m_hopConnected = true;
     armTimer();  // the silence limit starts again once the connection stands
     m_socket->write(m_request);
     QPointer<UrlFetch> self(this);
@@ -327,11 +385,69 @@ void UrlFetch::onConnected()
         setState(icRequesting);
 }
 
+void UrlFetch::onProxyConnected()
+{
+    if (!m_socket)
+        return;
+    m_hopConnected = true;
+    armTimer();
+    m_tunnelPending = true;
+    const QByteArray target = authorityOf(m_url.host(), m_url.port(defaultPort(m_url)));
+    m_socket->write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\nUser-Agent: Mozilla/5.0\r\n" +
+                    m_proxyAuthorization + "\r\n");
+}
+
+// The proxy's answer to the CONNECT, a line at a time: what follows its blank line is
+// the server's (the handshake), and stays in the socket.
+void UrlFetch::readTunnelAnswer()
+{
+    QTcpSocket* socket = m_socket;
+    const QString tunnel = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
+    const auto notHttp = [&] {
+        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
+                                          QStringLiteral(" answered the request for a tunnel to ") + tunnel +
+                                          QStringLiteral(" with something that is not HTTP"));
+    };
+    while (m_socket == socket && m_tunnelPending && socket->canReadLine()) {
+        m_tunnelAnswer += socket->readLine(HttpReply::Reader::MaxHeadBytes);
+        if (!QByteArrayView("HTTP/").startsWith(QByteArrayView(m_tunnelAnswer).first(qMin(m_tunnelAnswer.size(), 5))))
+            return notHttp();
+        if (!m_tunnelAnswer.endsWith("\n\n") && !m_tunnelAnswer.endsWith("\n\r\n"))
+            continue;
+        HttpReply::Reader answer;
+        answer.feed(m_tunnelAnswer);
+        m_httpStatus = answer.status();
+        if (!answer.headRead()) {
+            m_tunnelAnswer.clear();  // an interim answer ("100 Continue"): the real one follows
+            continue;
+        }
+        if (m_httpStatus == 0)
+            return notHttp();
+        if (m_httpStatus >= 200 && m_httpStatus < 300) {
+            m_tunnelPending = false;
+            m_tunnelAnswer.clear();
+            static_cast<QSslSocket*>(socket)->startClientEncryption();
+            return;
+        }
+        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
+                                          QStringLiteral(" refused a tunnel to ") + tunnel + QStringLiteral(": \"") +
+                                          answer.statusLine() + u'"');
+        return;
+    }
+    if (m_socket == socket && m_tunnelPending &&
+        m_tunnelAnswer.size() + socket->bytesAvailable() > HttpReply::Reader::MaxHeadBytes)
+        notHttp();
+}
+
 void UrlFetch::onData()
 {
     QTcpSocket* socket = m_socket;
     if (!socket)
         return;
+    if (m_tunnelPending) {
+        readTunnelAnswer();
+        return;
+    }
     // Only the body of a reply whose status says a page follows reaches the sink; the
     // status is known before the body.
     const HttpReply::Reader::BodySink body = [this](QByteArrayView bytes) {
@@ -394,10 +510,30 @@ void UrlFetch::onHead()
         finish(Outcome::TooLarge, QStringLiteral("The reply is too large"));
         return;
     }
+    // A proxy's own refusal comes without the Via line a proxy adds to what it passes on.
+    if (m_plainToProxy && (m_httpStatus == 403 || m_httpStatus == 407) && !m_reader.relayed()) {
+        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop + QStringLiteral(" refused ") +
+                                          m_url.toDisplayString() + QStringLiteral(": \"") + m_reader.statusLine() +
+                                          u'"');
+        return;
+    }
     if (!isRedirect(m_httpStatus) || m_reader.location().isEmpty())
         return;
     const QUrl target = m_url.resolved(QUrl::fromEncoded(m_reader.location(), QUrl::TolerantMode));
-    if (m_redirects >= MaxRedirects || !mayFollow(m_url, target)) {
+    if (m_redirects >= MaxRedirects) {
+        const QString first = m_chain.isEmpty() ? m_url.toDisplayString() : m_chain.first().toDisplayString();
+        finish(Outcome::TooManyRedirects, QStringLiteral("The address ") + first +
+                                              QStringLiteral(" was redirected more than %1 times").arg(MaxRedirects) +
+                                              (m_chain.contains(target) ? QStringLiteral(", in a loop") : QString()));
+        return;
+    }
+    if (isDowngrade(m_url, target)) {
+        finish(Outcome::RedirectToHttp, QStringLiteral("The secure page ") + m_url.toDisplayString() +
+                                            QStringLiteral(" redirected to ") + target.toDisplayString() +
+                                            QStringLiteral(", which is not secure: not followed"));
+        return;
+    }
+    if (!mayFollow(m_url, target)) {
         // Not followed: the redirect is the reply, and no page.
         finish(Outcome::ErrorStatus, HttpReply::FaultText(HttpReply::Fault::ErrorStatus, m_httpStatus));
         return;
@@ -415,6 +551,14 @@ void UrlFetch::onClosed()
 {
     if (!m_socket || m_outcome != Outcome::None)
         return;
+    if (m_tunnelPending) {
+        readTunnelAnswer();
+        if (m_outcome == Outcome::None && m_tunnelPending)
+            finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
+                                              QStringLiteral(" closed the connection without opening a tunnel to ") +
+                                              m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url))));
+        return;
+    }
     QTcpSocket* socket = m_socket;
     onData();
     if (m_socket == socket && m_outcome == Outcome::None)
@@ -445,6 +589,11 @@ void UrlFetch::onSocketError(int error)
         const QAbstractSocket::SocketError socketError = hostError(error);
         if (socketError != QAbstractSocket::UnknownSocketError) {
             const auto [number, text] = Socket::DescribeError(socketError);
+            // Before the connection to a proxy stands, it is the proxy that failed.
+            if (!m_proxyHop.isEmpty() && !m_hopConnected) {
+                proxyFailed(number, text);
+                return;
+            }
             m_hostErrorNumber = number;
             finish(Outcome::Error, text);
             return;
@@ -493,6 +642,9 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     m_redirects = 0;
     m_errorText.clear();
     m_lastState = icNone;
+    m_failedAtProxy = false;
+    m_proxyHop.clear();
+    m_chain.clear();
 
     const QUrl address(url.trimmed(), QUrl::TolerantMode);
     m_url = address;

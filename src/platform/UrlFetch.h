@@ -35,6 +35,12 @@ class QTcpSocket;
 // uses, so a chunked body is checked chunk by chunk and not taken on trust. It
 // follows at most MaxRedirects redirects, to http or https only (never from https to
 // http) and never to a host ending in ".example" (a site not set yet).
+//
+// Through an HTTP proxy a plain address goes to the proxy whole; an https one
+// through a tunnel the fetch asks for itself (CONNECT), so that a proxy's refusal is
+// read with its status line. A proxy that cannot be reached, or that refuses, is
+// said as the proxy's failure (lastFailureAtProxy(), Outcome::ProxyRefused), never as
+// the site's.
 class UrlFetch : public QObject
 {
     Q_OBJECT
@@ -62,22 +68,25 @@ public:
     // The reply faults carry the names of HttpReply::Fault (and of the socket
     // transport's outcomes).
     enum class Outcome {
-        None,          // nothing fetched yet
-        Ok,            // a whole page arrived (status 2xx)
-        Empty,         // the reply has no body
-        NotHttp,       // no status line and headers
-        Truncated,     // fewer body bytes than the reply's Content-Length
-        BrokenChunks,  // a chunked body cut short or not in chunk form
-        ErrorStatus,   // a status other than 2xx (an error page, a redirect loop)
-        Error,         // no connection, refused, bad address, closed without a reply, ...
-        Cancelled,     // Cancel() during the fetch
-        TimedOut,      // RequestTimeout passed
-        TooLarge,      // the reply passed the size cap, or its head the head cap
-        Busy,          // OpenURL called while another fetch of this object ran
-        Malformed,     // a Content-Length that is not one plain number, or two that differ
-        Encoded,       // a page sent compressed, which is never asked for
-        TooSlow,       // the low-speed rule ended a trickling transfer
-        Insecure,      // https: the server's certificate did not verify, or the handshake failed
+        None,              // nothing fetched yet
+        Ok,                // a whole page arrived (status 2xx)
+        Empty,             // the reply has no body
+        NotHttp,           // no status line and headers
+        Truncated,         // fewer body bytes than the reply's Content-Length
+        BrokenChunks,      // a chunked body cut short or not in chunk form
+        ErrorStatus,       // a status other than 2xx (an error page, a redirect loop)
+        Error,             // no connection, refused, bad address, closed without a reply, ...
+        Cancelled,         // Cancel() during the fetch
+        TimedOut,          // RequestTimeout passed
+        TooLarge,          // the reply passed the size cap, or its head the head cap
+        Busy,              // OpenURL called while another fetch of this object ran
+        Malformed,         // a Content-Length that is not one plain number, or two that differ
+        Encoded,           // a page sent compressed, which is never asked for
+        TooSlow,           // the low-speed rule ended a trickling transfer
+        Insecure,          // https: the server's certificate did not verify, or the handshake failed
+        ProxyRefused,      // the proxy answered a request (403, 407) or a CONNECT with a refusal
+        TooManyRedirects,  // more than MaxRedirects redirects (a loop, or a chain too long)
+        RedirectToHttp,    // an https page redirected to http: not followed
     };
 
     static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;
@@ -147,6 +156,15 @@ public:
     QUrl lastUrl() const { return m_url; }
     // The redirects the last fetch followed.
     int lastRedirectCount() const { return m_redirects; }
+    // The HTTP proxy ("host:port") the last request went through; "" when it went
+    // straight to the server.
+    QString lastProxy() const { return m_proxyHop; }
+    // The last fetch failed because its proxy could not be reached (refused, not
+    // found, silent before the connection stood or before it answered a CONNECT):
+    // lastHostErrorNumber() and lastErrorText() are the proxy's, not the site's.
+    bool lastFailureAtProxy() const { return m_failedAtProxy; }
+    // The HTTP proxy ("host:port") a fetch of url would go through; "" for none.
+    QString proxyFor(const QUrl& url) const;
 
     // The proxy the next fetch uses, as "" (none), "default" or "host:port"; for tests.
     QString effectiveProxy() const;
@@ -160,6 +178,13 @@ private:
     // Asks for url on a new connection (the first request or a redirect).
     void request(const QUrl& url);
     void onConnected();
+    // https through an HTTP proxy: the connection to the proxy stands; ask it for a
+    // tunnel to the server, and read its answer before the handshake begins.
+    void onProxyConnected();
+    void readTunnelAnswer();
+    // The proxy that the current request goes through cannot be reached.
+    void proxyFailed(int number, const QString& description);
+    class QNetworkProxy proxyOf(const QUrl& url) const;
     // Reads what has arrived and hands the body on (or drops it when no page follows).
     void onData();
     void onClosed();
@@ -195,5 +220,13 @@ private:
     int m_lastState = icNone;
     LowSpeedWatch m_speed;
     RedirectCheck m_redirectCheck;
-    QString m_tlsErrors;  // the certificate's faults, as the handshake found them
+    QString m_tlsErrors;           // the certificate's faults, as the handshake found them
+    QString m_proxyHop;            // "host:port" of the HTTP proxy of the current request; "" direct
+    bool m_plainToProxy = false;   // http through the proxy: the proxy is asked for the whole address
+    bool m_hopConnected = false;   // the connection to the proxy stands (to the server: see onConnected)
+    bool m_tunnelPending = false;  // a CONNECT has gone out and its answer is not read yet
+    QByteArray m_tunnelAnswer;
+    QByteArray m_proxyAuthorization;  // the CONNECT's credentials line, when the proxy has any
+    bool m_failedAtProxy = false;
+    QList<QUrl> m_chain;  // the addresses this fetch asked, the first one first
 };

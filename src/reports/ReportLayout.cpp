@@ -47,23 +47,31 @@ qsizetype optionLayoutSize(QStringView data, qsizetype lineMarkup, qsizetype cel
     return 2 * data.size() + std::min(commas, 7 * lines) * cellMarkup + lines * lineMarkup;
 }
 
+int TagSearch::word(RewrittenText& text, int start, const char* word) const
+{
+    const int spelt = FindQuietIn(text, start, word);
+    if (spelt != 0 || !wordsInAnyCase)
+        return spelt;
+    return FindQuietIn(text, start, QByteArray(word).toLower().constData(), Qt::CaseInsensitive);
+}
+
 TextSpan TableAfter(RewrittenText& page, const char* anchor, const TagSearch& tags)
 {
-    const int start = tags.find(page, FindQuietIn(page, 1, anchor), "<table");
+    const int start = tags.find(page, tags.word(page, 1, anchor), "<table");
     return RangeBetween(start, tags.find(page, start, "</table>"));
 }
 
-TextSpan NthTable(RewrittenText& text, int n)
+TextSpan NthTable(RewrittenText& text, int n, Qt::CaseSensitivity cs)
 {
     // As the run-time's InStr and Mid do it: a table that is not there is a failed cut.
     int count = 0;
     int pos = 1;
     int start = 0;
     while (count != n) {
-        start = FindQuietIn(text, pos, "<table");
+        start = FindQuietIn(text, pos, "<table", cs);
         if (start == 0)
             break;
-        pos = FindQuietIn(text, start, "</table");
+        pos = FindQuietIn(text, start, "</table", cs);
         if (pos == 0)
             break;
         ++count;
@@ -76,18 +84,25 @@ TextSpan NthTable(RewrittenText& text, int n)
 EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
                               const char* valueClose, Qt::CaseSensitivity cs)
 {
-    const auto tag = [&](int start, const char* name) { return FindQuietIn(page, start, name, cs); };
+    return estimatePieces(page, sectionTable, anchor, valueOpen, valueClose, TagSearch{cs});
+}
+
+EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
+                              const char* valueClose, const TagSearch& tags)
+{
+    const auto tag = [&](int start, const char* name) { return tags.find(page, start, name); };
+    const auto word = [&](const char* text) { return tags.word(page, 1, text); };
     EstimatePieces pieces;
     if (sectionTable) {
-        const int headingStart = tag(FindQuietIn(page, 1, "Earnings Estimates &amp;"), "<tr>");
+        const int headingStart = tag(word("Earnings Estimates &amp;"), "<tr>");
         pieces.heading = RangeBetween(headingStart, tag(headingStart, "<table"));
-        const int tableStart = tag(FindQuietIn(page, 1, anchor), "<table");
+        const int tableStart = tag(word(anchor), "<table");
         const int tableEnd = tag(tableStart, "</table>");
         pieces.labels = RangeBetween(tableStart, tableEnd);
         const int valueStart = tag(tableEnd, "</td>");
         pieces.values = RangeBetween(valueStart, tag(valueStart, "</tr>"));
     } else {
-        const int headingStart = tag(FindQuietIn(page, 1, anchor), "<tr>");
+        const int headingStart = tag(word(anchor), "<tr>");
         const int headingEnd = tag(headingStart, "</tr>");
         pieces.heading = RangeBetween(headingStart, headingEnd);
         const int valueStart = tag(headingEnd, valueOpen);

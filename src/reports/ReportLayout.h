@@ -27,16 +27,24 @@ struct TagSearch
 {
     Qt::CaseSensitivity cs = Qt::CaseSensitive;
     bool found = false;
+    // Whether the words a layout looks for ("Annual Balance Sheet", "Insider Trades")
+    // are also found in another letter case ("INSIDER TRADES") where the page does not
+    // spell them as given.
+    bool wordsInAnyCase = false;
 
     // FindQuiet in the search's case; tag in lower case.
     int find(RewrittenText& text, int start, const char* tag) const { return FindQuietIn(text, start, tag, cs); }
+    // FindQuiet of a word as spelt; with wordsInAnyCase, where no such spelling follows
+    // start, of the word in any letter case.
+    int word(RewrittenText& text, int start, const char* word) const;
 };
 
 // Runs layOut(TagSearch&) with the tags in their case and, when that found nothing,
-// once more without regard to case. The second run counts only when it found its
-// table and ended well; otherwise the first run's result, or its failure, stands.
+// once more without regard to case (and, with wordsToo, with the words it looks for
+// in any case as well). The second run counts only when it found its table and ended
+// well; otherwise the first run's result, or its failure, stands.
 template <typename LayOut>
-auto InAnyTagCase(LayOut&& layOut) -> decltype(layOut(std::declval<TagSearch&>()))
+auto InAnyTagCase(LayOut&& layOut, bool wordsToo = false) -> decltype(layOut(std::declval<TagSearch&>()))
 {
     using Result = decltype(layOut(std::declval<TagSearch&>()));
     TagSearch exact;
@@ -48,7 +56,7 @@ auto InAnyTagCase(LayOut&& layOut) -> decltype(layOut(std::declval<TagSearch&>()
         failure = std::current_exception();
     }
     if (!exact.found) {
-        TagSearch anyCase{Qt::CaseInsensitive};
+        TagSearch anyCase{Qt::CaseInsensitive, false, wordsToo};
         try {
             Result again = layOut(anyCase);
             if (anyCase.found)
@@ -62,15 +70,17 @@ auto InAnyTagCase(LayOut&& layOut) -> decltype(layOut(std::declval<TagSearch&>()
     return std::move(*first);
 }
 
-// The table after anchor: from the next "<table" up to its "</table>"; empty when the
-// anchor or either tag is absent (a table found always holds its "<table").
+// The table after anchor (a word of the search): from the next "<table" up to its
+// "</table>"; empty when the anchor or either tag is absent (a table found always
+// holds its "<table").
 TextSpan TableAfter(RewrittenText& page, const char* anchor, const TagSearch& tags);
 
 // Table n of a text (counted from 1), as CutTable finds it: from its "<table" up to,
 // not including, the next "</table" (each search for the next table starts at the
-// closing tag just found); empty when the text has fewer. The text's opening tags are
-// to be evened out to "<table" by its rewrites.
-TextSpan NthTable(RewrittenText& text, int n);
+// closing tag just found), the tags in the case cs asks for; empty when the text has
+// fewer. In their own case, the text's opening tags are to be evened out to "<table"
+// by its rewrites.
+TextSpan NthTable(RewrittenText& text, int n, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // The three pieces of an earnings-estimates page a grid is made of; a piece whose
 // markers are absent is empty (a piece found always holds its opening marker).
@@ -84,10 +94,12 @@ struct EstimatePieces
 // &amp;" up to the next "<table", the labels the table after anchor, the values
 // from the first "</td>" after that table up to the next "</tr>". Without: the
 // heading the first "<tr>".."</tr>" after anchor, the values from the next
-// valueOpen up to the valueClose after it. The tags (not the anchors) are searched in
-// the case cs asks for.
+// valueOpen up to the valueClose after it. The tags are searched in the case cs asks
+// for, the anchors as spelt; the second form finds the anchors as tags' words.
 EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
                               const char* valueClose, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+EstimatePieces estimatePieces(RewrittenText& page, bool sectionTable, const char* anchor, const char* valueOpen,
+                              const char* valueClose, const TagSearch& tags);
 
 // The value piece of an estimates page with each "<br>" made "</td><td></td><td>", so
 // that each number stands in a cell of its own.

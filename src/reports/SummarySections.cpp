@@ -10,6 +10,7 @@
 #include "platform/Sites.h"
 #include "reports/ReportLayout.h"
 #include "reports/Reports.h"
+#include "reports/SectionHelpers.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,65 +28,10 @@ namespace summary {
 namespace {
 
 using reports::addCell;
-using reports::InAnyTagCase;
 using reports::RewrittenText;
 using reports::RowPage;
-using reports::TableAfter;
 using reports::TagSearch;
 using reports::TextSpan;
-
-// A missing marker, like a search started after one: the builder ends with error 5.
-[[noreturn]] void missingMarker()
-{
-    throw RuntimeError::make(5);
-}
-
-// The page a section reads (as its rewrites leave it) and the room its cells are cut into.
-struct Page
-{
-    RewrittenText& text;
-    QString room;
-
-    // 1-based search of marker from start; a start of 0 (after a marker that was
-    // absent) ends the builder with error 5.
-    int at(int start, const char* marker) { return reports::FindIn(text, start, marker); }
-    // A page cell as the summary shows it: cleaned (into the room), then escaped.
-    QString cell(TextSpan span)
-    {
-        room.truncate(0);
-        text.appendCleaned(room, span);
-        return EscapeHtmlText(room);
-    }
-};
-
-// The text from begin up to, not including, end; a marker that was absent ends the builder.
-TextSpan between(int begin, int end)
-{
-    return reports::CutSpan(begin, end - begin);
-}
-
-// The statement's table after anchor, its tags searched as tags asks; a table that is
-// not there ends the builder.
-TextSpan statementTable(RewrittenText& text, const char* anchor, const TagSearch& tags)
-{
-    const TextSpan table = TableAfter(text, anchor, tags);
-    if (table.isEmpty())
-        missingMarker();
-    return table;
-}
-
-// Every element open..close of a span of text in the search's case; an open without
-// its close ends the builder.
-template <typename Fn>
-void forEachTag(RewrittenText& text, TextSpan within, const char* open, const char* close, const TagSearch& tags,
-                Fn&& fn)
-{
-    reports::ScanRewritten(text, within, QLatin1String(open), QLatin1String(close),
-                           ScanRules{Unclosed::Fails, Positions::Lenient, tags.cs}, std::forward<Fn>(fn));
-}
-
-// The whole of a text cut out of the page.
-constexpr TextSpan kWhole{0, RewrittenText::kEnd};
 
 // ---- the statements ------------------------------------------------------------------
 
@@ -109,8 +55,9 @@ const char* headingOf(const QString& text, std::initializer_list<Heading> headin
 // write(row, index, text) adds a cell and answers false to end the table.
 template <typename WriteFn>
 QString statementRows(Page& page, TextSpan table, std::initializer_list<Heading> headings, const char* rowClose,
-                      TagSearch& tags, WriteFn&& write)
+                      WriteFn&& write)
 {
+    TagSearch& tags = page.tags;
     QString result;
     QString row = QStringLiteral("<TR BGCOLOR=\"#FFFEEA\">");
     bool more = true;
@@ -134,10 +81,10 @@ QString statementRows(Page& page, TextSpan table, std::initializer_list<Heading>
     return result;
 }
 
-QString layOutABS(Page& page, TagSearch& tags)
+QString layOutABS(Page& page)
 {
     return statementRows(
-        page, statementTable(page.text, "Annual Balance Sheet", tags),
+        page, statementTable(page.text, "Annual Balance Sheet", page.tags),
         {{"Assets", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                     "Assets</u></b></TD></TR><TR>"},
          {"Liabilities &amp; Shareholder's Equity",
@@ -145,7 +92,7 @@ QString layOutABS(Page& page, TagSearch& tags)
           "Liabilities &amp; Shareholder's Equity</u></b></TD></TR><TR>"},
          {"Shareholders' Equity", "</TD></TR><TR><TD HEIGHT=\"30\" ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><b><u>"
                                   "Shareholders' Equity</u></b></TD></TR><TR>"}},
-        "</tr>\r\n", tags, [](QString& row, int index, const QString& value) {
+        "</tr>\r\n", [](QString& row, int index, const QString& value) {
             addCell(row,
                     index == 0 ? "<TD WIDTH=\"50%\"><FONT color=#484848 size=-1 Face=\"Times New Roman\">"
                                : "<TD ALIGN=\"RIGHT\" WIDTH=\"10%\"><FONT color=#484848 size=-1>",
@@ -163,7 +110,7 @@ int aisStyle(int n)
     return std::find(std::begin(totals), std::end(totals), n) != std::end(totals) ? 2 : 1;
 }
 
-QString layOutAIS(Page& page, TagSearch& tags)
+QString layOutAIS(Page& page)
 {
     // Opening and closing of a cell by style (header, plain, total) and by index (0, 1 to 4, 5).
     static const char* const templates[3][3][2] = {
@@ -180,12 +127,12 @@ QString layOutAIS(Page& page, TagSearch& tags)
     // The line advances with each cell 5 written; the lines after the 24th are not written.
     int line = 0;
     return statementRows(
-        page, statementTable(page.text, "Annual Income Statement", tags),
+        page, statementTable(page.text, "Annual Income Statement", page.tags),
         {{"Depreciation Footnote", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                    "Depreciation Footnote</u></i></TD></TR><TR>"},
          {"Earnings Per Share Data", "</TD></TR><TR><TD ROWSPAN=\"2\" COLSPAN=\"6\" VALIGN=\"BOTTOM\"><i><u>"
                                      "Earnings Per Share Data</u></i></TD></TR><TR>"}},
-        "</TR>\r\n", tags, [&](QString& row, int index, const QString& value) {
+        "</TR>\r\n", [&](QString& row, int index, const QString& value) {
             const auto& t = templates[aisStyle(line)][index == 0 ? 0 : index == 5 ? 2 : 1];
             addCell(row, t[0], value, t[1]);
             if (index == 5)
@@ -214,31 +161,64 @@ struct Grid
     bool emptyLastRow;
 };
 
-QString buildGrid(Page& page, const Grid& g, TagSearch& tags)
+// Each "<br>" of the value row, in any letter case, made "</td><td></td><td>": each
+// number in a cell of its own ("<BR>" lower-cased in place first).
+constexpr Rewrite kBreaksInAnyCaseToCells[] = {
+    {"<BR", "<br"}, {"<Br", "<br"}, {"<bR", "<br"}, reports::kBreaksToCells[0]};
+
+// Whether a cleaned and escaped cell shows nothing: blanks and "&nbsp;" at most.
+bool showsNothing(QStringView text)
 {
+    const QLatin1String space("&nbsp;");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.sliced(i).startsWith(space))
+            i += space.size() - 1;
+        else if (!text[i].isSpace())
+            return false;
+    }
+    return true;
+}
+
+QString buildGrid(Page& page, const Grid& g)
+{
+    TagSearch& tags = page.tags;
     const reports::EstimatePieces pieces =
-        reports::estimatePieces(page.text, g.labelTable, g.anchor, g.valueOpen, g.valueClose, tags.cs);
+        reports::estimatePieces(page.text, g.labelTable, g.anchor, g.valueOpen, g.valueClose, tags);
     if (pieces.heading.isEmpty() || pieces.values.isEmpty() || (g.labelTable && pieces.labels.isEmpty()))
         missingMarker();
     tags.found = true;
     // Each number of the value row in a cell of its own.
-    RewrittenText valueRow = page.text.piece(pieces.values, reports::kBreaksToCells);
+    RewrittenText valueRow = page.text.piece(pieces.values, kBreaksInAnyCaseToCells);
 
+    // The headings stand over the columns of numbers in order. As an empty cell of
+    // the value row makes no column, a heading cell that shows nothing ("" or
+    // "&nbsp;") before a heading with a text heads none (the page's corner cell over
+    // the row labels, a gap) and is left out; the blank cells after the last heading
+    // stay, as many as the row holds.
     QString result = QLatin1String(g.firstHeading) + rt::CrLf;
-    int number = 0;
+    int headings = 0;
+    QStringList blanks;  // since the last heading with a text
     forEachTag(page.text, pieces.heading, "<th", "</th>", tags, [&](TextSpan th) {
-        if (++number > g.headings)
-            return false;
         QString heading = page.cell(th);
+        const bool blank = showsNothing(heading);
         if (!heading.isEmpty()) {
             if (heading.contains(QLatin1Char('(')))
                 ReplaceAll(heading, QLatin1String("("), QLatin1String("<br>("));
             else
                 heading += QLatin1String("<br>&nbsp;");
         }
+        if (blank) {
+            if (headings + blanks.size() < g.headings)
+                blanks << heading;
+            return true;
+        }
+        blanks.clear();
         addCell(result, g.headingOpen, heading, "</Font><HR></th>");
-        return true;
+        return ++headings < g.headings;
     });
+    for (const QString& blank : std::as_const(blanks))
+        if (headings++ < g.headings)
+            addCell(result, g.headingOpen, blank, "</Font><HR></th>");
     result += QLatin1String("</tr>\r\n");
 
     QStringList grid(g.rows);
@@ -258,7 +238,7 @@ QString buildGrid(Page& page, const Grid& g, TagSearch& tags)
         labels = g.rows;
     }
     int k = 0;
-    Page values{valueRow, {}};
+    Page values{valueRow, tags, page.progress, {}};
     forEachTag(valueRow, kWhole, "<td", "</td>", tags, [&](TextSpan td) {
         if (k >= labels + g.values)
             return false;
@@ -342,86 +322,55 @@ const Grid kEG{false,
                "</font></td>",
                true};
 
-// The statements and the estimate grids find their tables as the reports do: in the
-// case the rewrites leave the tags, then in any case ("<TABLE>" is left as it is).
-template <QString (*layOut)(Page&, TagSearch&)>
-QString inAnyTagCase(RewrittenText& text, Progress&)
-{
-    return InAnyTagCase([&](TagSearch& tags) {
-        Page page{text, {}};
-        return layOut(page, tags);
-    });
-}
-
 template <const Grid& grid>
-QString layOutGrid(Page& page, TagSearch& tags)
+QString layOutGrid(Page& page)
 {
-    return buildGrid(page, grid, tags);
+    return buildGrid(page, grid);
 }
 
-constexpr Layout buildABS = inAnyTagCase<layOutABS>;
-constexpr Layout buildAIS = inAnyTagCase<layOutAIS>;
-constexpr Layout buildEC = inAnyTagCase<layOutGrid<kEC>>;
-constexpr Layout buildEE = inAnyTagCase<layOutGrid<kEE>>;
-constexpr Layout buildEH = inAnyTagCase<layOutGrid<kEH>>;
-constexpr Layout buildEG = inAnyTagCase<layOutGrid<kEG>>;
+constexpr Layout buildABS = inAnyCase<layOutABS>;
+constexpr Layout buildAIS = inAnyCase<layOutAIS>;
+constexpr Layout buildEC = inAnyCase<layOutGrid<kEC>>;
+constexpr Layout buildEE = inAnyCase<layOutGrid<kEE>>;
+constexpr Layout buildEH = inAnyCase<layOutGrid<kEH>>;
+constexpr Layout buildEG = inAnyCase<layOutGrid<kEG>>;
 
 // ---- the lists -------------------------------------------------------------------------
 
-// "<TR>", the header cells, "</TR>" CR LF "<TR>": the first row buffer of a list.
-QString headerRow(std::initializer_list<std::pair<const char*, const char*>> cells, const char* close)
+// From the first "</tr>" after marker (from the start when it is absent) up to the next
+// close. Rows that follow no marker count as not found, so a page whose marker is in
+// another letter case is read again in any case.
+struct BrokerRegion
 {
-    QString row = QStringLiteral("<TR>");
-    for (const auto& [open, caption] : cells) {
-        row += QLatin1String(open);
-        addCell(row, "", QLatin1String(caption), close);
-    }
-    return row + QLatin1String("</TR>\r\n<TR>");
-}
-
-// Walks the rows of a span of text and their cells: cell(rows, index, text) gets each
-// cleaned cell (not yet escaped) with its index in the page row; each page row
-// closes a row of the list unless the builder closes its own.
-enum class RowEnds { PageRows, Builder };
-
-template <typename CellFn>
-QString listRows(RewrittenText& text, TextSpan region, QString header, CellFn&& cell, RowEnds ends = RowEnds::PageRows)
-{
-    RowPage rows{std::move(header)};
-    QString cleaned;  // each cell is cleaned into the same room
-    const ScanRules rules;
-    reports::ScanRewritten(text, region, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](TextSpan tr) {
-        int index = 0;
-        reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules, [&](TextSpan td) {
-            cleaned.truncate(0);
-            text.appendCleaned(cleaned, td);
-            cell(rows, index++, std::as_const(cleaned));
-            return true;
-        });
-        if (ends == RowEnds::PageRows)
-            rows.endRow();
-        return true;
-    });
-    return rows.finish(QString());
-}
-
-// From the first "</tr>" after marker (from the start when it is absent) up to the next close.
-TextSpan brokerRegion(Page& page, const char* marker, const char* close)
+    TextSpan span;
+    bool marked;
+};
+BrokerRegion brokerRegion(Page& page, const char* marker, const char* close)
 {
     const int found = page.at(1, marker);
     const int begin = page.at(found == 0 ? 1 : found, "</tr>");
-    return between(begin, page.at(begin, close));
+    return {between(begin, page.at(begin, close)), found != 0};
 }
 
-QString buildSplit(RewrittenText& text, Progress&)
+// The rows of a broker list; found only after its marker.
+template <typename CellFn>
+QString brokerRows(Page& page, const char* marker, const char* close, QString header, CellFn&& cell,
+                   RowEnds ends = RowEnds::PageRows)
 {
-    Page page{text, {}};
+    const BrokerRegion region = brokerRegion(page, marker, close);
+    QString rows = listRows(page.text, region.span, page.tags, std::move(header), std::forward<CellFn>(cell), ends);
+    page.tags.found = page.tags.found && region.marked;
+    return rows;
+}
+
+QString layOutSplit(Page& page)
+{
     const int marker = page.at(1, "begin splits");
     if (marker == 0 || page.at(marker, "/table") == 0)
         return QString();
     const char* const open = "<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\"><Font Size=-1 Face=\"Arial\">";
-    return listRows(
-        text, brokerRegion(page, "begin splits", "/table"),
+    return brokerRows(
+        page, "begin splits", "/table",
         headerRow({{"<TH ALIGN=\"CENTER\" WIDTH=\"16.6%\" HEIGHT=\"26\"><Font Size=-1 Face=\"Arial\">", "Type"},
                    {open, "Amount"},
                    {open, "Ex-Date"},
@@ -439,41 +388,31 @@ QString buildSplit(RewrittenText& text, Progress&)
         });
 }
 
-QString buildRatings(RewrittenText& text)
+QString layOutRatings(Page& page)
 {
-    Page page{text, {}};
-    return listRows(text, brokerRegion(page, "begin splits", "</table"),
-                    headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Type"},
-                               {"<TH ALIGN=\"LEFT\" WIDTH=\"30%\"><Font size=-1 Face=\"Arial\">", "Broker"},
-                               {"<TH ALIGN=\"LEFT\" WIDTH=\"50%\"><Font size=-1 Face=\"Arial\">", "Comments"}},
-                              "</Font><HR></th>"),
-                    [](RowPage& rows, int index, const QString& value) {
-                        if (index == 0)
-                            addCell(rows.html, "<TD><FONT color=#484848 size=-1 Face=\"Arial\"><B>",
-                                    EscapeHtmlText(value), "</B></FONT></td>");
-                        else if (index <= 2)
-                            addCell(rows.html, "<TD><FONT color=#484848 size=-1 Face=\"Arial\">", EscapeHtmlText(value),
-                                    "</FONT></td>");
-                    });
+    return brokerRows(
+        page, "begin splits", "</table",
+        headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Type"},
+                   {"<TH ALIGN=\"LEFT\" WIDTH=\"30%\"><Font size=-1 Face=\"Arial\">", "Broker"},
+                   {"<TH ALIGN=\"LEFT\" WIDTH=\"50%\"><Font size=-1 Face=\"Arial\">", "Comments"}},
+                  "</Font><HR></th>"),
+        [](RowPage& rows, int index, const QString& value) {
+            if (index == 0)
+                addCell(rows.html, "<TD><FONT color=#484848 size=-1 Face=\"Arial\"><B>", EscapeHtmlText(value),
+                        "</B></FONT></td>");
+            else if (index <= 2)
+                addCell(rows.html, "<TD><FONT color=#484848 size=-1 Face=\"Arial\">", EscapeHtmlText(value),
+                        "</FONT></td>");
+        });
 }
 
-QString buildUPH(RewrittenText& text, Progress&)
-{
-    return buildRatings(text);
-}
-QString buildDNH(RewrittenText& text, Progress&)
-{
-    return buildRatings(text);
-}
-
-QString buildBRP(RewrittenText& text, Progress& progress)
+QString layOutBRP(Page& page)
 {
     // The cells go in groups of three across the page's rows; each group closes a
     // row, and the first two groups are not written.
-    Page page{text, {}};
     int count = 0;
-    return listRows(
-        text, brokerRegion(page, "begin reports", "</table"),
+    return brokerRows(
+        page, "begin reports", "</table",
         headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"10%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Date"},
                    {"<TH ALIGN=\"LEFT\" WIDTH=\"20%\"><Font size=-1 Face=\"Arial\">", "Broker"},
                    {"<TH ALIGN=\"LEFT\" WIDTH=\"75%\"><Font size=-1 Face=\"Arial\">", "Comment"}},
@@ -485,23 +424,28 @@ QString buildBRP(RewrittenText& text, Progress& progress)
             if (count % 3 == 2)
                 rows.endRow();
             ++count;
-            progress.pass();
+            page.progress.pass();
         },
         RowEnds::Builder);
 }
 
-QString buildMR(RewrittenText& text, Progress&)
+QString layOutMR(Page& page)
 {
-    Page page{text, {}};
+    RewrittenText& text = page.text;
     const int begin = page.at(1, "Sells");
     const TextSpan region = between(begin, page.at(begin, "</table"));
-    if (text.indexOf(QLatin1String("No data"), region.begin, Qt::CaseSensitive, region.end) >= 0)
+    page.tags.found = true;
+    const auto holds = [&](const char* word, Qt::CaseSensitivity cs) {
+        return text.indexOf(QLatin1String(word), region.begin, cs, region.end) >= 0;
+    };
+    if (holds("No data", Qt::CaseSensitive) || (page.tags.wordsInAnyCase && holds("no data", Qt::CaseInsensitive)))
         return kSmallNoData;
     std::vector<TextSpan> cells;
-    reports::ScanRewritten(text, region, QLatin1String("<td"), QLatin1String("</td>"), ScanRules{}, [&](TextSpan td) {
-        cells.push_back(td);
-        return cells.size() < 5;
-    });
+    reports::ScanRewritten(text, region, QLatin1String("<td"), QLatin1String("</td>"),
+                           ScanRules{Unclosed::Fails, Positions::Lenient, page.tags.cs}, [&](TextSpan td) {
+                               cells.push_back(td);
+                               return cells.size() < 5;
+                           });
     if (cells.size() < 5)
         missingMarker();
     static const char* const labels[] = {
@@ -519,16 +463,23 @@ QString buildMR(RewrittenText& text, Progress&)
 
 // The insider page's tables open as "<table" whatever their case (as CutTable evens
 // them out); in the trades' table, a name's link becomes a cell of its page path
-// before the cell of the name.
+// before the cell of the name, its "<A" made lower case first and its "href" taken
+// in the three spellings pages use, so a page written in capitals splits its links
+// the same way. ("HREF=" is not lowered in place: beside the page's "TH", which may
+// share its "H", every rewrite of the table would be made where it occurs, three
+// times slower.)
 constexpr reports::Rewrite kTableOpenings[] = {{"<TABLE", "<table"}, {"<Table", "<table"}};
-constexpr reports::Rewrite kInsiderLinks[] = {{"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}};
+constexpr reports::Rewrite kInsiderLinks[] = {{"<A", "<a"},
+                                              {"<td><a href=\"", "<td>"},
+                                              {"<td><a HREF=\"", "<td>"},
+                                              {"<td><a Href=\"", "<td>"},
+                                              {".html\">", ".html></td><td>"}};
 
-QString buildIT(RewrittenText& text, Progress&)
+QString layOutIT(Page& page)
 {
-    Page page{text, {}};
     const int begin = page.at(1, "Insider Trades");
-    RewrittenText region = text.piece(between(begin, page.at(begin, "</html")), kTableOpenings);
-    RewrittenText table = region.piece(reports::NthTable(region, 4), kInsiderLinks);
+    RewrittenText region = page.text.piece(between(begin, page.at(begin, "</html")), kTableOpenings);
+    RewrittenText table = region.piece(reports::NthTable(region, 4, page.tags.cs), kInsiderLinks);
 
     QString header = QStringLiteral("<TR>");
     static const std::pair<const char*, const char*> headings[] = {
@@ -543,7 +494,7 @@ QString buildIT(RewrittenText& text, Progress&)
 
     const QString site = Sites::Address(Site::BusinessNews, QStringLiteral("/"));
     QString linkPath;
-    return listRows(table, kWhole, header, [&](RowPage& rows, int index, const QString& value) {
+    return listRows(table, kWhole, page.tags, header, [&](RowPage& rows, int index, const QString& value) {
         switch (index) {
         case 0:
             addCell(rows.html, "<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", EscapeHtmlText(value),
@@ -575,19 +526,18 @@ QString buildIT(RewrittenText& text, Progress&)
 constexpr reports::Rewrite kFilingCells[] = {
     {":", "</td><td>"}, {"<A HREF=", "<>"}, {"ALT=\"Full Filing\">", "<>"}, {"/A", ""}};
 
-QString buildQR(RewrittenText& source, Progress&)
+QString layOutQR(Page& page)
 {
-    Page page{source, {}};
     const int begin = page.at(1, "Sort By");
-    RewrittenText text = source.piece(between(begin, page.at(begin, "</html")), kFilingCells);
-    Page region{text, {}};
+    RewrittenText text = page.text.piece(between(begin, page.at(begin, "</html")), kFilingCells);
+    Page region{text, page.tags, page.progress, {}};
     int position = region.at(1, "Sort By");
     for (const char* marker : {"</table>", "<table", "<tr", "</tr"})
         position = region.at(position, marker);
     const TextSpan table = between(position, region.at(position, "</table>"));
 
     int count = 0;  // the non-empty cells of the row: three are written, the fourth is not
-    return listRows(text, table,
+    return listRows(text, table, page.tags,
                     headerRow({{"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">", "Date"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"20%\"><Font size=-1 Face=\"Arial\">", "Filings"},
                                {"<TH ALIGN=\"LEFT\" WIDTH=\"60%\"><Font size=-1 Face=\"Arial\">", "More Info"}},
@@ -607,9 +557,9 @@ QString buildQR(RewrittenText& source, Progress&)
                     });
 }
 
-QString buildSI(RewrittenText& text, Progress&)
+QString layOutSI(Page& page)
 {
-    Page page{text, {}};
+    RewrittenText& text = page.text;
     const int begin = page.at(1, "Cover");
     const TextSpan table = between(begin, page.at(begin, "</table>"));
     QString rows = headerRow({{"<TH ALIGN=\"CENTER\"  nowrap>", "Settlement Date"},
@@ -617,8 +567,9 @@ QString buildSI(RewrittenText& text, Progress&)
                               {"<TH ALIGN=\"CENTER\"  nowrap>", "Avg Daily Share Volume"},
                               {"<TH ALIGN=\"CENTER\"  nowrap>", "Days to Cover"}},
                              "<HR></th>");
-    const ScanRules rules;
+    const ScanRules rules{Unclosed::Fails, Positions::Lenient, page.tags.cs};
     reports::ScanRewritten(text, table, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](TextSpan tr) {
+        page.tags.found = true;
         int index = 0;
         reports::ScanRewritten(text, tr, QLatin1String("<td"), QLatin1String("</td>"), rules, [&](TextSpan td) {
             addCell(rows,
@@ -632,6 +583,15 @@ QString buildSI(RewrittenText& text, Progress&)
     });
     return QLatin1String("</TR>") + rows;
 }
+
+constexpr Layout buildSplit = inAnyCase<layOutSplit>;
+constexpr Layout buildUPH = inAnyCase<layOutRatings>;
+constexpr Layout buildDNH = inAnyCase<layOutRatings>;
+constexpr Layout buildBRP = inAnyCase<layOutBRP>;
+constexpr Layout buildMR = inAnyCase<layOutMR>;
+constexpr Layout buildIT = inAnyCase<layOutIT>;
+constexpr Layout buildQR = inAnyCase<layOutQR>;
+constexpr Layout buildSI = inAnyCase<layOutSI>;
 
 // ---- the options -------------------------------------------------------------------------
 
@@ -668,16 +628,16 @@ const OptionSide kPuts{
     "</a></Font></td>",
     "<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>"};
 
-QString buildOptions(RewrittenText& text, const OptionSide& side)
+QString layOutOptions(Page& page, const OptionSide& side)
 {
-    Page page{text, {}};
     const int puts = page.at(1, "Puts");
     if (puts == 0)
         missingMarker();
     const int interest = page.at(puts, "Int");
     if (interest == 0)
         missingMarker();
-    const QStringView data = text.base().mid(interest);  // after the "I" (the page is not rewritten)
+    page.tags.found = true;
+    const QStringView data = page.text.base().mid(interest);  // after the "I" (the page is not rewritten)
     if (data.size() > 30000 &&
         Dialogs::MsgBox(QLatin1String(side.question), Dialogs::vbOKCancel + Dialogs::vbInformation,
                         QStringLiteral("To many records")) == Dialogs::vbCancel)
@@ -700,17 +660,32 @@ QString buildOptions(RewrittenText& text, const OptionSide& side)
     return rows.finish(QString());
 }
 
-QString buildCalls(RewrittenText& text, Progress&)
+QString layOutCalls(Page& page)
 {
-    return buildOptions(text, kCalls);
+    return layOutOptions(page, kCalls);
 }
-QString buildPuts(RewrittenText& text, Progress&)
+QString layOutPuts(Page& page)
 {
-    return buildOptions(text, kPuts);
+    return layOutOptions(page, kPuts);
 }
+
+constexpr Layout buildCalls = inAnyCase<layOutCalls>;
+constexpr Layout buildPuts = inAnyCase<layOutPuts>;
 
 // ---- the table -----------------------------------------------------------------------------
 
+// The income statement's rewrites (as the report's), its five-column cells also when
+// their attribute is written in capitals ("<TD COLSPAN=5>").
+constexpr Rewrite kIncomeStatementRewrites[] = {{"\t", " "},
+                                                {"TD", "td"},
+                                                {"Td", "td"},
+                                                {"TR", "tr"},
+                                                {"TH", "th"},
+                                                {"COLSPAN=", "colspan="},
+                                                {"Colspan=", "colspan="},
+                                                {"ii", ""},
+                                                {"<th colspan=5>", "<th>"},
+                                                {" colspan=5>", "></td><td></td><td></td><td></td><td>"}};
 constexpr Rewrite kStatementTags[] = {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}};
 constexpr Rewrite kAbsRewrites[] = {
     {"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"}, {"ii", ""}, {"</font></font>", "</font>"}};
@@ -729,10 +704,12 @@ constexpr Rewrite kShortRewrites[] = {{"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"},
 
 const SectionParts BalanceSheetSection{kAbsRewrites, buildABS, Missing::NoData, Missing::Empty};
 const SectionParts IncomeStatementSection{kIncomeStatementRewrites, buildAIS, Missing::NoData, Missing::Empty};
-const SectionParts EarningsGrowthSection{kEarningsTitleCaseRewrites, buildEG, Missing::NoData, Missing::Empty};
-const SectionParts EarningsHistorySection{kEarningsTitleCaseRewrites, buildEH, Missing::NoData, Missing::Empty};
-const SectionParts EarningsEstimatesSection{kEarningsTitleCaseRewrites, buildEE, Missing::NoData, Missing::Empty};
-const SectionParts ConsensusTrendSection{kEarningsRewrites, buildEC, Missing::NoData, Missing::Empty};
+const SectionParts EarningsGrowthSection{reports::kEarningsTitleCaseRewrites, buildEG, Missing::NoData, Missing::Empty};
+const SectionParts EarningsHistorySection{reports::kEarningsTitleCaseRewrites, buildEH, Missing::NoData,
+                                          Missing::Empty};
+const SectionParts EarningsEstimatesSection{reports::kEarningsTitleCaseRewrites, buildEE, Missing::NoData,
+                                            Missing::Empty};
+const SectionParts ConsensusTrendSection{reports::kEarningsRewrites, buildEC, Missing::NoData, Missing::Empty};
 const SectionParts SplitsHistorySection{kSplitRewrites, buildSplit, Missing::Empty, Missing::SmallNoData};
 const SectionParts UpgradesHistorySection{kBrokerRewrites, buildUPH, Missing::SmallNoData, Missing::SmallNoData};
 const SectionParts DowngradesHistorySection{kBrokerRewrites, buildDNH, Missing::SmallNoData, Missing::SmallNoData};

@@ -128,13 +128,18 @@ QString Summery::S_Profile()
     m_progress.pass();
 
     // The page is read whole and then once more line by line, its lines joined without
-    // line ends, into one text; the profile runs from its first "hr" up to the next
-    // "<hr". When both are in the page as read, that is where they are found: only a
-    // page without them there needs the second reading.
+    // line ends, into one text; the profile runs from the page's first rule, "<hr" in
+    // any letter case (from its "hr"), up to the next rule. An "hr" in a word or an
+    // attribute ("href") before it is no rule. When both rules are in the page as read,
+    // that is where they are found: only a page without them there needs the second
+    // reading.
+    const auto ruleAt = [](QStringView text, qsizetype from) {
+        return IndexOfText(text, QLatin1String("<hr"), from, Qt::CaseInsensitive);
+    };
     QString joined;
     QStringView text = file;
-    qsizetype p1 = IndexOfText(text, QLatin1String("hr"));
-    qsizetype p2 = p1 < 0 ? -1 : IndexOfText(text, QLatin1String("<hr"), p1);
+    qsizetype p1 = ruleAt(text, 0);
+    qsizetype p2 = p1 < 0 ? -1 : ruleAt(text, p1 + 1);
     if (p2 < 0) {
         joined.reserve(file.size() * 2);
         joined += file;
@@ -142,13 +147,14 @@ QString Summery::S_Profile()
             if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
                 joined += c;
         text = joined;
-        p1 = IndexOfText(text, QLatin1String("hr"));
+        p1 = ruleAt(text, 0);
         if (p1 < 0)
             return QString();
-        p2 = IndexOfText(text, QLatin1String("<hr"), p1);
+        p2 = ruleAt(text, p1 + 1);
         if (p2 < 0)
             return QString();
     }
+    ++p1;  // the profile starts at the rule's "hr"
     const QString profile = CleanedCell(text.sliced(p1, p2 - p1));
     if (profile.isEmpty())
         return QString();

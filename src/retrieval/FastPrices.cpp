@@ -156,21 +156,37 @@ void UpdateRun::UpdateCurrentPrices()
         // The selected stock's own row, found here: a symbol that is not in the set
         // gets nothing written, and no other row is touched.
         const std::optional<std::int16_t> row = LookupSymbol(CurrentSymbol());
-        if (row)
-            updateCurrentPriceRow(*row, true, site);
+        if (row && !updateCurrentPriceRow(*row, true, site))
+            m_transports.notePass(NoQuoteText({CurrentSymbol()}));
         return;
     }
     const int last = std::min<int>(StockCount(), kLastStockRow);
+    QStringList noQuote;
     for (int row = 0; row <= last; ++row) {
         if (rs.StopFlag)
             break;
-        updateCurrentPriceRow(row, false, site);
+        if (!updateCurrentPriceRow(row, false, site))
+            noQuote << Stocks()[std::size_t(row)].Symbol;
         DoEvents();
     }
+    if (!noQuote.isEmpty())
+        m_transports.notePass(NoQuoteText(noQuote));
 }
 
-void UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site)
+QString NoQuoteText(const QStringList& symbols)
 {
+    // A long list is cut: the status panel is one line.
+    constexpr int kNamed = 10;
+    QString named = symbols.mid(0, kNamed).join(QStringLiteral(", "));
+    if (symbols.size() > kNamed)
+        named += QStringLiteral(" and %1 more").arg(symbols.size() - kNamed);
+    return QStringLiteral("No quote for %1: %2 figures from before stay")
+        .arg(named, symbols.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+}
+
+bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site)
+{
+    bool quoted = true;
     RunState& rs = m_port.runState();
     const pages::Download& page = quotePage();
     const QString Q = CacheFolder() + page.fileName;
@@ -194,14 +210,16 @@ void UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
             // The row may hold another stock by now (a set switched or edited in the
             // set editor during the download): this page is not its quote.
             if (Stocks()[std::size_t(row)].Symbol != SYM)
-                return;
+                return true;
             const QByteArray* fetched = m_transports.keptPage(Q);
-            Name = fetched ? m_quotes.ParseFetchedQuote(row, *fetched) : m_quotes.ParseQuote(row);
+            const ParsedQuote parsed = fetched ? m_quotes.ParseFetchedQuote(row, *fetched) : m_quotes.ParseQuote(row);
+            Name = parsed.name;
+            quoted = parsed.quoted;
             DoEvents();
         }
         MarkStocksChanged();
         if (oneStock || !priced)
-            return;
+            return quoted;
 
         // The new price goes into every transaction of the stock.
         for (int t = 0; t <= kLastWorkingTransRow; ++t) {
@@ -242,4 +260,5 @@ void UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
         // The row is abandoned; the walk goes on with the next stock.
         qCWarning(lcPrices) << "the quote page of" << SYM << "was not taken:" << e.what();
     }
+    return quoted;
 }

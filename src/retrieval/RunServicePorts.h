@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 // What the update run and the price updates ask of the layers above this one, which
 // it cannot include: the quote parsers of the data sheets and the mail sender of
 // the services. UpdateRun takes both at construction; the program gives the real
@@ -15,20 +17,28 @@ struct MailOutcome
     QString error;  // why not, in words the user can read; "" when sent
 };
 
+// What one stock's quote page gave its row. A name alone (as a parser of tests gives
+// it) is a page with a quote.
+struct ParsedQuote
+{
+    ParsedQuote(QString companyName = QString()) : name(std::move(companyName)) {}
+    QString name;        // the company name of the row ("" when none)
+    bool quoted = true;  // false: the page had no quote (a halted or unknown symbol), the row kept its figures
+};
+
 class QuoteParsing
 {
 public:
     virtual ~QuoteParsing() = default;
     // Reads AppPath\Cache\DataSheet\quotes_csv.txt into Stocks, line k into row k.
     virtual void LoadQuotesCsv() = 0;
-    // Reads the quote page AppPath\Cache\DataSheet\YahooQuote.Sh into Stocks[row];
-    // returns the company name it stored ("" when none).
-    virtual QString ParseQuote(int row) = 0;
+    // Reads the quote page AppPath\Cache\DataSheet\YahooQuote.Sh into Stocks[row].
+    virtual ParsedQuote ParseQuote(int row) = 0;
     // Appends the headlines of a stock's quote page to its news file.
     virtual void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile) = 0;
     // The same two for a page just fetched, given with the bytes written to its file
     // (so the parser need not read the file back); by default the file is read.
-    virtual QString ParseFetchedQuote(int row, const QByteArray& page)
+    virtual ParsedQuote ParseFetchedQuote(int row, const QByteArray& page)
     {
         Q_UNUSED(page);
         return ParseQuote(row);

@@ -47,6 +47,12 @@ QString hostKey(const QString& host, int port)
     return hostPort(host.toLower(), port);
 }
 
+// A proxy's failures are kept apart from those of a site at the same address.
+QString proxyKey(const QString& proxy)
+{
+    return proxy.isEmpty() ? QString() : QStringLiteral("proxy ") + proxy.toLower();
+}
+
 int portOf(const QUrl& url)
 {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
@@ -129,7 +135,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     const QUrl url(address, QUrl::TolerantMode);
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
-    if (admit(url.host(), portOf(url), address, tag) == SocketOutcome::None) {
+    if (admit(url.host(), portOf(url), address, tag, &url) == SocketOutcome::None) {
         // The page goes into its file's temporary file as it arrives, and only a whole
         // page is put in place: a failed, cut-short, error-status, cancelled, timed-out
         // or oversized fetch writes nothing, and the old page (or its absence) stays.
@@ -137,7 +143,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         // A redirect to a host that failed earlier in this pass is not followed (and
         // is logged as skipped), as a request to it would not be.
         Inet1.setRedirectCheck([this, &tag](const QUrl& target) {
-            return admit(target.host(), portOf(target), target.toDisplayString(), tag) == SocketOutcome::None;
+            return admit(target.host(), portOf(target), target.toDisplayString(), tag, &target) == SocketOutcome::None;
         });
         const bool whole = Inet1.OpenURLInto(address, [&](QByteArrayView bytes) {
             if (keep)
@@ -145,8 +151,9 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             return page.write(bytes);
         });
         Inet1.setRedirectCheck({});
-        // A redirect is an answer of the site too.
-        m_downloadAnswered = Inet1.lastHttpStatus() > 0 || Inet1.lastRedirectCount() > 0;
+        // A redirect is an answer of the site too; a proxy's refusal is not.
+        m_downloadAnswered = (Inet1.lastHttpStatus() > 0 && Inet1.lastOutcome() != UrlFetch::Outcome::ProxyRefused) ||
+                             Inet1.lastRedirectCount() > 0;
         QString why;
         if (whole)
             m_downloadWritten = page.commit(&why);
@@ -156,23 +163,34 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             m_keptFile = FileName;
         if (page.failed())
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
-        if (!whole) {
-            // The failure belongs to the server that gave it: after a redirect, its
-            // target, not the site that sent the fetch there.
-            const QUrl at = Inet1.lastUrl();
-            const bool redirected = hostKey(at.host(), portOf(at)) != hostKey(url.host(), portOf(url));
-            const UrlFetch::Outcome outcome = Inet1.lastOutcome();
-            if (Inet1.lastHostErrorNumber() != 0)
-                hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), Inet1.lastErrorText()},
-                           redirected ? hostPort(url.host(), portOf(url)) : QString());
-            else if (outcome == UrlFetch::Outcome::Malformed || outcome == UrlFetch::Outcome::Encoded)
-                replyRefused(at.host(), portOf(at), at.toDisplayString(), Inet1.lastErrorText(), tag);
-            else if (outcome == UrlFetch::Outcome::Truncated || outcome == UrlFetch::Outcome::BrokenChunks ||
-                     outcome == UrlFetch::Outcome::NotHttp || outcome == UrlFetch::Outcome::TooLarge)
-                logNotKept(at.toDisplayString(), Inet1.lastErrorText(), tag);
-        }
+        if (!whole)
+            fetchFailed(url, address, tag);
     }
     QCoreApplication::processEvents();
+}
+
+void Transports::fetchFailed(const QUrl& url, const QString& address, const QString& tag)
+{
+    // The failure belongs to the server that gave it: after a redirect, its target, not
+    // the site that sent the fetch there; and a proxy's failure is the proxy's.
+    const QUrl at = Inet1.lastUrl();
+    const bool redirected = hostKey(at.host(), portOf(at)) != hostKey(url.host(), portOf(url));
+    const UrlFetch::Outcome outcome = Inet1.lastOutcome();
+    const QString why = Inet1.lastErrorText();
+    if (Inet1.lastFailureAtProxy())
+        proxyFailed(Inet1.lastProxy(), {Inet1.lastHostErrorNumber(), why}, at.toDisplayString(), tag);
+    else if (outcome == UrlFetch::Outcome::ProxyRefused)
+        proxyRefused(Inet1.lastProxy(), at.host(), portOf(at), why, at.toDisplayString(), tag);
+    else if (Inet1.lastHostErrorNumber() != 0)
+        hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), why},
+                   redirected ? hostPort(url.host(), portOf(url)) : QString());
+    else if (outcome == UrlFetch::Outcome::TooManyRedirects || outcome == UrlFetch::Outcome::RedirectToHttp)
+        redirectRefused(url.host(), portOf(url), address, why, tag);
+    else if (outcome == UrlFetch::Outcome::Malformed || outcome == UrlFetch::Outcome::Encoded)
+        replyRefused(at.host(), portOf(at), at.toDisplayString(), why, tag);
+    else if (outcome == UrlFetch::Outcome::Truncated || outcome == UrlFetch::Outcome::BrokenChunks ||
+             outcome == UrlFetch::Outcome::NotHttp || outcome == UrlFetch::Outcome::TooLarge)
+        logNotKept(at.toDisplayString(), why, tag);
 }
 
 void Transports::WinsockWait()
@@ -375,9 +393,11 @@ void Transports::beginPass()
     if (m_passDepth++ == 0) {
         m_failedHosts.clear();
         m_toldHosts.clear();
+        m_toldTexts.clear();
         m_unsetSites.clear();
         m_unwritten = 0;
         m_unwrittenWhy.clear();
+        m_passNotes.clear();
     }
 }
 
@@ -388,6 +408,13 @@ void Transports::endPass()
     m_failedHosts.clear();
     m_toldHosts.clear();
     QStringList said;
+    // What went wrong stays in the status panel after the run has emptied it: the first
+    // box of the pass, and how many more there were.
+    if (!m_toldTexts.isEmpty()) {
+        const QStringList told = std::exchange(m_toldTexts, {});
+        said << (told.size() == 1 ? told.first()
+                                  : told.first() + QStringLiteral(" (and %1 more)").arg(told.size() - 1));
+    }
     if (!m_unsetSites.isEmpty())
         said << Sites::NotSetText(std::exchange(m_unsetSites, {}));
     // A page the disk refused leaves the one before in place; the user is told once
@@ -396,8 +423,15 @@ void Transports::endPass()
         said << QStringLiteral("Pages not saved: %1 (%2) - the pages from before stay")
                     .arg(std::exchange(m_unwritten, 0))
                     .arg(std::exchange(m_unwrittenWhy, {}));
+    said << std::exchange(m_passNotes, {});
     if (!said.isEmpty())
         m_port.setStatusText(said.join(QStringLiteral("; ")));
+}
+
+void Transports::notePass(const QString& text)
+{
+    PassScope pass(*this);
+    m_passNotes << text;
 }
 
 void Transports::noteUnwritten(const QString& file, const QString& why)
@@ -423,7 +457,8 @@ void Transports::noteUnset(Site site)
         m_unsetSites << site;
 }
 
-Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address, const QString& tag)
+Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address, const QString& tag,
+                                            const QUrl* fetched)
 {
     // A run asks one host page after page: whether it is a placeholder is worked out
     // once for it.
@@ -437,11 +472,19 @@ Transports::SocketOutcome Transports::admit(const QString& host, int port, const
     }
     if (m_failedHosts.isEmpty())
         return SocketOutcome::None;
-    const auto failed = m_failedHosts.constFind(hostKey(host, port));
+    auto failed = m_failedHosts.constFind(hostKey(host, port));
+    // Through a proxy: the proxy that could not be reached, or that refused this host.
+    if (const QString proxy = fetched ? proxyKey(Inet1.proxyFor(*fetched)) : QString(); !proxy.isEmpty()) {
+        auto atProxy = m_failedHosts.constFind(proxy);
+        if (atProxy == m_failedHosts.cend())
+            atProxy = m_failedHosts.constFind(proxy + u'>' + hostKey(host, port));
+        if (atProxy != m_failedHosts.cend())
+            failed = atProxy;
+    }
     if (failed == m_failedHosts.cend())
         return SocketOutcome::None;
-    LogError(QStringLiteral("Skipped ") + address + QStringLiteral(": the host failed earlier in this update (") +
-                 failed->description + u')',
+    LogError(QStringLiteral("Skipped ") + address + QStringLiteral(": ") + failed->subject +
+                 QStringLiteral(" failed earlier in this update (") + failed->description + u')',
              float(failed->number), QStringLiteral("Tradewright"), tag, false);
     return SocketOutcome::Skipped;
 }
@@ -452,12 +495,48 @@ void Transports::hostFailed(const QString& host, int port, const HostFailure& fa
     if (m_failedHosts.contains(key))
         return;
     m_failedHosts.insert(key, failure);
-    // A redirect's target is named: the user knows the site, not where it sent us.
+    // The host and port are named (a redirect's target with the site that sent us
+    // there): the user may have several sites, and a proxy, to look at.
     QString prompt = QStringLiteral("Error ") + failure.description;
     if (!via.isEmpty())
         prompt += QStringLiteral(" (") + hostPort(host, port) + QStringLiteral(", where ") + via +
                   QStringLiteral(" redirected)");
-    tellOnce(host, port, prompt);
+    else if (!failure.description.contains(hostPort(host, port)))
+        prompt += QStringLiteral(" (") + hostPort(host, port) + u')';
+    tellOnce(key, prompt);
+}
+
+void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address,
+                             const QString& tag)
+{
+    const QString key = proxyKey(proxy);
+    if (m_failedHosts.contains(key))
+        return;
+    m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy});
+    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + failure.description,
+             float(failure.number), QStringLiteral("Tradewright"), tag, false);
+    tellOnce(key, QStringLiteral("Error ") + failure.description + QStringLiteral(" (asked for ") + address + u')');
+}
+
+void Transports::proxyRefused(const QString& proxy, const QString& host, int port, const QString& why,
+                              const QString& address, const QString& tag)
+{
+    const QString key = proxyKey(proxy) + u'>' + hostKey(host, port);
+    if (m_failedHosts.contains(key))
+        return;
+    m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy});
+    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + why, 0.0f,
+             QStringLiteral("Tradewright"), tag, false);
+    tellOnce(proxyKey(proxy),
+             QStringLiteral("Error ") + why +
+                 (why.contains(address) ? QString() : QStringLiteral(" (asked for ") + address + u')'));
+}
+
+void Transports::redirectRefused(const QString& host, int port, const QString& address, const QString& why,
+                                 const QString& tag)
+{
+    logNotKept(address, why, tag);
+    tellOnce(hostKey(host, port), QStringLiteral("Error ") + why + QStringLiteral(" - the pages from before stay"));
 }
 
 // A reply cut short or not a page at all keeps the old page; the error log says which
@@ -472,17 +551,16 @@ void Transports::replyRefused(const QString& host, int port, const QString& addr
                               const QString& tag)
 {
     logNotKept(address, why, tag);
-    tellOnce(host, port,
-             QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
-                 QStringLiteral(" - the pages from before stay"));
+    tellOnce(hostKey(host, port), QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
+                                      QStringLiteral(" - the pages from before stay"));
 }
 
-bool Transports::tellOnce(const QString& host, int port, const QString& prompt)
+bool Transports::tellOnce(const QString& key, const QString& prompt)
 {
-    const QString key = hostKey(host, port);
     if (m_toldHosts.contains(key))
         return false;
     m_toldHosts.insert(key);
+    m_toldTexts << prompt;
     Dialogs::MsgBox(prompt, Dialogs::vbOKOnly);
     return true;
 }

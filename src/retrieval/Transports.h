@@ -12,8 +12,11 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+class QUrl;
 
 class MainWindowPort;
 
@@ -92,9 +95,16 @@ public:
     // a single request outside them. Passes nest; the outermost one counts:
     // - a host that fails for want of a connection (refused, not found, timed out; any
     //   socket error; a silent or trickling server; a certificate refused) shows its
-    //   error box once, and the pass's later requests to that host and port are not
-    //   sent, each one logged in ErrorLog.txt. A redirect's failure is its target's:
-    //   the box names that host, and the site that redirected is still asked;
+    //   error box once, naming its host and port, and the pass's later requests to that
+    //   host and port are not sent, each one logged in ErrorLog.txt. A redirect's
+    //   failure is its target's: the box names that host, and the site that redirected
+    //   is still asked;
+    // - a proxy that cannot be reached is said as the proxy's failure (a box once and a
+    //   log line), and no later request goes through it; a proxy that refuses a request
+    //   or a tunnel (403, 407, a CONNECT denied) is said with its status line, and no
+    //   later request for that site goes through it;
+    // - a redirect loop, a chain longer than the fetch control follows, and an https
+    //   page that redirects to http are logged and said once for their host;
     // - a reply that cannot be used as it stands (a length that cannot be read, a
     //   compressed body) is logged with its address and why, and its host's box is
     //   shown once (the host is still asked: its other pages may be fine);
@@ -102,7 +112,9 @@ public:
     //   lookup, no traffic); at the end the status panel names such sites and where
     //   to set them;
     // - a page the disk refuses keeps the page before it; at the end the status panel
-    //   says how many were not saved, and why the first was not.
+    //   says how many were not saved, and why the first was not;
+    // - at the end the status panel also repeats the pass's first error box (and how
+    //   many more there were), so the run's status never ends blank after a failure.
     void beginPass();
     void endPass();
     class PassScope
@@ -116,6 +128,10 @@ public:
     private:
         Transports& m_transports;
     };
+
+    // A text said in the status panel after those above when the outermost pass ends
+    // (a step of the pass that has something to tell: the symbols without a quote).
+    void notePass(const QString& text);
 
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
@@ -194,6 +210,7 @@ private:
     {
         int number = 0;
         QString description;
+        QString subject = QStringLiteral("the host");  // who failed, for the log's "Skipped" lines
     };
 
     QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
@@ -208,21 +225,37 @@ private:
     // page is written, anything else is not.
     void finishReply();
     // None when the request may go out; NotSet or Skipped (logged under tag) when not.
-    SocketOutcome admit(const QString& host, int port, const QString& address, const QString& tag);
+    // fetched: the address as the fetch control asks it, whose proxy may have failed.
+    SocketOutcome admit(const QString& host, int port, const QString& address, const QString& tag,
+                        const QUrl* fetched = nullptr);
+    // What the fetch control's failure of address (asked as url) comes to: the box,
+    // the log line, the hosts not to ask again.
+    void fetchFailed(const QUrl& url, const QString& address, const QString& tag);
     void noteUnset(Site site);
     // A cache page that could not be written: logged, and counted for the pass's end.
     void noteUnwritten(const QString& file, const QString& why);
     // The host failed for want of a connection; via names the site whose redirect
     // led there ("" when the request was the host's own).
     void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via = QString());
+    // The proxy (its "host:port") the fetch control went through failed for address: it
+    // could not be reached (no later request goes through it in this pass), or it
+    // refused (host:port, no later request for that host goes through it). Logged under
+    // tag, and the proxy's box once a pass.
+    void proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address, const QString& tag);
+    void proxyRefused(const QString& proxy, const QString& host, int port, const QString& why, const QString& address,
+                      const QString& tag);
+    // The fetch control would not follow a redirect of address (a loop, a chain too
+    // long, https to http): logged, and host's box once a pass; the host is still asked.
+    void redirectRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
     // A reply that is no whole page (cut short, not HTTP, too large): logged under tag
     // with its address and why.
     void logNotKept(const QString& address, const QString& why, const QString& tag);
     // A reply of host that cannot be used as a page (Malformed, Encoded): logged as
     // above, and the host's box once a pass.
     void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
-    // The one error box of host in this pass; false when it has been shown.
-    bool tellOnce(const QString& host, int port, const QString& prompt);
+    // The one error box of key (a host's or a proxy's "host:port") in this pass; false
+    // when it has been shown. The pass's end says the first in the status panel.
+    bool tellOnce(const QString& key, const QString& prompt);
 
     MainWindowPort& m_port;
     int m_waitLimitMs = DefaultWaitLimitMs;
@@ -239,6 +272,8 @@ private:
     QList<Site> m_unsetSites;
     int m_unwritten = 0;                        // pages the disk refused in this pass
     QString m_unwrittenWhy;                     // why the first of them was refused
+    QStringList m_passNotes;                    // said at the pass's end, after the above
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown
+    QStringList m_toldTexts;                    // what those boxes said, in order
 };

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -152,8 +153,9 @@ private:
     void leaveBusyFrame();
     void sendQueuedFeedback();
     void runItem(int item);
-    // site: the quote page's host and port, read once for the pass.
-    void updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site);
+    // site: the quote page's host and port, read once for the pass. False when the
+    // page had no quote for the stock (its row kept its figures).
+    bool updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint& site);
 
     MainWindowPort& m_port;
     UpdateRunPort& m_frame;
@@ -172,6 +174,11 @@ private:
 // TargetHigh) and the last four texts are kept. Nothing is saved. A row outside 0
 // to 200 changes nothing.
 void ClearStockName(std::int16_t row);
+
+// What the status panel says at the end of an update about the symbols whose quote
+// page had no quote: "No quote for HALT, XYZ: their figures from before stay" (at most
+// ten named, then how many more).
+QString NoQuoteText(const QStringList& symbols);
 
 // The quote service's address for the current set: the symbols of rows 0 upward
 // (to StockCount at most, up to the first empty one) in lower case, joined by ",";

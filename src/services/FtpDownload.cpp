@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 const char* const FtpDownload::ArchiveName = "Trw504U.zip";
@@ -202,6 +203,7 @@ bool FtpDownload::StartDownload()
     TotalBytes = 0;
     BytesReceived = 0;
     BytesAtLastTick = 0;
+    m_tickBytes.clear();
     m_finalOk = m_dataOpened = m_dataClosed = m_sizeAnnounced = m_passive = false;
     m_reader.clear();
 
@@ -507,6 +509,8 @@ void FtpDownload::tryFinish()
     }
     m_file.reset();
     stop();
+    Label3 = QStringLiteral("Dun");
+    emit changed();
     Dialogs::MsgBox(QString::fromLatin1(DoneText), Dialogs::vbInformation, QStringLiteral("Done"));
     emit finished(true);
 }
@@ -571,17 +575,34 @@ void FtpDownload::Abort()
     dropFile();
 }
 
+bool FtpDownload::allBytesIn() const
+{
+    return m_dataClosed || (TotalBytes > 0 && BytesReceived >= TotalBytes);
+}
+
 void FtpDownload::Timer1_Timer()
 {
     const qint64 delta = BytesReceived - BytesAtLastTick;
-    Label2 = RateNumber(double(delta) / 1024.0) + QStringLiteral(" KB/s");
-    // Without a known size the time left is unknown.
-    if (delta < 1)
-        Label3 = QStringLiteral("Dun");
-    else if (TotalBytes > 0)
-        Label3 = RateNumber(double(TotalBytes - BytesReceived) / double(delta)) + QStringLiteral(" Sec left.");
-    else
-        Label3.clear();
     BytesAtLastTick = BytesReceived;
+    // The ticks before the first byte (the window open, the dialogue under way) are no
+    // part of the transfer's rate.
+    if (BytesReceived > 0) {
+        m_tickBytes.append(delta);
+        if (m_tickBytes.size() > RateTicks)
+            m_tickBytes.removeFirst();
+    }
+    qint64 sum = 0;
+    for (const qint64 bytes : std::as_const(m_tickBytes))
+        sum += bytes;
+    const double perSecond = m_tickBytes.isEmpty() ? 0.0 : double(sum) / double(m_tickBytes.size());
+    // An average has no use for fifteen digits: one decimal of a KB.
+    Label2 = RateNumber(std::round(perSecond / 102.4) / 10.0) + QStringLiteral(" KB/s");
+    if (allBytesIn())
+        Label3 = QStringLiteral("Dun");
+    else if (TotalBytes > 0 && perSecond > 0)
+        Label3 = QString::number(qMax<qint64>(1, qRound64(double(TotalBytes - BytesReceived) / perSecond))) +
+                 QStringLiteral(" Sec left.");
+    else
+        Label3.clear();  // no size, no byte yet, or a stall: no time left to tell
     emit changed();
 }

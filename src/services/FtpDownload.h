@@ -3,6 +3,7 @@
 #include "platform/LowSpeed.h"
 #include "services/SmtpSender.h"
 
+#include <QList>
 #include <QObject>
 #include <QSaveFile>
 #include <QString>
@@ -82,8 +83,15 @@ public:
     // than one the server opened (PORT/EPRT).
     bool passive() const { return m_passive; }
 
-    // The rate display, every second while Timer1 runs.
+    // The rate display, every second while Timer1 runs: Label2 the rate averaged over
+    // the last RateTicks ticks since the first byte arrived (so it does not drop to
+    // "0 KB/s" between two pieces of a server that sends in bursts), in KB/s to one
+    // decimal; Label3 the time left at that rate in whole seconds (" Sec left.", at
+    // least 1 while bytes are missing; empty without an announced size, before the
+    // first byte and when nothing came for RateTicks seconds), and "Dun" once every
+    // byte is in (all announced bytes, or the data connection closed).
     void Timer1_Timer();
+    static constexpr int RateTicks = 10;
     QTimer& Timer1() { return m_timer1; }
 
     // The silence limit: no byte on either connection for this long ends the download.
@@ -151,6 +159,7 @@ private:
     bool tooMany();
     void dropFile();
     void showProgress();
+    bool allBytesIn() const;
 
     Socket* m_control;
     Socket* m_listener;
@@ -168,4 +177,5 @@ private:
     bool m_finalOk = false;
     bool m_dataOpened = false;
     bool m_dataClosed = false;
+    QList<qint64> m_tickBytes;  // the bytes of each of the last RateTicks ticks since the first byte
 };

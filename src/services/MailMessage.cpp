@@ -137,13 +137,60 @@ QString phrase(const QString& name, qsizetype first, qsizetype after)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// The body's lines: CR LF, a lone LF and a lone CR each end one.
+// The body's lines: CR LF, a lone LF and a lone CR each end one. The line break that
+// ends the body ends its last line and opens none: the message's own CR LF before the
+// final "." is that break, not one more.
 QStringList bodyLines(const QString& body)
 {
     QString text = body;
     text.replace(QLatin1String(kCrLf), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+// A control character that may not go as it stands: C0 but TAB (CR and LF end lines),
+// and DEL. A server may cut a line at a NUL or drop the character.
+bool isRawControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0x7f;
+}
+
+// The text folded before blanks so that no line of the field passes 78 octets: each
+// fold goes before a run of blanks that a word follows, so the lines unfold to the
+// text as it was. "" when a word is too long for a line of its own.
+QString foldedAtBlanks(const QString& fieldName, const QString& text)
+{
+    QString out = fieldName;
+    qsizetype lineLength = fieldName.size();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A piece: its blanks (none before the first word) and its word; blanks at the
+        // very end go with the last word, as no line may be blanks alone.
+        qsizetype j = i;
+        while (j < text.size() && text[j] == QLatin1Char(' '))
+            ++j;
+        while (j < text.size() && text[j] != QLatin1Char(' '))
+            ++j;
+        qsizetype k = j;
+        while (k < text.size() && text[k] == QLatin1Char(' '))
+            ++k;
+        if (k == text.size())
+            j = k;
+        const QStringView piece = QStringView(text).mid(i, j - i);
+        if (lineLength + piece.size() > kFoldAt && piece.startsWith(QLatin1Char(' '))) {
+            out += QLatin1String(kCrLf);
+            lineLength = 0;
+        }
+        out += piece;
+        lineLength += piece.size();
+        if (lineLength > kFoldAt)
+            return QString();
+        i = j;
+    }
+    return out;
 }
 
 }  // namespace
@@ -184,8 +231,11 @@ QString MailboxField(const QString& fieldName, const QString& name, const QStrin
 
 QString UnstructuredField(const QString& fieldName, const QString& text)
 {
-    if (isPrintableAscii(text) && !looksEncoded(text) && fieldName.size() + text.size() <= kMaxLine)
-        return fieldName + text;
+    if (isPrintableAscii(text) && !looksEncoded(text)) {
+        const QString folded = foldedAtBlanks(fieldName, text);
+        if (!folded.isEmpty())
+            return folded;
+    }
     return fieldName + encodedWords(text, fieldName.size());
 }
 
@@ -206,6 +256,9 @@ bool IsPlainBody(const QString& body)
 {
     if (!isAscii(body))
         return false;
+    for (QChar c : body)
+        if (isRawControl(c))
+            return false;
     for (const QString& line : bodyLines(body))
         if (line.size() + (line.startsWith(QLatin1Char('.')) ? 1 : 0) > kMaxLine)
             return false;
@@ -281,6 +334,13 @@ QString StuffedLines(const QString& body)
         if (line.startsWith(QLatin1Char('.')))
             line.prepend(QLatin1Char('.'));
     return lines.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf);
+}
+
+QString WithLineEnd(const QString& text)
+{
+    if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        return text;
+    return text + QLatin1String(kCrLf);
 }
 
 QByteArray Body(const QString& body)

@@ -161,9 +161,11 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
     if (!AskConnect())
         return SendOutcome::NotConnected;
 
+    // The log starts on a line of its own; without one the body goes as typed (the
+    // client ends it with one line break, or keeps the one typed at its end).
     const QString log = chkError ? ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt")) : QString();
-    const OutgoingMail mail{
-        txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject, txtBody + rt::CrLf + log};
+    const QString body = log.isEmpty() ? txtBody : MailMessage::WithLineEnd(txtBody) + log;
+    const OutgoingMail mail{txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject, body};
     // A failure's message comes after the status stops saying the mail is under way.
     if (!DeliverMail(m_sender, mail, [this] { setStatus(QStringLiteral("Mail Not Sent")); }).ok)
         return SendOutcome::Failed;

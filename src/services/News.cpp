@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +33,46 @@ constexpr int kH = 480;
 constexpr int kFrameTop = 40;
 constexpr int kFrameH = 360;
 constexpr int kListW = 150;  // the article list, left of the grid and the body
+
+// A group of the list, its name kept in its UTF-8 bytes: a server's list of a million
+// names would otherwise hold each in a QString within a table of values of its own,
+// over 300 bytes a name. Names are never edited in place.
+class GroupItem final : public QListWidgetItem
+{
+public:
+    explicit GroupItem(const QString& name) : m_name(compact(name)) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromUtf8(m_name);
+        return QListWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_name = compact(value.toString());
+        else
+            QListWidgetItem::setData(role, value);
+    }
+
+private:
+    // The conversion leaves room for three bytes a character: given back.
+    static QByteArray compact(const QString& name)
+    {
+        QByteArray bytes = name.toUtf8();
+        bytes.squeeze();
+        return bytes;
+    }
+
+    QByteArray m_name;
+};
+
+void addGroups(QListWidget* list, const QStringList& names)
+{
+    for (const QString& name : names)
+        list->addItem(new GroupItem(name));
+}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
 {
@@ -66,6 +109,8 @@ News::News(QWidget* parent)
     List1 = new QListWidget(Frm[0]);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(12, 24, 400, kFrameH - 36);
+    // One line of one font each: the list is laid out without measuring every name.
+    List1->setUniformItemSizes(true);
     const int bx = 424, bw = kW - 16 - bx - 12;
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("Add Group"), Frm[0], QRect(bx, 24, bw, 30));
     cmdRemove = button(QStringLiteral("cmdRemove"), QStringLiteral("Remove Group"), Frm[0], QRect(bx, 60, bw, 30));
@@ -80,6 +125,8 @@ News::News(QWidget* parent)
     FGView->setObjectName(QStringLiteral("FG"));
     FGView->setGrid(m_grid);
     FGView->setToolTip(QStringLiteral("Click On Header To View Message"));
+    // A date or a count cut at the cell's edge would read as another one.
+    FGView->setElideMode(Qt::ElideRight);
     Split = new QFrame(Frm[1]);
     Split->setObjectName(QStringLiteral("Split"));
     Split->setFrameShape(QFrame::HLine);
@@ -134,8 +181,14 @@ News::News(QWidget* parent)
 
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
     connect(&m_session, &NntpSession::groupsAdded, this,
-            [this](const QStringList& groups) { List1->addItems(groups); });
-    connect(&m_session, &NntpSession::articlesCleared, List2, &QListWidget::clear);
+            [this](const QStringList& groups) { addGroups(List1, groups); });
+    // A group opened: its articles replace those of the group before.
+    connect(&m_session, &NntpSession::articlesCleared, this, [this] {
+        clearArticles();
+        m_articlesServer = m_session.NewsServer;
+    });
+    connect(&m_session, &NntpSession::linesCounted, this, &News::fillLines);
+    FGView->viewport()->installEventFilter(this);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
     connect(&m_session, &NntpSession::headerRow, this,
             [this](const QStringList& cells) { m_grid->AddItem(cells.join(QLatin1Char('\t'))); });
@@ -215,6 +268,9 @@ void News::cmdConnect_Click()
     } else if (m_session.NewsServer.isEmpty()) {
         lblNav_Click(2);
     } else {
+        // The articles listed are those of another server.
+        if (m_session.NewsServer != m_articlesServer)
+            clearArticles();
         setConnectedButtons(true);
         m_session.Connect();
     }
@@ -240,6 +296,8 @@ void News::cmdclose_Click()
 
 void News::cmdApply_Click()
 {
+    if (txtServer->text() != m_session.NewsServer)
+        clearArticles();  // they are not the new server's
     m_session.NewsServer = txtServer->text();
     lblNav_Click(0);
     Settings::SaveSetting(QStringLiteral("NewsServer"), txtServer->text());
@@ -251,7 +309,7 @@ void News::cmdAdd_Click()
     const QString name = Dialogs::InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group"));
     if (name.isEmpty())
         return;
-    List1->addItem(name);
+    addGroups(List1, {name});
     cmdSave->setEnabled(true);
 }
 
@@ -301,7 +359,7 @@ void News::cmdLocal_Click()
         return;
     status(QStringLiteral("Getting list from file"));
     List1->clear();
-    List1->addItems(groups);
+    addGroups(List1, groups);
     status(QStringLiteral("Finished getting list."));
     QApplication::beep();
 }
@@ -340,11 +398,51 @@ void News::ResetGrid()
     SetHeaders(g, {QString(), QStringLiteral("Subject"), QStringLiteral("Date"), QStringLiteral("From"),
                    QStringLiteral("Lines"), QStringLiteral("ID")});
     SetColWidths(g, {3, 58, 15, 15, 8, 0});
+    columnsSetFor(g.Width());
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignLeftCenter);
     for (int c = 4; c <= 5; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignCenterCenter);
     g.setRowHeight(1, 0);
+}
+
+void News::clearArticles()
+{
+    List2->clear();
+    ResetGrid();
+    m_articlesServer.clear();
+}
+
+void News::fillLines(const QString& article, const QString& lines)
+{
+    FlexGrid& g = *m_grid;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 5) == article) {
+            if (g.TextMatrix(r, 4).isEmpty())
+                g.setTextMatrix(r, 4, lines);
+            return;
+        }
+}
+
+// The columns keep their shares of the room the grid shows its cells in as that grows
+// or shrinks (with the window, or when a scroll bar comes or goes), however the user
+// left them; basis is the width in twips they are shared out of now. So no column
+// stands under the scroll bar, where its figures would be cut.
+void News::columnsSetFor(int width)
+{
+    m_fittedWidth = width;
+    fitColumns();
+}
+
+void News::fitColumns()
+{
+    const int room = FGView->viewport()->width() * kTwips;
+    if (m_fittedWidth <= 0 || room <= 0 || room == m_fittedWidth)
+        return;
+    FlexGrid& g = *m_grid;
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * room / m_fittedWidth)));
+    m_fittedWidth = room;
 }
 
 void News::FG_Click()
@@ -422,10 +520,13 @@ void News::dropSplitter(int top)
     FGView->setGeometry(left, 20, width, std::max(0, (barTop - 230) / kTwips));
     m_grid->setWidth(width * kTwips);
     SetColWidths(*m_grid, {3, 58, 15, 15, 8, 0});
+    columnsSetFor(m_grid->Width());
 }
 
 bool News::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FGView->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     for (int i = 0; i < 3; ++i)
         if (watched == lblNav[std::size_t(i)] && event->type() == QEvent::MouseButtonRelease)
             lblNav_Click(i);

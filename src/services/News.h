@@ -87,6 +87,15 @@ private:
     void setConnectedButtons(bool connected);
     void layoutMessages();
     void sendGroup();
+    // Empties the article list and the grid.
+    void clearArticles();
+    // The Lines cell of a listed article, when it is still empty.
+    void fillLines(const QString& article, const QString& lines);
+    // Widths just set for the grid's Width: they fit that width (twips) until the next fit.
+    void columnsSetFor(int width);
+    // Scales the columns from the width they fit to the viewport's width now, so they keep
+    // their shares as the reader grows or shrinks (and once its viewport is first laid out).
+    void fitColumns();
     // Sorts the articles by a column (a header click), ascending and descending in turn.
     void sortBy(int col);
 
@@ -96,5 +105,7 @@ private:
     bool m_closing = false;
     int m_tab = 0;
     int m_dragOrigin = 2147483647;  // no drag under way
+    int m_fittedWidth = 0;          // the width (twips) the column widths fit
     QString m_shownArticle;         // the number of the article whose body was asked for last
+    QString m_articlesServer;       // the server whose articles are listed ("" for none)
 };

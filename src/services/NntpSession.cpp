@@ -23,6 +23,7 @@ const QString kStat = QStringLiteral("STAT");
 const QString kHead = QStringLiteral("HEAD");
 const QString kRestOfHeader = QStringLiteral("GetRestofHeader");
 const QString kBody = QStringLiteral("BODY");
+const QString kOver = QStringLiteral("OVER");
 const QString kNone = QStringLiteral("None");
 
 // A grid cell or article-list line is shown up to this many characters.
@@ -57,6 +58,15 @@ QString durationText(int ms)
     return QString::number(double(ms) / 1000.0) + QStringLiteral(" seconds");
 }
 
+// The Lines cell of a Lines value: a 16-bit number, 0 when it is none.
+QString linesCell(const QByteArray& value)
+{
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    return QString::number(
+        ok && count >= std::numeric_limits<qint16>::min() && count <= std::numeric_limits<qint16>::max() ? count : 0);
+}
+
 // A server's reply line as a status text.
 QString replyText(const QByteArray& line)
 {
@@ -69,26 +79,6 @@ qint64 replyNumber(const QByteArray& line, bool* ok)
     const QByteArray rest = line.mid(4);
     const qsizetype blank = rest.indexOf(' ');
     return (blank < 0 ? rest : rest.left(blank)).trimmed().toLongLong(ok);
-}
-
-// The value of the header field label ("Subject") in the header lines, empty when
-// missing. Labels are compared without regard to case; the value starts after the
-// colon and its blanks.
-QByteArray field(const QList<QByteArray>& header, const char* label, QByteArray* wholeLine = nullptr,
-                 bool* present = nullptr)
-{
-    const QByteArray prefix = QByteArray(label) + ':';
-    for (const QByteArray& line : header)
-        if (line.size() >= prefix.size() && qstrnicmp(line.constData(), prefix.constData(), prefix.size()) == 0) {
-            if (wholeLine)
-                *wholeLine = line;
-            if (present)
-                *present = true;
-            return line.mid(prefix.size()).trimmed();
-        }
-    if (present)
-        *present = false;
-    return QByteArray();
 }
 
 }  // namespace
@@ -165,6 +155,7 @@ bool NntpSession::Connect()
 void NntpSession::awaitGreeting()
 {
     resetReplies();
+    m_overview = Overview::Unknown;  // a new server, or the same one anew
     m_awaiting = {Awaited{kWelcome, QString(), 0, false, ++m_serial}};
     watchReplies();
 }
@@ -209,6 +200,8 @@ void NntpSession::resetReplies()
     m_body.clear();
     m_bodyBytes = 0;
     m_bodyStarted = false;
+    m_articleHeader.clear();
+    m_articleInHeader = false;
     m_groupCount = 0;
     m_groupBytes = 0;
     m_walking = false;
@@ -241,7 +234,7 @@ void NntpSession::stopCommand(const QString& reason)
     if (m_inBlock && kind == kHead && !m_blockIgnored)
         headerDone(false);
     else if (m_inBlock && kind == kBody)
-        emit bodyChanged(NewsText::Decode(m_body, m_charsets.value(m_awaiting.first().line.mid(5))));
+        bodyDone(m_awaiting.first());
     if (!m_pendingGroups.isEmpty()) {
         QStringList groups;
         groups.swap(m_pendingGroups);
@@ -335,7 +328,12 @@ bool NntpSession::Body(const QString& article)
     // its own again before its next NEXT.
     if (m_walking)
         m_walkMoved = true;
-    send(QStringLiteral("BODY ") + article, kBody);
+    // An article listed from the overview: its MIME fields come with it.
+    bool ok = false;
+    const QString number = CommandLine(article);
+    const qint64 n = number.toLongLong(&ok);
+    const bool whole = ok && m_overviewUsed && n > m_walkedMax && n <= m_walkLast && !m_mime.contains(number);
+    send((whole ? QStringLiteral("ARTICLE ") : QStringLiteral("BODY ")) + article, kBody);
     return true;
 }
 
@@ -454,11 +452,14 @@ void NntpSession::handleLine(QByteArray line)
                     headerDone();
                 }
             } else if (kind == kBody) {
-                QByteArray bytes;
-                bytes.swap(m_body);
-                m_bodyBytes = 0;
-                m_bodyStarted = false;
-                emit bodyChanged(NewsText::Decode(bytes, m_charsets.value(awaited.line.mid(5))));
+                bodyDone(awaited);
+            } else if (kind == kOver) {
+                if (m_blockIgnored)
+                    m_blockIgnored = false;
+                else if (m_walking && awaited.walk == m_walk && m_overviewNext <= m_walkLast)
+                    askOverview();  // the next piece
+                else if (m_walking && awaited.walk == m_walk)
+                    endWalkListed();
             }
             return;
         }
@@ -482,6 +483,17 @@ void NntpSession::handleLine(QByteArray line)
             ++m_groupCount;
             m_groupBytes += name.size();
             m_pendingGroups << fromCp1252(name);
+        } else if (kind == kOver) {
+            // Read or dropped, a piece holds no more lines than its range has numbers.
+            if (--m_overviewRoom < 0) {
+                stopCommand(QStringLiteral("The news server's overview holds more lines than the group has numbers"));
+                return;
+            }
+            // A group opened meanwhile: the rest of this one's overview is dropped.
+            if (!m_blockIgnored && !(m_walking && awaited.walk == m_walk))
+                m_blockIgnored = true;
+            if (!m_blockIgnored)
+                overviewLine(line);
         } else if (kind == kHead) {
             m_headerBytes += line.size() + 2;
             if (m_headerBytes > MaxHeaderBytes) {
@@ -495,6 +507,19 @@ void NntpSession::handleLine(QByteArray line)
                 m_header.last() += line;
             else
                 m_header << line;
+        } else if (m_articleInHeader) {
+            // The header of an article asked for with ARTICLE, up to its empty line.
+            m_headerBytes += line.size() + 2;
+            if (m_headerBytes > MaxHeaderBytes) {
+                stopCommand(QStringLiteral("An article header is longer than ") + sizeText(MaxHeaderBytes));
+                return;
+            }
+            if (line.isEmpty())
+                m_articleInHeader = false;
+            else if (!m_articleHeader.isEmpty() && (line[0] == ' ' || line[0] == '\t'))
+                m_articleHeader.last() += line;
+            else
+                m_articleHeader << line;
         } else {
             m_bodyBytes += line.size() + 2;
             if (m_bodyBytes > MaxArticleBytes) {
@@ -570,11 +595,19 @@ void NntpSession::handleStatus(const Awaited& awaited, const QByteArray& line)
         handleWalkReply(awaited, line);
         if (kind == kHead && m_inBlock)
             m_awaiting.prepend(awaited);
+    } else if (kind == kOver) {
+        handleOverviewReply(awaited, line);
+        if (m_inBlock)
+            m_awaiting.prepend(awaited);
     } else if (kind == kBody) {
-        if (hasCode(line, "222")) {
+        const bool whole = awaited.line.startsWith(QLatin1String("ARTICLE "));
+        if (hasCode(line, whole ? "220" : "222")) {
             m_body.clear();
             m_bodyBytes = 0;
             m_bodyStarted = false;
+            m_articleHeader.clear();
+            m_articleInHeader = whole;
+            m_headerBytes = 0;
             beginBlock();
         } else {
             emit bodyChanged(replyText(line));
@@ -604,12 +637,17 @@ void NntpSession::startWalk()
     m_walkAt.clear();
     m_walkListed = 0;
     m_walkTextBytes = 0;
-    m_charsets.clear();
+    m_mime.clear();
+    m_overviewTried = false;
+    m_overviewUsed = false;
+    m_walkedMax = 0;
+    m_walkedNoLines.clear();
     bool countOk = false, firstOk = false, lastOk = false;
     const qint64 count = GroupCount.toLongLong(&countOk);
     m_walkFirst = GroupFirst.toLongLong(&firstOk);
     m_walkLast = GroupLast.toLongLong(&lastOk);
-    if (!firstOk || !lastOk) {
+    // Article numbers are positive and far below what the walk's sums could overflow at.
+    if (!firstOk || !lastOk || m_walkFirst < 0 || m_walkLast > MaxArticleNumber) {
         endWalk(QStringLiteral("The news server's numbers of the group are not understood: ") + GroupCount + u' ' +
                 GroupFirst + u' ' + GroupLast);
         return;
@@ -617,6 +655,14 @@ void NntpSession::startWalk()
     // An empty group: a count of 0, or a last number below the first.
     if ((countOk && count == 0) || m_walkLast < m_walkFirst) {
         endWalkListed();
+        return;
+    }
+    m_walkedMax = m_walkFirst - 1;
+    // A server that has answered with its overview gives the whole group by it.
+    if (m_overview == Overview::Over || m_overview == Overview::Xover) {
+        m_overviewTried = true;
+        m_overviewNext = m_walkFirst;
+        askOverview();
         return;
     }
     send(QStringLiteral("STAT ") + GroupFirst, kStat, m_walk);
@@ -700,7 +746,7 @@ void NntpSession::endWalk(const QString& status, bool show)
 {
     m_walking = false;
     m_walkMoved = false;
-    if (NewsState == kStat || NewsState == kHead || NewsState == kRestOfHeader)
+    if (NewsState == kStat || NewsState == kHead || NewsState == kRestOfHeader || NewsState == kOver)
         NewsState = kNone;
     if (show)
         emit statusChanged(status);
@@ -715,231 +761,212 @@ void NntpSession::endWalkListed()
 
 void NntpSession::headerDone(bool walkOn)
 {
-    const QByteArray charset = NewsText::CharsetOf(field(m_header, "Content-Type"));
-    const auto shown = [&charset](const QByteArray& value) {
-        return ShownServerText(NewsText::DecodeHeader(value, charset), kShownChars);
-    };
+    const NewsText::Mime mime = NewsText::Mime::Of(m_header);
     QByteArray subjectLine;
-    const QString subject = shown(field(m_header, "Subject", &subjectLine));
-    const QString from = shown(field(m_header, "From"));
-    const QString date = shown(field(m_header, "Date"));
+    const QByteArray subject = NewsText::Field(m_header, "Subject", &subjectLine);
     // The Lines column stays empty when the server sends no Lines header.
     bool hasLines = false;
-    const QByteArray linesValue = field(m_header, "Lines", nullptr, &hasLines);
-    bool ok = false;
-    const int lines = linesValue.toInt(&ok);
-    const int lineCount =
-        ok && lines >= std::numeric_limits<qint16>::min() && lines <= std::numeric_limits<qint16>::max() ? lines : 0;
+    const QByteArray lines = NewsText::Field(m_header, "Lines", nullptr, &hasLines);
+    const QByteArray from = NewsText::Field(m_header, "From");
+    const QByteArray date = NewsText::Field(m_header, "Date");
     m_header.clear();
     m_headerBytes = 0;
-    const QString listLine = m_article + QStringLiteral(" - ") + shown(subjectLine);
-    if (!charset.isEmpty())
-        m_charsets.insert(m_article, charset);
-    emit articleAdded(listLine);
-    emit headerRow({QString(), subject, date, from, hasLines ? QString::number(lineCount) : QString(), m_article});
+    if (mime.declared())
+        m_mime.insert(m_article, mime);
+    listArticle(m_article, subjectLine, subject, from, date, hasLines, lines, NewsText::CharsetOf(mime.contentType));
     if (!walkOn || !m_walking)
         return;
-    ++m_walkListed;
-    m_walkTextBytes += (listLine.size() + subject.size() + date.size() + from.size() + m_article.size()) * 2;
+    if (mime.declared())
+        m_walkTextBytes += (mime.contentType.size() + mime.transferEncoding.size()) * 2;
     if (NewsState == kRestOfHeader)
         NewsState = kStat;
+    bool ok = false;
     const qint64 number = m_article.toLongLong(&ok);
-    const qint64 numbers = m_walkLast - m_walkFirst + 1;
-    if ((ok && number >= m_walkLast) || m_walkListed >= numbers) {
-        endWalkListed();
-    } else if (m_walkListed >= m_maxGroupArticles || m_walkTextBytes >= MaxWalkTextBytes) {
-        endWalk(QStringLiteral("Downloaded Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast +
-                QStringLiteral(": the first ") + QString::number(m_walkListed) +
-                QStringLiteral(" articles (the most a group lists)"));
+    if (ok)
+        m_walkedMax = std::max(m_walkedMax, number);
+    if (!hasLines && m_walkListed < WalkedBeforeOverview)
+        m_walkedNoLines << m_article;
+    if (!countListed(ok, number))
+        return;
+    // The first headers one by one; the rest of a bigger group from the overview, when
+    // the server has one.
+    if (m_walkListed >= WalkedBeforeOverview && !m_overviewTried && m_overview != Overview::None) {
+        m_overviewTried = true;
+        m_overviewNext = m_walkFirst;  // from the first: the overview counts the lines of those walked too
+        askOverview();
     } else {
         this->walkOn();
     }
 }
 
-namespace NewsText {
-
-namespace {
-
-// The name the decoders know a charset by, lower case; empty when unknown.
-QString knownCharset(const QByteArray& charset)
+void NntpSession::listArticle(const QString& number, const QByteArray& subjectLine, const QByteArray& subject,
+                              const QByteArray& from, const QByteArray& date, bool hasLines, const QByteArray& lines,
+                              const QByteArray& charset)
 {
-    const QByteArray name = charset.trimmed();
-    if (name.isEmpty())
-        return QString();
-    const QStringDecoder decoder(name.constData());
-    const char* known = decoder.isValid() ? decoder.name() : nullptr;
-    return known ? QString::fromLatin1(known).toLower() : QString();
+    const auto shown = [&charset](const QByteArray& value) {
+        return ShownServerText(NewsText::DecodeHeader(value, charset), kShownChars);
+    };
+    const QString subjectText = shown(subject), fromText = shown(from), dateText = shown(date);
+    const QString listLine = number + QStringLiteral(" - ") + shown(subjectLine);
+    emit articleAdded(listLine);
+    emit headerRow({QString(), subjectText, dateText, fromText, hasLines ? linesCell(lines) : QString(), number});
+    if (m_walking)
+        m_walkTextBytes +=
+            (listLine.size() + subjectText.size() + dateText.size() + fromText.size() + number.size()) * 2;
 }
 
-QString undeclared(const QByteArray& bytes)
+// Counts an article listed by the walk; false when that ended the walk: at the group's
+// last number, after as many articles as it has numbers, or at the most a group lists.
+bool NntpSession::countListed(bool numbered, qint64 number)
 {
-    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : fromCp1252(bytes);
-}
-
-QString decodeAs(const QByteArray& bytes, const QByteArray& charset)
-{
-    const QString name = knownCharset(charset);
-    // Latin-1 and ASCII labels stand for Windows-1252 in practice (its € and quotes);
-    // an ASCII label on 8-bit text says nothing of it.
-    if (name.isEmpty() || name == QLatin1String("us-ascii"))
-        return undeclared(bytes);
-    if (name == QLatin1String("iso-8859-1") || name == QLatin1String("windows-1252"))
-        return fromCp1252(bytes);
-    if (name == QLatin1String("utf-8"))
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(charset.trimmed().constData());
-    return decoder.decode(bytes);
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// The bytes of an encoded word's text: Q (underscore for a blank, =XX for a byte) or B
-// (base64). False when the text is not of its encoding.
-bool wordBytes(QChar encoding, QStringView text, QByteArray* bytes)
-{
-    if (encoding == u'B' || encoding == u'b') {
-        auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!result)
-            return false;
-        *bytes = std::move(*result);
-        return true;
-    }
-    if (encoding != u'Q' && encoding != u'q')
+    ++m_walkListed;
+    const qint64 numbers = m_walkLast - m_walkFirst + 1;
+    if ((numbered && number >= m_walkLast) || m_walkListed >= numbers) {
+        endWalkListed();
         return false;
-    bytes->clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const int high = c == u'=' && i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-        const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
-        if (c == u'_') {
-            *bytes += ' ';
-        } else if (low >= 0) {
-            *bytes += char(high * 16 + low);
-            i += 2;
-        } else if (c.unicode() < 0x80) {
-            *bytes += char(c.unicode());
-        } else {
-            return false;
-        }
+    }
+    if (m_walkListed >= m_maxGroupArticles || m_walkTextBytes >= MaxWalkTextBytes) {
+        endWalk(QStringLiteral("Downloaded Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast +
+                QStringLiteral(": the first ") + QString::number(m_walkListed) +
+                QStringLiteral(" articles (the most a group lists)"));
+        return false;
     }
     return true;
 }
 
-// An encoded word "=?charset?E?text?=" at text[at]: its end, charset and bytes; -1
-// when none stands there.
-qsizetype encodedWord(const QString& text, qsizetype at, QByteArray* charset, QByteArray* bytes)
+// Asks for the next piece of the overview: from m_overviewNext, as many numbers as
+// hold about OverviewChunkRows articles by the group's count (the whole rest when the
+// count says nothing), up to the group's last number.
+void NntpSession::askOverview()
 {
-    if (!QStringView(text).mid(at).startsWith(u"=?"))
-        return -1;
-    const qsizetype q1 = text.indexOf(u'?', at + 2);
-    if (q1 < 0 || q1 == at + 2 || q1 + 2 >= text.size() || text[q1 + 2] != u'?')
-        return -1;
-    const qsizetype close = text.indexOf(QStringLiteral("?="), q1 + 3);
-    if (close < 0)
-        return -1;
-    const QStringView name = QStringView(text).mid(at + 2, q1 - at - 2);
-    const QStringView payload = QStringView(text).mid(q1 + 3, close - q1 - 3);
-    for (QChar c : name)
-        if (c.isSpace() || c.unicode() >= 0x80)
-            return -1;
-    for (QChar c : payload)
-        if (c.isSpace() || c == u'?')
-            return -1;
-    if (!wordBytes(text[q1 + 1], payload, bytes))
-        return -1;
-    // A language after "*" (RFC 2231) is not part of the charset.
-    const qsizetype star = name.indexOf(u'*');
-    *charset = (star < 0 ? name : name.left(star)).toLatin1();
-    return close + 2;
+    bool countOk = false;
+    const qint64 count = GroupCount.toLongLong(&countOk);
+    const qint64 numbers = m_walkLast - m_walkFirst + 1;
+    const qint64 rest = m_walkLast - m_overviewNext + 1;
+    qint64 piece = rest;
+    if (countOk && count > 0 && numbers > 0) {
+        const qint64 perArticle = std::max<qint64>(1, numbers / count);
+        if (perArticle <= rest / OverviewChunkRows)
+            piece = OverviewChunkRows * perArticle;
+    }
+    const qint64 first = m_overviewNext;
+    const qint64 last = first + piece - 1;
+    m_overviewNext = last + 1;
+    const QString range = QString::number(first) + u'-' + QString::number(last);
+    send((m_overview == Overview::Xover ? QStringLiteral("XOVER ") : QStringLiteral("OVER ")) + range, kOver, m_walk);
 }
 
-QString encodedWords(const QString& text)
+// The first line of an answer to OVER or XOVER.
+void NntpSession::handleOverviewReply(const Awaited& awaited, const QByteArray& line)
 {
-    QString out;
-    QByteArray pendingCharset, pendingBytes;
-    bool pending = false;
-    const auto flush = [&] {
-        if (pending)
-            out += decodeAs(pendingBytes, pendingCharset);
-        pending = false;
-        pendingBytes.clear();
-    };
+    const bool current = m_walking && awaited.walk == m_walk;
+    const bool xover = awaited.line.startsWith(QLatin1String("XOVER "));
+    if (hasCode(line, "224")) {
+        m_inBlock = true;
+        m_blockIgnored = !current;  // a walk left behind: read and dropped
+        // The piece's range, from the command line "OVER first-last".
+        const QString range = awaited.line.mid(xover ? 6 : 5);
+        const qsizetype dash = range.indexOf(u'-');
+        const qint64 first = range.left(dash).toLongLong();
+        m_overviewLast = range.mid(dash + 1).toLongLong();
+        m_overviewPrev = first - 1;
+        m_overviewRoom = m_overviewLast - first + 1;
+        if (current) {
+            if (m_overview == Overview::Unknown)
+                m_overview = xover ? Overview::Xover : Overview::Over;
+            m_overviewUsed = true;
+        }
+        return;
+    }
+    if (!current)
+        return;
+    if (hasCode(line, "423")) {
+        // No article in the piece's range: on to the next one.
+        if (m_overviewNext <= m_walkLast)
+            askOverview();
+        else
+            endWalkListed();
+        return;
+    }
+    const bool unknown = hasCode(line, "500") || hasCode(line, "501");
+    if (unknown && !xover && m_overview == Overview::Unknown) {
+        // An older server may know it as XOVER.
+        send(QStringLiteral("XOVER ") + awaited.line.mid(5), kOver, m_walk);
+        return;
+    }
+    if (unknown && m_overview != Overview::Over && m_overview != Overview::Xover)
+        m_overview = Overview::None;  // this server has none: its groups are walked
+    if (m_overviewUsed) {
+        // Refused halfway: as a refused HEAD, the walk ends with the server's reply.
+        refused(line);
+        endWalk(QString(), false);
+        return;
+    }
+    resumeWalk();
+}
+
+// One line of the overview: "number<TAB>subject<TAB>from<TAB>date<TAB>message-id<TAB>
+// references<TAB>bytes<TAB>lines...". A line whose number is no number, not above the
+// line before it or outside the piece's range is passed over; the piece may not hold
+// more lines than its range has numbers.
+void NntpSession::overviewLine(const QByteArray& line)
+{
+    QByteArrayView fields[8];
     qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype start = text.indexOf(QStringLiteral("=?"), at);
-        if (start < 0)
-            break;
-        QByteArray charset, bytes;
-        const qsizetype end = encodedWord(text, start, &charset, &bytes);
-        const QStringView between = QStringView(text).mid(at, start - at);
-        if (end < 0) {
-            flush();
-            out += between;
-            out += QStringLiteral("=?");
-            at = start + 2;
-            continue;
-        }
-        // White space between two encoded words goes; a word split inside a character
-        // is joined to the one before it.
-        if (!(pending && between.trimmed().isEmpty())) {
-            flush();
-            out += between;
-        }
-        if (pending && charset.compare(pendingCharset, Qt::CaseInsensitive) != 0)
-            flush();
-        if (!pending) {
-            pendingCharset = charset;
-            pending = true;
-        }
-        pendingBytes += bytes;
-        at = end;
+    for (QByteArrayView& f : fields) {
+        if (at > line.size())
+            break;  // the fields the line lacks stay empty
+        const qsizetype tab = line.indexOf('\t', at);
+        const qsizetype end = tab < 0 ? line.size() : tab;
+        f = QByteArrayView(line).sliced(at, end - at);
+        at = end + 1;
     }
-    flush();
-    out += QStringView(text).mid(at);
-    return out;
-}
-
-}  // namespace
-
-QByteArray CharsetOf(const QByteArray& contentType)
-{
-    for (const QByteArray& part : contentType.split(';')) {
-        const qsizetype equals = part.indexOf('=');
-        if (equals < 0 || part.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = part.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value.trimmed();
+    bool ok = false;
+    const qint64 number = fields[0].toByteArray().toLongLong(&ok);
+    if (!ok || number <= m_overviewPrev || number > m_overviewLast || number < m_walkFirst)
+        return;
+    m_overviewPrev = number;
+    const QString article = QString::number(number);
+    const QByteArray lines = fields[7].trimmed().toByteArray();
+    if (number <= m_walkedMax) {
+        // Listed by the walk already: only the count of its lines, when its header had none.
+        if (!lines.isEmpty() && m_walkedNoLines.contains(article))
+            emit linesCounted(article, linesCell(lines));
+        return;
     }
-    return QByteArray();
+    const QByteArray subject = fields[1].trimmed().toByteArray();
+    listArticle(article, QByteArrayLiteral("Subject: ") + subject, subject, fields[2].trimmed().toByteArray(),
+                fields[3].trimmed().toByteArray(), !lines.isEmpty(), lines, QByteArray());
+    if (!countListed(true, number))
+        m_blockIgnored = true;  // the rest of the piece is read and dropped
 }
 
-QString Decode(const QByteArray& bytes, const QByteArray& charset)
+// The overview was refused: the walk goes on one article at a time, after the last
+// article it listed, or from the group's first when it listed none.
+void NntpSession::resumeWalk()
 {
-    QString text = decodeAs(bytes, charset);
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n')
-            c = u'?';
-    return text;
+    if (m_walkAt.isEmpty() && m_walkListed == 0) {
+        send(QStringLiteral("STAT ") + GroupFirst, kStat, m_walk);
+    } else {
+        walkOn();
+    }
 }
 
-QString DecodeHeader(const QByteArray& value, const QByteArray& charset)
+// The end of a BODY or ARTICLE answer (or as much of it as came): the body shown as
+// the article's MIME fields have it, those of the header the walk read or of the
+// article's own.
+void NntpSession::bodyDone(const Awaited& awaited)
 {
-    return encodedWords(value.isValidUtf8() ? QString::fromUtf8(value) : decodeAs(value, charset));
+    QByteArray bytes;
+    bytes.swap(m_body);
+    m_bodyBytes = 0;
+    m_bodyStarted = false;
+    const bool whole = awaited.line.startsWith(QLatin1String("ARTICLE "));
+    const NewsText::Mime mime = whole ? NewsText::Mime::Of(m_articleHeader) : m_mime.value(awaited.line.mid(5));
+    m_articleHeader.clear();
+    m_articleInHeader = false;
+    emit bodyChanged(NewsText::Body(bytes, mime));
 }
-
-}  // namespace NewsText
 
 namespace NewsReader {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LowSpeed.h"
+#include "services/NewsText.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,16 +34,26 @@ class Socket;
 //   A number the server no longer has (423, 430) is passed with NEXT. The walk ends
 //   at the group's last number whatever NEXT says, after as many headers as the group
 //   has numbers, at 421, or at any other reply, and its status then says so;
-// - BODY: the article's lines up to ".", shown whole.
+// - the overview: once WalkedBeforeOverview headers are listed and the group has more
+//   numbers, the rest comes from the server's overview ("OVER first-last", else
+//   "XOVER first-last", in pieces of about OverviewChunkRows articles), a line per
+//   article, the same rows in the same order as the walk would give, one round trip a
+//   piece. A server that refuses both (500, 501) is walked on with NEXT, and on that
+//   connection every group is walked; one that has answered with its overview is
+//   asked for it from a group's first number on. A small group thus costs no command
+//   a server without the overview would not know;
+// - BODY: the article's lines up to ".", shown whole. An article listed from the
+//   overview is asked for with ARTICLE, since the reading of its body needs its MIME
+//   fields, which the overview does not give.
 // A refused command (GROUP, STAT, HEAD, NEXT, BODY, LIST) shows the server's reply in
 // the status text; 480 (a login is wanted) adds that the reader does not log in.
 // Lines of a multi-line block that begin with ".." lose their first dot. No command
 // line carries a CR, LF or NUL of its argument: a group name or article number is cut
 // at its first line break.
 //
-// Article text is decoded by the charset its Content-Type declares (UTF-8 when none is
-// declared and the bytes are valid UTF-8, else Windows-1252); encoded words in the
-// headers (=?charset?Q?...?= and =?charset?B?...?=) are decoded for the list and grid.
+// Article text is read by NewsText: bodies by the Content-Type and
+// Content-Transfer-Encoding of the article's header, header values in their charset
+// with their encoded words decoded.
 //
 // What a server sends is bounded: a line longer than MaxLineBytes, a group list of
 // more than MaxGroups names or more than maxGroupListBytes() of them, a header longer
@@ -52,7 +63,9 @@ class Socket;
 // (a trickle that never falls silent). What arrived so far stays (the groups listed,
 // the header's row, the body read); the status tells why, and the connection closes,
 // since the rest of the reply could no longer be told from the replies after it. A
-// walk lists at most maxGroupArticles() headers and MaxWalkTextBytes of their texts.
+// walk lists at most maxGroupArticles() headers and MaxWalkTextBytes of their texts;
+// a piece of the overview with more lines than its range has numbers ends the
+// command too.
 class NntpSession : public QObject
 {
     Q_OBJECT
@@ -69,6 +82,12 @@ public:
     // The texts one walk puts into the article list and the grid, counted as the
     // characters' bytes in memory.
     static constexpr qsizetype MaxWalkTextBytes = 64 * 1024 * 1024;
+    // Headers read one by one before the rest of a group comes from the overview.
+    static constexpr int WalkedBeforeOverview = 8;
+    // The articles one overview command asks for, by the density of the group's numbers.
+    static constexpr qint64 OverviewChunkRows = 10000;
+    // The highest article number taken from a group's numbers (RFC 3977 has 2^31 - 1).
+    static constexpr qint64 MaxArticleNumber = qint64(1) << 62;
     static constexpr int DefaultSilenceMs = 60000;
     static constexpr int DefaultCommandLimitMs = 10 * 60 * 1000;
     static constexpr LowSpeedLimit DefaultLowSpeed{10, 60000};
@@ -143,6 +162,9 @@ signals:
     void articleAdded(const QString& line);
     // A grid row: "", Subject, Date, From, Lines, article number.
     void headerRow(const QStringList& cells);
+    // The Lines cell of a listed article whose header had no Lines field, as the
+    // overview counts them.
+    void linesCounted(const QString& article, const QString& lines);
     void bodyChanged(const QString& text);
     void listEnded();
     void beep();
@@ -156,7 +178,7 @@ private:
     // A reply still to come.
     struct Awaited
     {
-        QString kind;           // "Welcome", "MODE", or the NewsState its command set
+        QString kind;           // "Welcome", "MODE", or the NewsState its command set ("OVER" for XOVER too)
         QString line;           // the command line sent ("" for the greeting)
         int walk = 0;           // the article walk it belongs to (0: none)
         bool reselect = false;  // the walk selects its own article again
@@ -174,7 +196,16 @@ private:
     void handleLine(QByteArray line);
     void handleStatus(const Awaited& awaited, const QByteArray& line);
     void handleWalkReply(const Awaited& awaited, const QByteArray& line);
+    void handleOverviewReply(const Awaited& awaited, const QByteArray& line);
+    void overviewLine(const QByteArray& line);
     void headerDone(bool walkOn = true);
+    void listArticle(const QString& number, const QByteArray& subjectLine, const QByteArray& subject,
+                     const QByteArray& from, const QByteArray& date, bool hasLines, const QByteArray& lines,
+                     const QByteArray& charset);
+    bool countListed(bool numbered, qint64 number);
+    void askOverview();
+    void resumeWalk();
+    void bodyDone(const Awaited& awaited);
     void startWalk();
     void walkOn();
     void endWalk(const QString& status, bool show = true);
@@ -214,8 +245,24 @@ private:
     QString m_walkAt;  // the number of the article the walk selected last
     qsizetype m_walkListed = 0;
     qsizetype m_walkTextBytes = 0;
-    // The charset each listed article declares, by number, for its body.
-    QHash<QString, QByteArray> m_charsets;
+    // The MIME fields of each article the walk read the header of, by number, for its
+    // body (only those that declare any).
+    QHash<QString, NewsText::Mime> m_mime;
+    // The overview: what the server of this connection offers, and the current walk's
+    // use of it.
+    enum class Overview { Unknown, Over, Xover, None };
+    Overview m_overview = Overview::Unknown;
+    bool m_overviewTried = false;    // the walk has asked for it (once refused, it walks on)
+    bool m_overviewUsed = false;     // rows of the walk came from it
+    qint64 m_walkedMax = 0;          // the highest number the walk listed one by one
+    qint64 m_overviewNext = 0;       // the first number of the next piece to ask for
+    qint64 m_overviewLast = 0;       // the last number of the piece being read
+    qint64 m_overviewPrev = 0;       // the number of its last line taken
+    qint64 m_overviewRoom = 0;       // the lines it may still hold
+    QList<QString> m_walkedNoLines;  // walked articles whose header had no Lines field
+    // The header of the article being read with ARTICLE, and whether it is still read.
+    QList<QByteArray> m_articleHeader;
+    bool m_articleInHeader = false;
     QTimer* m_silence;
     QTimer* m_deadline;
     LowSpeedWatch* m_lowSpeed;
@@ -225,23 +272,6 @@ private:
     qsizetype m_maxGroupArticles = MaxGroupArticles;
     int m_stops = 0;  // counts stopped commands: an arrival is not read past a stop
 };
-
-// Article text as it is shown.
-namespace NewsText {
-
-// The charset parameter of a Content-Type value ("text/plain; charset=UTF-8"), empty
-// when there is none.
-QByteArray CharsetOf(const QByteArray& contentType);
-// Article text in the declared charset; undeclared (or unknown): UTF-8 when the bytes
-// are valid UTF-8, else Windows-1252. ISO-8859-1 and US-ASCII are read as their
-// superset Windows-1252. Control characters but TAB, CR and LF become "?".
-QString Decode(const QByteArray& bytes, const QByteArray& charset = QByteArray());
-// A header value: its raw bytes as UTF-8 when valid, else in the article's charset,
-// else Windows-1252; then its encoded words decoded (adjacent ones joined, the white
-// space between them dropped).
-QString DecodeHeader(const QByteArray& value, const QByteArray& charset = QByteArray());
-
-}  // namespace NewsText
 
 // The reader window's rules that need no window.
 namespace NewsReader {

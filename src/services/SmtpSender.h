@@ -143,7 +143,7 @@ public:
     static QString CleanHeaderField(const QString& text);
     // A plain body as it goes on the wire: every line break (CR LF, a lone LF or a
     // lone CR) becomes CR LF, a line that starts with "." gets a second one, and the
-    // text ends with CR LF.
+    // text ends with CR LF (the body's own last line break, or one added).
     static QString StuffBody(const QString& body);
 
 signals:

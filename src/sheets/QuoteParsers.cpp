@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -67,27 +68,57 @@ void storeIfAny(QString& field, const QString& value)
         field = value;
 }
 
+// What the quote service and the quote page write where they have no figure.
+bool notAvailable(const QString& text)
+{
+    return text == QLatin1String("N/A");
+}
+
 // The quote service's "no such quote": a symbol it does not know comes back with
 // "N/A" for its date (and a last price of 0.00).
 bool isNoQuote(const QStringList& fields)
 {
-    const QLatin1String na("N/A");
-    return (fields.size() >= 2 && fields.at(1) == na) || (fields.size() >= 3 && fields.at(2) == na);
+    return (fields.size() >= 2 && notAvailable(fields.at(1))) || (fields.size() >= 3 && notAvailable(fields.at(2)));
+}
+
+// A price or a change as a number; one written as a fraction is read as Last Sale
+// reads it (FormatP): "27 1/2" is 27.5, "+1/4" 0.25. Nothing for a text that is no
+// number ("N/A").
+std::optional<double> priceValue(const QString& text)
+{
+    QString number = text;
+    if (text.contains(u'/')) {
+        // FormatP makes "0" of a text that does not end in a digit, and takes the blank
+        // out of "+ 1/4" in its argument: it is given a copy.
+        const QChar last = text.back();
+        if (last < u'0' || last > u'9')
+            return std::nullopt;
+        QString copy = text;
+        number = FormatP(copy, true);
+    }
+    if (!rt::IsNumeric(number))
+        return std::nullopt;
+    const double value = rt::CDbl(number);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // The percentage the quote page shows beside the change: the change over the price
-// before it (last - change), signed, two decimals, "+1.07%". Empty when either text is
-// no number or there was no price before.
+// before it (last - change), signed, two decimals, "+1.07%". Prices and changes may be
+// written as fractions. Empty when either text is no number or there was no price
+// before.
 QString percentChange(const QString& change, const QString& last)
 {
     try {
-        if (!rt::IsNumeric(change) || !rt::IsNumeric(last))
+        const std::optional<double> delta = priceValue(change);
+        const std::optional<double> price = priceValue(last);
+        if (!delta || !price)
             return QString();
-        const double delta = rt::CDbl(change);
-        const double before = rt::CDbl(last) - delta;
-        if (before == 0 || !std::isfinite(delta) || !std::isfinite(before))
+        const double before = *price - *delta;
+        if (before == 0 || !std::isfinite(before))
             return QString();
-        const double percent = delta / before * 100.0;
+        const double percent = *delta / before * 100.0;
         if (!std::isfinite(percent))
             return QString();
         const QString digits = rt::Format(std::abs(percent), QStringLiteral("0.00"));
@@ -180,11 +211,13 @@ void LoadQuotesCsv()
     QCoreApplication::processEvents();
 }
 
-QString ParseQuote(int row)
+QString ParseQuote(int row, bool* quoted)
 {
+    if (quoted)
+        *quoted = true;
     if (row < 0 || row >= kStockRows)
         return QString();
-    return ParseQuotePage(row, ReadBytes(QuotePagePath()));
+    return ParseQuotePage(row, ReadBytes(QuotePagePath()), quoted);
 }
 
 JoinedPage QuotePageText(QByteArrayView bytes)
@@ -196,9 +229,14 @@ JoinedPage QuotePageText(QByteArrayView bytes)
                       {{"<sup>", " "}, {"</sup>", ""}, {"<sub>", ""}, {"</sub>", ""}, JoinedPage::kNormaliseTags});
 }
 
-QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
+QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
 {
+    // The labels are read into a copy: a page that has no quote for the stock leaves
+    // its row as it was.
+    StockRec rec = stored;
     QString result;
+    bool noQuote = false;
+    bool tradedToday = false;
     try {
         // Position of the marker found last: the next label is searched from here.
         // A label that is missing stores nothing and leaves it where it was.
@@ -239,20 +277,29 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
             result = rec.CompanyName;
         }
 
-        // "Last Trade" shows the time, a middle dot and the price.
+        // "Last Trade" shows the time, a middle dot and the price. A halted or unknown
+        // symbol's page shows "N/A" there (for either, or alone without the dot): it
+        // has no quote, and the stock keeps its figures and its alert mark.
         int dot = 0;
         if (span(p, "Last", "&#183;", s, e)) {
             const QString time = cleaned(s, e);
+            noQuote = notAvailable(time);
             if (!time.isEmpty()) {
                 rec.LastTradeTime = time;
                 // A trade of the day shows its time alone: the page was fetched just now,
                 // so today is the day of that time.
-                programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();
+                tradedToday = true;
             }
             dot = e;
+        } else if (s > 0) {
+            const int cellEnd = find(s, "</td>");
+            noQuote = cellEnd > 0 && notAvailable(cleaned(s, cellEnd));
         }
-        if (dot > 0 && span(dot, "&#183;", "</td>", s, e))
-            storeIfAny(rec.LastPrice, cleaned(s, e));
+        if (dot > 0 && span(dot, "&#183;", "</td>", s, e)) {
+            const QString price = cleaned(s, e);
+            noQuote = noQuote || notAvailable(price);
+            storeIfAny(rec.LastPrice, price);
+        }
 
         // "Change" shows the change in price and the percentage in brackets.
         int bracket = 0;
@@ -309,11 +356,21 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& rec)
         // Whatever was stored before the failure stays, and the name found goes back.
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }
+    if (quoted)
+        *quoted = !noQuote;
+    // Without a quote the row stays whole; the grid still finds it by its name.
+    if (noQuote)
+        return stored.CompanyName;
+    stored = rec;
+    if (tradedToday)
+        programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();
     return result;
 }
 
-QString ParseQuotePage(int row, QByteArrayView bytes)
+QString ParseQuotePage(int row, QByteArrayView bytes, bool* quoted)
 {
+    if (quoted)
+        *quoted = true;
     if (row < 0 || row >= kStockRows)
         return QString();
     QString result;
@@ -322,7 +379,7 @@ QString ParseQuotePage(int row, QByteArrayView bytes)
         QCoreApplication::processEvents();
         if (page.isEmpty())
             return QString();
-        result = ReadQuoteFields(page, Stocks()[row]);
+        result = ReadQuoteFields(page, Stocks()[row], quoted);
     } catch (...) {
         qCWarning(lcQuoteParsers) << "the quote page was taken only in part";
     }

@@ -35,10 +35,12 @@ QString QuotePagePath();
 void LoadQuotesCsv();
 
 // Reads the quote page into Stocks[row] and returns the company name found ("" when
-// the page has none, or row is outside 0..200).
-QString ParseQuote(int row);
+// the page has none, or row is outside 0..200). A page that answers "N/A" for the last
+// trade (a halted or unknown symbol) has no quote: the row keeps every figure (and so
+// its alert mark), its company name comes back, and quoted, when given, is set false.
+QString ParseQuote(int row, bool* quoted = nullptr);
 // The same for a quote page already in memory (the bytes just fetched into the file).
-QString ParseQuotePage(int row, QByteArrayView page);
+QString ParseQuotePage(int row, QByteArrayView page, bool* quoted = nullptr);
 
 // The steps ParseQuotePage and ParseRecentNewsPage are made of (the fuzz targets hold
 // the whole-page reading they replaced and compare): the quote page's joined text,
@@ -46,7 +48,7 @@ QString ParseQuotePage(int row, QByteArrayView page);
 // back); and the walk of the headlines' list (the text of its table), one line a row
 // appended to lines (those already made stay when it fails).
 JoinedPage QuotePageText(QByteArrayView page);
-QString ReadQuoteFields(JoinedPage& page, StockRec& rec);
+QString ReadQuoteFields(JoinedPage& page, StockRec& rec, bool* quoted = nullptr);
 void AppendHeadlineLines(const QString& list, QByteArray& lines);
 
 // Cuts the "Recent News" list out of a stock's quote page (pageFile) and appends one

@@ -27,9 +27,11 @@ class ViewHost;
 // a price redraw, a zoom) is shown as soon as that fill ends; the latest request
 // wins. So the grid always ends up showing what CurrentView names.
 //
-// One runner serves the program: made at start with its main window
-// (app/AppMainWindow) and handed to it. Tests make their own. Runners share the one
-// user-interface thread, so a request to any runner during any fill waits.
+// One runner serves the program: the main window (frmMain) makes it over itself,
+// its view host, with the registry of the program's wiring, owns it and hands it to
+// the parts that show views. Tests, benchmarks and fuzz targets make their own over
+// hosts of their own. Runners share the one user-interface thread, so a request to
+// any runner during any fill waits.
 class ViewRunner : public QObject
 {
     Q_OBJECT

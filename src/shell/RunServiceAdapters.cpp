@@ -9,9 +9,11 @@ void SheetQuoteParsing::LoadQuotesCsv()
     ::LoadQuotesCsv();
 }
 
-QString SheetQuoteParsing::ParseQuote(int row)
+ParsedQuote SheetQuoteParsing::ParseQuote(int row)
 {
-    return ::ParseQuote(row);
+    ParsedQuote parsed;
+    parsed.name = ::ParseQuote(row, &parsed.quoted);
+    return parsed;
 }
 
 void SheetQuoteParsing::ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile)
@@ -19,9 +21,11 @@ void SheetQuoteParsing::ParseRecentNews(const QString& symbol, const QString& pa
     ::ParseRecentNews(symbol, pageFile, newsFile);
 }
 
-QString SheetQuoteParsing::ParseFetchedQuote(int row, const QByteArray& page)
+ParsedQuote SheetQuoteParsing::ParseFetchedQuote(int row, const QByteArray& page)
 {
-    return ::ParseQuotePage(row, page);
+    ParsedQuote parsed;
+    parsed.name = ::ParseQuotePage(row, page, &parsed.quoted);
+    return parsed;
 }
 
 void SheetQuoteParsing::ParseFetchedNews(const QString& symbol, const QString&, const QByteArray& page,

@@ -9,9 +9,9 @@ class SheetQuoteParsing final : public QuoteParsing
 {
 public:
     void LoadQuotesCsv() override;
-    QString ParseQuote(int row) override;
+    ParsedQuote ParseQuote(int row) override;
     void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile) override;
-    QString ParseFetchedQuote(int row, const QByteArray& page) override;
+    ParsedQuote ParseFetchedQuote(int row, const QByteArray& page) override;
     void ParseFetchedNews(const QString& symbol, const QString& pageFile, const QByteArray& page,
                           const QString& newsFile) override;
     void ParseUS() override;

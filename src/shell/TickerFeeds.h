@@ -59,8 +59,6 @@ public:
     // symbol when that name has fewer than two characters or the row is outside the
     // table), then the headlines of CurrentSymbol without their links.
     void Ticker_Sel_Headlines(int index);
-    // No market headline feed exists: nothing happens.
-    void Ticker_Market_News() {}
 
     // The ticker menu's items 0 and 1 for the selected stock: its row through
     // SelectedStockFeedRow; a stock not in the set gets the header with its symbol,

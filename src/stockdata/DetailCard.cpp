@@ -106,12 +106,15 @@ DetailCard::DetailCard(const StockRec& rec, int set) : m_symbol(rec.Symbol), m_s
 
 void DetailCard::setTarget(int index, const QString& text)
 {
-    if (index < 0 || index > 1 || m_target[index] == text)
+    if (index < 0 || index > 1)
         return;
-    const QString before = m_target[index];
     m_target[index] = text;
+}
+
+void DetailCard::leaveTarget(int index)
+{
     // What was typed stays for the user to put right.
-    if (TellAlertStopsReading(index, before, text))
+    if (index >= 0 && index <= 1 && TellUnreadableAlertBox(index, m_target[index]))
         m_focus = index;
 }
 

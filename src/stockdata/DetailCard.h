@@ -36,10 +36,11 @@ public:
     QString lblTime;
 
     QString target(int index) const { return m_target.at(index); }
-    // A change typed into txtTarget(index). The box keeps what was typed; text that
-    // can no longer become a number gets the "Numbers only" box naming the field,
-    // once until the text reads again, and the focus.
+    // A change typed into txtTarget(index): kept as typed, not checked while typing.
     void setTarget(int index, const QString& text);
+    // The user left txtTarget(index) for another box of the card: text that is no
+    // price gets the "Numbers only" box naming the field, and the focus back.
+    void leaveTarget(int index);
     // The box that wants the focus after the last change (-1: none).
     int focusBox() const { return m_focus; }
     void clearFocusRequest() { m_focus = -1; }

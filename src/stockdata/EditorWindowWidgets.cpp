@@ -10,7 +10,10 @@
 #include "stockdata/TransactionForm.h"
 #include "stockdata/frmPurchace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -72,4 +75,22 @@ bool PlaceOnScreenBelowTicker(QWidget* dialog, const QWidget* mainWindow, int ti
     const int width = std::max(dialog->frameGeometry().width(), dialog->width());
     PlaceWindow(*dialog, ScreenPositionBelowTicker(origin, mainWidth, tickerTopTwips, width));
     return true;
+}
+
+void CheckWhenLeft(QLineEdit* box, std::function<void()> check)
+{
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, check = std::move(check)] {
+        if (box->hasFocus())
+            return;
+        const QWidget* next = QApplication::focusWidget();
+        if (!next || next->window() != box->window() || qobject_cast<const QAbstractButton*>(next))
+            return;
+        QMetaObject::invokeMethod(
+            box,
+            [box = QPointer<QLineEdit>(box), check] {
+                if (box && box->isVisible())
+                    check();
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -2,7 +2,10 @@
 
 #include "stockdata/EditorWindows.h"
 
+#include <functional>
+
 class EditingHost;
+class QLineEdit;
 class QWidget;
 class StockSets;
 
@@ -31,3 +34,10 @@ bool PlaceBelowTicker(QWidget* dialog, const QWidget* mainWindow, int tickerTopT
 // Places dialog by ScreenPositionBelowTicker on the screen of mainWindow, with the
 // main window's outer width, or its inner width when innerWidth. False as above.
 bool PlaceOnScreenBelowTicker(QWidget* dialog, const QWidget* mainWindow, int tickerTopTwips, bool innerWidth = false);
+
+// Calls check when the user has left box for another control of its window, once the
+// focus has moved (check may give it back), never while typing. Leaving for a button
+// (OK and Apply check what they store, Cancel stores nothing) or for another window,
+// and Return in the box (the window's default button confirms, and checks), call
+// nothing.
+void CheckWhenLeft(QLineEdit* box, std::function<void()> check);

@@ -132,12 +132,6 @@ std::optional<float> AlertValue(const QString& text)
     return static_cast<float>(v);
 }
 
-bool CouldBecomeAlertValue(const QString& text)
-{
-    // Every text on its way to a number lacks a digit at its end at most.
-    return AlertValue(text).has_value() || AlertValue(text + QLatin1Char('0')).has_value();
-}
-
 namespace {
 
 // What was typed, as the box quotes it: one line, and cut when it is long.
@@ -176,10 +170,9 @@ QString AlertFieldName(int index)
     return index == 0 ? QStringLiteral("Low Price Alert") : QStringLiteral("High Price Alert");
 }
 
-bool TellAlertStopsReading(int index, const QString& before, const QString& text)
+bool TellUnreadableAlertBox(int index, const QString& text)
 {
-    const bool wasOnItsWay = before.isEmpty() || CouldBecomeAlertValue(before);
-    if (text.isEmpty() || CouldBecomeAlertValue(text) || !wasOnItsWay)
+    if (text.isEmpty() || AlertValue(text))
         return false;
     Dialogs::MsgBox(NotANumberText(AlertFieldName(index), text), Dialogs::vbInformation, NumbersOnlyTitle());
     return true;
@@ -187,13 +180,9 @@ bool TellAlertStopsReading(int index, const QString& before, const QString& text
 
 int TellUnreadableAlert(const QString& low, const QString& high)
 {
-    for (int i = 0; i < 2; ++i) {
-        const QString& text = i == 0 ? low : high;
-        if (!text.isEmpty() && !AlertValue(text)) {
-            Dialogs::MsgBox(NotANumberText(AlertFieldName(i), text), Dialogs::vbInformation, NumbersOnlyTitle());
+    for (int i = 0; i < 2; ++i)
+        if (TellUnreadableAlertBox(i, i == 0 ? low : high))
             return i;
-        }
-    }
     return -1;
 }
 

@@ -42,10 +42,6 @@ bool IsNumber(const QString& text);
 double NumberOf(const QString& text);  // 0 when not a number
 // A price typed for an alert: a finite number that fits a 32-bit float.
 std::optional<float> AlertValue(const QString& text);
-// Whether typed alert text reads as an alert price now or may still become one by
-// typing on ("-", "$", "1,", "1e" on the way to a number). The alert boxes check
-// every change, and only text past that point is refused at once.
-bool CouldBecomeAlertValue(const QString& text);
 // Texts of the message shown for an alert price that is not a number.
 QString NumbersOnlyText();
 QString NumbersOnlyTitle();
@@ -60,11 +56,11 @@ QString NotADateTitle();
 // The names of the low (0) and high (1) alert price boxes in these boxes, as their
 // tips name them: "Low Price Alert", "High Price Alert".
 QString AlertFieldName(int index);
-// The guard of alert box `index` (0 low, 1 high), typed from `before` to `text`:
-// when the text has just stopped being on its way to a price, the "Numbers only" box
-// names the field and true is returned (the caller gives the box the focus). Text
-// that went wrong before is not told again at every key.
-bool TellAlertStopsReading(int index, const QString& before, const QString& text);
+// The check of alert box `index` (0 low, 1 high) holding `text`, made when the user
+// leaves the box or confirms the window, never while typing: text that is no price
+// is named in the "Numbers only" box and true is returned (the caller gives the box
+// the focus back, its text as typed). An empty box or a price passes.
+bool TellUnreadableAlertBox(int index, const QString& text);
 // Before alert boxes are stored: the first of the two that holds text that is no
 // price is named in the "Numbers only" box and returned; -1 when both are empty or
 // hold prices.

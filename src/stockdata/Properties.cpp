@@ -6,6 +6,7 @@
 #include "platform/Help.h"
 #include "platform/InputCodes.h"
 #include "stockdata/DetailCard.h"
+#include "stockdata/EditorWindowWidgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,8 +119,12 @@ Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWin
         m_target[i]->setToolTip(QString::fromLatin1(targetTips[i]));
         targetRow->addWidget(label);
         targetRow->addWidget(m_target[i], 1);
-        connect(m_target[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            m_card->setTarget(i, text);
+        connect(m_target[i], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { m_card->setTarget(i, text); });
+        CheckWhenLeft(m_target[i], [this, i] {
+            if (m_closing)
+                return;
+            m_card->leaveTarget(i);
             refreshTargets();
         });
     }
@@ -187,11 +192,13 @@ void Properties::refreshTargets()
             m_target[i]->setText(text);
         }
     }
+    // A box to put right gets the focus with its text as typed, the cursor where it was;
+    // the box the user was leaving for shows no selection of its own.
     const int focus = m_card->focusBox();
     m_card->clearFocusRequest();
     if (focus >= 0) {
+        m_target[1 - focus]->deselect();
         m_target[focus]->setFocus();
-        m_target[focus]->selectAll();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "stockdata/StkSet.h"
 
 #include "core/WindowEffects.h"
+#include "stockdata/EditorWindowWidgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -195,6 +196,12 @@ StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(set
             m_editor.setAlert(i, text);
             after();
         });
+        CheckWhenLeft(m_alert[i], [this, i] {
+            if (m_closing)
+                return;
+            m_editor.leaveAlert(i);
+            after();
+        });
     }
     actions->addLayout(alerts);
     actions->addStretch(1);
@@ -282,10 +289,14 @@ void StkSet::refresh()
 void StkSet::after()
 {
     refresh();
+    // A box to put right gets the focus with its text as typed; the box the user was
+    // leaving for shows no selection of its own.
     const int focus = m_editor.focusAlert();
     m_editor.clearFocusRequest();
-    if (focus >= 0)
+    if (focus >= 0) {
+        m_alert[1 - focus]->deselect();
         m_alert[focus]->setFocus();
+    }
     if (m_editor.closed() && !m_closing) {
         rollClosed();
         QDialog::accept();

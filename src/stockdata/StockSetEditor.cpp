@@ -165,11 +165,14 @@ void StockSetEditor::setAlert(int index, const QString& text)
 {
     if (index < 0 || index > 1 || m_alert[index] == text)
         return;
-    const QString before = m_alert[index];
     m_alert[index] = text;
     m_applyEnabled = true;
+}
+
+void StockSetEditor::leaveAlert(int index)
+{
     // What was typed stays for the user to put right.
-    if (TellAlertStopsReading(index, before, text))
+    if (index >= 0 && index <= 1 && TellUnreadableAlertBox(index, m_alert[index]))
         m_focusAlert = index;
 }
 

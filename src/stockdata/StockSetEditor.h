@@ -40,9 +40,11 @@ public:
 
     QString alert(int index) const { return m_alert.at(index); }
     // A change of txtAlert(index), typed: enables Apply. The box keeps what was
-    // typed; text that can no longer become a number gets the "Numbers only" box
-    // naming the field, once until the text reads again, and the focus.
+    // typed; nothing is checked while typing.
     void setAlert(int index, const QString& text);
+    // The user left txtAlert(index) for another control of the editor: text that is
+    // no price gets the "Numbers only" box naming the field, and the focus back.
+    void leaveAlert(int index);
     int focusAlert() const { return m_focusAlert; }
     void clearFocusRequest() { m_focusAlert = -1; }
 

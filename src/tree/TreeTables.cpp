@@ -342,11 +342,6 @@ const pages::TreeLeaf& PortSymbolLeaf()
     return *found;
 }
 
-int MarketNodes()
-{
-    return int(MarketBranch().size()) - 1;
-}
-
 int NodesPerStock()
 {
     return 1 + int(StockSubtree().size());

@@ -42,13 +42,13 @@ struct TreeNodeRow
 
 namespace TreeTables {
 
-// Node counts, as the tables make them: the fixed part (5 roots, 105 market
-// nodes, the 4 fixed portfolio nodes, 19 radio and 13 television nodes: 146) and
-// the nodes of one stock (the stock node and its 78 descendants: 79). Each
-// distinct portfolio symbol adds one node.
+// Node counts, as the tables make them: the fixed part (the 5 roots, the market
+// branch, the 4 fixed portfolio nodes, 19 radio and 13 television nodes: 146 with
+// today's 105 market nodes) and the nodes of one stock (the stock node and its
+// descendants: 79 today). Each distinct portfolio symbol adds one node. A page
+// kind's leaves count in its branch.
 int FixedNodes();
 int NodesPerStock();
-int MarketNodes();
 
 // Root keys, in the order the build adds them.
 inline constexpr char AllKey[] = "All";

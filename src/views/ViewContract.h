@@ -56,8 +56,14 @@ private:
 // White, as the views colour their cells.
 inline constexpr int kWhite = 0xFFFFFF;
 
-// Everything a builder may read. A builder reads no global and touches no widget:
-// the runner fills this from the program's state when the view is asked for.
+// What a builder is given. The runner fills it from the program's state when the
+// view is asked for; a builder touches no widget and takes the selection, the
+// settings and the program folder from here, not from the state. The tables are
+// not copies: stocks, transactions and portSymbols point into the program's one
+// state (stockdata/ProgramState), and the quotes and holdings views write through
+// stocks and portSymbols. One view reads more: the US indices view loads the index
+// table from US.dat itself (LoadUS, which makes an empty file when there is none)
+// and takes its rows' addresses from the Sites table.
 struct ViewContext
 {
     QString code;          // the view code being shown ("Current", "ABS", "F_", ...)

@@ -37,3 +37,53 @@ TEST(HtmlText, EscapesMarkupButKeepsEntities)
         EXPECT_EQ(page, QStringLiteral("<a href=\"") + QString::fromUtf8(c.attribute)) << c.in;
     }
 }
+
+// A name is found however the page writes its characters; markup is not read into
+// entities, and a page without them is searched as IndexOfText searches it.
+TEST(HtmlText, NamesAreFoundWrittenWithEntities)
+{
+    struct Case
+    {
+        const char* name;
+        const char* page;
+        const char* wanted;
+        int from;
+        int at;   // -1: not found
+        int end;  // just past the match
+    };
+    const Case cases[] = {
+        {"as written", "<td>Philadelphia Gold & Silver</td>", "Philadelphia Gold & Silver", 0, 4, 30},
+        {"ampersand entity", "<td>Philadelphia Gold &amp; Silver</td>", "Philadelphia Gold & Silver", 0, 4, 34},
+        {"apostrophe by number", "<td>Volume in 000&#39;s</td>", "Volume in 000's", 0, 4, 23},
+        {"apostrophe by name", "Volume in 000&apos;s", "Volume in 000's", 0, 0, 20},
+        {"hexadecimal reference", "Gold &#x26; Silver", "Gold & Silver", 0, 0, 18},
+        {"letters by number", "&#65;sia", "Asia", 0, 0, 8},
+        {"no-break space for a blank", "Dow&nbsp;Jones&#160;Spot", "Dow Jones Spot", 0, 0, 24},
+        {"quote, less and greater", "a &quot;b&quot; &lt;c&gt;", "a \"b\" <c>", 0, 0, 25},
+        {"searched from a position", "Composite 65 Composite", "Composite", 1, 13, 22},
+        {"a bare ampersand is itself", "AT&T", "AT&T", 0, 0, 4},
+        // Not read as entities: no semicolon, an unknown name, more digits than a
+        // character needs.
+        {"no semicolon", "Gold &amp Silver", "Gold & Silver", 0, -1, 0},
+        {"unknown name", "Gold &and; Silver", "Gold & Silver", 0, -1, 0},
+        {"too many digits", "&#0000000065;", "A", 0, -1, 0},
+        {"an entity is no blank of its own", "Dow&amp;Jones", "Dow Jones", 0, -1, 0},
+        {"absent", "Nasdaq 100", "Nasdaq 1000", 0, -1, 0},
+        {"empty name", "abc", "", 2, 2, 2},
+        {"start past the end", "abc", "a", 4, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = QString::fromUtf8(c.page);
+        qsizetype end = -1;
+        EXPECT_EQ(IndexOfName(page, QString::fromUtf8(c.wanted), c.from, &end), c.at);
+        if (c.at >= 0) {
+            EXPECT_EQ(end, c.end);
+        }
+        // Without entities in the page, the plain search's answer.
+        if (!page.contains(QLatin1Char('&'))) {
+            EXPECT_EQ(IndexOfName(page, QString::fromUtf8(c.wanted), c.from),
+                      IndexOfText(page, QString::fromUtf8(c.wanted), c.from));
+        }
+    }
+}

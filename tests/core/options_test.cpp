@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Dialogs;
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(OptionsTest, FirstLoadOnAnEmptyKeyStoresTheDefaultsAndShowsPageZero)
     EXPECT_EQ(setting(Settings::FrmNav), "");
     EXPECT_EQ(setting("Update0"), "");
 
-    for (int n = 0; n < 99; ++n)
+    for (int n = 0; n < UpdateChoices::count(); ++n)
         EXPECT_TRUE(updateChoices().isTicked(n)) << n;
     EXPECT_TRUE(model.chkPrompt);
     EXPECT_TRUE(model.ChkNumeric[0]);
@@ -300,29 +302,32 @@ TEST_F(OptionsTest, SelectButtonsTickOrClearTheirPage)
     const struct
     {
         int index;
+        UpdatePage page;
         QList<int> first;  // a few of its items
         bool ticks;
     } rows[] = {
-        {0, {0, 14, 88}, true},
-        {1, {0, 14, 88}, false},
-        {2, {15, 49, 89, 97}, true},
-        {3, {15, 49, 89, 97}, false},
-        {4, {50, 60, 83, 87, 98}, false},
-        {5, {50, 60, 83, 87, 98}, true},
-        {6, {61, 82}, false},
-        {7, {61, 82}, true},
+        {0, UpdatePage::StocksData, {0, 14, 88}, true},
+        {1, UpdatePage::StocksData, {0, 14, 88}, false},
+        {2, UpdatePage::DailyConsultation, {15, 49, 89, 97}, true},
+        {3, UpdatePage::DailyConsultation, {15, 49, 89, 97}, false},
+        {4, UpdatePage::MarketData, {50, 60, 83, 87, 98}, false},
+        {5, UpdatePage::MarketData, {50, 60, 83, 87, 98}, true},
+        {6, UpdatePage::Funds, {61, 82}, false},
+        {7, UpdatePage::Funds, {61, 82}, true},
     };
-    const int sizes[] = {16, 16, 44, 44, 17, 17, 22, 22};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
+        // Every box the update choices put on the button's page, and no other.
+        const auto onPage = std::count_if(UpdateChoices::items().begin(), UpdateChoices::items().end(),
+                                          [&](const UpdateItem& item) { return item.page == r.page; });
         updateChoices().setTicked(OptionsModel::selectItems(0) + OptionsModel::selectItems(2) +
                                       OptionsModel::selectItems(4) + OptionsModel::selectItems(6),
                                   !r.ticks);
         model.cmdSelect_Click(r.index);
-        EXPECT_EQ(OptionsModel::selectItems(r.index).size(), sizes[r.index]);
+        EXPECT_EQ(OptionsModel::selectItems(r.index).size(), onPage);
         for (int n : r.first)
             EXPECT_EQ(updateChoices().isTicked(n), r.ticks) << n;
-        EXPECT_EQ(updateChoices().tickedCount(), r.ticks ? sizes[r.index] : 99 - sizes[r.index]);
+        EXPECT_EQ(updateChoices().tickedCount(), r.ticks ? onPage : UpdateChoices::count() - onPage);
     }
     EXPECT_EQ(setting("Update0"), "");  // nothing stored before OK
 }

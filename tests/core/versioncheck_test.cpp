@@ -1,6 +1,7 @@
 // "Check for Upgrade" against an HTTP server inside the test on 127.0.0.1.
 #include "OptionsFixture.h"
 
+#include "FixtureFiles.h"
 #include "LoopbackHttpServer.h"
 #include "PeakMemory.h"
 #include "ScriptedLineServer.h"
@@ -31,6 +32,29 @@ protected:
     QString lastBox() const
     {
         return test::dialogs().shown.isEmpty() ? QString() : test::dialogs().shown.last().prompt;
+    }
+
+    // A reply of the version file's server, what the check makes of it and the box it
+    // shows ("" for none).
+    struct ReplyCase
+    {
+        const char* name;
+        QByteArray reply;
+        VersionCheck::Result result;
+        QString box;
+    };
+    // Runs a check against each reply; the reply is kept in Trw55.txt as it came.
+    void expectOutcomes(const QList<ReplyCase>& cases)
+    {
+        for (const ReplyCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            test::dialogs().reset();
+            server.setRawReply("/Trw55.txt", c.reply);
+            VersionCheck check;
+            EXPECT_EQ(check.Run(), c.result);
+            EXPECT_EQ(lastBox(), c.box);
+            EXPECT_EQ(ReadBytes(AppPath() + "/Trw55.txt"), c.reply);
+        }
     }
 
     test::LoopbackHttpServer server;
@@ -108,6 +132,71 @@ TEST_F(VersionCheckTest, AnErrorReplyOrNoReplyIsAFailedCheckNotTheLastVersion)
     }
 }
 
+// A reply the marker cannot be looked for in (compressed, binary, not text) says so,
+// naming the host; it never says the version is the last. A plain reply keeps its rule.
+TEST_F(VersionCheckTest, ACompressedBinaryOrNonTextReplyIsNotReadAsTheLastVersion)
+{
+    using Server = test::LoopbackHttpServer;
+    const QByteArray gzip = test::fixture("core/Trw55.txt.gz");
+    ASSERT_TRUE(gzip.startsWith("\x1f\x8b"));
+    const QByteArray marker = "Tradewright 5.5\r\nNew version Available\r\n";
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const QString unread =
+        QStringLiteral("The version could not be read from ") + host + QStringLiteral(": the reply ");
+    expectOutcomes({
+        {"gzip with Content-Encoding", Server::httpReply(gzip, 200, "text/plain", {"Content-Encoding: gzip"}),
+         VersionCheck::Result::Failed, unread + "is compressed (gzip)."},
+        {"gzip without Content-Encoding", Server::httpReply(gzip, 200, "text/plain"), VersionCheck::Result::Failed,
+         unread + "is compressed (gzip)."},
+        {"gzip with no head at all", gzip, VersionCheck::Result::Failed, unread + "is compressed (gzip)."},
+        {"another coding, with the marker in plain sight",
+         Server::httpReply(marker, 200, "text/plain", {"Content-Encoding: br"}), VersionCheck::Result::Failed,
+         unread + "is compressed (br)."},
+        {"binary bytes", Server::httpReply(QByteArray("PK\x03\x04\0\0New version Available", 27), 200, "text/plain"),
+         VersionCheck::Result::Failed, unread + "holds binary bytes, not text."},
+        {"not text", Server::httpReply(marker, 200, "application/octet-stream"), VersionCheck::Result::Failed,
+         unread + "is not text (Content-Type: application/octet-stream)."},
+        // Today's rule for a plain reply.
+        {"plain text with the marker", Server::httpReply(marker, 200, "text/plain"), VersionCheck::Result::Upgrade, ""},
+        {"HTML with a charset, no marker", Server::httpReply("Tradewright 5.4", 200, "text/html; charset=utf-8"),
+         VersionCheck::Result::NoUpgrade, "You have the last version."},
+        {"identity coding and an old file end",
+         Server::httpReply(marker + "\x1a", 200, "Text/Plain", {"Content-Encoding: identity"}),
+         VersionCheck::Result::Upgrade, ""},
+        {"no Content-Type", "HTTP/1.0 200 OK\r\n\r\n" + marker, VersionCheck::Result::Upgrade, ""},
+        {"no head", marker, VersionCheck::Result::Upgrade, ""},
+    });
+}
+
+TEST(VersionReply, WhyAReplyCannotBeReadIsOneLine)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        const char* reason;  // "" for a reply of text
+    } cases[] = {
+        {"a coding with the transfer's chunks",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
+         "is compressed (gzip, chunked)"},
+        {"chunks alone", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n", ""},
+        {"a coding named by the interim reply only",
+         "HTTP/1.1 100 Continue\r\nContent-Encoding: gzip\r\n\r\nHTTP/1.0 200 OK\r\n\r\nNew version Available", ""},
+        {"a lone CR inside the type", "HTTP/1.0 200 OK\r\nContent-Type: image/\rpng\r\n\r\nx",
+         "is not text (Content-Type: image/ png)"},
+        {"bare LF line ends", "HTTP/1.0 200 OK\nContent-Type: image/gif\n\nGIF89a",
+         "is not text (Content-Type: image/gif)"},
+        {"a head cut short", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", ""},
+        {"a NUL in the text", QByteArray("New version\0Available", 21), "holds binary bytes, not text"},
+        {"SUB before the end", "New version\x1a Available", "holds binary bytes, not text"},
+        {"Windows-1252 and UTF-8 text", "Version 5.5 \xe9t\xe9 \xc3\xa9\r\n\tNew version Available\f\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VersionCheck::Unreadable(c.reply), QString::fromLatin1(c.reason));
+    }
+}
+
 TEST_F(VersionCheckTest, AStaleFileNeverOffersTheUpgrade)
 {
     // An earlier reply with the marker lies in the folder; this check gets no reply.
@@ -142,27 +231,13 @@ TEST_F(VersionCheckTest, ASocketErrorIsShownAndEndsTheWait)
 TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
 {
     const QByteArray cont = "HTTP/1.1 100 Continue\r\n\r\n";
-    const struct
-    {
-        const char* name;
-        QByteArray reply;
-        VersionCheck::Result result;
-        QString box;  // "" for none
-    } cases[] = {
+    expectOutcomes({
         {"then the marker", cont + test::LoopbackHttpServer::httpReply("New version Available", 200, "text/plain"),
          VersionCheck::Result::Upgrade, ""},
         {"then not found",
          cont + "HTTP/1.1 102 Processing\r\n\r\n" + test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
          VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::dialogs().reset();
-        server.setRawReply("/Trw55.txt", c.reply);
-        VersionCheck check;
-        EXPECT_EQ(check.Run(), c.result);
-        EXPECT_EQ(lastBox(), c.box);
-    }
+    });
 }
 
 TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)

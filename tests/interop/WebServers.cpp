@@ -269,6 +269,44 @@ bool WebServer::launch(const QString& confName, const QString& conf)
     return true;
 }
 
+QString ForwardProxy::address() const
+{
+    return QStringLiteral("127.0.0.1:") + QString::number(m_port);
+}
+
+bool ForwardProxy::start()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString conf = confTemplate(QStringLiteral("tinyproxy"), QStringLiteral("tinyproxy.conf"));
+    if (conf.isEmpty()) {
+        m_error = QStringLiteral("the configuration template cannot be read");
+        return false;
+    }
+    // The filter is read as basic regular expressions, matched against the host asked for.
+    if (!writePage(m_dir.path(), QStringLiteral("/filter"), "^localhost$\n")) {
+        m_error = QStringLiteral("cannot write the filter");
+        return false;
+    }
+    // A port found free can be taken by another test before the proxy binds it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_port = freePort();
+        const QString file = writeConfig(m_dir.path(), QStringLiteral("tinyproxy.conf"), conf,
+                                         {{QStringLiteral("DIR"), m_dir.path()},
+                                          {QStringLiteral("PORT"), QString::number(m_port)},
+                                          {QStringLiteral("ALLOW"), m_allow}});
+        if (m_port != 0 &&
+            m_process.start(QString::fromLatin1(binary()), {QStringLiteral("-d"), QStringLiteral("-c"), file}) &&
+            m_process.waitForPort(m_port))
+            return true;
+        m_error = m_process.error() + QStringLiteral(": ") + QString::fromLocal8Bit(m_process.output());
+        m_process.stop();
+    }
+    return false;
+}
+
 std::optional<QStringList> WebServer::requests(const QString& server, qsizetype atLeast) const
 {
     if (m_kind == WebServerKind::Lighttpd)

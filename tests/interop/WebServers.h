@@ -100,6 +100,37 @@ private:
     QString m_error;
 };
 
+// tinyproxy from the unpacked package as a forward proxy on 127.0.0.1, with the tests'
+// own configuration (tests/interop/conf/tinyproxy/) in a folder of its own: it serves
+// the client allow (127.0.0.1 by default; another address leaves every request of the
+// tests refused, "403 Access denied"), refuses the host "localhost" ("403 Filtered")
+// and tunnels to port 443 only ("403 Access violation" for any other).
+class ForwardProxy
+{
+public:
+    explicit ForwardProxy(const QString& allow = QStringLiteral("127.0.0.1")) : m_allow(allow) {}
+    ~ForwardProxy() { stop(); }
+    ForwardProxy(const ForwardProxy&) = delete;
+    ForwardProxy& operator=(const ForwardProxy&) = delete;
+
+    static const char* binary() { return "usr/bin/tinyproxy"; }
+    // Writes the configuration and the filter, starts the proxy and waits for its port;
+    // false with error() when it does not come up.
+    bool start();
+    void stop() { m_process.stop(); }
+    quint16 port() const { return m_port; }
+    // "127.0.0.1:<port>", as the network settings take it.
+    QString address() const;
+    QString error() const { return m_error; }
+
+private:
+    QString m_allow;
+    QTemporaryDir m_dir;
+    ServerProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
 // The kind by its name in a test's parameter.
 inline void PrintTo(WebServerKind kind, std::ostream* os)
 {

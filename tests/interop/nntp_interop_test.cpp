@@ -5,6 +5,10 @@
 // posts three articles through the server (a UTF-8 one with an encoded-word subject
 // and dot lines, a Latin-9 one), cancels the first, so the group keeps its low mark 1
 // with no article 1, and reads everything back through NntpSession and the window.
+// It then streams 5,000 articles into tw.big as a feeding peer does (TAKETHIS), and
+// posts articles in quoted-printable, base64 and MIME parts (tests/fixtures/news/mime)
+// to tw.mime and tw.big, read back decoded: in tw.mime after the walk of their
+// headers, in tw.big from the overview.
 // INN runs as the user news of Debian's base system: started by root, it becomes news
 // itself; the folder is handed to news first.
 #include "InteropServer.h"
@@ -12,10 +16,13 @@
 #include "IsolatedStore.h"
 #include "ScriptedLineServer.h"
 
+#include "FixtureFiles.h"
+
 #include "platform/FlexGrid.h"
 #include "services/News.h"
 #include "services/NntpSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,6 +39,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -41,6 +50,20 @@ using test::ScriptedLineServer;
 const QString kBodyUtf8 =
     QStringLiteral("Prix: 12,50 \u20ac \u2014 Z\u00fcrich\r\n.a dot line\r\n.\r\nGr\u00fc\u00dfe");
 const QString kBodyLatin9 = QStringLiteral("Le caf\u00e9 co\u00fbte 3 \u20ac");
+constexpr int kBigGroup = 5000;
+const char* const kMimeArticles[] = {"qp_utf8.txt", "base64_latin9.txt", "multipart_attachment.txt", "html_only.txt",
+                                     "nested.txt"};
+
+// A fixture article's body as the reader shows it, read here from the file itself.
+QString shownFixture(const char* name)
+{
+    const QByteArray article = test::fixture(QStringLiteral("news/mime/") + QString::fromLatin1(name));
+    const qsizetype blank = article.indexOf("\r\n\r\n");
+    QList<QByteArray> header;
+    for (const QByteArray& line : article.left(blank).split('\n'))
+        header << line.trimmed();
+    return NewsText::Body(article.mid(blank + 4).chopped(2), NewsText::Mime::Of(header));
+}
 
 // A blocking line client for the fixture's own talk with the server (INN runs in its
 // own process, so waiting here is safe).
@@ -63,6 +86,11 @@ public:
     {
         m_socket.write(command + "\r\n");
         return line();
+    }
+    void send(const QByteArray& bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.flush();
     }
     // POST of an article (header and body lines joined by CR LF, dot-stuffed here).
     QByteArray post(const QByteArray& head, const QByteArray& body)
@@ -168,7 +196,7 @@ struct Inn
                            dir.path()) ||
             !process.waitForPort(port))
             return fail(QStringLiteral("innd: ") + process.error() + u' ' + QString::fromLocal8Bit(process.output()));
-        return post();
+        return post() && feed() && postMime();
     }
 
     bool post()
@@ -206,6 +234,62 @@ struct Inn
             QThread::msleep(50);
         }
         return fail(QStringLiteral("the group did not become 211 2 1 3"));
+    }
+
+    // 5,000 articles into tw.big, streamed as a feeding peer does (MODE STREAM and
+    // TAKETHIS on a connection in transit mode), a hundred at a time before their answers.
+    bool feed()
+    {
+        LineClient peer;
+        if (!peer.open(port) || !peer.line().startsWith("200") || !peer.ask("MODE STREAM").startsWith("203"))
+            return fail(QStringLiteral("no streaming feed"));
+        const QByteArray date = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toLatin1();
+        for (int first = 1; first <= kBigGroup; first += 100) {
+            QByteArray batch;
+            const int last = std::min(kBigGroup, first + 99);
+            for (int n = first; n <= last; ++n) {
+                const QByteArray id = "<big" + QByteArray::number(n) + "@tw.test>";
+                batch += "TAKETHIS " + id +
+                         "\r\nPath: feeder.tw.test!not-for-mail\r\nFrom: Bo <bo@tw.test>\r\n"
+                         "Newsgroups: tw.big\r\nSubject: Big number " +
+                         QByteArray::number(n) + "\r\nMessage-ID: " + id + "\r\nDate: " + date + "\r\n\r\nBody " +
+                         QByteArray::number(n) + "\r\n.\r\n";
+            }
+            peer.send(batch);
+            for (int n = first; n <= last; ++n) {
+                const QByteArray answer = peer.line();
+                if (!answer.startsWith("239"))
+                    return fail(QStringLiteral("TAKETHIS refused: ") + QString::fromLatin1(answer));
+            }
+        }
+        return true;
+    }
+
+    // The articles of tests/fixtures/news/mime, to tw.mime and tw.big (after its 5,000),
+    // in the fixtures' order.
+    bool postMime()
+    {
+        LineClient news;
+        if (!news.open(port) || !news.line().startsWith("200") || !news.ask("MODE READER").startsWith("200"))
+            return fail(QStringLiteral("no reader for the MIME articles"));
+        for (const char* name : kMimeArticles) {
+            QByteArray article = test::fixture(QStringLiteral("news/mime/") + QString::fromLatin1(name));
+            article.replace("\r\n", "\n");
+            const qsizetype blank = article.indexOf("\n\n");
+            const QByteArray head = article.left(blank).replace("\n", "\r\n") +
+                                    "\r\nNewsgroups: tw.mime,tw.big\r\nMessage-ID: <" + name + "@tw.test>";
+            const QByteArray answer = news.post(head, article.mid(blank + 2).chopped(1));
+            if (!answer.startsWith("240"))
+                return fail(QStringLiteral("POST refused: ") + QString::fromLatin1(answer));
+        }
+        const QByteArray expected = "211 " + QByteArray::number(kBigGroup + std::size(kMimeArticles)) + " 1 " +
+                                    QByteArray::number(kBigGroup + std::size(kMimeArticles)) + " tw.big";
+        for (int i = 0; i < 200; ++i) {
+            if (news.ask("GROUP tw.big") == expected)
+                return true;
+            QThread::msleep(50);
+        }
+        return fail(QStringLiteral("tw.big did not become ") + QString::fromLatin1(expected));
     }
 
     bool fail(const QString& why)
@@ -313,6 +397,81 @@ TEST_F(NntpInteropTest, TheWindowListsTheServersGroupsAndShowsAnArticle)
     w.FG_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
     EXPECT_EQ(w.Text2->toPlainText(), QString(kBodyUtf8).replace("\r\n", "\n"));
+    w.cmdDisconnect_Click();
+}
+
+// A group of 5,000 articles and more: after the first headers the rest comes from the
+// server's overview in one command, every article listed once, in order; an article
+// listed from the overview is fetched whole and shown decoded.
+TEST_F(NntpInteropTest, TheSessionListsABigGroupFromTheOverview)
+{
+    NntpSession session;
+    QStringList statuses, commands, bodies;
+    QList<QStringList> rows;
+    QObject::connect(&session, &NntpSession::statusChanged, [&](const QString& s) { statuses << s; });
+    QObject::connect(&session, &NntpSession::commandSent, [&](const QString& c) { commands << c; });
+    QObject::connect(&session, &NntpSession::bodyChanged, [&](const QString& b) { bodies << b; });
+    QObject::connect(&session, &NntpSession::headerRow, [&](const QStringList& r) { rows << r; });
+    session.NewsServer = address();
+    ASSERT_TRUE(session.Connect());
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return session.isReady(); }));
+    session.Group(QStringLiteral("tw.big"));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil(
+        [&] { return !statuses.isEmpty() && statuses.last().startsWith("Downloaded"); }, 60000))
+        << statuses.join(" | ").toStdString();
+    const int total = kBigGroup + int(std::size(kMimeArticles));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Downloaded Header Number 1 to %1: %1 articles").arg(total));
+    ASSERT_EQ(rows.size(), total);
+    for (int i = 0; i < kBigGroup; ++i)
+        if (rows[i][5] != QString::number(i + 1) || rows[i][1] != QStringLiteral("Big number %1").arg(i + 1)) {
+            ADD_FAILURE() << "row " << i << ": " << rows[i].join(" | ").toStdString();
+            break;
+        }
+    EXPECT_EQ(rows[kBigGroup][1], "Kurs");
+    EXPECT_TRUE(commands.contains(QStringLiteral("OVER 1-%1").arg(total))) << commands.join(" | ").toStdString();
+    EXPECT_LE(commands.count("HEAD"), NntpSession::WalkedBeforeOverview);
+
+    commands.clear();
+    for (int i = 0; i < int(std::size(kMimeArticles)); ++i)
+        session.Body(QString::number(kBigGroup + 1 + i));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return bodies.size() == int(std::size(kMimeArticles)); }));
+    EXPECT_TRUE(commands.first().startsWith("ARTICLE ")) << commands.first().toStdString();
+    for (int i = 0; i < int(std::size(kMimeArticles)); ++i)
+        EXPECT_EQ(bodies[i], shownFixture(kMimeArticles[i])) << kMimeArticles[i];
+    session.Disconnect();
+}
+
+// The MIME articles through the window: their group is walked, each body fetched with
+// BODY and read by the fields of the header the walk read.
+TEST_F(NntpInteropTest, TheWindowShowsMimeArticlesDecoded)
+{
+    News w;
+    w.session().NewsServer = address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    w.List1->addItem(QStringLiteral("tw.mime"));
+    w.List1->setCurrentRow(w.List1->count() - 1);
+    w.List1_DblClick();
+    const int count = int(std::size(kMimeArticles));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 2 + count; }))
+        << w.StatusBar1->text().toStdString();
+    const QStringList expected{
+        QStringLiteral("Kurs 12,50 \u20ac f\u00fcr die Aktie"),
+        QStringLiteral("Le caf\u00e9 co\u00fbte 3 \u20ac"),
+        QStringLiteral("[Part: application/pdf \"report.pdf\", 1,280 bytes]"),
+        QStringLiteral("Price & volume: 12,50 \u20ac"),
+        QStringLiteral("[Part: image/png \"K\u00fcrve 1.png\", 8 bytes]"),
+    };
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(kMimeArticles[i]);
+        w.Text2->clear();
+        w.FG().setRow(2 + i);
+        w.FG().setCol(1);
+        w.FG_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->toPlainText().isEmpty(); }));
+        EXPECT_EQ(w.Text2->toPlainText(), shownFixture(kMimeArticles[i]).replace("\r\n", "\n"));
+        EXPECT_TRUE(w.Text2->toPlainText().contains(expected[i])) << w.Text2->toPlainText().toStdString();
+    }
     w.cmdDisconnect_Click();
 }
 

@@ -1,10 +1,11 @@
 // The mail client against real mail servers from Debian's packages, each started by
 // the test from scripts/interop-servers' folder on a loopback port with a private
-// config, delivering into a maildir inside the test's temporary folder: Exim 4, and
-// OpenSMTPD (the server that refuses an envelope address without angle brackets).
-// What arrives is read back byte for byte: the server's own fields, then exactly the
-// message the program composed, whose names, subject and body decode to what was
-// typed.
+// config, delivering into a maildir inside the test's temporary folder: Exim 4,
+// OpenSMTPD (the server that refuses an envelope address without angle brackets) and
+// Postfix with strict envelopes. What arrives is read back byte for byte: the server's
+// own fields, then exactly the message the program composed, whose names, subject and
+// body decode to what was typed (a body ending in a line break, one holding NUL and
+// other control characters, a long subject folded at 78 octets among them).
 #include "InteropServer.h"
 #include "TestDoubles.h"
 
@@ -375,7 +376,45 @@ QList<Typed> typedMails()
          QStringLiteral("start\n") + QString(1500, QLatin1Char('x')) + QStringLiteral("\n.\nend")},
         {"a long subject beyond ASCII", "Ann", QString(QStringLiteral("\u682a\u4fa1 \U0001F4C8 ")).repeated(20),
          QStringLiteral("\u682a\u4fa1")},
+        {"a body that ends in a line break", "Ann", "Ends in a break", "Dear Bob,\nsee the figures.\n"},
+        {"a body with NUL and other control characters", "Ann", "Control characters",
+         QStringLiteral("before NUL") + QChar(0) +
+             QStringLiteral("after NUL\ttab\nescape \x1b[1m bell \x07 del \x7f"
+                            "\nform feed \x0c\nend\n")},
+        // 300 characters in words, as a user writes a long subject.
+        {"a long subject", "Ann",
+         QStringLiteral("Quarterly figures of the three sample companies, with the analysts' notes ").repeated(4) +
+             QStringLiteral("end."),
+         "See the subject."},
     };
+}
+
+// What arrives for a typed body: the text as typed, ending in one line break (the
+// one typed, or the one every message's body ends with).
+QString asReceived(const QString& body)
+{
+    return body.endsWith(QLatin1Char('\n')) ? body : body + QLatin1Char('\n');
+}
+
+// The lines of the field name as the message holds them, its continuation lines too.
+QList<QByteArray> fieldLines(const QByteArray& message, const QByteArray& name)
+{
+    QList<QByteArray> lines;
+    bool inField = false;
+    for (const QByteArray& line : message.split('\n')) {
+        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
+        if (bare.isEmpty())
+            break;
+        if (bare.startsWith(' ') || bare.startsWith('\t')) {
+            if (inField)
+                lines << bare;
+            continue;
+        }
+        inField = bare.startsWith(name + ':');
+        if (inField)
+            lines << bare;
+    }
+    return lines;
 }
 
 // Checks one stored message against what was typed: the server's fields first, then
@@ -423,7 +462,15 @@ void checkArrived(const QByteArray& stored, const QByteArray& lineEnd, const Typ
     EXPECT_EQ(maildecode::mailbox(mail.field("To")).name, typed.toName);
     EXPECT_EQ(maildecode::mailbox(mail.field("To")).address, "bob@example.org");
     EXPECT_EQ(maildecode::decodeWords(mail.field("Subject")), typed.subject);
-    EXPECT_EQ(maildecode::bodyText(mail), typed.body + "\n");
+    EXPECT_EQ(maildecode::bodyText(mail), asReceived(typed.body));
+    // The Subject is folded so that no line of it passes 78 octets, and the body holds
+    // no control character but TAB as it stands.
+    const QList<QByteArray> subject = fieldLines(kept, "Subject");
+    EXPECT_FALSE(subject.isEmpty());
+    for (const QByteArray& line : subject)
+        EXPECT_LE(line.size(), 78) << line.toStdString();
+    for (const char c : mail.body)
+        EXPECT_TRUE(uchar(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') << int(c);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^<\\d{14}\\.[0-9a-f]{16}@example\\.org>$"))
                     .match(QString::fromLatin1(mail.field("Message-ID")))
                     .hasMatch())
@@ -494,10 +541,7 @@ protected:
         EXPECT_EQ(window.engine().statusText(), "Mail Sent");
         const QList<QByteArray> stored = server.delivered(1);
         ASSERT_EQ(stored.size(), 1);
-        // The window adds a line break before the (here empty) error log.
-        Typed asSent = typed;
-        asSent.body += QStringLiteral("\n");
-        checkArrived(stored[0], server.lineEnd(), asSent, SmtpSender::FormatDateLine(Clock::Now()));
+        checkArrived(stored[0], server.lineEnd(), typed, SmtpSender::FormatDateLine(Clock::Now()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/VersionCheck.h"
 #include "platform/AppPath.h"
+#include "platform/Codec.h"
 #include "platform/Sites.h"
 #include "retrieval/CacheFiles.h"
 #include "shell/MainWindowLoad.h"
@@ -223,7 +224,7 @@ TEST_P(EveryWebServer, RedirectsLeadTheFetchToThePageAndAnEndlessOneIsGivenUp)
             EXPECT_TRUE(sameBytes(readCache(QStringLiteral("moved.Sh")), standardPage(QLatin1String(c.page))));
         } else {
             EXPECT_FALSE(written);
-            EXPECT_EQ(transports->Inet1.lastOutcome(), UrlFetch::Outcome::ErrorStatus);
+            EXPECT_EQ(transports->Inet1.lastOutcome(), UrlFetch::Outcome::TooManyRedirects);
             EXPECT_FALSE(FileExists(cachePath(QStringLiteral("moved.Sh"))));
         }
         if (const std::optional<QStringList> log = web->requests(QStringLiteral("origin"), before + c.asked.size())) {
@@ -362,6 +363,80 @@ TEST_F(NginxWeb, TheFetchControlGoesThroughAForwardProxy)
         const QStringList asked = web->requests(QStringLiteral("proxy"), before + 1)->mid(before);
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_EQ(asked.first(), QStringLiteral("GET ") + target + QStringLiteral(" HTTP/1.1"));
+    }
+}
+
+// tinyproxy as the forward proxy of the network settings: what it passes on arrives
+// (an error page too, silently, as straight from the site); what it refuses itself (a
+// filtered address, a client it does not serve, a tunnel to a port it does not allow)
+// is said once in a box and a log line that name the proxy, the address and its status
+// line; a proxy that is down is named as the proxy.
+TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
+{
+    TW_NEED_SERVER("usr/bin/tinyproxy");
+    interop::ForwardProxy proxy;
+    ASSERT_TRUE(proxy.start()) << qPrintable(proxy.error());
+    interop::ForwardProxy strict(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(strict.start()) << qPrintable(strict.error());
+    const QString down = QStringLiteral("127.0.0.1:") + QString::number(interop::freePort());
+    const QString page = address(web->port(), QStringLiteral("/small.html"));
+    const QString filtered = QStringLiteral("http://localhost:") + QString::number(web->port()) + "/small.html";
+    const QString secure = QStringLiteral("https://127.0.0.1:") + QString::number(web->port()) + "/small.html";
+    struct Case
+    {
+        const char* what;
+        QString proxy;
+        QString address;
+        QString why;      // the start of the box after "Error " and of the log line; "" for none
+        QString refusal;  // the status line's end: "" for none
+    };
+    const Case cases[] = {
+        {"a page it passes on", proxy.address(), page, {}, {}},
+        {"an error page it passes on", proxy.address(), address(web->port(), QStringLiteral("/no/such.html")), {}, {}},
+        {"a filtered address", proxy.address(), filtered,
+         "The proxy " + proxy.address() + " refused " + filtered + ": \"HTTP/1.", " 403 Filtered\""},
+        {"a client it does not serve", strict.address(), page,
+         "The proxy " + strict.address() + " refused " + page + ": \"HTTP/1.", " 403 Access denied\""},
+        {"a tunnel to a port it does not allow", proxy.address(), secure,
+         "The proxy " + proxy.address() + " refused a tunnel to 127.0.0.1:" + QString::number(web->port()) +
+             ": \"HTTP/1.",
+         " 403 Access violation\""},
+        {"a proxy that is down",
+         down,
+         page,
+         "The proxy " + down + " cannot be reached: Connection is refused by the remote host",
+         {}},
+    };
+    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::dialogs().reset();
+        RemoveFile(log);
+        Settings::SaveSetting(QString::fromLatin1(Settings::ProxyE), QStringLiteral("1"));
+        Settings::SaveSetting(QString::fromLatin1(Settings::Proxy), c.proxy);
+        MainWindowLoad::applyProxy(transports->Inet1);
+        writeCache(QStringLiteral("proxied.Sh"), "old");
+        port.state.StopFlag = false;
+        transports->DownloadFile(cachePath(QStringLiteral("proxied.Sh")), c.address, QStringLiteral("Getting"));
+        const bool passed = c.address == page && c.proxy == proxy.address();
+        EXPECT_EQ(transports->lastDownloadWritten(), passed) << qPrintable(transports->Inet1.lastErrorText());
+        EXPECT_TRUE(sameBytes(readCache(QStringLiteral("proxied.Sh")),
+                              passed ? standardPage(QStringLiteral("/small.html")) : QByteArray("old")));
+        const QString written = fromCp1252(ReadBytes(log));
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(test::dialogs().shown.isEmpty());
+            EXPECT_FALSE(written.contains(QStringLiteral("Not fetched"))) << written.toStdString();
+            continue;
+        }
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        const QString box = test::dialogs().shown[0].prompt;
+        EXPECT_TRUE(box.startsWith("Error " + c.why)) << box.toStdString();
+        EXPECT_TRUE(c.refusal.isEmpty() || box.contains(c.refusal)) << box.toStdString();
+        EXPECT_TRUE(box.contains(c.address)) << box.toStdString();
+        EXPECT_TRUE(written.contains("Description:   Not fetched: " + c.address + ": " + c.why))
+            << written.toStdString();
+        EXPECT_TRUE(c.refusal.isEmpty() || written.contains(c.refusal)) << written.toStdString();
+        EXPECT_EQ(port.statusTexts.last(), box);
     }
 }
 

@@ -1,6 +1,9 @@
-// A page kind the program lacks (a stock's dividends history), added as a newcomer
-// adds one: a catalogue row, a builder, a report writer, a summary section and one
-// wiring line. Nothing else of the program needs to know it.
+// A page kind the program lacks (a stock's made-up page of dated amounts), added as a
+// newcomer adds one: a catalogue row, a builder, a report writer, a summary section and
+// one wiring line. Nothing else of the program needs to know it. Its names are made up
+// so that no kind of the program takes them; its numbers are the catalogue's next free
+// ones, so a kind added to the program moves them on.
+#include "CatalogueFacts.h"
 #include "IsolatedStore.h"
 #include "ProgramKinds.h"
 #include "TestDoubles.h"
@@ -28,58 +31,73 @@
 
 namespace {
 
-constexpr pages::PageId kDividends{1000};  // no kind of the program has this number
+constexpr pages::PageId kMadeUp{1000};  // no kind of the program has this number
+
+// The program catalogue's next free numbers, which the made-up row takes.
+struct Numbers
+{
+    int item = test::nextFreeUpdateItem();
+    int place = test::nextFreeSummaryOrder();
+    int box = test::nextFreeSummaryBox();
+    int flag = test::nextFreeSummaryFlag();
+};
+const Numbers& next()
+{
+    static const Numbers numbers;
+    return numbers;
+}
 
 // ---- what a newcomer writes -------------------------------------------------------
 
 // The catalogue's row: what is fetched, shown, reported and summarised, written with
-// the makers the catalogue's own rows use (the tree's test places the same leaf).
-pages::PageKind dividendsRow()
+// the makers the catalogue's own rows use.
+pages::PageKind madeUpRow()
 {
     using namespace pages::rows;
-    pages::View v = sheet("DIV", zoom);
+    const Numbers& n = next();
+    pages::View v = sheet("MadeUp", zoom);
     symbolReport(v);
-    report(v, "Dividends", " Dividends.htm", "Dividends History");
-    // After the sixteen sections of the program, in the next free box and flag.
-    pages::rows::summary(v, "S_DIV", 16, "Dividends History", "Processing Dividends History report, please wait..",
-                         {19, 19, "Dividends History"});
+    report(v, "Made-up Pages", " Made-up Page.htm", "Made-up Page");
+    // After the sections of the program, in the next free box and flag.
+    pages::rows::summary(v, "S_MadeUp", n.place, "Made-up Page", "Processing Made-up Page report, please wait..",
+                         {n.box, n.flag, "Made-up Page"});
     // Set by the catalogue for its own rows; this one is added after it was made.
-    v.cachePages = {QStringLiteral("_div.Sh")};
-    return {kDividends,
+    v.cachePages = {QStringLiteral("_madeup.Sh")};
+    return {kMadeUp,
             pages::Scope::PerStock,
-            {perStock("UpdateDividends", 99, Site::ResearchReport, "/d/dividends?s={SYM}", "{SYM}_div.Sh", Fetch,
-                      Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Dividends History", Next)},
-            {updateBox(99, "Update Dividends History")},
+            {perStock("UpdateMadeUp", n.item, Site::ResearchReport, "/d/madeup?s={SYM}", "{SYM}_madeup.Sh", Fetch,
+                      Rows::Set, SizeRule::Below, 1000, "Getting {SYM} Made-up Page", Next)},
+            {updateBox(n.item, "Update Made-up Page")},
             {v},
-            {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}};
+            {after(stockLeaf("MadeUp", "Made-up Page", "MadeUp"), "SI")}};
 }
 
-// The page: one "date;amount" line per dividend.
-QStringList dividendLines(const QString& page)
+// The page: one "date;amount" line per entry.
+QStringList pageLines(const QString& page)
 {
     return page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The view: a heading row, then a row per dividend.
-void BuildDividends(const ViewContext& ctx, FlexGrid& grid)
+// The view: a heading row, then a row per entry.
+void BuildMadeUp(const ViewContext& ctx, FlexGrid& grid)
 {
     QFile file(ctx.pagePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ViewError::message(QStringLiteral("No dividends."));
-    const QStringList lines = dividendLines(QString::fromLatin1(file.readAll()));
+        throw ViewError::message(QStringLiteral("No entries."));
+    const QStringList lines = pageLines(QString::fromLatin1(file.readAll()));
     grid.Clear();
     grid.setCols(2);
     grid.setRows(1);
     grid.setTextMatrix(0, 0, QStringLiteral("Date"));
-    grid.setTextMatrix(0, 1, QStringLiteral("Dividend"));
+    grid.setTextMatrix(0, 1, QStringLiteral("Amount"));
     for (const QString& line : lines)
         grid.AddItem(QString(line).replace(QLatin1Char(';'), QLatin1Char('\t')));
 }
 
-QString dividendRows(const QString& page, const char* open, const char* close)
+QString entryRows(const QString& page, const char* open, const char* close)
 {
     QString rows;
-    for (const QString& line : dividendLines(page)) {
+    for (const QString& line : pageLines(page)) {
         rows += QLatin1String(open);
         rows += line.toHtmlEscaped().replace(QLatin1Char(';'), QString::fromLatin1(close) + QLatin1String(open));
         rows += QLatin1String(close);
@@ -87,20 +105,19 @@ QString dividendRows(const QString& page, const char* open, const char* close)
     return rows;
 }
 
-QString layOutDividends(const QString& page, const reports::Frame& frame)
+QString layOutMadeUp(const QString& page, const reports::Frame& frame)
 {
-    return frame.head + dividendRows(page, "<TR><TD>", "</TD></TR>\r\n") + QStringLiteral("</TABLE>") + frame.footer;
+    return frame.head + entryRows(page, "<TR><TD>", "</TD></TR>\r\n") + QStringLiteral("</TABLE>") + frame.footer;
 }
 
-const reports::Writer DividendsReport{"#FFFEEA", "0", "1", "0", layOutDividends, nullptr};
+const reports::Writer MadeUpReport{"#FFFEEA", "0", "1", "0", layOutMadeUp, nullptr};
 
-QString buildDividendsSection(reports::RewrittenText& page, summary::Progress&)
+QString buildMadeUpSection(reports::RewrittenText& page, summary::Progress&)
 {
-    return dividendRows(page.text({0, page.size()}), "<TR><TD>", "</TD></TR>");
+    return entryRows(page.text({0, page.size()}), "<TR><TD>", "</TD></TR>");
 }
 
-const summary::SectionParts DividendsSection{
-    {}, buildDividendsSection, summary::Missing::NoData, summary::Missing::Empty};
+const summary::SectionParts MadeUpSection{{}, buildMadeUpSection, summary::Missing::NoData, summary::Missing::Empty};
 
 // ---- the test ---------------------------------------------------------------------
 
@@ -110,7 +127,7 @@ const std::vector<pages::PageKind>& madeUpCatalogue()
 {
     static const std::vector<pages::PageKind> catalogue = [] {
         std::vector<pages::PageKind> c = pages::Catalogue();
-        c.push_back(dividendsRow());
+        c.push_back(madeUpRow());
         return c;
     }();
     return catalogue;
@@ -120,7 +137,7 @@ std::vector<kinds::KindWiring> madeUpWiring()
 {
     std::vector<kinds::KindWiring> wiring = kinds::ProgramWiring();
     // The one line.
-    wiring.push_back({kDividends, {{BuildDividends, nullptr, nullptr, &DividendsReport, &DividendsSection}}});
+    wiring.push_back({kMadeUp, {{BuildMadeUp, nullptr, nullptr, &MadeUpReport, &MadeUpSection}}});
     return wiring;
 }
 
@@ -147,7 +164,7 @@ protected:
         CurrentIndex() = 0;
         CurrentSymbol() = QStringLiteral("IBM");
         QDir(AppPath()).mkpath(QStringLiteral("Cache/DataSheet"));
-        QFile page(AppPath() + QStringLiteral("/Cache/DataSheet/IBM_div.Sh"));
+        QFile page(AppPath() + QStringLiteral("/Cache/DataSheet/IBM_madeup.Sh"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("2026-03-10;0.42\n2026-06-10;0.43\n");
     }
@@ -158,58 +175,60 @@ protected:
 
 TEST_F(MadeUpKindTest, ItsViewIsShownFromTheCachedPage)
 {
+    ASSERT_EQ(pages::FindView(QStringLiteral("MadeUp")), nullptr);  // the program has no such view
     OneHost host;
     ViewRunner runner(host, assembly.views());
-    ASSERT_TRUE(runner.show(QStringLiteral("DIV")));
-    EXPECT_EQ(CurrentView(), QStringLiteral("DIV"));
+    ASSERT_TRUE(runner.show(QStringLiteral("MadeUp")));
+    EXPECT_EQ(CurrentView(), QStringLiteral("MadeUp"));
     ASSERT_EQ(host.main.Rows(), 3);
-    EXPECT_EQ(host.main.TextMatrix(0, 1), QStringLiteral("Dividend"));
+    EXPECT_EQ(host.main.TextMatrix(0, 1), QStringLiteral("Amount"));
     EXPECT_EQ(host.main.TextMatrix(1, 0), QStringLiteral("2026-03-10"));
     EXPECT_EQ(host.main.TextMatrix(2, 1), QStringLiteral("0.43"));
-    const ViewRow* row = assembly.views().find(QStringLiteral("DIV"));
+    const ViewRow* row = assembly.views().find(QStringLiteral("MadeUp"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->treeKeys, QStringList{QStringLiteral("DIV")});
+    EXPECT_EQ(row->treeKeys, QStringList{QStringLiteral("MadeUp")});
 }
 
 TEST_F(MadeUpKindTest, ItsReportIsWrittenUnderItsFolder)
 {
     Reports reports(assembly.reports());
-    reports.HtmlReport(QStringLiteral("DIV"), QStringLiteral("IBM"), ReportWindow::Main);
-    const QString file = AppPath() + QStringLiteral("/Cache/Reports/Dividends/IBM Dividends.htm");
+    reports.HtmlReport(QStringLiteral("MadeUp"), QStringLiteral("IBM"), ReportWindow::Main);
+    const QString file = AppPath() + QStringLiteral("/Cache/Reports/Made-up Pages/IBM Made-up Page.htm");
     ASSERT_EQ(test::shell().opened, QStringList{file});
     const QString written = QString::fromLatin1(ReadBytes(file));
-    EXPECT_TRUE(written.contains(QLatin1String("Dividends History"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QLatin1String("Made-up Page"))) << written.toStdString();
     EXPECT_TRUE(written.contains(QLatin1String("<TR><TD>2026-06-10</TD></TR>\r\n<TR><TD>0.43</TD></TR>")))
         << written.toStdString();
-    EXPECT_EQ(reports.ReportFileName(QStringLiteral("DIV"), QStringLiteral("IBM")),
-              QStringLiteral("Dividends/IBM Dividends.htm"));
+    EXPECT_EQ(reports.ReportFileName(QStringLiteral("MadeUp"), QStringLiteral("IBM")),
+              QStringLiteral("Made-up Pages/IBM Made-up Page.htm"));
 }
 
 TEST_F(MadeUpKindTest, ItsSectionAndBoxJoinTheSummary)
 {
+    const Numbers& n = next();
     const summary::SummarySections& sections = assembly.summary();
-    ASSERT_EQ(sections.sections().size(), std::size_t(17));
-    EXPECT_EQ(sections.sections().back().name, QStringLiteral("S_DIV"));
-    EXPECT_EQ(summary::FlagCount(madeUpCatalogue()), 20);
-    EXPECT_EQ(summary::BoxOfFlag(madeUpCatalogue(), 19), 19);
+    ASSERT_EQ(sections.sections().size(), std::size_t(n.place + 1));
+    EXPECT_EQ(sections.sections().back().name, QStringLiteral("S_MadeUp"));
+    EXPECT_EQ(summary::FlagCount(madeUpCatalogue()), n.flag + 1);
+    EXPECT_EQ(summary::BoxOfFlag(madeUpCatalogue(), n.flag), n.box);
 
     summary::QuietProgress progress;
     summary::Flags flags(summary::FlagCount(madeUpCatalogue()));
-    flags[19] = 1;
+    flags[n.flag] = 1;
     const QString page = Summery(sections, progress).BuildPage(flags);
-    EXPECT_TRUE(page.contains(QLatin1String("Dividends History"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QLatin1String("Made-up Page"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QLatin1String("<TR><TD>2026-03-10</TD></TR>"))) << page.toStdString();
-    EXPECT_EQ(progress.last, QStringLiteral("Processing Dividends History report, please wait.."));
+    EXPECT_EQ(progress.last, QStringLiteral("Processing Made-up Page report, please wait.."));
 
     // The chooser offers the box, ticked at first, and the box sets the flag.
     const QStringList captions = SummaryChoice::Captions(madeUpCatalogue());
-    ASSERT_EQ(captions.size(), 20);
-    EXPECT_EQ(captions.at(19), QStringLiteral("Dividends History"));
+    ASSERT_EQ(captions.size(), n.box + 1);
+    EXPECT_EQ(captions.at(n.box), QStringLiteral("Made-up Page"));
     SummaryChoice choice(sections);
-    ASSERT_EQ(choice.boxes(), 20);
-    EXPECT_EQ(choice.value(19), 1);
+    ASSERT_EQ(choice.boxes(), n.box + 1);
+    EXPECT_EQ(choice.value(n.box), 1);
     for (int i = 0; i < choice.boxes(); ++i)
-        choice.setValue(i, i == 19 ? 1 : 0);
+        choice.setValue(i, i == n.box ? 1 : 0);
     EXPECT_EQ(choice.flags(), flags);
 }
 

@@ -1,5 +1,6 @@
 // The program's wiring against its catalogue, and the faults a wiring line can have:
 // each ends the assembly (and so the start) with an error naming the kind and view.
+#include "CatalogueFacts.h"
 #include "ProgramKinds.h"
 
 #include "kinds/KindAssembly.h"
@@ -43,19 +44,32 @@ TEST(ProgramWiring, EveryViewOfTheCatalogueIsWired)
             EXPECT_NE(row->builder, nullptr);
             EXPECT_EQ(program.reports().find(view.code) != nullptr, !view.reportFolder.isEmpty());
         }
-    EXPECT_EQ(program.reports().members().size(), std::size_t(11));
-    EXPECT_EQ(program.summary().sections().size(), std::size_t(16));
+    // A report per view with a report folder, a section per view with a summary name.
+    EXPECT_EQ(program.reports().members().size(),
+              std::size_t(test::viewCodes([](const pages::View& v) { return !v.reportFolder.isEmpty(); }).size()));
+    EXPECT_EQ(program.summary().sections().size(),
+              std::size_t(test::viewCodes([](const pages::View& v) { return !v.summaryName.isEmpty(); }).size()));
 }
 
-// The stored choice keeps its nineteen values, and the flags their nineteen places.
-TEST(ProgramWiring, TheSummaryHasNineteenBoxesAndFlags)
+// The stored choice keeps a value per box of the catalogue, and the flags a place
+// per flag: nineteen of each in the program as written out below.
+TEST(ProgramWiring, TheSummaryHasTheCataloguesBoxesAndFlags)
 {
-    EXPECT_EQ(SummaryChoice::boxCount(), 19);
-    EXPECT_EQ(summary::FlagCount(), 19);
-    EXPECT_EQ(summary::Flags().size(), 19);
-    EXPECT_EQ(summary::BoxOfFlag(19), -1);
-    EXPECT_EQ(SummaryChoice::InitialTicks(),
+    EXPECT_EQ(SummaryChoice::boxCount(), test::nextFreeSummaryBox());
+    EXPECT_EQ(summary::FlagCount(), test::nextFreeSummaryFlag());
+    EXPECT_EQ(summary::Flags().size(), summary::FlagCount());
+    EXPECT_EQ(summary::BoxOfFlag(summary::FlagCount()), -1);
+    // The nineteen boxes of the program, then those of kinds added since as their rows say.
+    const std::vector<int> ticks = SummaryChoice::InitialTicks();
+    ASSERT_EQ(int(ticks.size()), SummaryChoice::boxCount());
+    ASSERT_GE(ticks.size(), std::size_t(19));
+    EXPECT_EQ(std::vector<int>(ticks.begin(), ticks.begin() + 19),
               (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0}));
+    for (const pages::View* v : test::catalogueViews()) {
+        if (v->summaryBox >= 19) {
+            EXPECT_EQ(ticks[std::size_t(v->summaryBox)], v->summaryTicked ? 1 : 0) << v->code.toStdString();
+        }
+    }
     for (const summary::Section& s : test::programKinds().summary().sections())
         EXPECT_EQ(s.flag, pages::FindView(s.view)->summaryFlag) << s.view.toStdString();
 }

@@ -245,6 +245,44 @@ TEST_F(WorldMarketsTest, RegionsWithTitlesInThePreviousRegionsLastRowAndCommasAs
     EXPECT_EQ(g.ColWidth(1), 2000);
 }
 
+// Names written with entities: the regions are found under their names however the
+// page writes them, and the grid is the one of the page that writes them plainly (a
+// cell's "&amp;" shows as "&").
+TEST_F(WorldMarketsTest, NamesWrittenWithEntitiesReadAsThePlainPage)
+{
+    const QByteArray fixturePage = page(QStringLiteral("world/Market.Sh"));
+    struct Case
+    {
+        const char* name;
+        QByteArray from, plain, entities;
+    };
+    const Case cases[] = {
+        {"index names", "<TD>y</TD>", "<TD>S&P/TSX</TD>", "<TD>S&amp;P/TSX</TD>"},
+        {"region with an ampersand", "<TD>Asia</TD>", "<TD>Asia & Pacific</TD>", "<TD>Asia &amp; Pacific</TD>"},
+        {"region by number", "<TD>Europe</TD>", "<TD>Europe</TD>", "<TD>&#69;urope</TD>"},
+        {"region by hexadecimal", "<TD>Africa</TD>", "<TD>Africa & Middle East</TD>",
+         "<TD>&#x41;frica &#38; Middle East</TD>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixturePage.contains(c.from));
+        writePage(QStringLiteral("Market.Sh"), QByteArray(fixturePage).replace(c.from, c.plain));
+        FlexGrid& plain = show(QStringLiteral("WM"));
+        QList<QStringList> expected;
+        for (int r = 0; r < plain.Rows(); ++r)
+            expected << rowTexts(plain, r);
+        ASSERT_EQ(expected.size(), 8);
+
+        writePage(QStringLiteral("Market.Sh"), QByteArray(fixturePage).replace(c.from, c.entities));
+        FlexGrid& g = show(QStringLiteral("WM"));
+        ASSERT_EQ(g.Rows(), int(expected.size()));
+        for (int r = 0; r < g.Rows(); ++r)
+            EXPECT_EQ(rowTexts(g, r), expected[r]) << r;
+    }
+    writePage(QStringLiteral("Market.Sh"), QByteArray(fixturePage).replace("<TD>y</TD>", "<TD>S&amp;P/TSX</TD>"));
+    EXPECT_EQ(show(QStringLiteral("WM")).TextMatrix(3, 2), QStringLiteral("S&P/TSX"));
+}
+
 TEST_F(WorldMarketsTest, FailuresShowNoDataOrABlankGrid)
 {
     const QByteArray good = page(QStringLiteral("world/Market.Sh"));

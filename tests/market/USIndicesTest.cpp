@@ -67,6 +67,48 @@ TEST_F(USIndicesTest, AMissingLabelClearsItsRowAndLowerCaseCellsAreNotSeen)
     EXPECT_EQ(USIndexes()[7].LastTrade, "l7");
 }
 
+// A page may write an index's name with entities ("Gold &amp; Silver"): every figure
+// is found as on the page that writes the names plainly, so the view shows them all.
+TEST_F(USIndicesTest, NamesWrittenWithEntitiesAreFound)
+{
+    parse(test::USIndicesPage());
+    const auto plain = USIndexes();
+    struct Case
+    {
+        const char* name;
+        QByteArray from, to;
+    };
+    const Case cases[] = {
+        {"ampersand", "Philadelphia Gold & Silver", "Philadelphia Gold &amp; Silver"},
+        {"ampersand by number", "Philadelphia Gold & Silver", "Philadelphia Gold &#38; Silver"},
+        {"apostrophe, both volumes", "Volume in 000's", "Volume in 000&#39;s"},
+        {"no-break spaces", "Dow Jones Spot", "Dow&nbsp;Jones&nbsp;Spot"},
+        {"a letter by number", "Composite", "&#67;omposite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray page = test::USIndicesPage();
+        ASSERT_TRUE(page.contains(c.from));
+        page.replace(c.from, c.to);
+        USIndexes() = {};
+        parse(page);
+        for (int k = 0; k < kUSRows; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(USIndexes()[size_t(k)].LastTrade, plain[size_t(k)].LastTrade);
+            EXPECT_EQ(USIndexes()[size_t(k)].Extra, plain[size_t(k)].Extra);
+        }
+    }
+    // The view of the page as the sample site writes it shows the last row's figures.
+    QByteArray page = test::USIndicesPage();
+    parse(page.replace("Gold & Silver", "Gold &amp; Silver"));
+    FlexGrid& g = show(QStringLiteral("US"));
+    ASSERT_EQ(g.Rows(), 46);
+    EXPECT_EQ(g.TextMatrix(45, 1), QStringLiteral("Philadelphia Gold & Silver"));
+    EXPECT_EQ(g.TextMatrix(45, 4), QStringLiteral("l36"));
+    EXPECT_EQ(g.TextMatrix(45, 5), QStringLiteral("+36.00"));
+    EXPECT_EQ(picture(g, 45), FlexGrid::PictureUp);
+}
+
 TEST_F(USIndicesTest, TheViewShowsSevenGroupsOfUSDatWithArrowsAndLinks)
 {
     parse(test::USIndicesPage());

@@ -10,6 +10,7 @@
 // titles of the page a leaf shows) and the summary facts of the kind.
 #include "pages/PageCatalogue.h"
 
+#include "CatalogueFacts.h"
 #include "FixtureFiles.h"
 
 #include <gtest/gtest.h>
@@ -62,47 +63,6 @@ QString texts(const QStringList& list)
 QString columns(const ColumnSet& set)
 {
     return numbers(set.columns) + QStringLiteral(" from ") + QString::number(set.from);
-}
-
-QString pageIdName(PageId id)
-{
-    return named(id, {"Recommendation",
-                      "News",
-                      "BalanceSheet",
-                      "IncomeStatement",
-                      "Estimates",
-                      "QuarterlyReports",
-                      "InsiderTrades",
-                      "Options",
-                      "SplitsHistory",
-                      "UpgradesHistory",
-                      "DowngradesHistory",
-                      "MomentumRating",
-                      "BrokerReports",
-                      "Profile",
-                      "ShortInterest",
-                      "CurrentQuotes",
-                      "BigMovers",
-                      "ScreenLists",
-                      "WinnersLosers",
-                      "Surprises",
-                      "UpDown",
-                      "USMarket",
-                      "WorldMarket",
-                      "IpoLatest",
-                      "IpoNews",
-                      "IpoGainers",
-                      "IpoLosers",
-                      "IpoRegistrations",
-                      "IpoPricings",
-                      "IpoWithdrawals",
-                      "OptionsSummary",
-                      "Funds",
-                      "SplitsCalendar",
-                      "TodayBrokerReports",
-                      "Advice",
-                      "Portfolio",
-                      "QuotePage"});
 }
 
 QString updatePageName(UpdatePage page)
@@ -244,7 +204,7 @@ void dumpLeaf(Dump& out, const QString& p, const TreeLeaf& l)
 
 void dumpKind(Dump& out, int row, const PageKind& kind)
 {
-    const QString p = pageIdName(kind.id);
+    const QString p = test::kindName(kind.id);
     out.line(QStringLiteral("row %1: %2").arg(row).arg(p));
     out.fact(p, "scope", named(kind.scope, {"PerStock", "Market", "StockSet", "Portfolio"}));
     out.fact(p, "summaryBox", kind.summaryBox);

@@ -2,11 +2,16 @@
 // tree key stand; these checks keep its rows consistent with each other.
 #include "pages/PageCatalogue.h"
 
+#include "CatalogueFacts.h"
+
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <QList>
 #include <QSet>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace pages;
 
@@ -244,7 +249,14 @@ TEST(PageCatalogue, RowsStandInTheirOrder)
         PageId::Advice,
         PageId::Portfolio,
     };
-    ASSERT_EQ(Catalogue().size(), std::size(order));
-    for (std::size_t i = 0; i < std::size(order); ++i)
-        EXPECT_EQ(int(Catalogue()[i].id), int(order[i])) << "row " << i;
+    // Each of them once and in this order; a kind added since may stand anywhere
+    // between them (the catalogue's dump holds every row in its place).
+    QStringList listed;
+    for (const PageKind& kind : Catalogue())
+        if (std::find(std::begin(order), std::end(order), kind.id) != std::end(order))
+            listed << test::kindName(kind.id);
+    QStringList expected;
+    for (PageId id : order)
+        expected << test::kindName(id);
+    EXPECT_EQ(listed, expected);
 }

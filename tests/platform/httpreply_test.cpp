@@ -200,3 +200,35 @@ TEST(HttpReply, LengthsMustBePlainNumbersCompressionIsRefusedAndInterimRepliesPa
         EXPECT_EQ(HttpReply::JudgeRaw(c.raw), c.fault);
     }
 }
+
+TEST(HttpReply, TheStatusLineIsKeptToShowAndAViaLineMarksAReplyPassedOn)
+{
+    // A proxy's refusal is told with its status line; one it passes on from the site
+    // carries the Via line the proxy adds.
+    const struct
+    {
+        const char* what;
+        QByteArray raw;
+        const char* statusLine;
+        bool relayed;
+    } cases[] = {
+        {"a proxy's own refusal", "HTTP/1.0 403 Filtered\r\nServer: tinyproxy/1.11.1\r\n\r\nno",
+         "HTTP/1.0 403 Filtered", false},
+        {"passed on", "HTTP/1.1 403 Forbidden\r\nVia: 1.1 proxy (tinyproxy/1.11.1)\r\n\r\nno", "HTTP/1.1 403 Forbidden",
+         true},
+        {"a Via line in other letter case", "HTTP/1.1 404 Not Found\r\nVIA: 1.0 cache\r\n\r\n",
+         "HTTP/1.1 404 Not Found", true},
+        {"after an interim reply",
+         "HTTP/1.1 100 Continue\r\nVia: 1.1 a\r\n\r\nHTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
+         "HTTP/1.1 407 Proxy Authentication Required", false},
+        {"control characters and a lone CR", "HTTP/1.1 403 Go\x01 a\rway\r\n\r\n", "HTTP/1.1 403 Go? a way", false},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpReply::Reader reader;
+        reader.feed(c.raw);
+        EXPECT_EQ(reader.statusLine(), QLatin1String(c.statusLine));
+        EXPECT_EQ(reader.relayed(), c.relayed);
+    }
+}

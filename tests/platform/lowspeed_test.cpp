@@ -77,6 +77,38 @@ TEST(LowSpeedRule, MessageNamesTheRateAndTheLimit)
     EXPECT_FALSE(rule.tooSlow(100000));
 }
 
+TEST(LowSpeedRule, MessageSaysARateUnderOneByteASecondAsSuch)
+{
+    // A peer sending a byte a second: over the window whose oldest slot has just come
+    // round again it averages a little under one, which must not read as 0.
+    const struct
+    {
+        const char* what;
+        qint64 firstMs;  // the first byte
+        qint64 everyMs;  // then a byte each
+        qint64 judgedAtMs;
+        const char* rate;
+    } cases[] = {
+        // 59 bytes over the 59.998 seconds the window covers.
+        {"a byte every second, just before the next", 999, 1000, 62998, "under 1 byte"},
+        {"a byte every second, at a slot's start", 0, 1000, 60000, "1 byte"},
+        {"a byte every ten seconds", 0, 10000, 61000, "under 1 byte"},
+        {"two bytes a second", 0, 500, 60000, "2 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LowSpeedRule rule({1024, 60000});
+        rule.start(0);
+        for (qint64 t = c.firstMs; t < c.judgedAtMs; t += c.everyMs)
+            rule.received(1, t);
+        ASSERT_TRUE(rule.tooSlow(c.judgedAtMs));
+        EXPECT_EQ(rule.message(c.judgedAtMs), QStringLiteral("The transfer was stopped: it averaged ") +
+                                                  QLatin1String(c.rate) +
+                                                  QStringLiteral(" a second over the last 60 seconds "
+                                                                 "(at least 1024 are needed)."));
+    }
+}
+
 TEST(LowSpeedWatch, FiresOnceForATrickleAndNeverWhenStopped)
 {
     LowSpeedWatch watch({1000, 400});

@@ -78,7 +78,7 @@ TEST(UrlFetch, OnlyAWholePageIsASuccess)
     const Case cases[] = {
         {"/cut10", Outcome::Truncated, 200, {}},
         {"/cut11", Outcome::Truncated, 200, {}},
-        {"/loop", Outcome::ErrorStatus, 302, {}},
+        {"/loop", Outcome::TooManyRedirects, 302, {}},
         {"/chunks-broken", Outcome::None, 200, {}},  // Qt reads "zz" as the end: no page either way
         {"/missing", Outcome::ErrorStatus, 404, {}},
         {"/gone", Outcome::ErrorStatus, 500, {}},
@@ -124,17 +124,18 @@ TEST(UrlFetch, RedirectsAtMostFiveToHttpOrHttpsAndNeverToAPlaceholderHost)
         const char* path;
         Outcome outcome;
         int requests;
+        const char* why;  // lastErrorText() after the first address; "" not looked at
     };
     const Case cases[] = {
-        {"/hop4", Outcome::Ok, 6},           // five redirects
-        {"/hop5", Outcome::ErrorStatus, 6},  // a sixth is not followed
-        {"/absolute", Outcome::Ok, 2},
-        {"/ping", Outcome::ErrorStatus, 6},
-        {"/to-ftp", Outcome::ErrorStatus, 1},
-        {"/to-file", Outcome::ErrorStatus, 1},
-        {"/to-unset", Outcome::ErrorStatus, 1},
-        {"/to-unset-dot", Outcome::ErrorStatus, 1},
-        {"/no-location", Outcome::ErrorStatus, 1},
+        {"/hop4", Outcome::Ok, 6, ""},                                                 // five redirects
+        {"/hop5", Outcome::TooManyRedirects, 6, " was redirected more than 5 times"},  // a sixth is not followed
+        {"/absolute", Outcome::Ok, 2, ""},
+        {"/ping", Outcome::TooManyRedirects, 6, " was redirected more than 5 times, in a loop"},
+        {"/to-ftp", Outcome::ErrorStatus, 1, ""},
+        {"/to-file", Outcome::ErrorStatus, 1, ""},
+        {"/to-unset", Outcome::ErrorStatus, 1, ""},
+        {"/to-unset-dot", Outcome::ErrorStatus, 1, ""},
+        {"/no-location", Outcome::ErrorStatus, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -144,6 +145,10 @@ TEST(UrlFetch, RedirectsAtMostFiveToHttpOrHttpsAndNeverToAPlaceholderHost)
         EXPECT_EQ(fetch.lastOutcome(), c.outcome);
         EXPECT_EQ(fetch.lastHttpStatus(), c.outcome == Outcome::Ok ? 200 : 302);
         EXPECT_EQ(server.requests().size(), c.requests);
+        if (*c.why) {
+            EXPECT_EQ(fetch.lastErrorText(), "The address " + server.url(c.path) + QLatin1String(c.why));
+        }
+        EXPECT_EQ(fetch.lastHostErrorNumber(), 0);  // the site answered
     }
 }
 
@@ -294,6 +299,86 @@ TEST(UrlFetch, NamedProxyReceivesTheAbsoluteAddress)
     ASSERT_EQ(proxy.requests().size(), 1);
     EXPECT_TRUE(proxy.lastRequest().startsWith("GET http://quotes.example/q?s=ibm&d=t HTTP/1."))
         << proxy.lastRequest().constData();
+}
+
+TEST(UrlFetch, AProxysOwnRefusalIsSaidAsTheProxysWithItsStatusLine)
+{
+    // A proxy says "no" with a 403 or 407 of its own, without the Via line it adds to
+    // what it passes on from a site; what a site says through it stays the site's.
+    using Server = test::LoopbackHttpServer;
+    Server proxy;
+    const QString at = "127.0.0.1:" + QString::number(proxy.port());
+    const QString address = "http://quotes.example/q?s=ibm";
+    struct Case
+    {
+        const char* what;
+        QByteArray reply;
+        Outcome outcome;
+        const char* statusLine;  // "" when the reply is the site's
+    };
+    const Case cases[] = {
+        {"address filtered",
+         "HTTP/1.0 403 Filtered\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
+         "<html>The request you made has been filtered</html>",
+         Outcome::ProxyRefused, "HTTP/1.0 403 Filtered"},
+        {"client not allowed",
+         "HTTP/1.0 403 Access denied\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n\r\n"
+         "<html>The administrator of this proxy has not configured it to service requests from your host.</html>",
+         Outcome::ProxyRefused, "HTTP/1.0 403 Access denied"},
+        {"credentials wanted",
+         "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
+         "Content-Length: 0\r\n\r\n",
+         Outcome::ProxyRefused, "HTTP/1.1 407 Proxy Authentication Required"},
+        {"the site's 403, passed on",
+         Server::httpReply("<html>no</html>", 403, "text/html", {"Via: 1.1 proxy (tinyproxy/1.11.1)"}),
+         Outcome::ErrorStatus, ""},
+        {"the site's 404", Server::httpReply("<html>missing</html>", 404), Outcome::ErrorStatus, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        proxy.setDefaultRoute({Server::Behaviour::Reply, c.reply, 16, 50});
+        UrlFetch fetch;
+        fetch.setAccessType(UrlFetch::icNamedProxy);
+        fetch.setProxy(at);
+        EXPECT_EQ(fetch.proxyFor(QUrl(address)), at);
+        EXPECT_TRUE(fetch.OpenURL(address).isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
+        EXPECT_EQ(fetch.lastProxy(), at);
+        EXPECT_FALSE(fetch.lastFailureAtProxy());
+        EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
+        if (*c.statusLine) {
+            EXPECT_EQ(fetch.lastErrorText(),
+                      "The proxy " + at + " refused " + address + ": \"" + QLatin1String(c.statusLine) + '"');
+        }
+    }
+}
+
+TEST(UrlFetch, AProxyThatIsDownIsNamedAndNotTheSite)
+{
+    test::LoopbackHttpServer server;
+    server.setReply("/q", "the page");
+    const QString down = "127.0.0.1:" + QString::number(test::LoopbackHttpServer::unusedPort());
+    for (const QString& address : {server.url("/q"), "https://127.0.0.1:" + QString::number(server.port()) + "/q"}) {
+        SCOPED_TRACE(address.toStdString());
+        UrlFetch fetch;
+        fetch.setAccessType(UrlFetch::icNamedProxy);
+        fetch.setProxy(down);
+        EXPECT_TRUE(fetch.OpenURL(address).isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::Error);
+        EXPECT_TRUE(fetch.lastFailureAtProxy());
+        EXPECT_EQ(fetch.lastProxy(), down);
+        EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckConnectionRefused));
+        EXPECT_EQ(fetch.lastErrorText(),
+                  "The proxy " + down + " cannot be reached: Connection is refused by the remote host");
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // Straight to the site, the failure is the site's as before.
+    DirectFetch fetch;
+    fetch.OpenURL("http://" + down + "/q");
+    EXPECT_FALSE(fetch.lastFailureAtProxy());
+    EXPECT_TRUE(fetch.lastProxy().isEmpty());
+    EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckConnectionRefused));
 }
 
 TEST(UrlFetch, ProxySettingsAsApplied)

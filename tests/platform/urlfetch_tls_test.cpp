@@ -9,6 +9,8 @@
 
 #include "platform/UrlFetch.h"
 
+#include <QNetworkProxy>
+
 #include <gtest/gtest.h>
 
 using Outcome = UrlFetch::Outcome;
@@ -96,6 +98,102 @@ TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
 }  // namespace
 
 namespace {
+
+TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
+{
+    // No handshake is tried: the proxy's answer to the CONNECT is the outcome.
+    using Server = test::LoopbackHttpServer;
+    const quint16 site = Server::unusedPort();
+    const QString tunnel = "127.0.0.1:" + QString::number(site);
+    struct Case
+    {
+        const char* what;
+        Server::Route route;
+        const char* why;  // after "The proxy 127.0.0.1:<port> "
+    };
+    const Case cases[] = {
+        {"port not allowed",
+         {Server::Behaviour::Reply,
+          "HTTP/1.1 403 Access violation\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+          "Connection: close\r\n\r\n<html>The CONNECT method not allowed with the port you tried to use.</html>"},
+         "refused a tunnel to %1: \"HTTP/1.1 403 Access violation\""},
+        {"method not allowed",
+         {Server::Behaviour::Reply, Server::httpReply("", 405)},
+         "refused a tunnel to %1: \"HTTP/1.0 405 Status\""},
+        {"closed at once",
+         {Server::Behaviour::CloseWithoutReply, {}},
+         "closed the connection without opening a tunnel to %1"},
+        {"not HTTP",
+         {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"},
+         "answered the request for a tunnel to %1 with something that is not HTTP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server proxy;
+        proxy.setDefaultRoute(c.route);
+        const QString at = "127.0.0.1:" + QString::number(proxy.port());
+        UrlFetch fetch;
+        fetch.setAccessType(UrlFetch::icNamedProxy);
+        fetch.setProxy(at);
+        fetch.setRequestTimeout(10);
+        EXPECT_TRUE(fetch.OpenURL("https://" + tunnel + "/q?s=ibm").isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::ProxyRefused);
+        EXPECT_EQ(fetch.lastErrorText(), "The proxy " + at + ' ' + QString::fromLatin1(c.why).arg(tunnel));
+        EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
+        ASSERT_EQ(proxy.requests().size(), 1);
+        EXPECT_TRUE(proxy.lastRequest().startsWith("CONNECT " + tunnel.toLatin1() +
+                                                   " HTTP/1.1\r\nHost: " + tunnel.toLatin1() + "\r\n"))
+            << proxy.lastRequest().constData();
+    }
+}
+
+TEST_F(UrlFetchTls, AProxyOfTheSystemsSettingsGetsItsCredentialsOnTheTunnel)
+{
+    using Server = test::LoopbackHttpServer;
+    Server proxy;
+    proxy.setDefaultRoute({Server::Behaviour::Reply, Server::httpReply("", 407)});
+    // The system's settings, as a factory gives them.
+    struct SystemSettings : QNetworkProxyFactory
+    {
+        QNetworkProxy proxy;
+        QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override { return {proxy}; }
+    };
+    auto* settings = new SystemSettings;
+    settings->proxy = QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port(), "ann", "pw");
+    QNetworkProxyFactory::setApplicationProxyFactory(settings);  // owned by Qt from here
+    UrlFetch fetch;                                              // the system's default
+    // (Qt asks no proxy for a loopback address: the proxy is asked for the name.)
+    fetch.OpenURL("https://quotes.example/q");
+    QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::ProxyRefused) << fetch.lastErrorText().toStdString();
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_TRUE(
+        proxy.lastRequest().contains("\r\nProxy-Authorization: Basic " + QByteArray("ann:pw").toBase64() + "\r\n"))
+        << proxy.lastRequest().constData();
+}
+
+TEST_F(UrlFetchTls, ASecurePageThatRedirectsToHttpIsNotFollowedAndSaysSo)
+{
+    TW_NEED_CERTIFICATES();
+    const test::TestCertificates& certs = test::testCertificates();
+    UrlFetch::AddTrustedAuthorities({certs.authority});
+    test::LoopbackHttpServer plain;
+    plain.setReply("/q", "the page, in the clear");
+    test::LoopbackHttpServer secure(certs.good);
+    secure.setRawReply("/q", test::LoopbackHttpServer::redirectReply(plain.url("/q").toLatin1()));
+    secure.setRawReply("/safe", test::LoopbackHttpServer::redirectReply("/page"));
+    secure.setReply("/page", "the secure page");
+    UrlFetch fetch;
+    fetch.setAccessType(UrlFetch::icDirect);
+    EXPECT_TRUE(fetch.OpenURL(secure.url("/q")).isEmpty());
+    EXPECT_EQ(fetch.lastOutcome(), Outcome::RedirectToHttp);
+    EXPECT_EQ(fetch.lastErrorText(), "The secure page " + secure.url("/q") + " redirected to " + plain.url("/q") +
+                                         ", which is not secure: not followed");
+    EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
+    EXPECT_TRUE(plain.requests().isEmpty());
+    // Within https a redirect is followed.
+    EXPECT_EQ(fetch.OpenURL(secure.url("/safe")), QByteArray("the secure page"));
+}
 
 TEST_F(UrlFetchTls, AServerThatDoesNotSpeakTlsIsRefusedWithTheReason)
 {

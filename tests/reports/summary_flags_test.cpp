@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <vector>
 
 using namespace summary;
@@ -66,9 +69,26 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
         {"Split", sp, 16, true},  {"QR", QR, 17, false},   {"SI", SI, 18, false},
     };
     const std::vector<BoxHolder> holders = boxHolders();
-    ASSERT_EQ(holders.size(), std::size(cases));
-    ASSERT_EQ(int(std::size(cases)), FlagCount());
+    // Each flag held once, none left out.
+    std::vector<int> flags;
+    for (const BoxHolder& h : holders)
+        flags.push_back(h.flag);
+    std::sort(flags.begin(), flags.end());
+    std::vector<int> dense(static_cast<std::size_t>(FlagCount()));
+    std::iota(dense.begin(), dense.end(), 0);
+    EXPECT_EQ(flags, dense);
     const auto ticks = SummaryChoice::InitialTicks();
+    // The boxes of kinds added since: their flags follow the page maker's named ones,
+    // and the chooser maps and ticks them as the catalogue says.
+    for (const BoxHolder& h : holders) {
+        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.box == h.box; }))
+            continue;
+        SCOPED_TRACE(h.name.toStdString());
+        EXPECT_GT(h.flag, int(SI));
+        EXPECT_EQ(BoxOfFlag(h.flag), h.box);
+        ASSERT_GE(h.box, 0);
+        EXPECT_EQ(ticks.at(std::size_t(h.box)), h.ticked ? 1 : 0);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.holder);
         const BoxHolder* h = holderOfBox(holders, c.box);

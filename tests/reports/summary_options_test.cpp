@@ -24,7 +24,9 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
 #include <optional>
+#include <vector>
 
 using namespace summary;
 
@@ -58,6 +60,24 @@ protected:
             s += QString::number(c.value(i));
         return s;
     }
+    // The first ticks of the boxes after the nineteen written out here (a kind added
+    // since has its boxes after them), as values and as stored.
+    static QString addedTicks()
+    {
+        QString s;
+        const std::vector<int> ticks = SummaryChoice::InitialTicks();
+        for (std::size_t i = kWrittenBoxes; i < ticks.size(); ++i)
+            s += QString::number(ticks[i]);
+        return s;
+    }
+    static QString addedStored()
+    {
+        QString s;
+        for (QChar tick : addedTicks())
+            s += tick + QLatin1Char(',');
+        return s;
+    }
+    static constexpr std::size_t kWrittenBoxes = 19;
     QuietProgress progress;
 };
 
@@ -65,7 +85,7 @@ TEST_F(SummaryOptionsTest, FirstUseTicksAllButTheSlowSectionsAndShortInterest)
 {
     SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
-    EXPECT_EQ(values(c), QStringLiteral("1111111110111100100"));
+    EXPECT_EQ(values(c), QStringLiteral("1111111110111100100") + addedTicks());
     EXPECT_EQ(SummaryChoice::Caption(1), QStringLiteral("Analyst's Recommandation "));
     EXPECT_EQ(SummaryChoice::Caption(10), QStringLiteral("Upgrades History  "));
     EXPECT_EQ(SummaryChoice::Caption(17), QStringLiteral("Quarterly Reports *"));
@@ -77,21 +97,25 @@ TEST_F(SummaryOptionsTest, StoredValuesAreReadOneCharacterBetweenCommas)
     struct Case
     {
         const char* stored;
-        const char* expected;
+        const char* expected;  // the boxes written out; those of kinds added since keep their ticks
     };
     const Case cases[] = {
         {",1,0,1,", "1011111110111100100"},    // partly stored: the rest keep their ticks
         {",0,x,2,1,", "0121111110111100100"},  // a non-digit is skipped
-        {",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,", "0000000000000000000"},  // beyond the last box: skipped
-        {"1,", "1111111110111100100"},                                           // no pair of commas
-        {",10,0,", "1011111110111100100"},                                       // one character per value
+        {"1,", "1111111110111100100"},         // no pair of commas
+        {",10,0,", "1011111110111100100"},     // one character per value
     };
     for (const Case& c : cases) {
         test::save("SummaryOpt", QLatin1String(c.stored));
         SummaryChoice choice{test::programKinds().summary()};
         choice.LoadOptions();
-        EXPECT_EQ(values(choice), QLatin1String(c.expected)) << c.stored;
+        EXPECT_EQ(values(choice), QLatin1String(c.expected) + addedTicks()) << c.stored;
     }
+    // Every box cleared, and two values beyond the last box: skipped.
+    test::save("SummaryOpt", QStringLiteral(",0").repeated(SummaryChoice::boxCount()) + QStringLiteral(",1,1,"));
+    SummaryChoice choice{test::programKinds().summary()};
+    choice.LoadOptions();
+    EXPECT_EQ(values(choice), QStringLiteral("0").repeated(SummaryChoice::boxCount()));
 }
 
 TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
@@ -100,8 +124,8 @@ TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
     c.setValue(3, 2);
     c.setValue(18, 1);
     c.SaveOptions();
-    EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,2,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,"));
-    EXPECT_EQ(test::setting("SummaryOpt").size(), 39);
+    EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,2,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,") + addedStored());
+    EXPECT_EQ(test::setting("SummaryOpt").size(), 1 + 2 * SummaryChoice::boxCount());
     SummaryChoice again{test::programKinds().summary()};
     again.LoadOptions();
     EXPECT_EQ(values(again), values(c));
@@ -156,9 +180,14 @@ TEST_F(SummaryOptionsTest, GenerateStoresTheChoiceWritesAndOpensThePage)
     SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
     c.setValue(18, 1);
+    // The boxes of kinds added since stay out: Short Interest is the page's last section.
+    for (int i = int(kWrittenBoxes); i < SummaryChoice::boxCount(); ++i)
+        c.setValue(i, 0);
     EXPECT_TRUE(c.cndGenerate_Click(progress));
     offlineScope.reset();
-    EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,1,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,"));
+    EXPECT_EQ(test::setting("SummaryOpt"),
+              QStringLiteral(",1,1,1,1,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,") +
+                  QStringLiteral("0,").repeated(SummaryChoice::boxCount() - int(kWrittenBoxes)));
     ASSERT_EQ(test::shell().opened.size(), 1);
     const QString page = fromCp1252(ReadBytes(test::shell().opened.first()));
     EXPECT_TRUE(page.contains(QStringLiteral("Short Interest")));

@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 
 using namespace summary;
 
@@ -179,7 +181,7 @@ TEST_F(SummaryPageTest, LatestPricesAloneGivesHeadDatePricesAndFooter)
 TEST_F(SummaryPageTest, ProfileTextIsEscapedThenBrokenIntoLines)
 {
     cached(QStringLiteral("_P.Sh"),
-           QStringLiteral("<html>chr <b>Makes tools & dies.</b> Sells <i>them</i>. Ends<hr>tail</html>"));
+           QStringLiteral("<html>chr <hr><b>Makes tools & dies.</b> Sells <i>them</i>. Ends<hr>tail</html>"));
     const QString profile = summery.S_Profile();
     EXPECT_EQ(profile, QStringLiteral("Makes tools &amp; dies.<BR>Sells them.<BR>Ends"));
     EXPECT_EQ(progress.last, QStringLiteral("Processing stock profile report, please wait.."));
@@ -188,6 +190,37 @@ TEST_F(SummaryPageTest, ProfileTextIsEscapedThenBrokenIntoLines)
     EXPECT_EQ(summery.S_Profile(), QString());
     QFile::remove(AppPath() + QStringLiteral("/Cache/DataSheet/IBM_P.Sh"));
     EXPECT_EQ(summery.S_Profile(), QStringLiteral("No Data Available."));
+}
+
+// The profile is the text between the page's first rule and the next, whatever the
+// letter case of the rules; an "hr" in a word or in a link's "href" before them is no rule.
+TEST_F(SummaryPageTest, TheProfileRunsFromThePagesFirstRuleToTheNext)
+{
+    const QString site = fromCp1252(test::fixture("reports/summary/profile.Sh"));
+    QString capitals = site;
+    capitals.replace(QStringLiteral("<hr"), QStringLiteral("<HR"))
+        .replace(QStringLiteral("href"), QStringLiteral("HREF"));
+    // The line ends around the text stay (only blanks are trimmed); a browser shows them as blanks.
+    const QString shown =
+        QStringLiteral("\nIntl Machines makes tools &amp; dies.<BR>It sells them in 170 countries.\n");
+    struct Case
+    {
+        const char* name;
+        QString page;
+        QString profile;
+    };
+    const Case cases[] = {
+        {"a rule after a link", site, shown},
+        {"the same page in capitals", capitals, shown},
+        {"an hr inside a word first", QStringLiteral("<html>chr <hr>Makes tools. Sells them.<hr>tail</html>"),
+         QStringLiteral("Makes tools.<BR>Sells them.")},
+        {"rules in mixed case", QStringLiteral("<html><Hr noshade>Text<hR></html>"), QStringLiteral("Text")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cached(QStringLiteral("_P.Sh"), c.page);
+        EXPECT_EQ(summery.S_Profile(), c.profile);
+    }
 }
 
 TEST_F(SummaryPageTest, ChartCellFollowsTheConnectionCount)
@@ -269,9 +302,18 @@ TEST_F(SummaryPageTest, AllSectionsWithoutCachedPagesAreWrittenAndOpened)
     EXPECT_TRUE(page.contains(box("Split History", QString())));
     EXPECT_TRUE(page.contains(box("Momentum Rating", kSmallNoData)));
     EXPECT_TRUE(page.contains(box("Short Interest", kSmallNoData)));
-    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n") +
-                              box("Short Interest", kSmallNoData) + QStringLiteral("\r\n<P><CENTER><HR>")));
-    EXPECT_EQ(progress.last, QStringLiteral("Processing Short Interest report, please wait.."));
+    // Short Interest's box, then those of the sections of kinds added since (each with
+    // its text for a page that is not there), then the page's end.
+    const std::span<const Section> sections = test::programKinds().summary().sections();
+    const auto si = std::find_if(sections.begin(), sections.end(), [](const Section& s) { return s.view == "SI"; });
+    ASSERT_NE(si, sections.end());
+    QString tail = box("Short Interest", kSmallNoData);
+    for (auto s = si + 1; s != sections.end(); ++s)
+        tail += QStringLiteral("\r\n") + Summery::Table1(s->headline, MissingText(s->missingPage));
+    EXPECT_TRUE(page.contains(QStringLiteral("\r\n") + box("Puts", kNoData) + QStringLiteral("\r\n") + tail +
+                              QStringLiteral("\r\n<P><CENTER><HR>")));
+    EXPECT_EQ(si->progress, QStringLiteral("Processing Short Interest report, please wait.."));
+    EXPECT_EQ(progress.last, sections.back().progress);
 }
 
 TEST_F(SummaryPageTest, OnlyTheValueOneBuildsASection)

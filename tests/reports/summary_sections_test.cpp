@@ -19,8 +19,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace summary;
 
@@ -42,6 +46,8 @@ QString numbers(int n)
         list << QStringLiteral("v%1").arg(i);
     return list.join(QStringLiteral("<br>"));
 }
+
+using SectionFn = QString (*)(const QString&, Progress&);
 
 class SummarySectionsTest : public IsolatedStore
 {
@@ -129,11 +135,13 @@ TEST_F(SummarySectionsTest, ConsensusTrendDealsNumbersIntoFiveRowsAndDropsTheRes
     const QString head = QStringLiteral(
         "<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times New Roman\">");
     const QString headClose = QStringLiteral("</Font><HR></th>\r\n");
+    // The page's empty corner cell heads no column: "Current Qtr" stands over the first
+    // column of numbers, and the fourth heading is the page's fourth ("Y4").
     const QString expectedHeader =
         QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n") + head +
-        headClose + head + QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose + head +
-        QStringLiteral("Next Year<br>&nbsp;") + headClose + head + QStringLiteral("P&amp;L<br>&nbsp;") + headClose +
-        QStringLiteral("</tr>\r\n");
+        QStringLiteral("Current Qtr <br>(Dec 2026)") + headClose + head + QStringLiteral("Next Year<br>&nbsp;") +
+        headClose + head + QStringLiteral("P&amp;L<br>&nbsp;") + headClose + head + QStringLiteral("Y4<br>&nbsp;") +
+        headClose + QStringLiteral("</tr>\r\n");
     ASSERT_TRUE(out.startsWith(expectedHeader)) << qPrintable(out);
     const auto label = [](const QString& t) {
         return QStringLiteral("<td align=\"Left\"><B><FONT Size = -1 Face=\"Times New Roman\">") + t +
@@ -184,10 +192,12 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
         QStringLiteral("<td align=\"left\"><b><FONT Size = -1 Face=\"Times New Roman\">Row 1</font></b></td>\r\n") +
         hv(1) + hv(5) + hv(9) + hv(13) + hv(17) + QStringLiteral("</tr><tr>")));
     EXPECT_FALSE(history.contains(QStringLiteral(">v21<")));
-    // The empty first heading counts: six headings end with Q5.
-    EXPECT_TRUE(history.contains(QStringLiteral(">Q5<br>&nbsp;</Font><HR></th>\r\n</tr>")));
+    // The empty corner heads no column: six headings, Q1 to Q6.
+    EXPECT_TRUE(history.contains(QStringLiteral("&nbsp;</th>\r\n<th align=\"center\" width=\"12%\" nowrap><FONT Size = "
+                                                "-1 Face=\"Times New Roman\">Q1<br>&nbsp;</Font><HR></th>")));
+    EXPECT_TRUE(history.contains(QStringLiteral(">Q6<br>&nbsp;</Font><HR></th>\r\n</tr>")));
     EXPECT_TRUE(history.contains(QStringLiteral(">Q2 <br>(x)</Font><HR></th>")));
-    EXPECT_FALSE(history.contains(QStringLiteral(">Q6")));
+    EXPECT_FALSE(history.contains(QStringLiteral(">Q7")));
 
     const QString growth = S_EG(page("Earnings Growth", 3, 20), progress);
     const auto gv = [](int k) {
@@ -196,8 +206,133 @@ TEST_F(SummarySectionsTest, HistoryAndGrowthTakeTheirLabelsFromTheValueRow)
     EXPECT_TRUE(growth.contains(QStringLiteral("Row 3</font></b></td>\r\n") + gv(3) + gv(6) + gv(9) + gv(12) + gv(15) +
                                 gv(18) + QStringLiteral("</tr><tr></tr>\r\n")));
     EXPECT_FALSE(growth.contains(QStringLiteral(">v19<")));
-    EXPECT_TRUE(growth.contains(QStringLiteral(">Q6<br>&nbsp;</Font><HR></th>\r\n</tr>")));
-    EXPECT_FALSE(growth.contains(QStringLiteral(">Q7")));
+    EXPECT_TRUE(growth.contains(QStringLiteral(">Q7<br>&nbsp;</Font><HR></th>\r\n</tr>")));
+    EXPECT_FALSE(growth.contains(QStringLiteral(">Q8")));
+}
+
+// A grid box as it reads: a row of texts per table row (the headings first), the
+// tags gone, "&nbsp;" a blank and "&amp;" an "&", blanks evened out; the empty
+// cells and rows that end a row or the box show nothing and are left out.
+QList<QStringList> boxGrid(const QString& box)
+{
+    static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QList<QStringList> grid;
+    for (const QString& row : box.split(QStringLiteral("<tr>"), Qt::SkipEmptyParts, Qt::CaseInsensitive)) {
+        QStringList texts;
+        for (const QRegularExpressionMatch& m : cell.globalMatch(row)) {
+            QString text = m.captured(1);
+            text.remove(tag);
+            text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            texts << text.simplified();
+        }
+        while (!texts.isEmpty() && texts.last().isEmpty())
+            texts.removeLast();
+        grid << texts;
+    }
+    while (!grid.isEmpty() && grid.last().isEmpty())
+        grid.removeLast();
+    return grid;
+}
+
+// The four estimate boxes of an earnings page as the sample site writes it, whose
+// header rows open with an empty corner cell over the row labels: each heading
+// stands over its own column of numbers, as in the grid views of the page; without
+// the corner cell the boxes read the same.
+TEST_F(SummarySectionsTest, EachEstimateHeadingStandsOverItsOwnNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        SectionFn section;
+        QList<QStringList> grid;
+    };
+    const QStringList quarters = {"", "Current Qtr (Dec 26)", "Next Qtr (Mar 27)", "Current Year (Dec 26)",
+                                  "Next Year (Dec 27)"};
+    const Case cases[] = {
+        {"estimates",
+         S_EE,
+         {quarters,
+          {"Avg Estimate", "1.61", "1.71", "6.52", "7.30"},
+          {"No. of Analysts", "12", "10", "14", "13"},
+          {"Low Estimate", "1.48", "1.55", "6.10", "6.80"},
+          {"High Estimate", "1.75", "1.84", "6.95", "7.82"},
+          {"Year Ago EPS", "1.50", "1.58", "6.01", "6.52"},
+          {"Growth & Change", "7.3%", "8.2%", "8.5%", "12.0%"}}},
+        {"consensus trend",
+         S_EC,
+         {quarters,
+          {"Current", "1.61", "1.71", "6.52", "7.30"},
+          {"7 Days Ago", "1.61", "1.71", "6.52", "7.30"},
+          {"30 Days Ago", "1.59", "1.69", "6.45", "7.23"},
+          {"60 Days Ago", "1.58", "1.68", "6.39", "7.15"},
+          {"90 Days Ago", "1.56", "1.66", "6.32", "7.08"}}},
+        {"history",
+         S_EH,
+         {{"", "Dec 25", "Mar 26", "Jun 26", "Sep 26"},
+          {"EPS Est", "1.52", "1.44", "1.55", "1.49"},
+          {"EPS Actual", "1.58", "1.41", "1.63", "1.49"},
+          {"Difference", "+0.06", "-0.03", "+0.08", "+0.00"},
+          {"Surprise %", "+3.9%", "-2.1%", "+5.2%", "+0.0%"}}},
+        // The page's "This" reads "this": its tags are made lower case by plain replacement.
+        {"growth",
+         S_EG,
+         {{"", "IBM", "Industry", "Sector", "S&P 500"},
+          {"Last 5 Years", "8.2%", "9.5%", "10.4%", "7.0%"},
+          {"this Year", "9.1%", "8.1%", "7.7%", "6.2%"},
+          {"Next Year", "10.6%", "11.2%", "12.0%", "9.8%"}}},
+    };
+    const QString page = fromCp1252(test::fixture("reports/summary/earnings.Sh"));
+    ASSERT_EQ(page.count(QStringLiteral("<th></th>")), 3);
+    QString noCorner = page;
+    noCorner.remove(QStringLiteral("<th></th>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString box = c.section(page, progress);
+        EXPECT_EQ(boxGrid(box), c.grid) << qPrintable(box);
+        EXPECT_EQ(boxGrid(c.section(noCorner, progress)), c.grid);
+    }
+}
+
+// Heading cells that show nothing ("" or "&nbsp;") before a heading with a text head
+// no column and are left out; those after the last heading stay, as many as the row
+// has room for.
+TEST_F(SummarySectionsTest, BlankHeadingCellsBeforeAHeadingHeadNoColumn)
+{
+    const auto heading = [](const char* text) {
+        return QStringLiteral("<th align=\"center\" width=\"15%\" height=\"50\" nowrap><FONT Size = -1 Face=\"Times "
+                              "New Roman\">") +
+               QLatin1String(text) + QStringLiteral("</Font><HR></th>\r\n");
+    };
+    struct Case
+    {
+        const char* headings;  // the page's header cells
+        QString written;       // the headings the box writes after its own corner
+    };
+    const Case cases[] = {
+        {"<TH>Q1</TH><TH></TH><TH>Q2</TH>", heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;")},
+        {"<TH>Q1</TH><TH>Q2</TH><TH></TH><TH></TH><TH></TH>",
+         heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("") + heading("")},
+        {"<TH></TH><TH></TH>", heading("") + heading("")},
+        {"<TH>&nbsp;</TH><TH>Q1</TH>", heading("Q1<br>&nbsp;")},
+        {"<TH>Q1</TH><TH>&nbsp;</TH>", heading("Q1<br>&nbsp;") + heading("&nbsp;<br>&nbsp;")},
+        {"<TH>&nbsp;</TH><TH>Q1</TH><TH>Q2</TH><TH>Q3</TH><TH>Q4</TH><TH>Q5</TH>",
+         heading("Q1<br>&nbsp;") + heading("Q2<br>&nbsp;") + heading("Q3<br>&nbsp;") + heading("Q4<br>&nbsp;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headings);
+        const QString page = QStringLiteral("<html>Earnings Estimates &amp; more<TR>") + QLatin1String(c.headings) +
+                             QStringLiteral("</TR><table>Consensus EPS Trend<table><tr><td>Now</td></tr></table>"
+                                            "<td>x</td><td>1<br>2</td></tr></html>");
+        const QString out = S_EC(page, progress);
+        EXPECT_TRUE(out.startsWith(
+            QStringLiteral("<TR><th align=\"center\" width=\"40%\" height=\"50\" nowrap>&nbsp;</th>\r\n") + c.written +
+            QStringLiteral("</tr>\r\n")))
+            << qPrintable(out);
+    }
 }
 
 TEST_F(SummarySectionsTest, AGridPastSixteenBitPositionsIsBuiltWhole)
@@ -433,16 +568,23 @@ TEST_F(SummarySectionsTest, MissingPagesAndMarkersGiveTheSectionsNoDataTexts)
         {"S_Puts", kNoData, ""},
         {"S_SI", kSmallNoData, kSmallNoData},
     };
-    ASSERT_EQ(test::programKinds().summary().sections().size(), std::size(cases));
-    for (const Case& c : cases) {
-        const Section* s = test::programKinds().summary().find(c.name);
-        ASSERT_NE(s, nullptr) << c.name;
-        EXPECT_EQ(SectionBox(*s, QStringLiteral("NONE"), progress), c.missingPage) << c.name;
-        EXPECT_EQ(progress.last, s->progress) << c.name;
-        EXPECT_EQ(BuildSection(*s, QStringLiteral("<html><body>nothing here</body></html>"), progress), c.missingMarker)
-            << c.name;
-        EXPECT_EQ(BuildSection(*s, QString(), progress), c.missingMarker) << c.name;
+    // Every section: those above with the texts written out, a section of a kind added
+    // since with the texts its parts name.
+    for (const Section& s : test::programKinds().summary().sections()) {
+        const std::string name = s.name.toStdString();
+        const auto written =
+            std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) { return s.name == c.name; });
+        const QString missingPage = written != std::end(cases) ? written->missingPage : MissingText(s.missingPage);
+        const QString missingMarker =
+            written != std::end(cases) ? written->missingMarker : MissingText(s.missingMarker);
+        EXPECT_EQ(SectionBox(s, QStringLiteral("NONE"), progress), missingPage) << name;
+        EXPECT_EQ(progress.last, s.progress) << name;
+        EXPECT_EQ(BuildSection(s, QStringLiteral("<html><body>nothing here</body></html>"), progress), missingMarker)
+            << name;
+        EXPECT_EQ(BuildSection(s, QString(), progress), missingMarker) << name;
     }
+    for (const Case& c : cases)
+        EXPECT_NE(test::programKinds().summary().find(c.name), nullptr) << c.name;
     // A split page with its marker but no row end after it.
     EXPECT_EQ(S_Split(QStringLiteral("begin splits <table> /table"), progress), kSmallNoData);
 }
@@ -452,11 +594,15 @@ TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
     QStringList headlines;
     for (const Section& s : test::programKinds().summary().sections())
         headlines << s.headline;
-    EXPECT_EQ(headlines.join(QLatin1Char('|')),
+    // The program's sixteen, then the sections of kinds added since, each at its place.
+    EXPECT_EQ(headlines.mid(0, 16).join(QLatin1Char('|')),
               QStringLiteral("Annual Balance Sheet|Annual Income Statement|Earning Growth|Earning History|"
                              "Earning Estimates|Consensus EPS Trade|Split History|Upgrades History|"
                              "Downgrades History|Momentum Rating|Broker Reports|Insider Trader|Quarterly Reports|"
                              "Calls|Puts|Short Interest"));
+    int place = 0;
+    for (const Section& s : test::programKinds().summary().sections())
+        EXPECT_EQ(pages::FindView(s.view)->summaryOrder, place++) << s.name.toStdString();
 }
 
 }  // namespace
@@ -529,15 +675,13 @@ QString withTableTags(const QByteArray& bytes, const char* open, const char* clo
     return page;
 }
 
-using SectionFn = QString (*)(const QString&, Progress&);
-
 struct CaseCase
 {
     const char* name;
     SectionFn section;
     const char* fixture;
     const char* cell;    // a text of the page's table the box shows
-    const char* golden;  // the box of the lower-case page, as it has always been
+    const char* golden;  // the box of the lower-case page
 };
 
 // The statements and estimates on pages of both spellings: the sample site's pages
@@ -585,4 +729,108 @@ TEST_F(SummarySectionsTest, ALowerCaseTableWinsOverAnEarlierOneInCapitals)
     EXPECT_FALSE(out.contains(QStringLiteral("Layout")));
     // Nor does a table in capitals turn a page without the anchor into a box.
     EXPECT_EQ(S_ABS(QStringLiteral("Balance<TABLE>") + cells({"Cash"}) + QStringLiteral("</TABLE>"), progress), "");
+}
+
+namespace {
+
+// The page with the inside of every tag in capitals (upper) or small letters: the
+// name, the attributes and their unquoted values, as pages written in capitals have
+// them ("<TD COLSPAN=5>", "<A HREF=\"doe.html\">"). Quoted values, comments and the
+// text between the tags stay as they are.
+QString tagsInCase(const QString& page, bool upper)
+{
+    QString out = page;
+    bool inTag = false;
+    QChar quote;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (!inTag) {
+            inTag = c == u'<' && !QStringView(out).sliced(i).startsWith(u"<!");
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            inTag = false;
+        } else {
+            out[i] = upper ? c.toUpper() : c.toLower();
+        }
+    }
+    return out;
+}
+
+struct AnyCaseCase
+{
+    const char* name;
+    SectionFn section;
+    const char* fixture;
+    const char* cell;                  // a text of the page's table the box shows
+    std::vector<const char*> markers;  // the words the section looks for on the page
+};
+
+// Every data-sheet section with a page of its own. The filings page has no links: the
+// filings take an address only from a link written as their site writes it, "<A HREF=".
+const AnyCaseCase kAnyCaseCases[] = {
+    {"S_ABS", S_ABS, "reports/abs.Sh", "Cash", {"Annual Balance Sheet"}},
+    {"S_AIS", S_AIS, "sheets/statements/income_statement.htm", "size=-1>in millions<", {"Annual Income Statement"}},
+    {"S_EG", S_EG, "reports/summary/earnings.Sh", "10.4%", {"Earnings Growth"}},
+    {"S_EH", S_EH, "reports/summary/earnings.Sh", "Surprise %", {"Earnings History"}},
+    {"S_EE", S_EE, "reports/summary/earnings.Sh", "Year Ago EPS", {"Earnings Estimates"}},
+    {"S_EC", S_EC, "reports/summary/earnings.Sh", "90 Days Ago", {"Earnings Estimates", "Consensus EPS Trend"}},
+    {"S_Split", S_Split, "reports/summary/sp.Sh", "05/15/99", {"begin splits"}},
+    {"S_UPH", S_UPH, "reports/summary/uph.Sh", "Buy &amp; hold", {"begin splits"}},
+    {"S_DNH", S_DNH, "reports/summary/uph.Sh", "Upgrade", {"begin splits"}},
+    {"S_MR", S_MR, "reports/summary/mr.Sh", "Momentum Rating: </b>A", {"Sells"}},
+    {"S_BRP", S_BRP, "reports/summary/brp.Sh", "Initiates coverage", {"begin reports"}},
+    {"S_IT", S_IT, "reports/it.Sh", "insider/roe.html\"><small>Roe &amp; Co", {"Insider Trades"}},
+    {"S_QR", S_QR, "reports/summary/filings.Sh", "Current report of a material event", {"Sort By"}},
+    {"S_Calls", S_Calls, "reports/summary/op.Sh", "ABC CJ", {"Puts", "Int"}},
+    {"S_Puts", S_Puts, "reports/summary/op.Sh", "ABC PK", {"Puts", "Int"}},
+    {"S_SI", S_SI, "reports/SI.Sh", "Nov 15, 2026", {"Cover"}},
+};
+
+}  // namespace
+
+// Each section reads a page written in capitals ("<TABLE>", "<TD>", "<BR>", "<A HREF=")
+// as its lower-case form, and finds the words it looks for in capitals too ("INSIDER
+// TRADES") where the page has them no other way.
+TEST_F(SummarySectionsTest, EverySectionReadsAPageInCapitalsAsItsLowerCaseForm)
+{
+    ASSERT_EQ(std::size(kAnyCaseCases), test::programKinds().summary().sections().size());
+    for (const AnyCaseCase& c : kAnyCaseCases) {
+        SCOPED_TRACE(c.name);
+        const QString page = fromCp1252(test::fixture(QLatin1String(c.fixture)));
+        ASSERT_FALSE(page.isEmpty());
+        const QString lower = c.section(tagsInCase(page, false), progress);
+        EXPECT_TRUE(lower.contains(QLatin1String(c.cell))) << qPrintable(lower);
+        const QString capitals = tagsInCase(page, true);
+        EXPECT_EQ(c.section(capitals, progress), lower);
+        QString shouted = capitals;
+        for (const char* word : c.markers)
+            shouted.replace(QLatin1String(word), QString::fromLatin1(word).toUpper());
+        ASSERT_NE(shouted, capitals);
+        EXPECT_EQ(c.section(shouted, progress), lower);
+    }
+}
+
+// A filings page in capitals keeps its links, as the site writes them.
+TEST_F(SummarySectionsTest, FilingsInCapitalsKeepTheirLinks)
+{
+    const QString out = S_QR(tagsInCase(fromCp1252(test::fixture("reports/qr.Sh")), true), progress);
+    EXPECT_TRUE(out.contains(QStringLiteral("<A HREF=\"/f/x.htm\">Full</a>"))) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral(">Quarterly report<")));
+}
+
+// The words a section looks for are taken as the page spells them first: a page that
+// names its section in capitals as well as in its own spelling is read from the latter.
+TEST_F(SummarySectionsTest, AWordAsSpeltWinsOverTheSameWordInCapitals)
+{
+    const QString page = QStringLiteral("<HTML>INSIDER TRADES<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE>") +
+                         cells({"early", "", "x"}) +
+                         QStringLiteral("</TABLE>Insider Trades<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE>") +
+                         cells({"late", "", "y"}) + QStringLiteral("</TABLE></HTML>");
+    const QString out = S_IT(page, progress);
+    EXPECT_TRUE(out.contains(QStringLiteral(">late<"))) << qPrintable(out);
+    EXPECT_FALSE(out.contains(QStringLiteral("early")));
 }

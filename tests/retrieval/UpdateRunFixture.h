@@ -73,7 +73,7 @@ class ScriptedQuotes final : public QuoteParsing
 public:
     QuoteParsing* program = nullptr;
     std::function<void()> loadQuotesCsv;
-    std::function<QString(int row)> parseQuote;
+    std::function<ParsedQuote(int row)> parseQuote;
 
     void LoadQuotesCsv() override
     {
@@ -82,11 +82,11 @@ public:
         else if (loadQuotesCsv)
             loadQuotesCsv();
     }
-    QString ParseQuote(int row) override
+    ParsedQuote ParseQuote(int row) override
     {
         if (program)
             return program->ParseQuote(row);
-        return parseQuote ? parseQuote(row) : QString();
+        return parseQuote ? parseQuote(row) : ParsedQuote();
     }
     void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile) override
     {

@@ -3,6 +3,7 @@
 #include "RetrievalFixture.h"
 
 #include "core/Settings.h"
+#include "core/UpdateChoices.h"
 #include "core/mdlRegistry.h"
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <iterator>
 
 namespace {
 
@@ -158,11 +161,13 @@ TEST_F(RetrievalTest, EveryUpdateItemFetchesItsAddressIntoItsFile)
         EXPECT_EQ(port.title, port.state.OrigCaption + QLatin1String(r.title));
         ++covered;
     }
+    // No box up to the table's last is left out (a kind added since has boxes after it).
     int withDownloader = 0;
-    for (int item = 0; item <= 98; ++item)
+    for (int item = 0; item <= std::end(rows)[-1].item; ++item)
         withDownloader += Downloaders::HasDownloader(item) ? 1 : 0;
     EXPECT_EQ(covered, withDownloader);
-    for (int item : {-1, 1, 44, 45, 46, 47, 48, 49, 59, 99})
+    // The boxes that fetch nothing, and the first number past the last box.
+    for (int item : {-1, 1, 44, 45, 46, 47, 48, 49, 59, UpdateChoices::count()})
         EXPECT_FALSE(downloaders->RunUpdateItem(item)) << item;
 }
 
@@ -233,7 +238,7 @@ TEST_F(RetrievalTest, WithTheStopFlagSetOnlyTheAdviserFetches)
     transports->Winsock1.Connect(test::LoopbackHttpServer::host(), server->port());
     downloaders->UpdateSplitsCalendar(0);
     EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);  // closed even when stopped
-    for (int item = 0; item <= 98; ++item)
+    for (int item = 0; item < UpdateChoices::count(); ++item)
         downloaders->RunUpdateItem(item);
     EXPECT_EQ(server->requestPaths().size(), 1);
     EXPECT_EQ(requestTarget(0), QStringLiteral("/orvane/tip.txt"));

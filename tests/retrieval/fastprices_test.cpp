@@ -342,6 +342,85 @@ TEST_F(FastPricesTest, PricesFetchedForAStockThatLeftItsRowAreNotStored)
     EXPECT_FALSE(QFile::exists(cachePath("quotes_csv.txt")));
 }
 
+// A quote page answering "N/A" (a halted or unknown symbol): the full update keeps
+// that stock's figures, and the status names the symbols without a quote.
+TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
+{
+    useProgramServices();
+    struct Case
+    {
+        const char* name;
+        QStringList set;
+        QStringList halted;
+        bool oneStock;
+        QString status;  // "": none said
+    };
+    const Case cases[] = {
+        {"one of three", {"IBM", "HLTX", "MSFT"}, {"HLTX"}, false, "No quote for HLTX: its figures from before stay"},
+        {"two",
+         {"HLTX", "IBM", "XYZ"},
+         {"HLTX", "XYZ"},
+         false,
+         "No quote for HLTX, XYZ: their figures from before stay"},
+        {"every stock quoted", {"IBM", "MSFT"}, {}, false, ""},
+        {"this stock only", {"IBM", "HLTX"}, {"HLTX"}, true, "No quote for HLTX: its figures from before stay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        setStocks(c.set);
+        for (int row = 0; row < c.set.size(); ++row) {
+            StockRec& rec = Stocks()[std::size_t(row)];
+            rec.CompanyName = c.set[row] + QStringLiteral(" Corp");
+            rec.LastPrice = QStringLiteral("27.90");
+            rec.Change = QStringLiteral("-0.45");
+            rec.PctChange = QStringLiteral("-1.59%");
+            rec.TargetLow = 30;
+            const bool halted = c.halted.contains(c.set[row]);
+            server->setReply(QStringLiteral("/q?s=%1&d=t").arg(c.set[row].toLower()),
+                             fixture(halted ? "sheets/quote_page_na.htm" : "sheets/quote_page.htm"));
+        }
+        const auto before = Stocks();
+        port.statusTexts.clear();
+        port.state.OneStockOnly = c.oneStock;
+        CurrentSymbol() = c.set.last();
+
+        priceRun();
+
+        for (int row = 0; row < c.set.size(); ++row) {
+            SCOPED_TRACE(c.set[row].toStdString());
+            const StockRec& rec = Stocks()[std::size_t(row)];
+            if (c.halted.contains(c.set[row])) {
+                EXPECT_EQ(rec, before[std::size_t(row)]);
+            } else if (!c.oneStock || row == c.set.size() - 1) {
+                EXPECT_EQ(rec.LastPrice, "84.50");
+            }
+        }
+        EXPECT_EQ(port.statusTexts.value(port.statusTexts.size() - 1), c.status);
+    }
+}
+
+TEST(NoQuoteTextTest, NamesTenSymbolsAtMost)
+{
+    QStringList many;
+    for (int k = 0; k < 12; ++k)
+        many << QStringLiteral("S%1").arg(k);
+    EXPECT_EQ(NoQuoteText(many),
+              "No quote for S0, S1, S2, S3, S4, S5, S6, S7, S8, S9 and 2 more: their figures from before stay");
+}
+
+// Fast Update's "% Change" of a price or a change written as a fraction.
+TEST_F(FastPricesTest, FastUpdateWorksOutThePercentageOfFractions)
+{
+    useProgramServices();
+    setStocks({"IBM", "MSFT", "AOL"});
+    server->setReply(QStringLiteral("/d/quotes.csv"), fixture("sheets/quotes_csv_fractions.txt"), 200, "text/plain");
+    run->UpdateFastPrices();
+    EXPECT_EQ(Stocks()[0].PctChange, "+1.85%");
+    EXPECT_EQ(Stocks()[1].PctChange, "+2.44%");
+    EXPECT_EQ(Stocks()[2].PctChange, "-0.90%");
+}
+
 TEST(ClearStockNameTest, ResetsTheQuoteAndRatingButKeepsSymbolAlertsAndTheLastFourTexts)
 {
     ResetProgramState();

@@ -215,9 +215,62 @@ TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
             ASSERT_EQ(test::dialogs().shown.size(), 1);
             EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error The transfer was stopped: it averaged ")))
                 << prompts()[0].toStdString();
-            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 100 are needed).")));
+            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 100 are needed). (") + hostPort() + u')'))
+                << prompts()[0].toStdString();
         }
     }
+}
+
+TEST_F(ReplyRulesTest, ATrickleOfAByteEveryFewSecondsIsSaidAsUnderOneByteASecondWithItsHost)
+{
+    // A byte every 2.5 seconds against a rule of 1 byte a second over two seconds: a
+    // window never holds two bytes, whatever the timers' slack.
+    const QByteArray reply = Server::httpReply(page(100));
+    transports->setWaitLimitMs(10000);
+    transports->Inet1.setRequestTimeout(10);
+    transports->setLowSpeedLimit({1, 2000});
+    setStocks({QStringLiteral("IBM")});
+    for (const bool socket : {true, false}) {
+        SCOPED_TRACE(socket ? "socket" : "fetch control");
+        test::dialogs().reset();
+        server->setSlow(socket ? kSocketPage : kFetchPage, reply, 1, 2500);
+        QElapsedTimer clock;
+        clock.start();
+        if (socket)
+            downloaders->UpdateOptions();
+        else
+            downloaders->UpdateIT();
+        EXPECT_LT(clock.elapsed(), 9000);
+        EXPECT_EQ(prompts(), QStringList{QStringLiteral("Error The transfer was stopped: it averaged under 1 byte a "
+                                                        "second over the last 2 seconds (at least 1 are needed). (") +
+                                         hostPort() + u')'});
+        server->clearRoutes();
+    }
+}
+
+TEST_F(ReplyRulesTest, ASecurePageRedirectingToHttpKeepsTheOldPageAndIsToldAndLogged)
+{
+    TW_NEED_CERTIFICATES();
+    const test::TestCertificates& certs = test::testCertificates();
+    UrlFetch::AddTrustedAuthorities({certs.authority});
+    Server tls(certs.good);
+    const QString plain = origin() + kFetchPage;
+    tls.setRawReply(kFetchPage, Server::redirectReply(plain.toLatin1()));
+    server->setReply(kFetchPage, page(5000));
+    writeCache(QStringLiteral("IBM_it.Sh"), page(3000));
+    clearLog();
+    transports->Inet1.setAccessType(UrlFetch::icDirect);
+
+    transports->DownloadFile(cachePath(QStringLiteral("IBM_it.Sh")), tls.url(kFetchPage), QStringLiteral("T"));
+
+    EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), page(3000));
+    EXPECT_TRUE(server->requests().isEmpty());
+    const QString why =
+        "The secure page " + tls.url(kFetchPage) + " redirected to " + plain + ", which is not secure: not followed";
+    EXPECT_EQ(prompts(), QStringList{"Error " + why + " - the pages from before stay"});
+    EXPECT_TRUE(log().contains("Description:   Not kept: " + tls.url(kFetchPage) + ": " + why)) << log().toStdString();
+    EXPECT_EQ(port.statusTexts.last(), "Error " + why + " - the pages from before stay");
+    UrlFetch::ForgetAddedAuthorities();
 }
 
 TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy)

@@ -1,6 +1,8 @@
 // The two transports and the cache rules, against a server on 127.0.0.1.
 #include "RetrievalFixture.h"
 
+#include "CatalogueFacts.h"
+
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
@@ -20,6 +22,17 @@
 namespace {
 
 const QString kOptions = QStringLiteral("/QuoteTable.dat");
+
+// A case of a table starts with no box shown, no request recorded and no error log;
+// the log's path.
+QString freshCase(test::LoopbackHttpServer& server)
+{
+    test::dialogs().reset();
+    server.clearRecords();
+    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
+    RemoveFile(log);
+    return log;
+}
 
 }  // namespace
 
@@ -227,7 +240,7 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
          UrlFetch::Outcome::Truncated},
         {"redirect to itself", Server::redirectReply("/QuoteTable.dat?TICKER=IBM"),
          Server::redirectReply("/t/i/IBM.html"), Transports::SocketOutcome::ErrorStatus,
-         UrlFetch::Outcome::ErrorStatus},
+         UrlFetch::Outcome::TooManyRedirects},
         {"chunked body not in chunk form", brokenChunks, brokenChunks, Transports::SocketOutcome::BrokenChunks,
          UrlFetch::Outcome::BrokenChunks},
         {"chunked body cut short",
@@ -257,8 +270,13 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
         EXPECT_FALSE(transports->lastDownloadWritten());
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
     }
-    // The server answered every time: no host failed, no box.
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    // The server answered every time: no host failed. The fetch control's redirect loop
+    // alone is said (the socket follows no redirect).
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error The address http://127.0.0.1:") +
+                                                   QString::number(server->port()) +
+                                                   QStringLiteral("/t/i/IBM.html was redirected more than 5 times, "
+                                                                  "in a loop - the pages from before stay"));
     // A whole page on each path still replaces the old one.
     server->setRawReply(kOptions, Server::chunkedReply({body}));
     server->setRawReply(QStringLiteral("/t/i/IBM.html"), Server::chunkedReply({body}));
@@ -351,30 +369,27 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         const char* what;
         Site site;
         void (Downloaders::*member)();
-        bool closedPort;  // else the server takes the request and never answers
-        const char* prompt;
+        bool closedPort;     // else the server takes the request and never answers
+        const char* why;     // the box says "Error <why> (host:port)"
         const char* target;  // the second stock's request, as logged
         const char* tag;
     };
     const Case cases[] = {
         {"socket, closed port", Site::OptionQuotes, &Downloaders::UpdateOptions, true,
-         "Error Connection is refused by the remote host", "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
+         "Connection is refused by the remote host", "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
         {"fetch control, closed port", Site::Quotes, &Downloaders::UpdateNews, true,
-         "Error Connection is refused by the remote host", "/q?s=MSFT", "Transports_DownloadFile"},
-        {"socket, no answer", Site::OptionQuotes, &Downloaders::UpdateOptions, false, "Error The request timed out",
+         "Connection is refused by the remote host", "/q?s=MSFT", "Transports_DownloadFile"},
+        {"socket, no answer", Site::OptionQuotes, &Downloaders::UpdateOptions, false, "The request timed out",
          "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
-        {"fetch control, no answer", Site::Quotes, &Downloaders::UpdateNews, false, "Error The request timed out",
+        {"fetch control, no answer", Site::Quotes, &Downloaders::UpdateNews, false, "The request timed out",
          "/q?s=MSFT", "Transports_DownloadFile"},
     };
     transports->setWaitLimitMs(300);
     transports->Inet1.setRequestTimeout(1);
     setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL")});
-    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::dialogs().reset();
-        server->clearRecords();
-        RemoveFile(log);
+        const QString log = freshCase(*server);
         const quint16 port = c.closedPort ? test::LoopbackHttpServer::unusedPort() : server->port();
         Sites::Override(c.site, test::LoopbackHttpServer::host(), port);
         server->setDefaultRoute({test::LoopbackHttpServer::Behaviour::NeverAnswer, {}, 16, 50});
@@ -382,16 +397,21 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         (downloaders.get()->*c.member)();
 
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt, QLatin1String(c.prompt));
+        const QString prompt = QStringLiteral("Error ") + QLatin1String(c.why) + QStringLiteral(" (127.0.0.1:") +
+                               QString::number(port) + u')';
+        EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
         EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbOKOnly);
         EXPECT_EQ(test::dialogs().shown[0].title, Dialogs::appTitle());  // no title of its own
         EXPECT_EQ(server->requests().size(), c.closedPort ? 0 : 1);
+        // The pass's end leaves the failure in the status panel.
+        ASSERT_FALSE(this->port.statusTexts.isEmpty());
+        EXPECT_EQ(this->port.statusTexts.last(), prompt);
         const QString written = fromCp1252(ReadBytes(log));
         EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
         const QString origin = QStringLiteral("http://127.0.0.1:") + QString::number(port);
         EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped ") + origin + QLatin1String(c.target) +
                                      QStringLiteral(": the host failed earlier in this update (") +
-                                     QLatin1String(c.prompt).mid(6) + u')'))
+                                     QLatin1String(c.why) + u')'))
             << written.toStdString();
         EXPECT_EQ(written.count(QStringLiteral("Where: ") + QLatin1String(c.tag)), 2);
         EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);
@@ -400,6 +420,98 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         (downloaders.get()->*c.member)();
         EXPECT_EQ(test::dialogs().shown.size(), 2);
         Sites::Override(c.site, test::LoopbackHttpServer::host(), server->port());
+    }
+}
+
+TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
+{
+    // Three stocks' quote pages (the fetch control), one downloader called on its own:
+    // one pass. A proxy of the test's own answers with what the case gives.
+    using Server = test::LoopbackHttpServer;
+    Server proxy;
+    const QString proxyAt = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    const QString downAt = QStringLiteral("127.0.0.1:") + QString::number(Server::unusedPort());
+    const QString first = QStringLiteral("http://127.0.0.1:") + QString::number(server->port()) + "/q?s=IBM";
+    for (int n = 0; n <= 5; ++n)
+        server->setRawReply("/hop" + QString::number(n),
+                            Server::redirectReply(n == 0 ? QByteArray("/page") : "/hop" + QByteArray::number(n - 1)));
+    server->setReply(QStringLiteral("/page"), page(3000));
+    const QByteArray filtered = "HTTP/1.0 403 Filtered\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+                                "Connection: close\r\n\r\n<html>The request you made has been filtered</html>";
+    struct Case
+    {
+        const char* what;
+        QString proxy;     // "" straight to the site
+        QByteArray reply;  // the proxy's answer, or the site's quote page
+        QString box;
+        QString logged;   // the first request's log line
+        QString skipped;  // why the later two were skipped; "" when they were asked
+        int siteRequests;
+    };
+    const QString refusal = "The proxy " + proxyAt + " refused " + first + ": \"HTTP/1.0 403 Filtered\"";
+    const QString down = "The proxy " + downAt + " cannot be reached: Connection is refused by the remote host";
+    const QString loop = "The address " + first + " was redirected more than 5 times, in a loop";
+    const QString chain = "The address " + first + " was redirected more than 5 times";
+    const Case cases[] = {
+        {"a proxy's refusal", proxyAt, filtered, "Error " + refusal, "Not fetched: " + first + ": " + refusal,
+         "the proxy " + proxyAt + " failed earlier in this update (" + refusal + ')', 0},
+        {"a proxy that is down",
+         downAt,
+         {},
+         "Error " + down + " (asked for " + first + ')',
+         "Not fetched: " + first + ": " + down,
+         "the proxy " + downAt + " failed earlier in this update (" + down + ')',
+         0},
+        {"a redirect loop",
+         {},
+         Server::redirectReply("/q?s=LOOP"),
+         "Error " + loop + " - the pages from before stay",
+         "Not kept: " + first + ": " + loop,
+         {},
+         3 * (UrlFetch::MaxRedirects + 1)},
+        {"a chain longer than the limit",
+         {},
+         Server::redirectReply("/hop5"),
+         "Error " + chain + " - the pages from before stay",
+         "Not kept: " + first + ": " + chain,
+         {},
+         3 * (UrlFetch::MaxRedirects + 1)},
+    };
+    setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString log = freshCase(*server);
+        proxy.clearRecords();
+        port.statusTexts.clear();
+        transports->Inet1.setAccessType(c.proxy.isEmpty() ? UrlFetch::icDirect : UrlFetch::icNamedProxy);
+        transports->Inet1.setProxy(c.proxy);
+        proxy.setDefaultRoute({Server::Behaviour::Reply, c.reply, 16, 50});
+        if (c.proxy.isEmpty())
+            server->setRawReply(QStringLiteral("/q"), c.reply);
+
+        QElapsedTimer clock;
+        clock.start();
+        downloaders->UpdateNews();
+        EXPECT_LT(clock.elapsed(), 5000);  // nothing waited for a limit
+
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        EXPECT_EQ(test::dialogs().shown[0].prompt, c.box);
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        EXPECT_EQ(port.statusTexts.last(), c.box);  // the pass's end says it again
+        EXPECT_EQ(server->requests().size(), c.siteRequests);
+        EXPECT_EQ(proxy.requests().size(), c.proxy == proxyAt ? 1 : 0);
+        const QString written = fromCp1252(ReadBytes(log));
+        EXPECT_TRUE(written.contains("Description:   " + c.logged + "\r\n")) << written.toStdString();
+        if (c.skipped.isEmpty()) {
+            EXPECT_EQ(written.count(QStringLiteral("Description:   Not kept: ")), 3) << written.toStdString();
+            EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 0);
+        } else {
+            EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
+            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped http://127.0.0.1:") +
+                                         QString::number(server->port()) + "/q?s=ORCL: " + c.skipped))
+                << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
     }
 }
 
@@ -629,14 +741,21 @@ TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
                                  "/Cache/Reports/Consultation",
                                  "/Cache/Reports/Summary",
                                  "/Cache/Reports/Misc"};
-    EXPECT_EQ(CacheFolders(), program);
+    // The program's list, then the report folder of each view of the catalogue that
+    // it lacks (a kind added since), once.
+    QStringList withReports = program;
+    for (const pages::View* view : test::catalogueViews())
+        if (const QString folder = QStringLiteral("/Cache/Reports/") + view->reportFolder;
+            !view->reportFolder.isEmpty() && !withReports.contains(folder))
+            withReports << folder;
+    EXPECT_EQ(CacheFolders(), withReports);
 
     // A made-up kind whose report goes to a folder of its own, and one that shares one.
     std::vector<pages::PageKind> catalogue = pages::Catalogue();
-    pages::PageKind dividends{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
-    dividends.views.resize(2);
-    dividends.views[0].reportFolder = QStringLiteral("Dividends");
-    dividends.views[1].reportFolder = QStringLiteral("Misc");
-    catalogue.push_back(dividends);
-    EXPECT_EQ(CacheFolders(catalogue), program + QStringList{"/Cache/Reports/Dividends"});
+    pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
+    madeUp.views.resize(2);
+    madeUp.views[0].reportFolder = QStringLiteral("Made-up Reports");
+    madeUp.views[1].reportFolder = QStringLiteral("Misc");
+    catalogue.push_back(madeUp);
+    EXPECT_EQ(CacheFolders(catalogue), withReports + QStringList{"/Cache/Reports/Made-up Reports"});
 }

@@ -1,6 +1,8 @@
-// The 99 update items: the table the Options window shows and the run walks, and
-// their values in the settings Update0 .. Update98.
+// The update items: the table the Options window shows and the run walks, and their
+// values in the settings Update0, Update1, ...
 #include "UpdateRunFixture.h"
+
+#include "CatalogueFacts.h"
 
 #include "retrieval/Downloaders.h"
 
@@ -14,6 +16,14 @@ QList<int> range(int from, int to)
     for (int n = from; n <= to; ++n)
         list << n;
     return list;
+}
+
+// The boxes written out below, 0 to 98, of a list of boxes: a kind added since has its
+// boxes after them (the catalogue's dump holds their pages and places).
+QList<int> writtenOut(QList<int> items)
+{
+    items.removeIf([](int n) { return n > 98; });
+    return items;
 }
 
 using UpdateChoicesTest = UpdateRunTest;
@@ -66,36 +76,37 @@ TEST(UpdateItems, CaptionsPagesAndGridPlaces)
         EXPECT_EQ(it.column, c.column) << c.item;
         EXPECT_EQ(it.procedure, QString::fromLatin1(c.procedure)) << c.item;
     }
-    EXPECT_THROW(UpdateChoices::item(99), std::out_of_range);
+    EXPECT_THROW(UpdateChoices::item(test::nextFreeUpdateItem()), std::out_of_range);
     EXPECT_THROW(UpdateChoices::item(-1), std::out_of_range);
 }
 
 TEST(UpdateItems, TheCountFollowsTheHighestBoxAndEveryBoxIsOnce)
 {
-    // 0 to 98: the catalogue's boxes (the highest, 98, today's broker reports) and the
-    // seven that fetch nothing, each box in exactly one of them.
-    EXPECT_EQ(UpdateChoices::count(), 99);
-    ASSERT_EQ(UpdateChoices::items().size(), 99u);
-    std::vector<int> seen(99, 0);
+    // 0 up to the catalogue's highest box: its boxes and the seven that fetch nothing
+    // (44 to 49, 59, all below it), each box in exactly one of them.
+    const int count = test::nextFreeUpdateItem();
+    EXPECT_EQ(UpdateChoices::count(), count);
+    ASSERT_EQ(UpdateChoices::items().size(), std::size_t(count));
+    std::vector<int> seen(std::size_t(count), 0);
     for (const pages::PageKind& kind : pages::Catalogue())
         for (const pages::UpdateBox& box : kind.boxes) {
             ASSERT_GE(box.item, 0);
-            ASSERT_LT(box.item, 99);
+            ASSERT_LT(box.item, count);
             ++seen[std::size_t(box.item)];
         }
-    for (int n = 0; n < 99; ++n)
+    for (int n = 0; n < count; ++n)
         EXPECT_EQ(seen[std::size_t(n)], UpdateChoices::fetches(n) ? 1 : 0) << n;
 }
 
 TEST(UpdateItems, PagesAndColumnsHoldTheirBoxes)
 {
-    EXPECT_EQ(UpdateChoices::pageItems(UpdatePage::StocksData), range(0, 14) << 88);
-    EXPECT_EQ(UpdateChoices::pageItems(UpdatePage::DailyConsultation), range(15, 49) << range(89, 97));
-    EXPECT_EQ(UpdateChoices::pageItems(UpdatePage::MarketData), range(50, 60) << range(83, 87) << 98);
-    EXPECT_EQ(UpdateChoices::pageItems(UpdatePage::Funds), range(61, 82));
-    EXPECT_EQ(UpdateChoices::columnItems(ExchangeColumn::AMEX),
+    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::StocksData)), range(0, 14) << 88);
+    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::DailyConsultation)), range(15, 49) << range(89, 97));
+    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::MarketData)), range(50, 60) << range(83, 87) << 98);
+    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::Funds)), range(61, 82));
+    EXPECT_EQ(writtenOut(UpdateChoices::columnItems(ExchangeColumn::AMEX)),
               QList<int>({22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
-    EXPECT_EQ(UpdateChoices::columnItems(ExchangeColumn::NASDAQ),
+    EXPECT_EQ(writtenOut(UpdateChoices::columnItems(ExchangeColumn::NASDAQ)),
               QList<int>({20, 23, 26, 29, 32, 35, 38, 41, 44, 47, 89, 92, 95}));
     EXPECT_TRUE(UpdateChoices::columnItems(ExchangeColumn::None).isEmpty());
 }
@@ -132,8 +143,8 @@ TEST_F(UpdateChoicesTest, SettingsReadMissingAsTickedAndStoreTheBoxValues)
     EXPECT_EQ(c.value(5), UpdateChoices::Greyed);
     EXPECT_FALSE(c.isTicked(5));
     EXPECT_FALSE(c.isTicked(6));
-    EXPECT_EQ(c.tickedCount(), 96);
-    EXPECT_FALSE(c.isTicked(99));
+    EXPECT_EQ(c.tickedCount(), UpdateChoices::count() - 3);
+    EXPECT_FALSE(c.isTicked(UpdateChoices::count()));
 
     c.setTicked(UpdateChoices::pageItems(UpdatePage::Funds), false);
     c.setTicked(3, true);

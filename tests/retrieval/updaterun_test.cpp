@@ -492,7 +492,10 @@ TEST_F(UpdateRunTest, AHostThatFailsShowsOneBoxPerRunAndItsOtherRequestsAreSkipp
     run->StartUpdate();
 
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_EQ(test::dialogs().shown[0].prompt, "Error Connection is refused by the remote host");
+    const QString prompt = "Error Connection is refused by the remote host (127.0.0.1:" + QString::number(closed) + ')';
+    EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
+    // After the run has emptied the status panel, it says what went wrong.
+    EXPECT_EQ(port.statusTexts.last(), prompt);
     const QString written = fromCp1252(ReadBytes(log));
     // Ten requests to the closed port: the first failed, the other nine were skipped.
     EXPECT_EQ(written.count("Description:   Skipped http://127.0.0.1:" + QString::number(closed) + '/'), 9);

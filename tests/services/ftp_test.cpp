@@ -291,6 +291,7 @@ TEST_F(FtpTest, TheWholeFileIsSavedWhicheverOfReplyAndDataCloseComesFirst)
             ASSERT_FALSE(test::dialogs().shown.isEmpty());
             EXPECT_EQ(test::dialogs().shown.last().title, "Done");
             EXPECT_FALSE(ftp.Timer1().isActive());
+            EXPECT_EQ(ftp.Label3, "Dun");  // the end, shown behind the completion box
             const auto saves = test::dialogs().saveRequests;
             ASSERT_FALSE(saves.isEmpty());
             EXPECT_EQ(saves.last().title, "Tradewright Upgrade");
@@ -728,14 +729,21 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
     } cases[] = {
         {3072, 1536, 1024, ".5 KB/s", "3 Sec left."},
         {10240, 2048, 0, "2 KB/s", "4 Sec left."},
-        {100, 0, 0, "0 KB/s", "Dun"},
-        {1000, 300, 0, ".29296875 KB/s", "2.33333333333333 Sec left."},
-        {0, 2048, 0, "2 KB/s", ""},  // no size: no time left to tell
+        // Before the first byte there is neither a rate nor an end.
+        {100, 0, 0, "0 KB/s", ""},
+        // Whole seconds, and a rate to one decimal.
+        {1000, 300, 0, ".3 KB/s", "2 Sec left."},
+        {12 * 262144 + 77, 262144, 0, "256 KB/s", "11 Sec left."},
+        // A moment's work left is a second, never "0".
+        {10240, 10230, 0, "10 KB/s", "1 Sec left."},
+        {0, 2048, 0, "2 KB/s", ""},        // no size: no time left to tell
+        {2048, 2048, 0, "2 KB/s", "Dun"},  // every announced byte is in
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.received << " of " << c.total << " bytes, " << c.last
                                         << " at the last tick");
         FtpDownload ftp;
+        ftp.Timer1().stop();  // the test ticks
         ftp.TotalBytes = c.total;
         ftp.BytesReceived = c.received;
         ftp.BytesAtLastTick = c.last;
@@ -744,6 +752,65 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
         EXPECT_EQ(ftp.Label3, c.left);
         EXPECT_EQ(ftp.BytesAtLastTick, c.received);
     }
+}
+
+// A server that sends its file in bursts, 128 KB every other second: the rate is the
+// average since the first byte (over ten seconds at most), so it never drops to
+// "0 KB/s" between bursts, the time left is whole seconds, and "Dun" comes only once
+// the last byte is in. After ten seconds without a byte the rate is 0 and the time
+// left is not told. The test ticks the rate timer itself.
+TEST(FtpNumbers, TheRateIsAveragedBetweenBurstsAndDunComesAtTheEnd)
+{
+    constexpr qint64 burst = 128 * 1024;
+    FtpDownload ftp;
+    ftp.Timer1().stop();
+    ftp.TotalBytes = 8 * burst;
+    const struct
+    {
+        qint64 received;  // when the tick comes
+        const char* rate;
+        const char* left;
+    } ticks[] = {
+        {0, "0 KB/s", ""},  // the dialogue under way
+        {burst, "128 KB/s", "7 Sec left."},
+        {burst, "64 KB/s", "14 Sec left."},
+        {2 * burst, "85.3 KB/s", "9 Sec left."},
+        {2 * burst, "64 KB/s", "12 Sec left."},
+        {3 * burst, "76.8 KB/s", "8 Sec left."},
+        {3 * burst, "64 KB/s", "10 Sec left."},
+        {4 * burst, "73.1 KB/s", "7 Sec left."},
+        {4 * burst, "64 KB/s", "8 Sec left."},
+        {5 * burst, "71.1 KB/s", "5 Sec left."},
+        {5 * burst, "64 KB/s", "6 Sec left."},
+        // Ten seconds on, the oldest second leaves the average.
+        {6 * burst, "64 KB/s", "4 Sec left."},
+        {6 * burst, "64 KB/s", "4 Sec left."},
+        {7 * burst, "64 KB/s", "2 Sec left."},
+        {7 * burst + burst / 2, "70.4 KB/s", "1 Sec left."},
+        {8 * burst, "64 KB/s", "Dun"},
+    };
+    int n = 0;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(testing::Message() << "tick " << ++n << ", " << t.received << " bytes");
+        ftp.BytesReceived = t.received;
+        ftp.Timer1_Timer();
+        EXPECT_EQ(ftp.Label2, t.rate);
+        EXPECT_EQ(ftp.Label3, t.left);
+    }
+
+    // A stall: the rate sinks towards 0 and the time left is no longer told.
+    FtpDownload stalled;
+    stalled.Timer1().stop();
+    stalled.TotalBytes = 4 * burst;
+    stalled.BytesReceived = burst;
+    stalled.Timer1_Timer();
+    for (int i = 1; i < FtpDownload::RateTicks; ++i) {
+        stalled.Timer1_Timer();
+        EXPECT_NE(stalled.Label2, "0 KB/s") << "tick " << i;
+    }
+    stalled.Timer1_Timer();
+    EXPECT_EQ(stalled.Label2, "0 KB/s");
+    EXPECT_EQ(stalled.Label3, "");
 }
 
 // Debian's pyftpdlib serving a file of every byte value on 127.0.0.1 and a free port.

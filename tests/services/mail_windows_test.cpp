@@ -84,6 +84,13 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toLatin1());
     }
+    // The error log kLog, or none.
+    void useLog(bool present)
+    {
+        QFile::remove(AppPath() + QStringLiteral("/ErrorLog.txt"));
+        if (present)
+            writeLog(kLog);
+    }
     // The connection check asks and the user answers No.
     void goOffline()
     {
@@ -322,15 +329,14 @@ TEST_F(MailTest, TheMailWindowsMailArrivesWithTheErrorLogWhenTicked)
         bool log;
         QByteArray body;
     } cases[] = {
-        {"log appended", true, "Hello\r\n. second line\r\n" + kLog.toLatin1() + "\r\n"},
-        {"no log file", false, "Hello\r\n. second line\r\n\r\n"},
+        // The log ends in a line break of its own, and the body in one line break.
+        {"log appended", true, "Hello\r\n. second line\r\n" + kLog.toLatin1()},
+        {"no log file", false, "Hello\r\n. second line\r\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(AppPath() + QStringLiteral("/ErrorLog.txt"));
-        if (c.log)
-            writeLog(kLog);
+        useLog(c.log);
         frmEmail window;
         window.Form_Load();
         window.engine().BugReport();
@@ -391,8 +397,50 @@ TEST_F(MailTest, TextBeyondAsciiArrivesAsTyped)
     EXPECT_EQ(maildecode::mailbox(mail.field("To")).name, QStringLiteral("Zo\u00eb"));
     EXPECT_EQ(maildecode::decodeWords(mail.field("Subject")), subject);
     EXPECT_EQ(mail.field("MIME-Version"), "1.0");
-    // The window puts a line break between the body and the (empty) error log.
-    EXPECT_EQ(maildecode::bodyText(mail), body + "\n\n");
+    // The body ends in the one line break every mail's body ends with.
+    EXPECT_EQ(maildecode::bodyText(mail), body + "\n");
+}
+
+// A line break typed at the body's end is sent once, with or without the error log
+// after it: no blank line is added at the end nor before the log.
+TEST_F(MailTest, ALineBreakTypedAtTheBodysEndIsSentOnce)
+{
+    START_SINK();
+    const struct
+    {
+        const char* name;
+        QString typed;
+        bool log;
+        QByteArray body;  // as the server took it
+    } cases[] = {
+        {"Return at the end", "Hello\nsee you\n", false, "Hello\r\nsee you\r\n"},
+        {"no Return at the end", "Hello\nsee you", false, "Hello\r\nsee you\r\n"},
+        {"a blank line typed at the end", "Hello\n\n", false, "Hello\r\n\r\n"},
+        {"Return, then the log", "Hello\n", true, "Hello\r\n" + kLog.toLatin1()},
+        {"no Return, then the log", "Hello", true, "Hello\r\n" + kLog.toLatin1()},
+        {"empty", "", false, "\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLog(c.log);
+        frmEmail window;
+        window.Form_Load();
+        window.show();
+        window.txtServer->setText(m_sink.server());
+        window.txtFromEmail->setText(QStringLiteral("ann@example.org"));
+        window.txtToEmail->setText(QStringLiteral("bob@example.org"));
+        window.txtSubject->setText(QStringLiteral("Breaks"));
+        window.txtBody->setPlainText(c.typed);
+        window.chkError->setChecked(c.log);
+
+        window.cmdSend_Click();
+
+        ASSERT_TRUE(test::dialogs().shown.isEmpty()) << test::dialogs().shown[0].prompt.toStdString();
+        ++n;
+        const QByteArray mail = maskMessageId(m_sink.file(QStringLiteral("%1.eml").arg(n)));
+        EXPECT_TRUE(mail.endsWith("\r\nSubject: Breaks\r\nMessage-ID: <id>\r\n\r\n" + c.body)) << mail.toStdString();
+    }
 }
 
 TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNotDo)
@@ -668,11 +716,14 @@ TEST_F(MailTest, SupportRequestArrivesFromTheTypedAddress)
                               .toLatin1();
         if (c.log)
             body += "\r\n*************************ErrorLog***********************\r\n" + kLog.toLatin1();
+        // The body ends in one line break: the log's own, or one added.
+        if (!body.endsWith("\r\n"))
+            body += "\r\n";
         EXPECT_TRUE(mail.contains("\r\nTo: Orvane <" + kSupport.toLatin1() +
                                   ">\r\nSubject: Tradewright Technical Support Request\r\nMessage-ID: <id>\r\n\r\n" +
-                                  body + "\r\n"))
+                                  body))
             << mail.toStdString();
-        EXPECT_TRUE(mail.endsWith(body + "\r\n")) << mail.toStdString();
+        EXPECT_TRUE(mail.endsWith(body)) << mail.toStdString();
         EXPECT_TRUE(test::dialogs().shown.isEmpty());
         EXPECT_EQ(window.result(), QDialog::Accepted);
         EXPECT_FALSE(window.isVisible());

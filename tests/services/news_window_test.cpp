@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,26 @@ TEST_F(NewsWindowTest, ConnectWithoutAServerOpensTheOptionsTab)
     EXPECT_EQ(Settings::GetSetting("NewsServer"), server.address());
     EXPECT_EQ(w.tab(), 0);
     EXPECT_FALSE(w.cmdApply->isEnabled());
+}
+
+// The tabs are labels: a press and release of the mouse on one, as the window system
+// delivers them, opens its frame.
+TEST_F(NewsWindowTest, AClickOnATabLabelOpensItsFrame)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Through the window, so the press and its release go where a real click's would.
+    const auto click = [&](int i) {
+        QLabel* tab = w.lblNav[std::size_t(i)];
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, tab->mapTo(&w, tab->rect().center()));
+    };
+    for (int i : {1, 2, 0}) {
+        SCOPED_TRACE(i);
+        click(i);
+        EXPECT_EQ(w.tab(), i);
+        EXPECT_TRUE(w.Frm[std::size_t(i)]->isVisible());
+    }
 }
 
 TEST_F(NewsWindowTest, SaveDuringTheServerListWritesNothing)
@@ -524,6 +546,156 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
             EXPECT_LT(memory.growthKiB(), 300 * 1024);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's columns share what the reader gains when it grows (the Date and From
+// columns too) and give it back when it shrinks; they keep clear of the scroll bar that
+// comes with many articles, and a text cut in a cell ends in "...".
+TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    const auto widths = [&w] {
+        QList<int> list;
+        for (int c = 0; c < w.FG().Cols(); ++c)
+            list << w.FG().ColWidth(c);
+        return list;
+    };
+    const auto total = [&w] {
+        int sum = 0;
+        for (int c = 0; c < w.FG().Cols(); ++c)
+            sum += w.FGView->columnPixelWidth(c);
+        return sum;
+    };
+    const QList<int> small = widths();
+    const int smallRoom = w.FGView->viewport()->width();
+    // Shown for the first time, before any group: the columns already take their shares
+    // of the grid's visible width.
+    EXPECT_NEAR(double(w.FGView->columnPixelWidth(1)) / smallRoom, 0.58, 0.03);
+    EXPECT_NEAR(double(w.FGView->columnPixelWidth(2)) / smallRoom, 0.15, 0.03);
+    w.resize(w.width() * 2, w.height() * 3 / 2);
+    QCoreApplication::processEvents();
+    const QList<int> big = widths();
+    const double grown = double(w.FGView->viewport()->width()) / smallRoom;
+    ASSERT_GT(grown, 1.5);
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_NEAR(double(big[c]) / small[c], grown, 0.02);
+    }
+    EXPECT_EQ(big[5], 0);  // the article number stays hidden
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+
+    // Enough articles for a scroll bar: the columns make room for it.
+    for (int i = 0; i < 200; ++i)
+        w.FG().AddItem(QStringLiteral("\tSubject %1\tMon, 7 Dec 2026\tAnn\t12345\t%1").arg(i));
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&w] { return w.FGView->verticalScrollBar()->isVisible(); }, 2000));
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+
+    w.resize(w.width() / 2, w.height() * 2 / 3);
+    QCoreApplication::processEvents();
+    EXPECT_LE(total(), w.FGView->viewport()->width());
+    EXPECT_LT(widths()[2], big[2]);
+    EXPECT_EQ(w.FGView->elideMode(), Qt::ElideRight);
+}
+
+// Opening a group empties the grid and the article list, whichever way it is opened,
+// and so does a change of server: the rows shown are those of one group of one server.
+TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
+    const auto script = [](const QByteArray& name) {
+        return [name](const QString& line) -> Pieces {
+            static int current = 0;
+            if (line == "MODE READER")
+                return {"201 reader\r\n"};
+            if (line == "GROUP alt.test") {
+                current = 1;
+                return {"211 4 1 4 alt.test\r\n"};
+            }
+            if (line == "STAT 1")
+                return {"223 1 <x> ok\r\n"};
+            if (line == "NEXT") {
+                if (current >= 4)
+                    return {"421 none\r\n"};
+                ++current;
+                return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+            }
+            if (line == "HEAD")
+                return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + name + ' ' +
+                        QByteArray::number(current) + "\r\nFrom: X\r\nDate: today\r\n.\r\n"};
+            return {"500 What?\r\n"};
+        };
+    };
+    ScriptedLineServer first, second;
+    first.greeting = second.greeting = {"200 ready\r\n"};
+    first.answer = script("first");
+    second.answer = script("second");
+    News w;
+    const auto subjects = [&w] {
+        QStringList list;
+        for (int r = 2; r < w.FG().Rows(); ++r)
+            list << w.FG().TextMatrix(r, 1);
+        return list;
+    };
+    int listed = 0;
+    QObject::connect(&w.session(), &NntpSession::statusChanged,
+                     [&listed](const QString& status) { listed += status.startsWith("Downloaded") ? 1 : 0; });
+    const auto listGroup = [&w, &listed] {
+        const int before = listed;
+        w.List1->setCurrentRow(0);
+        w.cmdListGroup_Click();
+        return ScriptedLineServer::waitUntil([&] { return listed > before; });
+    };
+    w.session().NewsServer = first.address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    ASSERT_TRUE(listGroup());
+    ASSERT_TRUE(listGroup());  // the same group again: listed once
+    EXPECT_EQ(subjects(), (QStringList{"first 1", "first 2", "first 3", "first 4"}));
+    EXPECT_EQ(w.List2->count(), 4);
+
+    w.cmdDisconnect_Click();
+    w.lblNav_Click(2);
+    w.txtServer->setText(second.address());
+    w.cmdApply_Click();
+    EXPECT_EQ(w.FG().Rows(), 2);  // the header and the hidden row
+    EXPECT_EQ(w.List2->count(), 0);
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    ASSERT_TRUE(listGroup());
+    EXPECT_EQ(subjects(), (QStringList{"second 1", "second 2", "second 3", "second 4"}));
+    EXPECT_EQ(w.List2->count(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The group list keeps each name in its UTF-8 bytes (a server's list of a million
+// names must stay small); a name typed in any script reads back as typed and saves
+// as the file has it.
+TEST_F(NewsWindowTest, GroupNamesReadBackAsTheyWereGiven)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "alt.caf\xe9\r\nde.markt.\x80uro\r\n");
+    News w;
+    const QString typed = QStringLiteral("de.b\u00f6rse.\u0442\u0435\u0441\u0442");
+    test::dialogs().inputAnswers.enqueue(typed);
+    w.cmdAdd_Click();
+    emit w.session().groupsAdded({QStringLiteral("alt.\u20ac.x"), QString(100, u'n')});
+    EXPECT_EQ(groups(w), (QStringList{QStringLiteral("alt.caf\u00e9"), QStringLiteral("de.markt.\u20acuro"), typed,
+                                      QStringLiteral("alt.\u20ac.x"), QString(100, u'n')}));
+    w.List1->setCurrentRow(2);
+    EXPECT_EQ(w.List1->currentItem()->text(), typed);
+    w.cmdSave_Click();
+    EXPECT_EQ(ReadBytes(AppPath() + "/Server.lst"),
+              QByteArray("alt.caf\xe9\r\nde.markt.\x80uro\r\nde.b\xf6rse.????\r\nalt.\x80.x\r\n") +
+                  QByteArray(100, 'n') + "\r\n");
 }
 
 }  // namespace

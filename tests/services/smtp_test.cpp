@@ -548,8 +548,12 @@ TEST(SmtpPieces, BodyLinesAreStuffedAndEndInCrLf)
         {".", "..\r\n"},
         {"a\r\n.\r\nb", "a\r\n..\r\nb\r\n"},
         {".hidden\n..two\nplain.", "..hidden\r\n...two\r\nplain.\r\n"},
-        {"mac\rlines\r", "mac\r\nlines\r\n\r\n"},
-        {"ends with break\r\n", "ends with break\r\n\r\n"},
+        {"mac\rlines\r", "mac\r\nlines\r\n"},
+        // The break that ends a body is its last line's end, not one more.
+        {"ends with break\r\n", "ends with break\r\n"},
+        {"ends with a lone LF\n", "ends with a lone LF\r\n"},
+        {"\r\n", "\r\n"},
+        {"a blank line typed at the end\n\n", "a blank line typed at the end\r\n\r\n"},
         {" . not first", " . not first\r\n"},
     };
     for (const auto& c : cases)
@@ -576,6 +580,15 @@ TEST(SmtpPieces, HeaderFieldsLoseTheirLineBreaks)
         const QString field = QString::fromLatin1(c.field.data(), qsizetype(c.field.size()));
         EXPECT_EQ(SmtpSender::CleanHeaderField(field), QString::fromLatin1(c.clean)) << field.toStdString();
     }
+}
+
+// What a body reads as at the receiving end: as typed, ending in one line break (the
+// one typed, or the one every message's body ends with).
+QString typedBody(const QString& body)
+{
+    QString text = body;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
 }
 
 // A message as the server keeps it: what MailMessage writes between "data" and the
@@ -621,6 +634,15 @@ TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
          "quoted-printable"},
         {"body beyond ASCII on a long line", "Ann", "Long", QString(QStringLiteral("\u682a\u4fa1=")).repeated(400),
          nullptr, "Long", "quoted-printable"},
+        {"body ending in a line break", "Ann", "Break", "Hi there\r\nsee you\r\n", nullptr, "Break", ""},
+        {"body with NUL, ESC, BEL and DEL", "Ann", "Controls",
+         QStringLiteral("before") + QChar(0) + QStringLiteral("after\ttab \x1b[0m bell\x07 del\x7f\nend\x0c\n"),
+         nullptr, "Controls", "quoted-printable"},
+        {"long ASCII subject, folded at blanks", "Ann",
+         QStringLiteral("Quarterly figures and notes ").repeated(11) + "end", "Hi", nullptr, nullptr, ""},
+        {"long ASCII subject with a word too long for a line", "Ann",
+         QStringLiteral("See ") + QString(90, QLatin1Char('w')) + QStringLiteral(" now"), "Hi", nullptr, nullptr,
+         "7bit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,10 +664,11 @@ TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
         if (c.encoding == std::string_view("quoted-printable")) {
             EXPECT_LE(maildecode::longestLine(body), 76);
         }
-        // Encoded words keep the header's lines short.
-        if (!maildecode::isAscii(c.subject.toUtf8()) || !maildecode::isAscii(c.fromName.toUtf8())) {
-            EXPECT_LE(maildecode::longestLine(header), 78) << header.toStdString();
-        }
+        // Encoded words and folding keep the header's lines short.
+        EXPECT_LE(maildecode::longestLine(header), 78) << header.toStdString();
+        // No control character goes as it stands: only CR LF end lines.
+        for (const char ch : wire)
+            EXPECT_TRUE((uchar(ch) >= 0x20 && uchar(ch) < 0x7f) || ch == '\t' || ch == '\r' || ch == '\n') << int(ch);
 
         const maildecode::Mail mail = maildecode::parse(asKept(header, body));
         ASSERT_TRUE(mail.separated);
@@ -674,8 +697,50 @@ TEST(SmtpPieces, HeaderFieldsAndBodyReadBackAsTyped)
         EXPECT_EQ(maildecode::mailbox(mail.field("To")).name, "Bob");
         EXPECT_EQ(maildecode::mailbox(mail.field("To")).address, "bob@example.org");
         EXPECT_EQ(maildecode::decodeWords(mail.field("Subject")), c.subject);
-        EXPECT_EQ(maildecode::bodyText(mail), c.body + "\n");
+        EXPECT_EQ(maildecode::bodyText(mail), typedBody(c.body));
     }
+}
+
+TEST(SmtpPieces, ALongSubjectIsFoldedBeforeBlanksAndAShortOneStaysAsItIs)
+{
+    const QString words = QStringLiteral("Quarterly figures of the sample companies with the notes ");
+    const struct
+    {
+        const char* name;
+        QString subject;
+        const char* field;  // the field as written, nullptr: only its lines are checked
+    } cases[] = {
+        {"short", "Hello", "Subject: Hello"},
+        {"empty", "", "Subject: "},
+        {"exactly 78 octets", QString(69, QLatin1Char('s')), nullptr},
+        {"two lines", "Quarterly figures of the sample companies with the notes of the analysts and more",
+         "Subject: Quarterly figures of the sample companies with the notes of the\r\n analysts and more"},
+        {"blanks kept where the fold goes",
+         "Quarterly figures of the sample companies with the notes of the   "
+         "analysts  ",
+         "Subject: Quarterly figures of the sample companies with the notes of the\r\n   analysts  "},
+        {"300 characters", words.repeated(6).left(300), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString field = MailMessage::UnstructuredField(QStringLiteral("Subject: "), c.subject);
+        if (c.field) {
+            EXPECT_EQ(field, QString::fromLatin1(c.field));
+        }
+        const QByteArray bytes = field.toLatin1() + "\r\n";
+        EXPECT_LE(maildecode::longestLine(bytes), 78) << bytes.toStdString();
+        EXPECT_FALSE(field.contains(QLatin1String("=?")));  // plain text stays readable as it is
+        // Unfolding (each CR LF before a blank taken out) gives the text back.
+        EXPECT_EQ(QString(field).remove(QStringLiteral("\r\n")), QStringLiteral("Subject: ") + c.subject);
+        // No line of the field is blanks alone.
+        for (const QString& line : field.split(QStringLiteral("\r\n")))
+            EXPECT_FALSE(line.trimmed().isEmpty()) << line.toStdString();
+    }
+    // Encoded words, when the text needs them, are each at most 75 octets.
+    const QString encoded = MailMessage::UnstructuredField(
+        QStringLiteral("Subject: "), QString(QStringLiteral("\u682a\u4fa1 Kurs \u20ac ")).repeated(20));
+    for (const QString& word : encoded.mid(9).split(QStringLiteral("\r\n ")))
+        EXPECT_LE(word.size(), 75) << word.toStdString();
 }
 
 TEST(SmtpPieces, AMailboxWithoutANameIsTheBareAddress)

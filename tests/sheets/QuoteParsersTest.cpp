@@ -203,6 +203,56 @@ TEST_F(QuoteParsers, PercentChangeWhereItCannotBeWorkedOut)
     }
 }
 
+// Prices and changes written as fractions read as the "Last Sale" column reads them:
+// "27 1/2" is 27.50, "+1/4" is +0.25.
+TEST_F(QuoteParsers, PercentChangeOfFractions)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray last, change;
+        QString percent;
+    };
+    const Case cases[] = {
+        {"fractional price", "27 1/2", "+0.50", "+1.85%"},
+        {"fractional change", "10.50", "+1/4", "+2.44%"},
+        {"both, falling", "27 1/2", "-1/4", "-0.90%"},
+        {"a fraction alone", "1/2", "+1/8", "+33.33%"},
+        {"a blank after the sign", "10", "- 1/4", "-2.44%"},
+        {"no price", "", "+1/4", ""},
+        {"no change", "27 1/2", "N/A", ""},
+        {"a fraction that is none", "27 1/0", "+1/4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stocks()[0] = stale();
+        StockCount() = 1;
+        writeFile(kCsv, "\"A\"," + c.last + ",\"d\",\"t\"," + c.change + ",1,1,1,5\r\n");
+        LoadQuotesCsv();
+        EXPECT_EQ(Stocks()[0].PctChange, c.percent);
+        // The texts stay as the service wrote them.
+        EXPECT_EQ(Stocks()[0].LastPrice, QString::fromLatin1(c.last));
+        EXPECT_EQ(Stocks()[0].Change, QString::fromLatin1(c.change));
+    }
+
+    // In the grid, with prices shown as decimals: "Last Sale" and "% Change" agree.
+    Stocks()[0] = withSymbol(QStringLiteral("A"));
+    Stocks()[0].CompanyName = QStringLiteral("A Corp");
+    writeFile(kCsv, "\"A\",27 1/2,\"d\",\"t\",+1/2,27,28,27,5\r\n");
+    LoadQuotesCsv();
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = 1;
+    ctx.fractions = true;
+    FlexGrid grid;
+    BuildCurrentQuotes(ctx, grid);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 2), "27.50");   // "Last Sale"
+    EXPECT_EQ(grid.TextMatrix(2, 3), "0.50");    // "Change"
+    EXPECT_EQ(grid.TextMatrix(2, 4), "+1.85%");  // "% Change": 0.50 over 27.00
+    EXPECT_EQ(grid.cellFormat(2, 0).picture, "UP");
+}
+
 TEST_F(QuoteParsers, MissingQuotesFileChangesNothing)
 {
     Stocks()[0] = stale();
@@ -300,6 +350,84 @@ TEST_F(QuoteParsers, QuotePageFillsEveryField)
     EXPECT_EQ(r.TargetHigh, 90.f);
     // Only the row asked for changes.
     EXPECT_EQ(Stocks()[2], StockRec());
+}
+
+// A halted or unknown symbol's quote page answers "N/A": the stock keeps every figure
+// and its alert mark, and the parser says it had no quote. A page whose quote is there
+// keeps its other "N/A" texts (a P/E of a loss).
+TEST_F(QuoteParsers, AQuotePageWithoutAQuoteKeepsTheRow)
+{
+    const QString page = QString::fromLatin1(fixture("quote_page_na.htm"));
+    struct Case
+    {
+        const char* name;
+        QString from, to;  // one change to the fixture page
+    };
+    const Case cases[] = {
+        {"every figure N/A", "", ""},
+        {"the price alone N/A", "N/A &#183;", "4:01PM &#183;"},
+        {"the time alone N/A", "<b>N/A</b></td>", "<b>27.90</b></td>"},
+        {"N/A without the dot", "N/A &#183; <b>N/A</b>", "N/A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString changed = page;
+        if (!c.from.isEmpty()) {
+            ASSERT_TRUE(changed.contains(c.from));
+            changed.replace(c.from, c.to);
+        }
+        writeFile(kQuotePage, changed.toLatin1());
+        Stocks()[0] = stale();
+        Stocks()[0].CompanyName = QStringLiteral("Halted Example Corp");
+        const StockRec before = Stocks()[0];
+        programState().QuoteDays.clear();
+        bool quoted = true;
+        EXPECT_EQ(ParseQuote(0, &quoted), "Halted Example Corp");
+        EXPECT_FALSE(quoted);
+        EXPECT_EQ(Stocks()[0], before);
+        EXPECT_TRUE(programState().QuoteDays.empty());
+    }
+
+    // A quote with "N/A" for the P/E is a quote.
+    QString loss = QString::fromLatin1(fixture("quote_page.htm"));
+    loss.replace(QStringLiteral("P/E<br>19.43"), QStringLiteral("P/E<br>N/A"));
+    writeFile(kQuotePage, loss.toLatin1());
+    Stocks()[0] = stale();
+    bool quoted = false;
+    EXPECT_EQ(ParseQuote(0, &quoted), "International Business Machines Corp & Co");
+    EXPECT_TRUE(quoted);
+    EXPECT_EQ(Stocks()[0].LastPrice, "84.50");
+    EXPECT_EQ(Stocks()[0].PERatio, "N/A");
+}
+
+// The stock whose page had no quote, as the quotes grid shows it after the update:
+// its figures and its alert mark as before.
+TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
+{
+    StockRec halted = withSymbol(QStringLiteral("HLTX"));
+    halted.CompanyName = QStringLiteral("Halted Example Corp");
+    halted.LastPrice = QStringLiteral("27.90");
+    halted.Change = QStringLiteral("-0.45");
+    halted.PctChange = QStringLiteral("-1.59%");
+    halted.Volume = QStringLiteral("1,000,000");
+    halted.TargetLow = 30;  // under its low alert
+    Stocks()[0] = halted;
+    StockCount() = 1;
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = 1;
+    FlexGrid before;
+    BuildCurrentQuotes(ctx, before);
+
+    writeFile(kQuotePage, fixture("quote_page_na.htm"));
+    ParseQuote(0);
+    FlexGrid after;
+    BuildCurrentQuotes(ctx, after);
+    ASSERT_EQ(after.Rows(), 3);
+    for (int c = 0; c < after.Cols(); ++c)
+        EXPECT_EQ(after.TextMatrix(2, c), before.TextMatrix(2, c)) << c;
+    EXPECT_EQ(after.TextMatrix(2, 2), "27.90");
+    EXPECT_EQ(after.cellFormat(2, 0).picture, "LOW");
 }
 
 TEST_F(QuoteParsers, MissingQuotePageChangesNothing)

@@ -1,4 +1,5 @@
 // The one table of view codes.
+#include "CatalogueFacts.h"
 #include "ProgramKinds.h"
 #include "SheetsFixture.h"
 
@@ -8,13 +9,6 @@
 #include <QSet>
 
 namespace {
-
-const QStringList kAllCodes = {"Current",  "ABS",      "AIS",       "EG",       "EH",       "ER",          "EC",
-                               "IT",       "QR",       "Profile",   "SI",       "Call",     "Put",         "Options",
-                               "Split",    "NMR",      "UPH",       "DNH",      "BRP",      "BR",          "WINLOS",
-                               "Coverage", "Upgrade",  "Downgrade", "SUP",      "US",       "WM",          "OptSum",
-                               "F_",       "M_BRP",    "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",     "IPO_Last",
-                               "IPO_News", "IPO_With", "FMS",       "Port",     "PortLog",  "PortSelected"};
 
 QStringList codesWhere(bool (*test)(const ViewRow&))
 {
@@ -39,7 +33,14 @@ TEST(ViewRegistry, OneRowPerCodeEveryCodeOnce)
         EXPECT_FALSE(row.treeKeys.isEmpty()) << row.code().toStdString();
     }
     EXPECT_EQ(unique.size(), codes.size());
-    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()), QSet<QString>(kAllCodes.begin(), kAllCodes.end()));
+    const QStringList catalogue = test::viewCodes();
+    EXPECT_EQ(unique, QSet<QString>(catalogue.begin(), catalogue.end()));
+    // In the order of the wiring's lines, each kind's views in its row's order.
+    QStringList wired;
+    for (const kinds::KindWiring& line : kinds::ProgramWiring())
+        for (const pages::View& view : pages::Kind(line.kind).views)
+            wired << view.code;
+    EXPECT_EQ(codes, wired);
 }
 
 TEST(ViewRegistry, CodesCompareExactly)
@@ -114,23 +115,31 @@ TEST(ViewRegistry, CachePagesByKeyAndSymbol)
 
 TEST(ViewRegistry, PerViewFacts)
 {
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->leavesPointer; }),
-              QStringList({"NMR", "US", "OptSum", "F_", "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg", "IPO_Last",
-                           "IPO_News", "IPO_With"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return !r.view->zoomAware; }),
-              QStringList({"EG", "EH", "ER", "EC", "DNH", "BR", "WINLOS", "OptSum", "M_BRP", "FMS"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->usesLayout; }), QStringList({"Current"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->otherErrors == OtherErrorPolicy::StandardMessage; }),
-              QStringList({"AIS"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.builder != nullptr; }),
-              QStringList({"Current",  "ABS",      "AIS",       "EG",       "EH",       "ER",          "EC",
-                           "IT",       "QR",       "Profile",   "SI",       "Call",     "Put",         "Options",
-                           "Split",    "NMR",      "UPH",       "DNH",      "BRP",      "BR",          "WINLOS",
-                           "Coverage", "Upgrade",  "Downgrade", "SUP",      "US",       "WM",          "OptSum",
-                           "F_",       "M_BRP",    "IPO_Price", "IPO_Gain", "IPO_Loss", "IPO_Reg",     "IPO_Last",
-                           "IPO_News", "IPO_With", "FMS",       "Port",     "PortLog",  "PortSelected"}));
-    EXPECT_EQ(codesWhere([](const ViewRow& r) { return r.view->scope == ViewScope::Portfolio; }),
-              QStringList({"Port", "PortLog", "PortSelected"}));
+    // The facts a row acts on are its view's in the catalogue, read where they stand.
+    const auto sameCodes = [](bool (*test)(const ViewRow&), bool (*fact)(const pages::View&)) {
+        const QStringList rows = codesWhere(test);
+        const QStringList views = test::viewCodes(fact);
+        return QSet<QString>(rows.begin(), rows.end()) == QSet<QString>(views.begin(), views.end());
+    };
+    EXPECT_TRUE(sameCodes([](const ViewRow& r) { return r.view->leavesPointer; },
+                          [](const pages::View& v) { return v.leavesPointer; }));
+    EXPECT_TRUE(sameCodes([](const ViewRow& r) { return !r.view->zoomAware; },
+                          [](const pages::View& v) { return !v.zoomAware; }));
+    EXPECT_TRUE(sameCodes([](const ViewRow& r) { return r.view->usesLayout; },
+                          [](const pages::View& v) { return v.usesLayout; }));
+    EXPECT_TRUE(sameCodes([](const ViewRow& r) { return r.view->otherErrors == OtherErrorPolicy::StandardMessage; },
+                          [](const pages::View& v) { return v.otherErrors == OtherErrorPolicy::StandardMessage; }));
+    EXPECT_TRUE(sameCodes([](const ViewRow& r) { return r.view->scope == ViewScope::Portfolio; },
+                          [](const pages::View& v) { return v.scope == ViewScope::Portfolio; }));
+    for (const ViewRow& row : test::programViews()) {
+        EXPECT_EQ(row.view, pages::FindView(row.code())) << row.code().toStdString();
+        EXPECT_NE(row.builder, nullptr) << row.code().toStdString();
+    }
+    // A few of them.
+    EXPECT_TRUE(test::programView("NMR")->view->leavesPointer);
+    EXPECT_FALSE(test::programView("EG")->view->zoomAware);
+    EXPECT_TRUE(test::programView("Current")->view->usesLayout);
+    EXPECT_EQ(test::programView("AIS")->view->otherErrors, OtherErrorPolicy::StandardMessage);
     EXPECT_FALSE(test::programView("WM")->view->hourglass);
     EXPECT_EQ(test::programView("ABS")->view->treeKeyMatch, TreeKeyMatch::PrefixAndIndex);
     EXPECT_EQ(test::programView("Profile")->treeKeys, QStringList{"AR"});

@@ -203,9 +203,12 @@ TEST_F(ZoomTest, EveryZoomableViewOpensOneWindowWithItsCodeAndWidths)
         // The US view reads US.dat, which it makes empty when missing.
         if ((row.view->scope == ViewScope::PerStock || row.view->scope == ViewScope::Market) &&
             !row.view->cachePages.isEmpty()) {
-            ASSERT_TRUE(pages.contains(row.code())) << row.code().toStdString();
-            writeFile(QStringLiteral("Cache/DataSheet/") + row.pageFor(QString(), QStringLiteral("ACME")),
-                      fixture(pages.value(row.code())));
+            // A view the map lacks (a kind added since) reads the page its kind's tests
+            // keep as tests/fixtures/sheets/pages/<code>.htm.
+            const QByteArray page =
+                fixture(pages.value(row.code(), QStringLiteral("pages/") + row.code() + QStringLiteral(".htm")));
+            ASSERT_FALSE(page.isEmpty()) << "no page for " << row.code().toStdString();
+            writeFile(QStringLiteral("Cache/DataSheet/") + row.pageFor(QString(), QStringLiteral("ACME")), page);
         }
         CurrentView() = row.code();
         EXPECT_TRUE(Zoom_FG(runner)) << row.code().toStdString();

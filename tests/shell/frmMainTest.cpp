@@ -154,14 +154,18 @@ TEST_F(frmMainTest, FirstLoadMakesTheCacheFoldersAndTakesEveryDefault)
         QStringLiteral("Cache/Reports/Summary"),
         QStringLiteral("Cache/Reports/Misc"),
     };
-    ASSERT_EQ(CacheFolders().size(), expected.size());
+    // The program's own folders, then the report folders of the kinds added since.
+    ASSERT_GE(CacheFolders().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(QString(CacheFolders()[i]).replace(QLatin1Char('\\'), QLatin1Char('/')),
                   QLatin1Char('/') + expected[i]);
         EXPECT_TRUE(QDir(appFile(expected[i])).exists()) << expected[i].toStdString();
     }
+    const QStringList added = CacheFolders().mid(expected.size());
+    for (const QString& folder : added)
+        EXPECT_TRUE(QDir(appFile(folder.mid(1))).exists()) << folder.toStdString();
     QDir reports(appFile(QStringLiteral("Cache/Reports")));
-    EXPECT_EQ(reports.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 9);
+    EXPECT_EQ(reports.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 9 + added.size());
 
     EXPECT_EQ(progress, (std::vector<int>{60, 65, 70, 75, 80, 85, 90, 100}));
     EXPECT_EQ(splashClosed, 1);

@@ -101,6 +101,8 @@ TEST_F(DetailCardTest, AnAlertThatIsNoNumberIsNamedAndKept)
 {
     DetailCard card(Stocks()[0], 0);
     card.setTarget(0, "x");
+    EXPECT_TRUE(shownBoxes().isEmpty());  // not while typing
+    card.leaveTarget(0);
     EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "x")});
     EXPECT_EQ(test::dialogs().shown.front().buttons, Dialogs::vbInformation);
     EXPECT_EQ(card.target(0), "x");
@@ -118,27 +120,26 @@ TEST_F(DetailCardTest, AnAlertThatIsNoNumberIsNamedAndKept)
     EXPECT_EQ(setFile(0)[0].TargetLow, 0);           // and the set file has it
 }
 
-// Typing into an alert box, key by key: text on its way to a number is let be, text
-// past that is named once and kept, and OK stores nothing until it reads.
-TEST_F(DetailCardTest, TypedAlertsAreNamedOnceAndKeptUntilTheyRead)
+// Typing into an alert box, key by key: nothing is checked while typing; leaving the
+// box names text that is no price and keeps it, and OK stores nothing until it reads.
+TEST_F(DetailCardTest, TypedAlertsAreCheckedWhenLeftOrConfirmed)
 {
     struct Case
     {
         const char* name;
         int box;
         QStringList keys;  // the box's text after each key
-        int boxesWhileTyping;
-        bool okStores;
+        bool reads;        // the last text is a price
     };
     const Case cases[] = {
-        {"second point", 0, {"1", "1.", "1.2", "1.2.", "1.2.3"}, 1, false},
-        {"letters", 1, {"a", "ab", "abc"}, 1, false},
-        {"put right again", 0, {"1", "1x", "1", "1x", "1"}, 2, true},
-        {"minus on its way", 0, {"-", "-5"}, 0, true},
-        {"dollar and grouping", 1, {"$", "$1", "$1,", "$1,2", "$1,200"}, 0, true},
-        {"exponent on its way", 1, {"1", "1e", "1e-", "1e-2"}, 0, true},
-        {"too big for a price", 0, {"4", "4e", "4e3", "4e38"}, 1, false},
-        {"unfinished exponent", 1, {"1", "1e"}, 0, false},
+        {"second point", 0, {"1", "1.", "1.2", "1.2.", "1.2.3"}, false},
+        {"letters", 1, {"a", "ab", "abc"}, false},
+        {"put right again", 0, {"1", "1x", "1", "1x", "1"}, true},
+        {"minus on its way", 0, {"-", "-5"}, true},
+        {"dollar and grouping", 1, {"$", "$1", "$1,", "$1,2", "$1,200"}, true},
+        {"exponent on its way", 1, {"1", "1e", "1e-", "1e-2"}, true},
+        {"too big for a price", 0, {"4", "4e", "4e3", "4e38"}, false},
+        {"unfinished exponent", 1, {"1", "1e"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,14 +148,23 @@ TEST_F(DetailCardTest, TypedAlertsAreNamedOnceAndKeptUntilTheyRead)
         card.setTarget(c.box, "");
         for (const QString& k : c.keys)
             card.setTarget(c.box, k);
-        EXPECT_EQ(test::dialogs().shown.size(), c.boxesWhileTyping);
+        EXPECT_TRUE(test::dialogs().shown.isEmpty());
+        EXPECT_EQ(card.focusBox(), -1);
         EXPECT_EQ(card.target(c.box), c.keys.last());
         const QString last = c.keys.last();
-        EXPECT_EQ(card.cmdOK_Click(), c.okStores);
-        EXPECT_EQ(card.closed(), c.okStores);
-        if (!c.okStores) {
-            EXPECT_EQ(lastShownBox(),
-                      "msg|Numbers only|" + NotANumberText(c.box == 0 ? "Low Price Alert" : "High Price Alert", last));
+        const QString named =
+            "msg|Numbers only|" + NotANumberText(c.box == 0 ? "Low Price Alert" : "High Price Alert", last);
+
+        card.leaveTarget(c.box);
+        EXPECT_EQ(shownBoxes(), c.reads ? QStringList() : QStringList{named});
+        EXPECT_EQ(card.focusBox(), c.reads ? -1 : c.box);
+        EXPECT_EQ(card.target(c.box), last);
+        card.clearFocusRequest();
+
+        EXPECT_EQ(card.cmdOK_Click(), c.reads);
+        EXPECT_EQ(card.closed(), c.reads);
+        if (!c.reads) {
+            EXPECT_EQ(lastShownBox(), named);
             EXPECT_EQ(card.focusBox(), c.box);
             EXPECT_FLOAT_EQ(setFile(0)[0].TargetLow, 10);
             EXPECT_FLOAT_EQ(setFile(0)[0].TargetHigh, 15.5f);

@@ -149,9 +149,9 @@ TEST_F(EditingWindows, TheWindowsKeepWhatWasTypedAndNameWhatDoesNotRead)
     ASSERT_TRUE(QTest::qWaitForWindowActive(card));
     card->txtTarget(0)->selectAll();
     QTest::keyClicks(card->txtTarget(0), "7..");
-    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "7..")});
-    card->txtTarget(1)->setFocus();
+    EXPECT_TRUE(shownBoxes().isEmpty());  // checked when left or confirmed, not while typing
     card->findChild<QPushButton*>("cmdOK")->click();
+    EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText("Low Price Alert", "7..")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(card.isNull());
     EXPECT_TRUE(card->isVisible());
@@ -211,9 +211,10 @@ TEST_F(EditingWindows, TheSetEditorShowsAndEditsTheSet)
     QTest::mouseClick(window->lstStk()->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(window->txtAlert(0)->text(), "75");
     EXPECT_EQ(window->txtAlert(1)->text(), "95.5");
+    test::dialogs().reset();
     QTest::keyClicks(window->txtAlert(1), "q");
-    EXPECT_EQ(window->txtAlert(1)->text(), "95.5q");  // kept as typed, and named
-    EXPECT_EQ(test::dialogs().shown.last().title, "Numbers only");
+    EXPECT_EQ(window->txtAlert(1)->text(), "95.5q");  // kept as typed, not named while typing
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
     window->txtAlert(1)->selectAll();
     QTest::keyClicks(window->txtAlert(1), "99");
     screenshot(*window, "StkSet");
@@ -266,8 +267,8 @@ TEST_F(EditingWindows, TheDetailCardShowsItsStockAndStoresItsAlerts)
     EXPECT_EQ(Properties::PropWidth, window->width() * 15);
 
     QTest::keyClicks(window->txtTarget(0), "x");
-    EXPECT_EQ(window->txtTarget(0)->text(), "75x");  // kept as typed, and named
-    EXPECT_EQ(test::dialogs().shown.value(0).title, "Numbers only");
+    EXPECT_EQ(window->txtTarget(0)->text(), "75x");  // kept as typed, not named while typing
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
     window->txtTarget(0)->clear();
     QTest::keyClicks(window->txtTarget(0), "70");
     screenshot(*window, "Properties");
@@ -282,6 +283,127 @@ TEST_F(EditingWindows, TheDetailCardShowsItsStockAndStoresItsAlerts)
     EXPECT_TRUE(window.isNull());
     EXPECT_FLOAT_EQ(Stocks()[0].TargetLow, 70);
     EXPECT_FLOAT_EQ(Stocks()[0].TargetHigh, 95.5f);
+}
+
+// The alert boxes of the detail card and the set editor, typed into key by key: no
+// keystroke is lost and nothing is checked while typing; leaving a box for the other
+// one, OK and Return name text that is no price once, keep it, and give its box the
+// focus back with the cursor where it was, so typing goes on where it stopped.
+struct AlertKeys
+{
+    const char* name;
+    const char* keys;   // typed into the low box after emptying it
+    const char* leave;  // "tab", "click" (the high box), "ok", "return"
+    bool reads;         // the text is a price: no box, and OK stores it
+};
+
+const AlertKeys kAlertKeys[] = {
+    {"second point, tab", "1.2.3", "tab", false},
+    {"second point, click", "1.2.3", "click", false},
+    {"second point, OK", "1.2.3", "ok", false},
+    {"second point, Return", "1.2.3", "return", false},
+    {"letters after digits, tab", "12ab", "tab", false},
+    {"a price, tab", "12.5", "tab", true},
+    {"grouped with a sign, click", "-1,250.75", "click", true},
+    {"a price, Return", "70", "return", true},
+};
+
+class AlertBoxKeys : public EditingWindows
+{
+protected:
+    // Types c.keys into low (emptied first), leaves it as c.leave says, and checks what
+    // the window shows and tells; a box to put right is put right by two Backspaces.
+    // Returns the text the low box holds at the end (what OK stores).
+    QString typeAndLeave(const AlertKeys& c, QWidget& window, QLineEdit* low, QLineEdit* high, QPushButton* ok,
+                         const QString& field)
+    {
+        const QPointer<QLineEdit> box(low);
+        low->setFocus();
+        low->selectAll();
+        QTest::keyClick(low, Qt::Key_Delete);
+        test::dialogs().reset();
+        QTest::keyClicks(low, QLatin1String(c.keys));
+        EXPECT_EQ(low->text(), QLatin1String(c.keys));  // every key is there
+        EXPECT_TRUE(shownBoxes().isEmpty());            // nothing said while typing
+
+        const QString leave = QLatin1String(c.leave);
+        if (leave == QLatin1String("tab"))
+            QTest::keyClick(low, Qt::Key_Tab);
+        else if (leave == QLatin1String("click"))
+            QTest::mouseClick(high, Qt::LeftButton);
+        else if (leave == QLatin1String("ok"))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(low, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (c.reads) {
+            EXPECT_TRUE(shownBoxes().isEmpty());
+            return QLatin1String(c.keys);
+        }
+        EXPECT_EQ(shownBoxes(), QStringList{"msg|Numbers only|" + NotANumberText(field, QLatin1String(c.keys))});
+        EXPECT_TRUE(window.isVisible());
+        if (!box)
+            return QString();
+        EXPECT_EQ(box->text(), QLatin1String(c.keys));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_FALSE(box->hasSelectedText());
+        // Typing goes on where it stopped: two keys back make a price.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QLatin1String(c.keys).chopped(2));
+        return box->text();
+    }
+};
+
+TEST_F(AlertBoxKeys, DetailCard)
+{
+    for (const AlertKeys& c : kAlertKeys) {
+        SCOPED_TRACE(c.name);
+        Stocks()[0].TargetLow = 75;
+        ASSERT_TRUE(SaveStocks());
+        QPointer<Properties> card = new Properties(std::make_unique<DetailCard>(Stocks()[0], 0));
+        card->show();
+        card->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        auto* ok = card->findChild<QPushButton*>("cmdOK");
+        const QString text = typeAndLeave(c, *card, card->txtTarget(0), card->txtTarget(1), ok, "Low Price Alert");
+
+        test::dialogs().reset();
+        if (card && card->isVisible())
+            ok->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(card.isNull());
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        EXPECT_FLOAT_EQ(Stocks()[0].TargetLow, static_cast<float>(NumberOf(text)));
+    }
+}
+
+TEST_F(AlertBoxKeys, SetEditor)
+{
+    for (const AlertKeys& c : kAlertKeys) {
+        SCOPED_TRACE(c.name);
+        QPointer<StkSet> window = new StkSet(sets);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QRect first = window->lstStk()->visualItemRect(window->lstStk()->item(0));
+        QTest::mouseClick(window->lstStk()->viewport(), Qt::LeftButton, {}, first.center());
+        ASSERT_EQ(window->txtAlert(0)->text(), "75");
+        auto* ok = window->findChild<QPushButton*>("cmdOK");
+        const QString text = typeAndLeave(c, *window, window->txtAlert(0), window->txtAlert(1), ok, "Low Price Alert");
+
+        test::dialogs().reset();
+        if (window && window->isVisible())
+            ok->click();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        EXPECT_FLOAT_EQ(Stocks()[0].TargetLow, static_cast<float>(NumberOf(text)));
+        delete window.data();
+        Stocks()[0].TargetLow = 75;
+        ASSERT_TRUE(SaveStocks());
+    }
 }
 
 TEST_F(EditingWindows, ShrinkStepsFollowTheFullSize)

@@ -185,6 +185,7 @@ TEST_F(SetEditorTest, AlertPricesBelongToTheSelectedSymbol)
     EXPECT_EQ(editor.alert(0), "3");
     EXPECT_EQ(editor.alert(1), "4");
     editor.setAlert(0, "abc");
+    editor.leaveAlert(0);
     EXPECT_EQ(lastShownBox(), "msg|Numbers only|" + NotANumberText("Low Price Alert", "abc"));
     EXPECT_EQ(editor.alert(0), "abc");
     EXPECT_EQ(editor.focusAlert(), 0);
@@ -215,11 +216,19 @@ TEST_F(SetEditorTest, AnAlertThatDoesNotReadStopsApplyAndOk)
     editor.lstStk_Click(1);
     answer("new");
     editor.lblAction_Click(0);
+    test::dialogs().reset();
     for (const char* key : {"4", "4.", "4.5", "4.5."})
         editor.setAlert(1, key);
+    EXPECT_TRUE(shownBoxes().isEmpty());  // not while typing
+    EXPECT_EQ(editor.focusAlert(), -1);
+    editor.leaveAlert(1);
     EXPECT_EQ(lastShownBox(), named);
     EXPECT_EQ(editor.alert(1), "4.5.");
     EXPECT_EQ(editor.focusAlert(), 1);
+    // Leaving a box that reads (or is empty) names nothing.
+    test::dialogs().reset();
+    editor.leaveAlert(0);
+    EXPECT_TRUE(shownBoxes().isEmpty());
 
     struct Step
     {

@@ -7,6 +7,7 @@
 #include "QtPrint.h"
 #include "TestDoubles.h"
 
+#include "pages/PageCatalogue.h"
 #include "platform/AppPath.h"
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -336,6 +338,29 @@ int targets(const QStringList& calls)
     return n;
 }
 
+// What the node of a catalogue leaf the tables above lack opens (a kind added since),
+// as its leaf says: its view, and for a market list its check mark, for a group the
+// scroll to its row. Nothing for a key no leaf has.
+std::optional<QStringList> leafArm(const QString& key, bool perStock)
+{
+    for (const pages::PageKind& kind : pages::Catalogue())
+        for (const pages::TreeLeaf& leaf : kind.leaves) {
+            if (leaf.key != key || (kind.scope == pages::Scope::PerStock) != perStock ||
+                leaf.place.kind == pages::TreePlace::Apart)
+                continue;
+            QStringList want;
+            if (perStock)
+                want << QStringLiteral("header $");
+            want << (leaf.argument.isEmpty() ? "view " + leaf.view : "view " + leaf.view + ' ' + leaf.argument);
+            if (leaf.marketList >= 0)
+                want << QStringLiteral("mark %1").arg(leaf.marketList);
+            if (leaf.groupTop)
+                want << "row " + leaf.text;
+            return want;
+        }
+    return std::nullopt;
+}
+
 TEST_F(NodeDispatcherTest, EveryNodeOfTheTreeOpensWhatItsTableSays)
 {
     setStocks({{0, "S00"}, {1, "S01"}}, 2);
@@ -361,21 +386,24 @@ TEST_F(NodeDispatcherTest, EveryNodeOfTheTreeOpensWhatItsTableSays)
             ASSERT_TRUE(key.endsWith(row)) << key.toStdString();
             const QString code = key.chopped(row.size());
             const auto it = kPerStock.find(code);
-            listed = it != kPerStock.end();
-            if (listed) {
+            const std::optional<QStringList> added = leafArm(code, true);
+            listed = it != kPerStock.end() || added;
+            if (it != kPerStock.end())
                 perStockSeen << code;
-                want = it->second;
+            if (listed) {
+                want = it != kPerStock.end() ? it->second : *added;
                 want.replaceInStrings(QStringLiteral("$"), stock->Text());
             }
         } else if (key.startsWith(QLatin1String("TID"))) {
             want = QStringList{"view PortSelected " + n->Text()};
         } else {
             const auto it = kFixed.find(key);
-            listed = it != kFixed.end();
-            if (listed) {
+            const std::optional<QStringList> added = leafArm(key, false);
+            listed = it != kFixed.end() || added;
+            if (it != kFixed.end())
                 fixedSeen << key;
-                want = it->second;
-            }
+            if (listed)
+                want = it != kFixed.end() ? it->second : *added;
         }
         if (listed) {
             EXPECT_EQ(targets(got), 1) << key.toStdString();

@@ -1,6 +1,7 @@
 // The navigation tree as initTree builds it: every fixed node with its key,
 // parent, text and picture, in order; the stock and portfolio branches from the
 // tables in memory; counts and node indices; the build's one redraw.
+#include "CatalogueFacts.h"
 #include "TreeTestSupport.h"
 
 #include "pages/CatalogueRows.h"
@@ -258,6 +259,60 @@ const StockRow kStockSubtree[] = {
     {"IG_C", "IG", "Composite Ranks", 16},
 };
 
+// The tree as written out above is the program's; a kind added since brings leaves of
+// its own, where its catalogue row places them (the placement tests below). So a branch
+// is compared without the leaves the literals do not list, and the counts count them:
+// 146 fixed nodes and 79 per stock as written out, and those leaves.
+QStringList addedLeafKeys(pages::Scope scope, const QStringList& written)
+{
+    QStringList keys;
+    for (const pages::PageKind& kind : pages::Catalogue())
+        if (kind.scope == scope)
+            for (const pages::TreeLeaf& leaf : kind.leaves)
+                if (leaf.place.kind != pages::TreePlace::Apart && !written.contains(leaf.key))
+                    keys << leaf.key;
+    return keys;
+}
+
+const QStringList& addedMarketLeaves()
+{
+    static const QStringList keys = [] {
+        QStringList written;
+        for (const Row& r : kMarketBranch)
+            written << r.key;
+        return addedLeafKeys(pages::Scope::Market, written);
+    }();
+    return keys;
+}
+
+const QStringList& addedStockLeaves()
+{
+    static const QStringList keys = [] {
+        QStringList written;
+        for (const StockRow& r : kStockSubtree)
+            written << QString::fromLatin1(r.code);
+        return addedLeafKeys(pages::Scope::PerStock, written);
+    }();
+    return keys;
+}
+
+int fixedNodes()
+{
+    return 146 + int(addedMarketLeaves().size());
+}
+
+int perStock()
+{
+    return 79 + int(addedStockLeaves().size());
+}
+
+// rows less the nodes of added leaves; row: the stock row their keys end in, if any.
+QVector<Row> writtenOut(QVector<Row> rows, const QStringList& added, const QString& row = QString())
+{
+    rows.removeIf([&](const Row& r) { return r.key.endsWith(row) && added.contains(r.key.chopped(row.size())); });
+    return rows;
+}
+
 QVector<Row> expectedStockSubtree(int row)
 {
     const QString n = QString::number(row);
@@ -309,13 +364,13 @@ TEST_F(TreeBuild, RootsInOrderWithTheirTextsAndPictures)
     // The empty set: "All" stands alone and the fixed part is complete.
     EXPECT_EQ(tree.find("All")->Children(), 0);
     EXPECT_EQ(tree.Count(), TreeTables::FixedNodes());
-    EXPECT_EQ(tree.Count(), 146);
+    EXPECT_EQ(tree.Count(), fixedNodes());
 }
 
 TEST_F(TreeBuild, MarketRadioAndTelevisionBranchesExactlyInOrder)
 {
     build();
-    EXPECT_EQ(treetest::subtreeRows(tree, "Market"), kMarketBranch);
+    EXPECT_EQ(writtenOut(treetest::subtreeRows(tree, "Market"), addedMarketLeaves()), kMarketBranch);
     EXPECT_EQ(treetest::subtreeRows(tree, "Radio"), kRadioBranch);
     EXPECT_EQ(treetest::subtreeRows(tree, "TV"), kTVBranch);
     EXPECT_EQ(kMarketBranch.size(), 105);
@@ -327,15 +382,21 @@ TEST_F(TreeBuild, MarketRadioAndTelevisionBranchesExactlyInOrder)
         {"AR", 1},     {"Funds", 2}, {"F_Market", 7}, {"F_Fam", 15}, {"Radio", 7},  {"RadioB", 5},
         {"RadioA", 7}, {"TV", 4},    {"TVB", 5},      {"TVF", 4},
     };
-    for (const auto& [key, n] : folders)
-        EXPECT_EQ(tree.Node(key)->Children(), n) << key;
+    for (const auto& [key, n] : folders) {
+        int added = 0;
+        for (const TreeNode* child : tree.Node(key)->childNodes())
+            added += addedMarketLeaves().contains(child->Key()) ? 1 : 0;
+        EXPECT_EQ(tree.Node(key)->Children() - added, n) << key;
+    }
 
     // The branches follow one another without a gap: Market is node 2 and its
-    // 105 nodes are 3 to 107; Trans follows.
+    // 105 nodes (and those of kinds added since) are 3 to 107; Trans follows.
+    const int market = int(kMarketBranch.size() + addedMarketLeaves().size());
+    ASSERT_EQ(treetest::subtreeRows(tree, "Market").size(), market);
     EXPECT_EQ(tree.Node("Market")->Index(), 2);
     EXPECT_EQ(tree.Node("Cons")->Index(), 3);
-    EXPECT_EQ(tree.Node("F_Vanguard")->Index(), 107);
-    EXPECT_EQ(tree.Node("Trans")->Index(), 108);
+    EXPECT_EQ(tree.Node(treetest::subtreeRows(tree, "Market").back().key)->Index(), 2 + market);
+    EXPECT_EQ(tree.Node("Trans")->Index(), 2 + market + 1);
 }
 
 TEST_F(TreeBuild, PortfolioBranchOneNodePerDistinctSymbol)
@@ -355,7 +416,7 @@ TEST_F(TreeBuild, PortfolioBranchOneNodePerDistinctSymbol)
         {"PortClear", "PortOp", "Clear All", 11},
     };
     EXPECT_EQ(treetest::subtreeRows(tree, "Trans"), expected);
-    EXPECT_EQ(tree.Count(), 146 + 4);
+    EXPECT_EQ(tree.Count(), fixedNodes() + 4);
     // The list the portfolio view shares is filled in the same order.
     EXPECT_EQ(PortSymbols()[0], "IBM");
     EXPECT_EQ(PortSymbols()[3], "INTC");
@@ -380,8 +441,8 @@ TEST_F(TreeBuild, StockSubtreeKeysTextsAndPictures)
     build();
     const TreeNode* stock = tree.Node("ID12");
     EXPECT_EQ(treetest::rowOf(stock), (Row{"ID12", "All", "IBM", 1}));
-    EXPECT_EQ(treetest::subtreeRows(tree, "ID12"), expectedStockSubtree(12));
-    EXPECT_EQ(tree.Count(), 146 + 79);
+    EXPECT_EQ(writtenOut(treetest::subtreeRows(tree, "ID12"), addedStockLeaves(), "12"), expectedStockSubtree(12));
+    EXPECT_EQ(tree.Count(), fixedNodes() + perStock());
 
     // A few keys others look up by hand.
     EXPECT_EQ(tree.Node("AR12")->Text(), "Profile");
@@ -425,7 +486,7 @@ TEST_F(TreeBuild, StockRowsVisitedUpToAndIncludingStockCount)
         setStocks(c.rows, c.count);
         build();
         EXPECT_EQ(childKeys(tree, "All"), c.keys) << c.name;
-        EXPECT_EQ(tree.Count(), 146 + 79 * c.keys.size()) << c.name;
+        EXPECT_EQ(tree.Count(), fixedNodes() + perStock() * c.keys.size()) << c.name;
     }
 }
 
@@ -437,8 +498,8 @@ TEST_F(TreeBuild, SymbolsShownAsStoredOneLetterAndCaseDifferent)
     build();
     EXPECT_EQ(childKeys(tree, "All"), QStringList({"ID0", "ID1", "ID2", "ID3"}));
     EXPECT_EQ(childTexts(tree, "All"), QStringList({"F", "ibm", "IBM", "IBM"}));
-    EXPECT_EQ(treetest::subtreeRows(tree, "ID3"), expectedStockSubtree(3));
-    EXPECT_EQ(tree.Count(), 146 + 4 * 79);
+    EXPECT_EQ(writtenOut(treetest::subtreeRows(tree, "ID3"), addedStockLeaves(), "3"), expectedStockSubtree(3));
+    EXPECT_EQ(tree.Count(), fixedNodes() + 4 * perStock());
 }
 
 TEST_F(TreeBuild, NodeIndicesFollowTheOrderOfAdding)
@@ -447,17 +508,19 @@ TEST_F(TreeBuild, NodeIndicesFollowTheOrderOfAdding)
     setStocks({{0, "IBM"}, {1, "MSFT"}}, 2);
     build();
     // All, Market and its branch, Trans with its nodes (two symbols), Radio, TV,
-    // then the stocks: the first stock is node 146 + 2 + 1.
+    // then the stocks: the first stock is node 146 + 2 + 1. The market's leaves of
+    // kinds added since come before Trans.
+    const int market = int(addedMarketLeaves().size());
     EXPECT_EQ(tree.Node("All")->Index(), 1);
-    EXPECT_EQ(tree.Node("TID0")->Index(), 111);
-    EXPECT_EQ(tree.Node("PortClear")->Index(), 114);
-    EXPECT_EQ(tree.Node("Radio")->Index(), 115);
-    EXPECT_EQ(tree.Node("TV")->Index(), 135);
-    EXPECT_EQ(tree.Node("TVBBC")->Index(), 148);
-    EXPECT_EQ(tree.Node("ID0")->Index(), 149);
-    EXPECT_EQ(tree.Node("AR0")->Index(), 150);
-    EXPECT_EQ(tree.Node("ID1")->Index(), 149 + 79);
-    EXPECT_EQ(tree.Node("IG_C1")->Index(), tree.Count());
+    EXPECT_EQ(tree.Node("TID0")->Index(), 111 + market);
+    EXPECT_EQ(tree.Node("PortClear")->Index(), 114 + market);
+    EXPECT_EQ(tree.Node("Radio")->Index(), 115 + market);
+    EXPECT_EQ(tree.Node("TV")->Index(), 135 + market);
+    EXPECT_EQ(tree.Node("TVBBC")->Index(), 148 + market);
+    EXPECT_EQ(tree.Node("ID0")->Index(), 149 + market);
+    EXPECT_EQ(tree.Node("AR0")->Index(), 150 + market);
+    EXPECT_EQ(tree.Node("ID1")->Index(), 149 + market + perStock());
+    EXPECT_EQ(tree.Node(treetest::subtreeRows(tree, "ID1").back().key)->Index(), tree.Count());
 }
 
 TEST_F(TreeBuild, FullSetWithAHundredPortfolioSymbols)
@@ -465,7 +528,7 @@ TEST_F(TreeBuild, FullSetWithAHundredPortfolioSymbols)
     fullSet();
     fullPortfolio();
     build();
-    EXPECT_EQ(tree.Count(), 16125);
+    EXPECT_EQ(tree.Count(), fixedNodes() + 201 * perStock() + 100);  // 16,125 as written out
     EXPECT_EQ(tree.Node("All")->Children(), 201);
     EXPECT_EQ(tree.Node("PortDetail")->Children(), 100);
     EXPECT_EQ(tree.Node("ID200")->Text(), "S200");
@@ -481,7 +544,7 @@ TEST_F(TreeBuild, TwoBuildsGiveTheSameTree)
     const QVector<Row> first = treetest::allRows(tree);
     build();
     EXPECT_EQ(treetest::allRows(tree), first);
-    EXPECT_EQ(tree.Count(), 146 + 2 * 79 + 2);
+    EXPECT_EQ(tree.Count(), fixedNodes() + 2 * perStock() + 2);
 }
 
 TEST_F(TreeBuild, ARebuildForgetsStocksExpansionAndSelection)
@@ -497,7 +560,7 @@ TEST_F(TreeBuild, ARebuildForgetsStocksExpansionAndSelection)
     EXPECT_EQ(tree.SelectedItem(), nullptr);
     for (TreeNode* n : tree.allNodes())
         EXPECT_FALSE(n->Expanded()) << n->Key().toStdString();
-    EXPECT_EQ(tree.Count(), 146 + 79);
+    EXPECT_EQ(tree.Count(), fixedNodes() + perStock());
 }
 
 TEST_F(TreeBuild, TheViewIsDrawnOnceAfterTheBuild)
@@ -532,7 +595,7 @@ TEST_F(TreeBuild, TheViewMakesItemsAsTheyAreNeeded)
     nav.initTree();
     TreeModel& model = *nav.model();
     const QVector<Row> rows = treetest::allRows(model);
-    ASSERT_EQ(model.Count(), 16125);
+    ASSERT_EQ(model.Count(), fixedNodes() + 201 * perStock() + 100);
     EXPECT_LT(view.madeItemCount(), 1000);
 
     // A closed stock: its item, its expand mark, no items below it yet.
@@ -601,7 +664,7 @@ TEST_F(TreeBuild, TheViewMakesItemsAsTheyAreNeeded)
         ASSERT_NE(view.itemOf(n), nullptr) << n->Key().toStdString();
     EXPECT_EQ(view.madeItemCount(), model.Count());
     EXPECT_EQ(treetest::allRows(model), rows);
-    EXPECT_EQ(model.Node("IG_C200")->Index(), model.Count());
+    EXPECT_EQ(model.Node(treetest::subtreeRows(model, "ID200").back().key)->Index(), model.Count());
 }
 
 TEST_F(TreeBuild, AFailingAddSkipsThatNodeOnly)
@@ -654,7 +717,7 @@ TEST_F(TreeBuild, InitTreeNeverFailsToItsCaller)
     nav.setSetNameSource([]() -> QString { throw RuntimeError::make(5); });
     EXPECT_NO_THROW(nav.initTree());
     EXPECT_EQ(model.Node("All")->Text(), "Stocks-");
-    EXPECT_EQ(model.Count(), 146 + 79);
+    EXPECT_EQ(model.Count(), fixedNodes() + perStock());
     EXPECT_FALSE(model.isUpdatesLocked());
 }
 
@@ -721,41 +784,71 @@ TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
         const char* name;
         bool firstRow;  // the made-up kind before every stock kind, else after them
         std::vector<pages::TreeLeaf> leaves;
-        const char* from;  // the node the keys below follow; "" the table's start
-        std::vector<const char*> keys;
+        std::vector<pages::TreeLeaf> laterLeaves;  // of a second made-up kind after every other
+        const char* from;                          // the node the keys below follow; "" the table's start
+        std::vector<const char*> keys;             // then the program's next nodes
+        std::size_t programNodes;                  // how many of them
     };
     const Case cases[] = {
-        {"right after a fixed node", false, {placedLeaf("ID", "DIV", {P::After, "ICT"})}, "ICT", {"DIV", "ABS"}},
+        {"right after a fixed node", false, {placedLeaf("ID", "MadeUp", {P::After, "ICT"})}, {}, "ICT", {"MadeUp"}, 1},
         {"the kind's next leaf follows its previous one",
          false,
-         {placedLeaf("ID", "DIV", {P::After, "ICT"}), placedLeaf("ID", "DIV2", {})},
+         {placedLeaf("ID", "MadeUp", {P::After, "ICT"}), placedLeaf("ID", "MadeUp2", {})},
+         {},
          "ICT",
-         {"DIV", "DIV2", "ABS"}},
-        {"first in its folder", false, {placedLeaf("ID", "DIV", {P::First, ""})}, "", {"DIV", "AR", "News"}},
-        {"without a place, at the table's end", false, {placedLeaf("ID", "DIV", {})}, "IG_C", {"DIV"}},
+         {"MadeUp", "MadeUp2"},
+         1},
+        {"first in its folder", false, {placedLeaf("ID", "MadeUp", {P::First, ""})}, {}, "", {"MadeUp"}, 2},
         {"waiting for a later row's leaf, as the momentum rating does",
          true,
-         {placedLeaf("ID", "DIV", {P::After, "SI"})},
-         "SI",
-         {"DIV", "MB"}},
+         {placedLeaf("ID", "MadeUp", {P::After, "Later"})},
+         {placedLeaf("ID", "Later", {P::After, "ICT"})},
+         "ICT",
+         {"Later", "MadeUp"},
+         1},
     };
-    for (const Case& c : cases) {
+    // The program's own table: the nodes after a key ("" from the start).
+    const std::vector<TreeNodeRow> program = rowsOf(TreeTables::StockSubtree());
+    const auto programKeys = [&](const char* from, std::size_t count) {
+        auto at = program.begin();
+        if (*from)
+            at = std::next(std::find_if(program.begin(), program.end(),
+                                        [&](const TreeNodeRow& r) { return r.key == QLatin1String(from); }));
+        std::vector<QString> keys;
+        for (; at != program.end() && keys.size() < count; ++at)
+            keys.push_back(at->key);
+        return keys;
+    };
+    const auto check = [&](const Case& c, const char* from) {
         std::vector<pages::PageKind> catalogue = pages::Catalogue();
         pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
         madeUp.leaves = c.leaves;
         catalogue.insert(c.firstRow ? catalogue.begin() : catalogue.end(), madeUp);
+        if (!c.laterLeaves.empty()) {
+            catalogue.push_back(pages::PageKind{pages::PageId{1001}, pages::Scope::PerStock, {}, {}, {}});
+            catalogue.back().leaves = c.laterLeaves;
+        }
         const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
         ASSERT_EQ(stock.stray, nullptr) << c.name;
-        EXPECT_EQ(stock.rows.size(), TreeTables::StockSubtree().size() + c.leaves.size()) << c.name;
+        EXPECT_EQ(stock.rows.size(), program.size() + c.leaves.size() + c.laterLeaves.size()) << c.name;
         auto at = stock.rows.begin();
-        if (*c.from)
+        if (*from)
             at = std::next(std::find_if(stock.rows.begin(), stock.rows.end(),
-                                        [&](const TreeNodeRow& r) { return r.key == QLatin1String(c.from); }));
+                                        [&](const TreeNodeRow& r) { return r.key == QLatin1String(from); }));
+        std::vector<QString> want(c.keys.begin(), c.keys.end());
+        for (const QString& key : programKeys(from, c.programNodes))
+            want.push_back(key);
         std::vector<QString> keys;
-        for (; at != stock.rows.end() && keys.size() < c.keys.size(); ++at)
+        for (; at != stock.rows.end() && keys.size() < want.size(); ++at)
             keys.push_back(at->key);
-        EXPECT_EQ(keys, std::vector<QString>(c.keys.begin(), c.keys.end())) << c.name;
-    }
+        EXPECT_EQ(keys, want) << c.name;
+    };
+    for (const Case& c : cases)
+        check(c, c.from);
+    // Without a place, at the table's end: after the program's last node.
+    const QByteArray last = program.back().key.toLatin1();
+    check({"without a place, at the table's end", false, {placedLeaf("ID", "MadeUp", {})}, {}, "", {"MadeUp"}, 0},
+          last.constData());
 }
 
 TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
@@ -786,28 +879,29 @@ TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
 
 TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
 {
-    // A dividends history per stock, written as the catalogue's own rows are: its
-    // node follows the short interest's, its update box is the next free one.
+    // A made-up page per stock, written as the catalogue's own rows are: its node
+    // follows the short interest's, its update box is the next free one.
     using namespace pages::rows;
-    pages::View v = sheet("DIV", zoom);
+    pages::View v = sheet("MadeUp", zoom);
     v.zoomable = true;
-    report(v, "Dividends", " Dividends.htm", "Dividends History");
+    report(v, "Made-up Pages", " Made-up Page.htm", "Made-up Page");
+    const int item = test::nextFreeUpdateItem();
     std::vector<pages::PageKind> catalogue = pages::Catalogue();
     catalogue.push_back(
         {pages::PageId{1000},
          pages::Scope::PerStock,
-         {perStock("UpdateDividends", 99, Site::ResearchReport, "/dividends?symbol={UCASE}", "{SYM}_div.Sh", Fetch,
-                   Rows::Set, SizeRule::Below, 1000, "Updating {SYM} Dividends History", Next)},
-         {updateBox(99, "Update Dividends History")},
+         {perStock("UpdateMadeUp", item, Site::ResearchReport, "/madeup?symbol={UCASE}", "{SYM}_madeup.Sh", Fetch,
+                   Rows::Set, SizeRule::Below, 1000, "Updating {SYM} Made-up Page", Next)},
+         {updateBox(item, "Update Made-up Page")},
          {v},
-         {after(stockLeaf("DIV", "Dividends History", "DIV"), "SI")}});
+         {after(stockLeaf("MadeUp", "Made-up Page", "MadeUp"), "SI")}});
     const TreeTables::Branch stock = TreeTables::StockSubtree(catalogue);
     ASSERT_EQ(stock.stray, nullptr);
     const auto si =
         std::find_if(stock.rows.begin(), stock.rows.end(), [](const TreeNodeRow& r) { return r.key == "SI"; });
     ASSERT_NE(si, stock.rows.end());
     ASSERT_NE(si + 1, stock.rows.end());
-    EXPECT_EQ(si[1], (TreeNodeRow{"ID", "DIV", "Dividends History", 3, false}));
+    EXPECT_EQ(si[1], (TreeNodeRow{"ID", "MadeUp", "Made-up Page", 3, false}));
     // The market and portfolio tables are as the program's.
     EXPECT_EQ(TreeTables::MarketBranch(catalogue).rows, rowsOf(TreeTables::MarketBranch()));
 }

@@ -1,0 +1,100 @@
+// The news reader's reading of article bodies: the input is an article (header, empty
+// line, body), read as the reader reads one it fetched whole. Whatever it holds, the
+// text shown has no control characters but TAB, CR and LF, names no more parts than
+// the cap allows (and one line for the rest), and an article without MIME fields
+// shows as its bytes always did. The transfer decoders give back any bytes encoded
+// the standard way (base64 and quoted-printable with line breaks and soft breaks),
+// and neither they nor the HTML reader give more than the encoding allows.
+//
+// Seeds: tests/fixtures/news/mime/*.txt
+
+#include "FuzzSupport.h"
+
+#include "services/NewsText.h"
+
+#include <QList>
+
+namespace {
+
+// The header lines of an article (folded lines joined) and its body, the lines joined
+// by CR LF as the reader gets them.
+NewsText::Mime split(const QByteArray& article, QByteArray* body)
+{
+    qsizetype blank = article.indexOf("\r\n\r\n");
+    qsizetype skip = 4;
+    if (blank < 0) {
+        blank = article.indexOf("\n\n");
+        skip = 2;
+    }
+    const QByteArray head = blank < 0 ? article : article.left(blank);
+    *body = blank < 0 ? QByteArray() : article.mid(blank + skip);
+    QList<QByteArray> header;
+    for (QByteArray line : head.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !header.isEmpty())
+            header.last() += line;
+        else
+            header << line;
+    }
+    return NewsText::Mime::Of(header);
+}
+
+QByteArray quotedPrintable(const QByteArray& bytes)
+{
+    QByteArray out;
+    int column = 0;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        const QByteArray piece = (u >= 33 && u <= 126 && c != '=')
+                                     ? QByteArray(1, c)
+                                     : "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        if (column + piece.size() > 75) {
+            out += "=\r\n";
+            column = 0;
+        }
+        out += piece;
+        column += int(piece.size());
+    }
+    return out;
+}
+
+QByteArray wrapped(const QByteArray& text, qsizetype width)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < text.size(); at += width)
+        out += text.mid(at, width) + "\r\n";
+    return out;
+}
+
+void checkReadable(const QString& text, const char* what)
+{
+    for (const QChar c : text)
+        fuzz::check(c.category() != QChar::Other_Control || c == u'\t' || c == u'\r' || c == u'\n', what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray article = fuzz::bytes(data, size);
+    QByteArray body;
+    const NewsText::Mime mime = split(article, &body);
+
+    const QString shown = NewsText::Body(body, mime);
+    checkReadable(shown, "the text shown has no control characters");
+    fuzz::check(shown.count(QLatin1String("[Part: ")) <= NewsText::MaxNamedParts + 1,
+                "no more parts named than the cap");
+    if (!mime.declared())
+        fuzz::check(shown == NewsText::Decode(body), "an article without MIME fields shows as it came");
+
+    checkReadable(NewsText::HtmlText(QString::fromUtf8(body)), "HTML text has no control characters");
+    fuzz::check(NewsText::FromBase64(body).size() <= body.size() * 3 / 4 + 3, "base64 gives no more than it holds");
+    fuzz::check(NewsText::FromQuotedPrintable(body).size() <= body.size(),
+                "quoted-printable gives no more than it holds");
+
+    fuzz::check(NewsText::FromBase64(wrapped(body.toBase64(), 76)) == body, "base64 gives back what was encoded");
+    fuzz::check(NewsText::FromQuotedPrintable(quotedPrintable(body)) == body,
+                "quoted-printable gives back what was encoded");
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Article text as the news reader shows it: header values in their charset and encoded
+// words, bodies in their transfer encoding and charset, and articles of several MIME
+// parts as the text of one part and a line naming each of the others.
+namespace NewsText {
+
+// The charset parameter of a Content-Type value ("text/plain; charset=UTF-8"), empty
+// when there is none.
+QByteArray CharsetOf(const QByteArray& contentType);
+// Article text in the declared charset; undeclared (or unknown): UTF-8 when the bytes
+// are valid UTF-8, else Windows-1252. ISO-8859-1 and US-ASCII are read as their
+// superset Windows-1252. Control characters but TAB, CR and LF become "?".
+QString Decode(const QByteArray& bytes, const QByteArray& charset = QByteArray());
+// A header value: its raw bytes as UTF-8 when valid, else in the article's charset,
+// else Windows-1252; then its encoded words decoded (adjacent ones joined, the white
+// space between them dropped).
+QString DecodeHeader(const QByteArray& value, const QByteArray& charset = QByteArray());
+
+// The value of the header field label ("Subject") in header lines whose folded lines
+// are already joined, empty when missing. Labels are compared without regard to case;
+// the value starts after the colon and its blanks. wholeLine receives the field's line.
+QByteArray Field(const QList<QByteArray>& header, const char* label, QByteArray* wholeLine = nullptr,
+                 bool* present = nullptr);
+
+// How an article's body is written: the values of its Content-Type and
+// Content-Transfer-Encoding fields, as they stand in its header.
+struct Mime
+{
+    QByteArray contentType;
+    QByteArray transferEncoding;
+
+    // Either field is there: the body is read by them. Without both it is shown as
+    // it came, in the charset rules of Decode.
+    bool declared() const { return !contentType.isEmpty() || !transferEncoding.isEmpty(); }
+    static Mime Of(const QList<QByteArray>& header);
+};
+
+// Nested multiparts are followed this deep; a deeper one is named as a part.
+constexpr int MaxPartDepth = 8;
+// The most parts named under the text; the rest are counted in one line.
+constexpr int MaxNamedParts = 100;
+
+// An article's body (its lines joined by CR LF, leading dots restored) as the reader
+// shows it. Without MIME fields: Decode in the article's charset, byte for byte as
+// ever. Quoted-printable and base64 are decoded (what cannot be decoded stays as it
+// came), then the text is read in the part's charset. A single part that is not text
+// is named instead of shown; an HTML part shows its text. A multipart article shows
+// its first text/plain part (else its first text/html part, as text), followed by one
+// line per other part: "[Part: type "file name", size]". The alternatives of the
+// shown part (multipart/alternative) are not named. Work and memory grow with the
+// body's size times MaxPartDepth at the most.
+QString Body(const QByteArray& body, const Mime& mime);
+
+// The transfer encodings, forgiving: what does not decode is kept (quoted-printable)
+// or passed over (base64). Soft line breaks join lines; blanks at the end of a
+// quoted-printable line go, as the encoding has it.
+QByteArray FromQuotedPrintable(QByteArrayView encoded);
+QByteArray FromBase64(QByteArrayView encoded);
+// The text an HTML page shows, in lines ended by CR LF: tags, comments, scripts and
+// styles dropped, blocks and line breaks as line ends, white space folded (kept inside
+// <pre>), the common entities and numeric references decoded. One pass, linear in the
+// page's length.
+QString HtmlText(QStringView html);
+
+}  // namespace NewsText
