@@ -11,8 +11,11 @@
 
 // The main() of the benchmarks that need widgets: the program's allocator setting and
 // main loop, headless Qt, then every benchmark.
-// A reporter given prints the results instead of the console's own.
-inline int runWidgetBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr)
+// A reporter given prints the results instead of the console's own. `first`, when
+// given, runs before the benchmarks (in the process as the program would have it), and
+// alone when `firstOnly`.
+inline int runWidgetBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                               void (*first)() = nullptr, bool firstOnly = false)
 {
     TuneAllocator();  // as the program's main() does, and its dispatcher below
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,6 +25,12 @@ inline int runWidgetBenchmarks(int argc, char** argv, benchmark::BenchmarkReport
     dispatcher.chosen();
     const bench::BenchSeams seams;
     benchmark::Initialize(&argc, argv);
+    if (first)
+        first();
+    if (firstOnly) {
+        benchmark::Shutdown();
+        return 0;
+    }
     if (reporter)
         benchmark::RunSpecifiedBenchmarks(reporter);
     else

@@ -7,6 +7,9 @@
 // of a page file and one memchr pass over it; a summary gives each view's processor
 // time in ms per MB and its linearity against the targets, and the page faults a
 // show takes. By default five rounds run interleaved and the medians count.
+// First of all, the resident memory after a page at the cap and a move to a smaller
+// page, beside those shows' times (see "memory after a page at the cap" below;
+// `--memory_only` runs that alone, `--no_memory` leaves it out).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_views && build-bench/bench_views
@@ -40,8 +43,15 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -471,28 +481,47 @@ const std::vector<ViewPage>& viewPages()
     return pages;
 }
 
-// Lays the view's page of about `bytes` down where the view reads it; the context
-// the view is built with, or nullptr (the run skipped) when that cannot be done.
-std::optional<ViewContext> layPage(benchmark::State& state, const ViewPage& v, qsizetype bytes)
+// The context the view of `v` is built with (its page's path among it), or why not.
+std::optional<ViewContext> contextOf(const ViewPage& v, const char** why)
 {
     fixture();
     CurrentSymbol() = QStringLiteral("S1");
     const ViewRow* row = test::programView(QString::fromLatin1(v.code));
     if (!row || !row->builder) {
-        state.SkipWithError("no such view");
+        *why = "no such view";
         return std::nullopt;
     }
-    const ViewContext ctx = ViewRunner::contextFor(*row, QString::fromLatin1(v.key));
+    return ViewRunner::contextFor(*row, QString::fromLatin1(v.key));
+}
+
+// Writes the page of `v` of about `bytes` to `path`; its size, or -1.
+qsizetype writePage(const ViewPage& v, qsizetype bytes, const QString& path)
+{
     const QByteArray page = v.page(bytes);
-    QDir().mkpath(QFileInfo(ctx.pagePath).path());
-    QFile out(ctx.pagePath);
-    if (ctx.pagePath.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(page) != page.size()) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    if (path.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page) != page.size())
+        return -1;
+    return page.size();
+}
+
+// Lays the view's page of about `bytes` down where the view reads it; the context
+// the view is built with, or nullptr (the run skipped) when that cannot be done.
+std::optional<ViewContext> layPage(benchmark::State& state, const ViewPage& v, qsizetype bytes)
+{
+    const char* why = nullptr;
+    const std::optional<ViewContext> ctx = contextOf(v, &why);
+    if (!ctx) {
+        state.SkipWithError(why);
+        return std::nullopt;
+    }
+    const qsizetype size = writePage(v, bytes, ctx->pagePath);
+    if (size < 0) {
         state.SkipWithError("cannot write the page");
         return std::nullopt;
     }
-    state.counters["MB"] = double(page.size()) / (1 << 20);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * page.size());
+    state.counters["MB"] = double(size) / (1 << 20);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * size);
     return ctx;
 }
 
@@ -656,6 +685,172 @@ void registerPageViews()
 
 const bool kPageViewsRegistered = (registerPageViews(), true);
 
+// ---- memory after a page at the cap ------------------------------------------------
+//
+// A user shows a view of a page at the cap, then moves on to a smaller one: the
+// program's resident memory is to come back to within 64 MB of what it held before the
+// big page, and a show at the cap may pay for fresh memory but costs at most three
+// times per byte what a show at 300 KB does. For each view below, in one process and
+// before any other benchmark: its 300 KB page shown nine times (their median time per
+// MB, and the resident memory then, "before"); its page at the cap shown three times
+// (resident memory after the first and the third); the 300 KB page again ("after the
+// move"); the cap page once more (a show after a move, its memory given back before);
+// the 300 KB page last ("after the 2nd move"). Both pages are written before anything
+// is measured and the benchmark's own heap handed back, so the figures are the views'.
+
+// The process's resident memory in bytes (0 when it cannot be read).
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct ShowTime
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// One show as the main window makes it: the runner, then the window's events.
+ShowTime timedShow(ViewRunner& runner, const ViewPage& v)
+{
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = processCpuMs();
+    runner.show(QString::fromLatin1(v.code), QString::fromLatin1(v.key));
+    QCoreApplication::processEvents();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
+            processCpuMs() - cpu};
+}
+
+// Puts the page file `from` where the view reads its page (a link: no bytes copied,
+// nothing of the heap used).
+bool usePage(const QString& from, const QString& pagePath)
+{
+    QDir().mkpath(QFileInfo(pagePath).path());
+    QFile::remove(pagePath);
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(pagePath).constData()) == 0 ||
+           QFile::copy(from, pagePath);
+}
+
+struct MemoryRun
+{
+    std::string view;
+    double before = 0, firstShow = 0, thirdShow = 0, afterMove = 0, afterSecondMove = 0;  // MB resident
+    ShowTime small;   // median of the shows at 300 KB, ms per MB
+    ShowTime cap[4];  // three shows at the cap, then one after a move; ms per MB
+    bool ok = false;
+};
+
+MemoryRun memoryAfterCapPage(const ViewPage& v, const QString& folder)
+{
+    MemoryRun run;
+    run.view = v.name;
+    const char* why = nullptr;
+    const std::optional<ViewContext> ctx = contextOf(v, &why);
+    const QString smallPath = folder + QStringLiteral("/small"), capPath = folder + QStringLiteral("/cap");
+    const qsizetype smallBytes = ctx ? writePage(v, kPageSizes[0], smallPath) : -1;
+    const qsizetype capBytes = ctx ? writePage(v, kPageSizes[kSizeCount - 1], capPath) : -1;
+    if (smallBytes <= 0 || capBytes <= 0 || !usePage(smallPath, ctx->pagePath))
+        return run;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the pages' making is the benchmark's, not the program's
+#endif
+    const double mb = 1 << 20;
+    const double smallMB = double(smallBytes) / mb, capMB = double(capBytes) / mb;
+    ViewRunner runner(fixture().host, test::programKinds().views());
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 9; ++i) {
+        const ShowTime t = timedShow(runner, v);
+        wall.push_back(t.wallMs / smallMB);
+        cpu.push_back(t.cpuMs / smallMB);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    run.small = {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    run.before = residentBytes() / mb;
+
+    const auto capShow = [&](ShowTime& into) {
+        usePage(capPath, ctx->pagePath);
+        const ShowTime t = timedShow(runner, v);
+        into = {t.wallMs / capMB, t.cpuMs / capMB};
+    };
+    const auto move = [&] {
+        usePage(smallPath, ctx->pagePath);
+        timedShow(runner, v);
+        return residentBytes() / mb;
+    };
+    capShow(run.cap[0]);
+    run.firstShow = residentBytes() / mb;
+    capShow(run.cap[1]);
+    capShow(run.cap[2]);
+    run.thirdShow = residentBytes() / mb;
+    run.afterMove = move();
+    capShow(run.cap[3]);
+    run.afterSecondMove = move();
+    QFile::remove(ctx->pagePath);
+    run.ok = true;
+    return run;
+}
+
+// Runs the memory sequence over a few views of different builds (many cells, one
+// text of the whole page, pictures and fitted columns, the most copies of the page)
+// and prints the figures and the verdicts.
+void reportMemoryAfterCapPage()
+{
+    const char* const names[] = {"BalanceSheet", "Profile", "Movers", "IpoPricings"};
+    QTemporaryDir pages;
+    std::vector<MemoryRun> runs;
+    for (const char* name : names)
+        for (const ViewPage& v : viewPages())
+            if (std::strcmp(v.name, name) == 0)
+                runs.push_back(memoryAfterCapPage(v, pages.path()));
+
+    std::printf("\nMemory after a page at the cap (16 MiB) and a move to its 300 KB page: resident MB\n");
+    std::printf("%-14s %8s %8s %8s %8s %8s %9s\n", "view", "before", "1st cap", "3rd cap", "moved", "moved 2",
+                "moved-bef");
+    bool memoryMet = true, timeMet = true;
+    for (const MemoryRun& r : runs) {
+        if (!r.ok) {
+            std::printf("%-14s could not be run\n", r.view.c_str());
+            memoryMet = false;
+            continue;
+        }
+        const double grown = std::max(r.afterMove, r.afterSecondMove) - r.before;
+        memoryMet = memoryMet && grown <= 64;
+        std::printf("%-14s %8.0f %8.0f %8.0f %8.0f %8.0f %+9.0f\n", r.view.c_str(), r.before, r.firstShow, r.thirdShow,
+                    r.afterMove, r.afterSecondMove, grown);
+    }
+    std::printf("\nThe shows' time, ms per MB of page, wall (processor): at 300 KB (median of 9), at the cap\n"
+                "(1st, 2nd, 3rd show, and a show after a move), and the worst cap show over 300 KB\n");
+    for (const MemoryRun& r : runs) {
+        if (!r.ok)
+            continue;
+        double worstWall = 0, worstCpu = 0;
+        std::printf("%-14s %6.2f (%6.2f) |", r.view.c_str(), r.small.wallMs, r.small.cpuMs);
+        for (const ShowTime& t : r.cap) {
+            std::printf(" %6.2f (%6.2f)", t.wallMs, t.cpuMs);
+            worstWall = std::max(worstWall, t.wallMs);
+            worstCpu = std::max(worstCpu, t.cpuMs);
+        }
+        const double wallRatio = worstWall / r.small.wallMs, cpuRatio = worstCpu / r.small.cpuMs;
+        timeMet = timeMet && wallRatio <= 3 && cpuRatio <= 3;
+        std::printf(" | %5.2fx (%5.2fx)\n", wallRatio, cpuRatio);
+    }
+    std::printf("memory back within 64 MB after the move: %s; a show at the cap within 3x per byte of 300 KB: %s\n",
+                memoryMet ? "met" : "MISSED", timeMet ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
 // ---- the summary: the targets against the medians --------------------------------
 
 // Keeps each benchmark's median (or its one run when there are no repetitions) and
@@ -815,11 +1010,22 @@ private:
 int main(int argc, char** argv)
 {
 #if TW_VIEW_ROAD
-    // Unless told otherwise: five rounds, interleaved at random, the medians kept.
+    // Unless told otherwise: five rounds, interleaved at random, the medians kept. The
+    // memory after a page at the cap is measured first, in a process nothing else ran
+    // in yet (--memory_only: that alone; --no_memory: without it).
     std::vector<char*> args(argv, argv + argc);
     bool rounds = false;
+    int memory = 1;  // 0 without, 1 first, 2 only
     for (int i = 1; i < argc; ++i)
         rounds = rounds || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    for (auto it = args.begin() + 1; it != args.end();) {
+        if (std::strcmp(*it, "--memory_only") == 0 || std::strcmp(*it, "--no_memory") == 0) {
+            memory = (*it)[2] == 'm' ? 2 : 0;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
     static char repetitions[] = "--benchmark_repetitions=5";
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
@@ -828,7 +1034,8 @@ int main(int argc, char** argv)
     int count = int(args.size());
     args.push_back(nullptr);
     SummaryReporter summary;
-    return runWidgetBenchmarks(count, args.data(), &summary);
+    const auto first = memory > 0 ? reportMemoryAfterCapPage : nullptr;
+    return runWidgetBenchmarks(count, args.data(), memory == 2 ? nullptr : &summary, first, memory == 2);
 #else
     return runWidgetBenchmarks(argc, argv);
 #endif

@@ -9,6 +9,7 @@
 #include "platform/AppPath.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
+#include "platform/SaveTemps.h"
 #include "platform/SingleInstance.h"
 #include "retrieval/CacheFiles.h"
 #include "platform/SkipFailedSteps.h"
@@ -83,8 +84,11 @@ bool StartUp::Main()
     // A second copy ends before it shows anything.
     if (!SingleInstance::acquire())
         return false;
-    // No other copy can be saving now: what a killed save left behind can go.
+    // No other copy can be saving now: what a killed save left behind can go, in the
+    // program's own folders and where the journal says a save was under way (an export
+    // into a folder of the user's).
     RemoveInterruptedSaves();
+    RemoveRememberedSaveTemps();
 
 
     guarded([this] {

@@ -3,6 +3,7 @@
 // A header of the C library first: it is what tells the GNU C library by name.
 #include <cstdlib>
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -120,7 +121,49 @@ void prefillHeap()
 
 #endif
 
+// A page of at least this size makes the heap hold, after its view, several times as much
+// free room as a 3 MB page does (its text, a builder's copies of it, the grid's cells).
+constexpr long long kLargePage = 8LL << 20;
+// The free room at the top of the heap that a give-back leaves in memory, for the next
+// view's first blocks.
+constexpr std::size_t kRoomAfterGiveBack = std::size_t(16) << 20;
+
+// The largest page read since memory was last given back, and since a view was last shown.
+std::atomic<long long> g_largestPage{0};
+std::atomic<long long> g_pagesOfThisView{0};
+
+void raiseTo(std::atomic<long long>& mark, long long bytes)
+{
+    long long seen = mark.load(std::memory_order_relaxed);
+    while (bytes > seen && !mark.compare_exchange_weak(seen, bytes, std::memory_order_relaxed)) {}
+}
+
 }  // namespace
+
+void NotePageRead(long long bytes)
+{
+    raiseTo(g_largestPage, bytes);
+    raiseTo(g_pagesOfThisView, bytes);
+}
+
+bool SmallerViewAfterLargePage()
+{
+    const long long thisView = g_pagesOfThisView.exchange(0, std::memory_order_relaxed);
+    const long long largest = g_largestPage.load(std::memory_order_relaxed);
+    if (largest < kLargePage || thisView * 4 > largest)
+        return false;
+    g_largestPage.store(thisView, std::memory_order_relaxed);
+    return true;
+}
+
+void GiveBackFreeMemory()
+{
+#if defined(__GLIBC__)
+    // Every whole free page in the heap goes back (those inside free blocks too), and the
+    // heap's top down to the room kept.
+    malloc_trim(kRoomAfterGiveBack);
+#endif
+}
 
 void TuneAllocator()
 {

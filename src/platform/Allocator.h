@@ -22,6 +22,18 @@
 // the GNU C library it does nothing.
 void TuneAllocator();
 
+// What is kept for large pages goes back once the user has moved on to a smaller view.
+// The file store notes the size of each page it reads (NotePageRead). Once a view is
+// shown, SmallerViewAfterLargePage tells whether the pages read for it are at most a
+// quarter of a page of at least 8 MiB read since memory was last given back; then the
+// marks start afresh, and the caller gives back what it kept (the grid's cell room) and
+// GiveBackFreeMemory hands the heap's free pages to the system, all but 16 MiB at its
+// top. A page at the cap shown again keeps everything (its repeat shows stay quick);
+// the 300 KB to 3 MB views never reach the mark.
+void NotePageRead(long long bytes);
+bool SmallerViewAfterLargePage();
+void GiveBackFreeMemory();
+
 // A hint that a large block (a report laid out in memory) be backed by the system's 2 MB
 // pages, for its whole large pages; where there are none the block stays as it is.
 void AdviseLargePages(const void* data, std::size_t bytes);

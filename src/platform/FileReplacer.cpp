@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileStoreShared.h"
 #include "platform/FolderIndex.h"
+#include "platform/SaveTemps.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,21 @@ struct FileReplacer::Private
     qint64 size = 0;
     std::optional<filestore::IndexedChange> change;  // made before the folder changes
     std::optional<FileId> live;                      // temp, while it is being written
+    QString remembered;  // the path the journal holds for this save (one outside the swept folders)
+
+    // A step of a remembered save, for a test that ends it there.
+    void step(SaveStep s) const
+    {
+        if (!remembered.isEmpty())
+            filestore::saveStep(int(s));
+    }
+    // The save has left no temporary file: the journal forgets it.
+    void forget()
+    {
+        if (!remembered.isEmpty())
+            filestore::forgetSave(remembered);
+        remembered.clear();
+    }
 
     bool fail(const QString& text)
     {
@@ -230,6 +246,12 @@ struct FileReplacer::Private
             return;
         }
         const QString prefix = info.absolutePath() + u'/' + u'.' + info.fileName();
+        // A save into a folder the start's clean-up does not look into is remembered
+        // before its temporary file exists, so a kill leaves none that is not.
+        if (filestore::rememberSave(path)) {
+            remembered = path;
+            step(SaveStep::Remembered);
+        }
         change.emplace(path, lookedUp);  // before the temporary file changes the folder
         for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
             const QByteArray name = QFile::encodeName(prefix + saveTempSuffix());
@@ -246,6 +268,7 @@ struct FileReplacer::Private
             fail(QStringLiteral("no free temporary name beside %1").arg(path));
             return;
         }
+        step(SaveStep::Made);
         // A replaced file keeps its own permissions.
         if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
             fail(errorText(errno));
@@ -275,6 +298,7 @@ struct FileReplacer::Private
             releaseScratch(temp);
         scratch = false;
         temp.clear();
+        remembered.clear();  // the journal keeps it, as after a kill
         fail(QStringLiteral("the write into %1 was cut off").arg(path));
     }
 
@@ -292,6 +316,7 @@ struct FileReplacer::Private
         if (change)
             change->done(QFileInfo::exists(path));
         change.reset();
+        forget();
         finished = true;
     }
 };
@@ -373,6 +398,7 @@ bool FileReplacer::write(QByteArrayView bytes, QByteArrayView more)
             part->iov_len -= done;
         }
     }
+    d->step(SaveStep::Wrote);
     return true;
 }
 
@@ -409,6 +435,7 @@ bool FileReplacer::commit(QString* why)
         d->fail(errorText(error));
         return failed();
     }
+    d->step(SaveStep::Flushed);
     bool placed;
     if (d->scratch) {
         placed = ::renameat2(AT_FDCWD, d->temp.constData(), AT_FDCWD, d->target.constData(), RENAME_EXCHANGE) == 0;
@@ -427,6 +454,11 @@ bool FileReplacer::commit(QString* why)
         releaseScratch(d->temp);
     d->change->done(true);
     d->change.reset();
+    d->step(SaveStep::Placed);
+    const bool remembered = !d->remembered.isEmpty();
+    d->forget();
+    if (remembered)
+        filestore::saveStep(int(SaveStep::Forgotten));
     d->finished = true;
     filestore::notePlacedPage(d->asked, d->path, d->size);
     return true;

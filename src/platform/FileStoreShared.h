@@ -59,6 +59,16 @@ void notePlacedPage(const QString& asked, const QString& placed, qint64 size);
 // Whether a FileReplacer of this program is writing the file now (the clean-up passes it by).
 bool isLive(const struct stat& st);
 
+// ---- SaveTemps.cpp: the journal of saves outside the folders the start sweeps
+
+// Notes in the journal, before its temporary file is made, that a save into path (as
+// the writer spells it) is under way, when path lies in a folder the start's clean-up
+// does not look into; true when noted (forgetSave then, once no temporary of it is left).
+bool rememberSave(const QString& path);
+void forgetSave(const QString& path);
+// Tells a test's step hook (SetSaveStepHook) that a remembered save reached step.
+void saveStep(int step);
+
 // ---- SaveTemps.cpp: the writes a test makes fail or cut off
 
 // The error a write into path is made to fail with; 0 for none.

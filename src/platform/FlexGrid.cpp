@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/Allocator.h"
 #include "platform/Runtime.h"
 
 #include <QColor>
@@ -165,7 +166,39 @@ void releaseCells(QVector<flexgrid::Cell>& cells)
     dropCells(cells);
 }
 
+// The kept room goes back to the system.
+void dropKeptRoom()
+{
+    if (QVector<flexgrid::Cell>* kept = keptCells())
+        *kept = QVector<flexgrid::Cell>();
+}
+
+// Gives a store this grid alone holds a room of its own size, when the room beyond its
+// items is a megabyte or more.
+template <typename Store>
+void fitRoom(Store& store)
+{
+    using Item = typename Store::value_type;
+    if (store.isDetached() && (store.capacity() - store.size()) * qsizetype(sizeof(Item)) >= (qsizetype(1) << 20))
+        store.squeeze();
+}
+
 }  // namespace
+
+qsizetype FlexGrid::keptCellRoom()
+{
+    return keptRoom();
+}
+
+void FlexGrid::settleAfterShow()
+{
+    if (!SmallerViewAfterLargePage())
+        return;
+    dropKeptRoom();
+    fitRoom(m_cells);
+    fitRoom(m_rowInfo);
+    GiveBackFreeMemory();
+}
 
 FlexGrid::~FlexGrid()
 {

@@ -197,6 +197,15 @@ public:
     // A view is filled into a detached grid and handed over this way.
     void assignFrom(const FlexGrid& other);
 
+    // Once a view is shown in this grid (its fill and hand-over done): when the view is
+    // much smaller than a large page shown before (SmallerViewAfterLargePage), what was
+    // kept for large views goes back to the system: the cell room kept, this grid's
+    // room beyond its cells (a grid refilled keeps room for the rows it had), and the
+    // heap's free pages (GiveBackFreeMemory). Otherwise nothing changes.
+    void settleAfterShow();
+    // The cells the room kept for the next grid holds (0 for none), for tests.
+    static qsizetype keptCellRoom();
+
     // ---- redraw -----------------------------------------------------------
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);

@@ -1,11 +1,14 @@
 #include "platform/FlexGridView.h"
 
+#include "platform/CellText.h"
 #include "platform/FlexGrid.h"
 #include "platform/InputCodes.h"
 
 #include <QApplication>
 #include <QBitArray>
+#include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,8 +16,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -104,8 +109,11 @@ public:
             paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
         // A text that runs on over the cells right of it is drawn up to the cell's edge
         // (the painter's clip), not only within its margins, so it continues unbroken.
-        const bool runsOn = !fixed && runsOnPastRight(*g, row, col, text, r, option.font);
-        const int clipping = runsOn ? int(Qt::TextDontClip) : 0;
+        const std::optional<RunOn> run =
+            fixed || text.isEmpty() ? std::nullopt : runOn(*g, row, col, r.left(), option.font);
+        const bool runsOn = run ? run->end > r.right()
+                                : !fixed && text.isEmpty() && runsOnPastRight(*g, row, col, text, r, option.font);
+        const int clipping = run ? int(Qt::TextDontClip) : 0;
 
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
         // Blanks alone leave no pixel unless a line is drawn under, over or through
@@ -120,24 +128,22 @@ public:
                 p->setFont(cellFont.font);
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
             const int lineSpacing = cellFont.lineSpacing;
-            const auto lines = FlexGridView::layoutCellText(text, content, align, lineSpacing);
+            auto lines = FlexGridView::layoutCellText(run ? run->shown : text, content, align, lineSpacing);
             // The cell clips its text: a line that lies wholly beyond it (by more than
             // any glyph reaches out of its line) leaves no pixel, so of a cell of
-            // thousands of lines only those near it are laid out and drawn.
+            // thousands of lines only those near it are laid out and drawn. A line
+            // that does not fit its room shows as its elision (a text running on was
+            // fitted to the cells it runs over).
             const int reach = 2 * lineSpacing + 2;
             const int top = r.top() - reach, bottom = r.bottom() + reach;
-            const Qt::TextElideMode elide = runsOn ? Qt::ElideNone : m_view->elideMode();
+            for (FlexGridView::CellLine& line : lines)
+                if (!run && line.rect.bottom() >= top - 1 && line.rect.top() <= bottom + 1)
+                    line.text = shownText(line.text, line.rect.width(), cellFont);
             auto draw = [&](int dx, int dy) {
                 for (const FlexGridView::CellLine& line : lines) {
                     const QRect at = line.rect.translated(dx, dy);
-                    if (at.bottom() >= top && at.top() <= bottom) {
-                        // A text that surely fits (its length times the widest character) is not measured.
-                        const bool fits =
-                            elide == Qt::ElideNone || line.text.size() * cellFont.widestChar <= at.width();
-                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping,
-                                    fits ? line.text
-                                         : FlexGridView::elidedLine(line.text, p->fontMetrics(), at.width(), elide));
-                    }
+                    if (at.bottom() >= top && at.top() <= bottom)
+                        p->drawText(at, int(line.alignment) | Qt::TextSingleLine | clipping, line.text);
                 }
             };
             if (fmt.textStyle == FlexGrid::flexTextRaisedLight || fmt.textStyle == FlexGrid::flexTextRaised) {
@@ -186,15 +192,101 @@ public:
         }
     }
 
+    // The whole text of cell (row, col) when the view shows it cut (or the text that
+    // runs on into it, when that is cut), else an empty text. `cell` is the cell's
+    // rectangle, `base` the view's font.
+    QString cutText(const FlexGrid& g, int row, int col, const QRect& cell, const QFont& base) const
+    {
+        const QString text = g.displayText(g.TextMatrix(row, col));
+        const bool fixed = row < g.FixedRows() || col < g.FixedCols();
+        const FlexGrid::CellFormat fmt = g.cellFormat(row, col);
+        if (text.isEmpty()) {
+            const int from = fmt.picture.isEmpty() && !fixed ? FlexGridView::spillingCell(g, row, col) : -1;
+            if (from < 0)
+                return QString();
+            const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, cell), base);
+            return run && run->shown != g.TextMatrix(row, from) ? g.TextMatrix(row, from) : QString();
+        }
+        if (!fixed) {
+            if (const std::optional<RunOn> run = runOn(g, row, col, cell.left(), base))
+                return run->shown != text ? text : QString();
+        }
+        const CellFont& cellFont = fontFor(base, fmt.bold, fmt.underline);
+        const QRect content = FlexGridView::cellRooms(cell, !fmt.picture.isEmpty(), fmt.pictureAlignment, true).text;
+        const auto align = Qt::Alignment(g.data(g.index(row, col), Qt::TextAlignmentRole).toInt());
+        for (const FlexGridView::CellLine& line :
+             FlexGridView::layoutCellText(text, content, align, cellFont.lineSpacing))
+            if (shownText(line.text, line.rect.width(), cellFont) != line.text)
+                return text;
+        return QString();
+    }
+
 private:
-    // The view's font in its four cuts (bold, underlined) with their line spacing,
-    // made once for a font rather than for every cell painted.
+    // The view's font in its four cuts (bold, underlined) with their line spacing, made
+    // once for a font rather than for every cell painted, and the advances of the
+    // characters of the code page's range, each measured when first met (a font's whole
+    // range took as long as painting a page's cells).
     struct CellFont
     {
+        static constexpr quint16 kUnmeasured = 0xFFFF;
         QFont font;
+        QFontMetrics metrics{QFont()};
         int lineSpacing = 0;
         int widestChar = 0;
+        mutable std::array<quint16, 256> advance{};
+        int advanceOf(char16_t c) const
+        {
+            if (c >= 256)
+                return widestChar;
+            quint16& known = advance[c];
+            if (known == kUnmeasured)
+                known = quint16(std::clamp(metrics.horizontalAdvance(QChar(c)), 0, kUnmeasured - 1));
+            return known;
+        }
+        // What the cut texts of this font showed, by text and room: a grid painted again
+        // (a scroll, a new selection, the same page shown again) measures none of them
+        // again. Texts up to kElisionKept characters, at most kElisionsKept of them.
+        mutable QHash<QPair<QString, int>, QString> elided;
     };
+    static constexpr qsizetype kElisionKept = 256;
+    static constexpr qsizetype kElisionsKept = 2048;
+
+    // A text that surely fits `room`: the advances of its characters (the font's widest
+    // for one beyond the code page's range) add up to no more. Pairs drawn closer than their
+    // advances (kerning) only narrow a text; one that may not fit is measured.
+    static bool surelyFits(const QString& text, int room, const CellFont& cellFont)
+    {
+        int sum = 0;
+        for (const QChar c : text) {
+            sum += cellFont.advanceOf(c.unicode());
+            if (sum > room)
+                return false;
+        }
+        return true;
+    }
+
+    // What a line of text shows in a room `room` pixels wide: the grid's own cut
+    // (ElidedCellText), or the side the view asks for (FlexGridView::setElideMode).
+    QString shownText(const QString& text, int room, const CellFont& cellFont) const
+    {
+        if (surelyFits(text, room, cellFont))
+            return text;
+        const Qt::TextElideMode mode = m_view->elideMode();
+        const auto cut = [&] {
+            if (mode != Qt::ElideNone)
+                return FlexGridView::elidedLine(text, cellFont.metrics, room, mode);
+            return ElidedCellText(text, room, [&](const QString& t) { return cellFont.metrics.horizontalAdvance(t); });
+        };
+        if (text.size() > kElisionKept)
+            return cut();
+        // Kept by mode too: a view's mode may change between two paints.
+        const QPair<QString, int> key(text, room * 4 + int(mode));
+        if (const auto known = cellFont.elided.constFind(key); known != cellFont.elided.cend())
+            return *known;
+        if (cellFont.elided.size() >= kElisionsKept)
+            cellFont.elided.clear();
+        return *cellFont.elided.insert(key, cut());
+    }
 
     // The left edge (viewport x) of cell (row, from) in the row of cell `r` of column col.
     static int leftOf(const FlexGrid& g, int from, int col, const QRect& r)
@@ -205,21 +297,34 @@ private:
         return left;
     }
 
-    // Where the text of cell (row, from) ends (viewport x) when its cell's left edge is
-    // left; nothing when it fits its own cell. A text that surely fits (its length
-    // times the font's widest character) is not measured.
-    std::optional<int> runOnEnd(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    // A text that runs on past its own cell into the empty cells right of it: what it
+    // shows (fitted to those cells together) and where that ends (viewport x).
+    struct RunOn
     {
+        QString shown;
+        int end = 0;
+    };
+
+    // The run of the text of cell (row, from), whose left edge is `left`; nothing when the
+    // cell right of it takes no part of it or the text fits its own cell. A text that
+    // surely fits is not measured, a long one only as far as the cells reach.
+    std::optional<RunOn> runOn(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    {
+        if (from + 1 >= g.Cols() || FlexGridView::spillingCell(g, row, from + 1) != from)
+            return std::nullopt;
         const QString text = g.TextMatrix(row, from);
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
         const int own = px(g.ColWidth(from)) - 2 * FlexGrid::CellTextMargin;
-        if (text.size() * cellFont.widestChar <= own)
+        if (shownText(text, own, cellFont) == text)
             return std::nullopt;
-        const int advance = QFontMetrics(cellFont.font).horizontalAdvance(text);
-        if (advance <= own)
-            return std::nullopt;
-        return left + FlexGrid::CellTextMargin + advance;
+        int right = left + px(g.ColWidth(from));
+        for (int c = from + 1; c < g.Cols() && FlexGridView::spillingCell(g, row, c) == from; ++c)
+            right += px(g.ColWidth(c));
+        RunOn run;
+        run.shown = shownText(text, right - left - 2 * FlexGrid::CellTextMargin, cellFont);
+        run.end = left + FlexGrid::CellTextMargin + cellFont.metrics.horizontalAdvance(run.shown);
+        return run;
     }
 
     // The part of a longer text left of the empty cell `r` that runs on into it, in
@@ -231,7 +336,8 @@ private:
         if (from < 0)
             return;
         const int left = leftOf(g, from, col, r);
-        if (!runOnEnd(g, row, from, left, base))
+        const std::optional<RunOn> run = runOn(g, row, from, left, base);
+        if (!run)
             return;
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
         const CellFont& cellFont = fontFor(base, source.bold, source.underline);
@@ -243,7 +349,7 @@ private:
         p->setPen(highlightFg.isValid() ? highlightFg
                                         : colourOr(source.foreColor, QGuiApplication::palette().color(QPalette::Text)));
         p->drawText(room, int((align & Qt::AlignVertical_Mask) | Qt::AlignLeft) | Qt::TextSingleLine | Qt::TextDontClip,
-                    g.TextMatrix(row, from));
+                    run->shown);
     }
 
     // A text running on past this cell's right edge leaves the edge's grid line out:
@@ -256,8 +362,8 @@ private:
         const int from = text.isEmpty() ? FlexGridView::spillingCell(g, row, col) : col;
         if (from < 0 || FlexGridView::spillingCell(g, row, col + 1) != from)
             return false;
-        const std::optional<int> end = runOnEnd(g, row, from, leftOf(g, from, col, r), base);
-        return end && *end > r.right();
+        const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, r), base);
+        return run && run->end > r.right();
     }
 
     const CellFont& fontFor(const QFont& base, bool bold, bool underline) const
@@ -268,8 +374,16 @@ private:
                 QFont f = base;
                 f.setBold(i & 1);
                 f.setUnderline(i & 2);
-                const QFontMetrics metrics(f);
-                m_fonts[i] = {f, metrics.lineSpacing(), metrics.maxWidth()};
+                CellFont& cut = m_fonts[i];
+                cut.font = f;
+                cut.elided.clear();
+                cut.metrics = QFontMetrics(f);
+                cut.lineSpacing = cut.metrics.lineSpacing();
+                cut.widestChar = std::clamp(cut.metrics.maxWidth(), 0, CellFont::kUnmeasured - 1);
+                // Control characters are drawn as the font pleases: counted at the widest.
+                for (int c = 0; c < 256; ++c)
+                    cut.advance[c] =
+                        c < 0x20 || (c >= 0x7F && c < 0xA0) ? quint16(cut.widestChar) : CellFont::kUnmeasured;
             }
             m_fontsMade = true;
         }
@@ -352,6 +466,15 @@ int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
         return (align & Qt::AlignLeft) ? c : -1;
     }
     return -1;
+}
+
+QString FlexGridView::cellToolTip(int row, int col) const
+{
+    if (!m_grid || row < 0 || col < 0 || row >= m_grid->Rows() || col >= m_grid->Cols())
+        return QString();
+    const QRect cell(columnViewportPosition(col), rowViewportPosition(row), px(m_grid->ColWidth(col)),
+                     px(m_grid->RowHeight(row)));
+    return m_delegate->cutText(*m_grid, row, col, cell, font());
 }
 
 QList<FlexGridView::CellLine> FlexGridView::layoutCellText(const QString& displayText, const QRect& content,
@@ -853,6 +976,21 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
         if (w != viewport())
             pos = viewport()->mapFromGlobal(w->mapToGlobal(pos));
         handleMouse(event->type(), me, pos);
+        return true;
+    }
+    case QEvent::ToolTip: {
+        // A cell shown cut tells its whole text.
+        auto* help = static_cast<QHelpEvent*>(event);
+        QPoint pos = help->pos();
+        if (w != viewport())
+            pos = viewport()->mapFromGlobal(w->mapToGlobal(pos));
+        const QString tip = cellToolTip(rowAtViewport(pos.y()), colAtViewport(pos.x()));
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, w);
+        }
         return true;
     }
     case QEvent::Wheel:

@@ -94,13 +94,20 @@ public:
     // title row). The cells it runs over draw its part, as far as it reaches.
     static int spillingCell(const FlexGrid& grid, int row, int col);
 
+    // The whole text of cell (row, col) when the view shows it cut (ElidedCellText),
+    // else empty: the cell's tool tip. An empty cell that a text runs on into tells that text when it
+    // is cut.
+    QString cellToolTip(int row, int col) const;
+
     // The small arrows and markers drawn for the cell pictures.
     static void paintPicture(QPainter* painter, const QRect& rect, const QString& name, int alignment);
 
-    // A line of a cell's text that does not fit its cell ends in "..." (on the side
-    // the mode names) instead of being cut at the cell's edge, where its rest could
-    // read as another figure. Off by default: a grid's cells are cut as they always
-    // were, and a text that runs on over the empty cells right of it is never cut.
+    // A line of a cell's text that does not fit its cell is never cut at the cell's
+    // edge, where its rest could read as another figure. By default (ElideNone) it shows
+    // as the grid cuts it (ElidedCellText: from its start, figures whole, "..." or "#"
+    // marks); a window may ask for a side instead (the news reader asks for ElideRight),
+    // and the line then ends in "..." on that side (elidedLine). A text that runs on over
+    // the empty cells right of it is fitted to them together the same way.
     void setElideMode(Qt::TextElideMode mode);
     Qt::TextElideMode elideMode() const { return m_elideMode; }
     // line as it is drawn in a room width pixels wide in font's metrics under mode.

@@ -1,5 +1,6 @@
 #include "platform/FolderIndex.h"
 
+#include "platform/Allocator.h"
 #include "platform/Codec.h"
 #include "platform/FileStoreShared.h"
 
@@ -412,6 +413,7 @@ QByteArray ReadBytes(const QString& path, bool* ok)
     const bool good = file.error() == QFileDevice::NoError;
     if (ok)
         *ok = good;
+    NotePageRead(bytes.size());
     return good ? bytes : QByteArray();
 }
 
@@ -440,6 +442,7 @@ QString ReadCp1252(const QString& path, bool* ok)
     const bool good = got == 0 && file.error() == QFileDevice::NoError;
     if (ok)
         *ok = good;
+    NotePageRead(at);
     if (!good || at == 0)
         return QString();
     text.truncate(at);

@@ -19,6 +19,25 @@ void SetWriteFailure(const QString& folder, int error);
 // negative count lifts it.
 void SetWriteInterruption(const QString& folder, qint64 bytes);
 
+// The journal of saves outside the folders the start's clean-up looks into. A save
+// into any folder but the program folder, the folders below its Cache folder and the
+// settings file's folder (an export into the user's own folder) is noted in the journal
+// "PendingSaves.lst" in the program folder before its temporary file is made, and
+// forgotten once that file is gone (renamed into place or removed). At start, once the
+// instance lock is held, RemoveRememberedSaveTemps removes the temporary files of the
+// saves remembered there (the temporaries' name pattern for that file, beside it, and
+// owned by this user; no folder and no other file), then forgets them all. A kill
+// between any two steps leaves the user's file whole (only the rename replaces it)
+// and every temporary file it leaves remembered.
+QString SaveJournalPath();
+int RemoveRememberedSaveTemps();
+
+// The steps of a remembered save, in order, for a test that ends a save between two
+// of them as a kill would (the hook may end the process). Wrote comes after each
+// write; Flushed when the temporary file is written whole and closed.
+enum class SaveStep { Remembered, Made, Wrote, Flushed, Placed, Forgotten };
+void SetSaveStepHook(void (*hook)(SaveStep step));
+
 // Whether a bare file name is one of ReplaceFile's temporary files.
 bool IsSaveTempName(const QString& fileName);
 // Removes ReplaceFile's temporary files directly inside folder (not below it), but

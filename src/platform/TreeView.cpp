@@ -46,13 +46,8 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
         }
     });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (TreeNode* n = nodeOf(item)) {
-            if (m_model && !n->Selected()) {
-                const QScopedValueRollback<bool> syncing(m_syncing, true);
-                m_model->setSelectedItem(n);
-            }
-            emit NodeClick(n->Key());
-        }
+        if (TreeNode* n = nodeOf(item))
+            clickNode(n);
     });
 }
 
@@ -300,7 +295,29 @@ TreeNode* TreeView::HitTest(double x, double y) const
 void TreeView::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(input::keyCode(event->key()), input::shiftState(event->modifiers()));
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // The keyboard's click: Return (or Enter) on the current node does what a click
+        // on it does, and a closed folder opens as well.
+        QTreeWidgetItem* item = currentItem();
+        if (TreeNode* n = nodeOf(item)) {
+            if (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+                item->setExpanded(true);
+            clickNode(n);
+        }
+        event->accept();
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
+}
+
+void TreeView::clickNode(TreeNode* n)
+{
+    if (m_model && !n->Selected()) {
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
+        m_model->setSelectedItem(n);
+    }
+    emit NodeClick(n->Key());
 }
 
 bool TreeView::viewportEvent(QEvent* event)

@@ -24,7 +24,8 @@
 // model stays whole whatever the view has made.
 //
 // The control's events come out as signals of the same names: NodeClick with
-// the clicked node's key, Expand / Collapse (from the model, whoever changed
+// the clicked node's key (Return or Enter on the current node clicks it too, and
+// opens it when it is a closed folder), Expand / Collapse (from the model, whoever changed
 // the state), KeyDown(KeyCode, Shift), MouseDown / MouseMove / MouseUp (Button,
 // Shift, X, Y) with X and Y in twips from the control's corner.
 //
@@ -77,6 +78,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // A click on a node (the pointer's, or Return's): selected, then NodeClick.
+    void clickNode(TreeNode* n);
     QTreeWidgetItem* makeItem(TreeNode* node);
     void makeChildItems(QTreeWidgetItem* item, TreeNode* node);
     void openMadeItems();

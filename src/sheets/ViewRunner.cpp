@@ -196,6 +196,7 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
         return;
     }
     const QPointer<FlexGrid> previousZoomGrid = ZoomGrid();
+    const QPointer<FlexGrid> shown = target;  // a failed zoom window's grid goes with it
     if (row.view->zoomAware)
         ZoomGrid() = target;
 
@@ -280,5 +281,9 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
     }
     if (row.view->zoomAware)
         ZoomMode() = false;
+    // The fill's grids are gone: a view far smaller than a large page shown before gives
+    // back what was kept for that one.
+    if (shown)
+        shown->settleAfterShow();
     emit viewShown(viewCode);
 }

@@ -434,6 +434,7 @@ void frmMain::loadSetNames()
     for (QAction* a : mnuSet)
         if (a->isChecked() && Panel1[1]->text() != a->data().toString()) {
             Panel1[1]->setText(a->data().toString());
+            placeStatusLabels();
             if (m_tree)
                 m_tree->showSetName();
         }

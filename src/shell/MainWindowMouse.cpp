@@ -188,7 +188,8 @@ void frmMain::Panel1_MouseMove(int Index)
 {
     if (Index < 0 || Index >= kStatusPanels)
         return;
-    if (m_panels.MouseMove(Index, m_layout.Panel1[Index].Left, m_layout.Panel1[Index].Width)) {
+    const TwipRect shown = shownPanels()[Index];
+    if (m_panels.MouseMove(Index, shown.Left, shown.Width)) {
         Panel1[Index]->setCursor(Qt::ArrowCursor);
         syncPanels();
         DoEvents();

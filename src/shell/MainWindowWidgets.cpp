@@ -251,10 +251,10 @@ void frmMain::buildWidgets()
     StatusBar1->setPalette(bp);
     watch(StatusBar1, KStatusBar);
     for (int i = 0; i < kStatusPanels; ++i) {
-        // The status text shows whole where there is room, else cut with its whole
-        // text as the tip.
-        QLabel* panel = i == 6 ? new ElidedLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1)
-                               : new QLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1);
+        // The status text and the set's name show whole where there is room, else cut
+        // with their whole text as the tip.
+        QLabel* panel = i == 6 || i == 1 ? new ElidedLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1)
+                                         : new QLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1);
         panel->setObjectName(QStringLiteral("Panel1(%1)").arg(i));
         panel->setToolTip(QString::fromLatin1(PanelToolTips()[i]));
         panel->setAlignment(i >= 6 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
@@ -328,11 +328,7 @@ void frmMain::applyGeometry()
         caption.moveLeft(std::clamp(caption.x(), 0, std::max(0, frmButtom->width() - width)));
         lblDesc[i]->setGeometry(caption);
     }
-    // Each status label shows as far as it lies inside the bar: the status and task
-    // labels are drawn taller than the bar and the task label runs past its end.
-    for (int i = 0; i < kStatusPanels; ++i)
-        Panel1[i]->setGeometry(pxRect(g.Panel1[i]).intersected(StatusBar1->rect()));
-    placeStatusText();
+    placeStatusLabels();
     Rect->setGeometry(px(m_panels.rectLeft), px(g.Rect.Top), px(m_panels.rectWidth), px(g.Rect.Height));
     Rect->raise();
     Shape1->raise();
@@ -423,13 +419,32 @@ void frmMain::showStatusText(const QString& text)
     placeStatusText();
 }
 
+std::array<TwipRect, kStatusPanels> frmMain::shownPanels() const
+{
+    // The name's width with a few pixels' margin, so it does not touch the label's edges.
+    const QLabel* name = Panel1[1];
+    return StatusPanelsFor(m_layout, (name->fontMetrics().horizontalAdvance(name->text()) + 8) * kTwips);
+}
+
+void frmMain::placeStatusLabels()
+{
+    // Each status label shows as far as it lies inside the bar: the status and task
+    // labels are drawn taller than the bar and the task label runs past its end.
+    const std::array<TwipRect, kStatusPanels> panels = shownPanels();
+    for (int i = 0; i < kStatusPanels; ++i)
+        Panel1[i]->setGeometry(pxRect(panels[i]).intersected(StatusBar1->rect()));
+    placeStatusText();
+}
+
 void frmMain::placeStatusText()
 {
     QLabel* status = Panel1[6];
     const bool taskShown = !Panel1[7]->text().isEmpty();
     const int needed = status->fontMetrics().horizontalAdvance(status->text()) + 4;
-    TwipRect r = m_layout.Panel1[6];
-    r.Width = StatusTextWidth(m_layout, needed * kTwips, taskShown);
+    PaneLayout shown = m_layout;
+    shown.Panel1 = shownPanels();
+    TwipRect r = shown.Panel1[6];
+    r.Width = StatusTextWidth(shown, needed * kTwips, taskShown);
     status->setGeometry(pxRect(r).intersected(StatusBar1->rect()));
     // Grown over the empty task label, the status text lies on top.
     (taskShown ? Panel1[7] : status)->raise();

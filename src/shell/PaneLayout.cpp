@@ -320,6 +320,17 @@ std::int32_t StatusTextWidth(const PaneLayout& g, std::int32_t textWidth, bool t
     return std::max(panel.Width, std::min(textWidth, room));
 }
 
+std::array<TwipRect, kStatusPanels> StatusPanelsFor(const PaneLayout& g, std::int32_t nameWidth)
+{
+    std::array<TwipRect, kStatusPanels> panels = g.Panel1;
+    const std::int32_t grow = std::clamp<std::int32_t>(nameWidth - panels[1].Width, 0, panels[6].Width / 2);
+    panels[1].Width += grow;
+    for (int i = 2; i <= 6; ++i)
+        panels[i].Left += grow;
+    panels[6].Width -= grow;
+    return panels;
+}
+
 void AfterResize(PaneLayout& g)
 {
     LayoutLegend(g, g.img[0].Left, g.img[0].Width);

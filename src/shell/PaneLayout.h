@@ -116,6 +116,13 @@ bool SlotFits(const PaneLayout& g, int slot);
 // own (scaled) width. The other labels keep their places.
 std::int32_t StatusTextWidth(const PaneLayout& g, std::int32_t textWidth, bool taskShown);
 
+// The status bar's labels as shown, with room for the set's name in the "Groups" label
+// Panel1(1), nameWidth twips wide with its margins. A name wider than the label widens it
+// to the right, and the labels after it move right by as much, the status text Panel1(6)
+// keeping its right end; they move at most half the status text's width, and a name wider
+// still is cut by the label. The labels of a layout made for one name's room are these.
+std::array<TwipRect, kStatusPanels> StatusPanelsFor(const PaneLayout& g, std::int32_t nameWidth);
+
 // Dragging a splitter bar. The anchor is the pointer's coordinate within the bar at
 // the last drag step, in whole twips; Idle while no drag is under way.
 struct BarDrag

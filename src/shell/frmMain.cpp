@@ -353,6 +353,7 @@ void frmMain::showCurrentSet(int Index)
     LoadPrices();
     ShowRec();
     Panel1[1]->setText(mnuSet[Index]->data().toString());
+    placeStatusLabels();
     initTree();
     redrawShownQuotes();
     // The ticker shows the new set, or nothing, never the last set's words.

@@ -313,6 +313,10 @@ private:
     void watch(QWidget* w, int kind, int index = 0);
     void dispatchMouse(int kind, int index, QEvent* event);
     void applyGeometry();
+    // The status bar's labels as shown: room made for the set's name (StatusPanelsFor).
+    std::array<TwipRect, kStatusPanels> shownPanels() const;
+    // The status bar's labels at their places (after a resize or a new set name).
+    void placeStatusLabels();
     // Panel1(6) as wide as its text within the room StatusTextWidth gives it.
     void placeStatusText();
     void showStatusText(const QString& text);

@@ -9,7 +9,9 @@
 #include "core/Settings.h"
 #include "core/WindowEffects.h"
 #include "core/frmSplash.h"
+#include "platform/FileReplacer.h"
 #include "platform/RegistryStore.h"
+#include "platform/SaveTemps.h"
 #include "platform/SingleInstance.h"
 #include "services/Thanks.h"
 #include "stockdata/ProgramState.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -319,4 +322,48 @@ TEST_F(StartUpTest, TemporariesOfSavesCutShortAreRemovedOnceTheLockIsHeld)
     ASSERT_TRUE(m_start.Main());
     EXPECT_EQ(filesLeft(kLeftOver), 0);
     EXPECT_EQ(filesLeft(kNotOurs), kNotOurs.size() * saveFolders().size());
+}
+
+// An export into a folder of the user's, killed while its temporary file was being
+// written: the journal in the program folder remembers it, and the start removes that
+// temporary (and no other file there) once the lock is held, then forgets it.
+TEST_F(StartUpTest, TemporariesOfExportsCutShortOutsideTheProgramFolderGoAtTheStart)
+{
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    const QString target = user.path() + QStringLiteral("/quotes.csv");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("IBM,118.35\r\n");
+    old.close();
+    SetWriteInterruption(user.path(), 5);
+    EXPECT_FALSE(ReplaceFile(target, "MSFT,62.35\r\n"));
+    SetWriteInterruption(user.path(), -1);
+    const QStringList notOurs{QStringLiteral("quotes.csv.Ab12cd"), QStringLiteral(".other.csv.tw-save-Ab12cd")};
+    for (const QString& name : notOurs) {
+        QFile f(user.path() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const auto temps = [&] {
+        return QDir(user.path()).entryList({QStringLiteral(".quotes.csv.tw-save-*")}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(temps().size(), 1);
+
+    // While another copy runs, its saves may be under way: nothing is touched.
+    SingleInstance::release();
+    {
+        QLockFile other(SingleInstance::lockPath());
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_FALSE(m_start.Main());
+        EXPECT_EQ(temps().size(), 1);
+    }
+    ASSERT_TRUE(m_start.Main());
+    EXPECT_TRUE(temps().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("IBM,118.35\r\n"));
+    for (const QString& name : notOurs)
+        EXPECT_TRUE(QFileInfo::exists(user.path() + u'/' + name)) << name.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/Allocator.h"
+
 #include <QColor>
 #include <QSignalSpy>
 
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -769,4 +772,79 @@ TEST(FlexGridTest, AGridLetGoOfAfterTheKeptRoomIsGoneGivesItsStoreBack)
         }
         EXPECT_EQ(held.grid->Rows(), 80000);
     }).join();
+}
+
+// What is kept for large pages goes back once a view far smaller follows one: a page of
+// at least 8 MiB read since memory was last given back, and the pages of the view just
+// shown at most a quarter of it. A page at the cap shown again, or views of 3 MB and
+// less, keep everything.
+TEST(FlexGridTest, AViewFarSmallerThanALargePageGivesBackWhatWasKeptForIt)
+{
+    const auto clean = [] {
+        while (SmallerViewAfterLargePage()) {}
+    };
+    constexpr long long KB = 1024, MB = 1024 * 1024;
+    const struct
+    {
+        const char* name;
+        std::vector<long long> before;  // pages read for the views before (one each)
+        std::vector<long long> view;    // pages read for this view
+        bool givesBack;
+    } cases[] = {
+        {"the cap, then 300 KB", {16 * MB}, {300 * KB}, true},
+        {"the cap, then no page (the quotes)", {16 * MB}, {}, true},
+        {"the cap, then a quarter of it", {16 * MB}, {4 * MB}, true},
+        {"8 MiB, then 2 MiB", {8 * MB}, {2 * MB}, true},
+        {"the cap again", {16 * MB}, {16 * MB}, false},
+        {"the cap, then 5 MB", {16 * MB}, {5 * MB}, false},
+        {"the cap and a small page, then the cap", {16 * MB}, {300 * KB, 16 * MB}, false},
+        {"3 MB, then 300 KB", {3 * MB}, {300 * KB}, false},
+        {"1 MB, then nothing", {1 * MB}, {}, false},
+        {"once given back, not again", {16 * MB, 300 * KB}, {300 * KB}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean();
+        for (const long long page : c.before) {
+            NotePageRead(page);
+            SmallerViewAfterLargePage();
+        }
+        for (const long long page : c.view)
+            NotePageRead(page);
+        EXPECT_EQ(SmallerViewAfterLargePage(), c.givesBack);
+    }
+    clean();
+
+    // The grid's part: the kept cell room goes, the shown grid keeps its cells.
+    FlexGrid shown;
+    const auto show = [&shown](int rows, long long page) {
+        FlexGrid copy;
+        copy.assignFrom(shown);
+        copy.setRedraw(false);
+        copy.Clear();
+        copy.setRows(copy.FixedRows() + 1);
+        copy.setCols(2);
+        for (int r = copy.Rows(); r < rows; ++r)
+            copy.AddItem(QStringLiteral("%1\t%2").arg(r).arg(rows));
+        copy.setRedraw(true);
+        NotePageRead(page);
+        shown.assignFrom(copy);
+        copy.Clear();
+        shown.settleAfterShow();
+    };
+    show(60000, 16 * MB);
+    show(60000, 16 * MB);  // the first one's store is kept for the next
+    EXPECT_GT(FlexGrid::keptCellRoom(), 0);
+    show(20, 300 * KB);
+    EXPECT_EQ(FlexGrid::keptCellRoom(), 0);
+    ASSERT_EQ(shown.Rows(), 20);
+    for (int r = shown.FixedRows() + 1; r < 20; ++r)
+        ASSERT_EQ(shown.TextMatrix(r, 0), QString::number(r)) << r;
+    // Views of a few megabytes keep their room.
+    show(60000, 3 * MB);
+    show(60000, 3 * MB);
+    EXPECT_GT(FlexGrid::keptCellRoom(), 0);
+    show(20, 300 * KB);
+    EXPECT_GT(FlexGrid::keptCellRoom(), 0);
+    clean();
 }

@@ -1,3 +1,4 @@
+#include "platform/CellText.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "platform/TreeModel.h"
@@ -6,8 +7,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -440,4 +443,126 @@ TEST(Widgets, CellLineBreaksShowAsLines)
             }
         }
     }
+}
+
+// What a cell shows of a text too wide for it: never a cut that makes another figure.
+// Measured with a font of fixed width (6 pixels a character), so the rule is what is
+// tested, not the machine's fonts.
+TEST(Widgets, ACellTooNarrowForItsTextNeverShowsAnotherFigure)
+{
+    int measured = 0;
+    qsizetype longest = 0;
+    const CellTextWidth sixEach = [&](const QString& t) {
+        ++measured;
+        longest = std::max(longest, t.size());
+        return int(t.size()) * 6;
+    };
+    const struct
+    {
+        const char* name;
+        QString text;
+        int room;
+        QString shown;
+    } cases[] = {
+        {"fits whole", QStringLiteral("118.35 x 100"), 72, QStringLiteral("118.35 x 100")},
+        {"a bid cut after a whole word", QStringLiteral("118.35 x 100"), 66, QStringLiteral("118.35 x...")},
+        {"a bid cut after its price", QStringLiteral("118.35 x 100"), 60, QStringLiteral("118.35...")},
+        {"a bid whose price does not fit", QStringLiteral("118.35 x 100"), 50, QStringLiteral("########")},
+        {"a number", QStringLiteral("5,412,300"), 50, QStringLiteral("########")},
+        {"a small number", QStringLiteral("-0.55"), 20, QStringLiteral("###")},
+        {"a price with its fraction", QStringLiteral("27 1/2"), 32, QStringLiteral("#####")},
+        {"a price and its fraction kept together", QStringLiteral("27 1/2 x 300"), 60, QStringLiteral("27 1/2...")},
+        {"a padded number", QStringLiteral("   12.50"), 40, QStringLiteral("######")},
+        {"a date cut before its day", QStringLiteral("Dec 26, 2003"), 50, QStringLiteral("Dec...")},
+        {"a header", QStringLiteral("Previous Close"), 60, QStringLiteral("Previou...")},
+        {"a header cut at a blank", QStringLiteral("Last Trade Size"), 78, QStringLiteral("Last Trade...")},
+        {"a header cut in a word", QStringLiteral("Last Trade Size"), 70, QStringLiteral("Last Tra...")},
+        {"a name", QStringLiteral("International Business Machines"), 120, QStringLiteral("International Bus...")},
+        {"a name in a sliver", QStringLiteral("Acme"), 10, QStringLiteral(".")},
+        {"a number in a sliver", QStringLiteral("1,234"), 5, QString()},
+        {"no room", QStringLiteral("Acme"), 0, QString()},
+        {"nothing", QString(), 10, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = ElidedCellText(c.text, c.room, sixEach);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size() * 6, std::max(0, c.room));
+    }
+
+    // A long line is measured only about as far as its room reaches.
+    measured = 0;
+    longest = 0;
+    const QString profile = QStringLiteral("Acme makes widgets and sells them far and wide. ").repeated(2000);
+    const QString shown = ElidedCellText(profile, 300, sixEach);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(profile.startsWith(shown.chopped(3)));
+    EXPECT_LE(shown.size() * 6, 300);
+    EXPECT_GT(shown.size() * 6, 300 - 7 * 6);  // cut inside a word: little room is lost
+    EXPECT_LT(measured, 40);
+    EXPECT_LE(longest, 1024);
+}
+
+// The view draws a cut text as its elision and tells the whole text as the cell's tool
+// tip; a text that fits has none. Columns of a few pixels against texts of a dozen
+// characters (and a wide one against one character), whatever the font.
+TEST(Widgets, ACellShownCutTellsItsWholeTextAsItsToolTip)
+{
+    FlexGrid grid;
+    grid.setRows(4);
+    grid.setCols(5);
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    grid.setColWidth(0, 30 * 15);
+    grid.setColWidth(1, 30 * 15);
+    grid.setColWidth(2, 300 * 15);
+    grid.setColWidth(3, 20 * 15);
+    grid.setColWidth(4, 20 * 15);
+    grid.setColAlignment(0, FlexGrid::flexAlignRightCenter);
+    grid.setColAlignment(1, FlexGrid::flexAlignLeftCenter);
+    const QString bid = QStringLiteral("118.35 x 100");
+    grid.setTextMatrix(0, 0, QStringLiteral("Previous Close"));
+    grid.setTextMatrix(0, 2, QStringLiteral("Bid"));
+    grid.setTextMatrix(1, 0, bid);
+    grid.setTextMatrix(1, 1, bid);
+    grid.setTextMatrix(1, 2, QStringLiteral("1"));
+    // A title that runs on over the empty cells right of it, too far for them.
+    const QString title = QStringLiteral("Most Active By Volume Traded On The Exchange Today");
+    grid.setTextMatrix(2, 3, title);
+    grid.setTextMatrix(3, 1, QStringLiteral("Short title"));  // runs on into column 2, fits there
+
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 500, 150));
+    const struct
+    {
+        const char* name;
+        int row, col;
+        QString tip;
+    } cases[] = {
+        {"a number right-aligned", 1, 0, bid},
+        {"a number left-aligned", 1, 1, bid},
+        {"a header", 0, 0, QStringLiteral("Previous Close")},
+        {"a header that fits", 0, 2, QString()},
+        {"a number that fits", 1, 2, QString()},
+        {"a title running on, cut", 2, 3, title},
+        {"the cell it runs on into", 2, 4, title},
+        {"a title running on that fits", 3, 1, QString()},
+        {"the cell it runs on into, fitting", 3, 2, QString()},
+        {"an empty cell", 1, 3, QString()},
+        {"outside the grid", 9, 0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view.cellToolTip(c.row, c.col), c.tip);
+    }
+    // The model keeps its texts: the cut is drawing only.
+    EXPECT_EQ(grid.TextMatrix(1, 0), bid);
+
+    // Asked by the pointer, as the window system asks.
+    const QPoint at = view.visualRect(grid.index(1, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), bid);
+    QToolTip::hideText();
+    view.setGrid(nullptr);
 }

@@ -199,4 +199,38 @@ TEST(PaneLayout, WideScreensDoNotOverflow)
     EXPECT_GT(g.lblDsc[4].Left, 32767);
 }
 
+// The set's name in the Groups label: a longer name widens the label to the right and
+// moves the labels after it along, the status text keeping its right end, up to half
+// the status text's width.
+TEST(PaneLayout, TheGroupsLabelMakesRoomForTheSetsName)
+{
+    const PaneLayout g = PaneLayout::Design();  // Groups 1000 twips wide, the status text 2100
+    const struct
+    {
+        const char* name;
+        std::int32_t nameWidth;
+        std::int32_t grown;
+    } cases[] = {
+        {"a short name", 600, 0},
+        {"a name as wide as the label", 1000, 0},
+        {"a longer name", 1725, 725},
+        {"a name longer than the room", 5000, 1050},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<TwipRect, kStatusPanels> p = StatusPanelsFor(g, c.nameWidth);
+        EXPECT_EQ(p[0], g.Panel1[0]);
+        EXPECT_EQ(p[1].Left, g.Panel1[1].Left);
+        EXPECT_EQ(p[1].Width, g.Panel1[1].Width + c.grown);
+        for (int i = 2; i <= 5; ++i) {
+            EXPECT_EQ(p[i].Left, g.Panel1[i].Left + c.grown) << i;
+            EXPECT_EQ(p[i].Width, g.Panel1[i].Width) << i;
+            EXPECT_GE(p[i].Left, p[i - 1].Left + p[i - 1].Width) << i;  // no label covers another
+        }
+        EXPECT_EQ(p[6].Left + p[6].Width, g.Panel1[6].Left + g.Panel1[6].Width);
+        EXPECT_GE(p[6].Left, p[5].Left + p[5].Width);
+        EXPECT_EQ(p[7], g.Panel1[7]);
+    }
+}
+
 }  // namespace

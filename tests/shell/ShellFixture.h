@@ -22,16 +22,29 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QVector>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+// The tip a widget shows when the pointer rests on its middle (empty for none).
+inline QString tipShownBy(QWidget* w)
+{
+    const QPoint at = w->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
+}
 
 // Answers the next modal window: hands it to `look` and cancels it.
 inline void answerModal(const std::function<void(QWidget*)>& look)

@@ -551,14 +551,7 @@ TEST_F(frmMainTest, TheStatusTextShowsWholeOrCutWithItsTip)
         f.resize(width, f.height());
         f.Form_Resize();
     };
-    const auto tip = [&] {
-        const QPoint at = status->rect().center();
-        QHelpEvent help(QEvent::ToolTip, at, status->mapToGlobal(at));
-        QApplication::sendEvent(status, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
-    };
+    const auto tip = [&] { return tipShownBy(status); };
 
     // A window with room for it: the label grows to the right to show the text
     // whole; the labels left of it keep their places.
