@@ -671,6 +671,13 @@ FlexGridView::FlexGridView(QWidget* parent)
     // The frozen bands follow the body's scrolling along their free axis.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_top->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_left->verticalScrollBar(), &QScrollBar::setValue);
+    // A band lays itself out later than the body: a value handed to it before its range
+    // had grown was cut to the old range, and the band stayed behind (headers over other
+    // columns' figures). Each new range of a band takes the body's place again.
+    connect(m_top->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_top->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
+    connect(m_left->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_left->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
 }
 
 FlexGridView::~FlexGridView() = default;

@@ -566,3 +566,43 @@ TEST(Widgets, ACellShownCutTellsItsWholeTextAsItsToolTip)
     QToolTip::hideText();
     view.setGrid(nullptr);
 }
+
+// The fixed rows scroll with the body: after the user scrolls right in a narrow grid
+// and the grid then grows, each header still stands over its own column.
+TEST(Widgets, FixedRowsStayOverTheirColumnsWhenAScrolledGridGrows)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    view.setGrid(&grid);
+    grid.setRows(4);
+    grid.setCols(12);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    for (int c = 0; c < 12; ++c)
+        grid.setColWidth(c, 1500);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The band of fixed rows: as wide as the body's viewport, as high as one row.
+    const auto topBand = [&view]() -> QTableView* {
+        for (QTableView* band : view.findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+            if (band->width() == view.viewport()->width() && band->height() < view.viewport()->height())
+                return band;
+        return nullptr;
+    };
+    const auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        QTableView* top = topBand();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->horizontalScrollBar()->value(), view.horizontalScrollBar()->value());
+        for (int c = 1; c < 12; ++c)
+            EXPECT_EQ(top->columnViewportPosition(c), view.columnViewportPosition(c)) << "column " << c;
+    };
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    check("scrolled to the right");
+    for (int width : {900, 1300, 600, 1400}) {
+        view.resize(width, 200);
+        check("grown to " + std::to_string(width));
+    }
+}
