@@ -206,8 +206,8 @@ bool FtpDownload::StartDownload()
     BytesReceived = 0;
     BytesAtLastTick = 0;
     m_tickBytes.clear();
-    m_firstArrivalMs = m_lastArrivalMs = -1;
-    m_firstArrivalBytes = m_arrivedBytes = 0;
+    m_firstArrivalMs = m_lastArrivalMs = m_paceAtMs = -1;
+    m_paceBytes = m_arrivedBytes = 0;
     m_finalOk = m_dataOpened = m_dataClosed = m_sizeAnnounced = m_passive = false;
     m_reader.clear();
 
@@ -461,7 +461,7 @@ void FtpDownload::Data_DataArrival(qint64)
     BytesReceived += bytes.size();
     if (tooMany())
         return;
-    noteArrival();
+    NoteArrival();
     if (m_file->write(bytes) != bytes.size()) {
         fail(QStringLiteral("Error! ") + ArchivePath + QStringLiteral(" cannot be written."), ErrorTitle);
         return;
@@ -591,14 +591,20 @@ bool FtpDownload::allBytesIn() const
     return m_dataClosed || (TotalBytes > 0 && BytesReceived >= TotalBytes);
 }
 
-void FtpDownload::noteArrival()
+void FtpDownload::NoteArrival()
 {
     if (BytesReceived == m_arrivedBytes)
         return;
     const qint64 now = m_clock();
     if (m_firstArrivalMs < 0) {
-        m_firstArrivalMs = now;
-        m_firstArrivalBytes = BytesReceived;
+        m_firstArrivalMs = m_paceAtMs = now;
+    } else if (now - m_lastArrivalMs >= BurstGapMs || now - m_paceAtMs >= 1000) {
+        // A burst begins (or a steady flow has run for another second): what came
+        // before it, over the time since the first data, is the pace. Measured from
+        // the start of one burst to the start of another, the pieces a burst comes in
+        // do not count as bytes that took no time.
+        m_paceAtMs = now;
+        m_paceBytes = m_arrivedBytes;
     }
     m_lastArrivalMs = now;
     m_arrivedBytes = BytesReceived;
@@ -606,8 +612,8 @@ void FtpDownload::noteArrival()
 
 void FtpDownload::Timer1_Timer()
 {
-    // Bytes counted since the last look (a test sets them) arrived by now.
-    noteArrival();
+    // Bytes counted and not said (a test sets them) arrived by now.
+    NoteArrival();
     const qint64 now = m_clock();
     const qint64 delta = BytesReceived - BytesAtLastTick;
     BytesAtLastTick = BytesReceived;
@@ -625,19 +631,18 @@ void FtpDownload::Timer1_Timer()
     // An average has no use for fifteen digits: one decimal of a KB.
     Label2 = RateNumber(std::round(perSecond / 102.4) / 10.0) + QStringLiteral(" KB/s");
 
-    // The time left: the pace from the first data to the last (a mean over the last
-    // ticks would rise and fall with each burst) foretells the end, which comes a second
-    // nearer every second, between the bursts as well.
-    const bool paced = m_firstArrivalMs >= 0 && m_lastArrivalMs > m_firstArrivalMs;
+    // The time left: the pace since the first data (a mean over the last ticks would
+    // rise and fall with each burst) foretells when the rest will be in, counted from
+    // the last data; that end comes a second nearer every second, between the bursts
+    // as well.
+    const bool paced = m_paceAtMs > m_firstArrivalMs;
     if (allBytesIn()) {
         Label3 = QStringLiteral("Dun");
     } else if (TotalBytes > 0 && paced && now - m_lastArrivalMs < qint64(RateTicks) * 1000) {
-        const double bytesPerMs =
-            double(m_arrivedBytes - m_firstArrivalBytes) / double(m_lastArrivalMs - m_firstArrivalMs);
-        const double endMs =
-            double(m_lastArrivalMs) + double(qMax<qint64>(0, TotalBytes - m_arrivedBytes)) / bytesPerMs;
-        Label3 =
-            QString::number(qMax<qint64>(1, qRound64((endMs - double(now)) / 1000.0))) + QStringLiteral(" Sec left.");
+        const double bytesPerMs = double(m_paceBytes) / double(m_paceAtMs - m_firstArrivalMs);
+        const double leftMs =
+            double(qMax<qint64>(0, TotalBytes - BytesReceived)) / bytesPerMs - double(now - m_lastArrivalMs);
+        Label3 = QString::number(qMax<qint64>(1, qRound64(leftMs / 1000.0))) + QStringLiteral(" Sec left.");
     } else {
         Label3.clear();  // no size, one piece so far, or a stall: no time left to tell
     }

@@ -876,6 +876,35 @@ TEST(FtpNumbers, TheTimeLeftFallsASecondEverySecond)
         EXPECT_EQ(shown, expected);
     }
 
+    // Bursts every 2.3 seconds, each read in two pieces, between the ticks: the pace is
+    // taken from the start of one burst to the start of the next, so the pieces of a
+    // burst never pass for bytes that took no time.
+    {
+        constexpr qint64 half = 64 * 1024;
+        qint64 now = 0;
+        FtpDownload ftp;
+        ftp.Timer1().stop();
+        ftp.setClock([&now] { return now; });
+        ftp.TotalBytes = 8 * 2 * half;
+        QStringList shown;
+        for (int second = 1, burst = 0; ftp.Label3 != "Dun" && second < 60; ++second) {
+            for (; burst < 8 && 300 + 2300 * burst < second * 1000; ++burst) {
+                for (const qint64 at : {300 + 2300 * burst, 303 + 2300 * burst}) {
+                    now = at;
+                    ftp.BytesReceived += half;
+                    ftp.NoteArrival();
+                }
+            }
+            now = second * 1000;
+            ftp.Timer1_Timer();
+            if (!ftp.Label3.isEmpty())
+                shown << ftp.Label3;
+        }
+        EXPECT_EQ(shown, (QStringList{"13 Sec left.", "12 Sec left.", "11 Sec left.", "10 Sec left.", "9 Sec left.",
+                                      "8 Sec left.", "7 Sec left.", "6 Sec left.", "5 Sec left.", "4 Sec left.",
+                                      "3 Sec left.", "2 Sec left.", "1 Sec left.", "1 Sec left.", "Dun"}));
+    }
+
     // A stall: the time left counts down to a second, stays there while nothing comes,
     // and is no longer told after ten quiet seconds.
     qint64 now = 0;
