@@ -5,6 +5,7 @@
 #include "platform/FileStoreShared.h"
 #include "platform/FolderIndex.h"
 #include "platform/RegistryStore.h"
+#include "platform/ServerText.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,8 +186,10 @@ QString whatItIs(const QByteArray& path, const struct stat& st, bool link)
     if (link) {
         char target[4096];
         const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        // The target as one line of the log, whatever its name holds.
         return QStringLiteral("a link to ") +
-               (n > 0 ? QStringLiteral("\"%1\"").arg(QFile::decodeName(QByteArray(target, n))) : QStringLiteral("?"));
+               (n > 0 ? QStringLiteral("\"%1\"").arg(ShownServerLine(QFile::decodeName(QByteArray(target, n))))
+                      : QStringLiteral("?"));
     }
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("a folder");
