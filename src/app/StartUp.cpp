@@ -89,6 +89,8 @@ bool StartUp::Main()
     // into a folder of the user's).
     RemoveInterruptedSaves();
     RemoveRememberedSaveTemps();
+    if (const QString notice = TakeSaveJournalNotice(); !notice.isEmpty())
+        LogError(notice, 75, QStringLiteral("Tradewright"), kTag, false);
 
 
     guarded([this] {

@@ -70,42 +70,68 @@ VersionCheck::Result VersionCheck::Run()
 
     if (m_failed || !m_closed)
         return Result::Failed;
-    // An error page or a close before any byte is a failed check, not "no upgrade":
-    // the user is told what came back. A reply without a status line is read as it is.
-    const QString failure = ReplyFailure(m_reply);
-    if (!failure.isEmpty()) {
-        Dialogs::MsgBox(QStringLiteral("Error ") + failure, Dialogs::vbOKOnly);
-        return Result::Failed;
+    const Reading reading = ReadReply(m_reply);
+    switch (reading.result) {
+    case Result::Upgrade: return Result::Upgrade;
+    case Result::NoUpgrade:
+        Dialogs::MsgBox(QStringLiteral("You have the last version."), Dialogs::vbInformation,
+                        QStringLiteral("No Upgrade Available"));
+        return Result::NoUpgrade;
+    default: break;
     }
-    // Compressed or binary bytes never hold the marker as it is written: the user
-    // hears that the version could not be read, not that it is the last.
-    const QString unreadable = Unreadable(m_reply);
-    if (!unreadable.isEmpty()) {
-        Dialogs::MsgBox(UnreadableText(unreadable), Dialogs::vbOKOnly + Dialogs::vbExclamation);
-        return Result::Failed;
-    }
-    if (m_reply.contains(Marker))
-        return Result::Upgrade;
-    Dialogs::MsgBox(QStringLiteral("You have the last version."), Dialogs::vbInformation,
-                    QStringLiteral("No Upgrade Available"));
-    return Result::NoUpgrade;
+    // An error page or a reply the marker cannot be looked for in is a failed check,
+    // never "the last version": the user is told what came back, and from where.
+    if (!reading.errorStatus.isEmpty())
+        Dialogs::MsgBox(errorText(reading.errorStatus), Dialogs::vbOKOnly);
+    else
+        Dialogs::MsgBox(UnreadableText(reading.why), Dialogs::vbOKOnly + Dialogs::vbExclamation);
+    return Result::Failed;
 }
 
-QString VersionCheck::ReplyFailure(const QByteArray& reply)
+VersionCheck::Reading VersionCheck::ReadReply(const QByteArray& reply)
 {
+    const auto failed = [](const QString& why) { return Reading{Result::Failed, QString(), why}; };
     if (reply.isEmpty())
-        return QStringLiteral("No reply");
-    // The reply proper: interim replies ("100 Continue") before it are passed over.
+        return failed(QStringLiteral("the server closed the connection without a reply"));
+    // The reader that both transports share takes the framing off: the marker is looked
+    // for in the body as it was meant, whatever chunks it came in.
     HttpReply::Reader reader;
-    reader.feed(reply);
-    const int status = reader.facts().status;
-    if (status == 0 || (status >= 200 && status < 300))
-        return QString();
-    // The status line ends at the first line break of either kind.
-    qsizetype lineEnd = reader.replyStart();
-    while (lineEnd < reply.size() && reply[lineEnd] != '\r' && reply[lineEnd] != '\n')
-        ++lineEnd;
-    return fromCp1252(reply.mid(reader.replyStart(), lineEnd - reader.replyStart())).trimmed();
+    QByteArray body;
+    reader.feed(reply, [&body](QByteArrayView part) {
+        body.append(part);
+        return true;
+    });
+    const int status = reader.status();
+    if (status == 0) {
+        // An interim reply and nothing after it, or a status line cut short, is a reply
+        // that ended before it began; bytes that are no reply at all are an old
+        // server's bare file.
+        if (reader.replyStart() > 0)
+            return failed(QStringLiteral("the reply ended after an interim reply"));
+        if (reply.startsWith("HTTP/") && !reply.contains('\n'))
+            return failed(QStringLiteral("the reply ended inside its status line"));
+        body = reply;
+    } else if (status < 200 || status > 299) {
+        return Reading{Result::Failed, reader.statusLine(), QString()};
+    }
+    // Compressed or binary bytes never hold the marker as it is written.
+    if (const QString reason = Unreadable(reply); !reason.isEmpty())
+        return failed(QStringLiteral("the reply ") + reason);
+    if (status != 0) {
+        // A reply cut short, or in a form the reader cannot take, is not the whole file.
+        const HttpReply::Facts facts = reader.facts();
+        if (!facts.headWhole && !facts.headTooLarge)
+            return failed(QStringLiteral("the reply ended inside its headers"));
+        const HttpReply::Fault fault = HttpReply::Judge(facts);
+        if (fault != HttpReply::Fault::None && fault != HttpReply::Fault::Empty) {
+            QString why = reader.headProblem().isEmpty() ? HttpReply::FaultText(fault, status) : reader.headProblem();
+            why[0] = why[0].toLower();
+            return failed(why);
+        }
+    }
+    if (body.isEmpty())
+        return failed(QStringLiteral("the reply is empty"));
+    return Reading{body.contains(Marker) ? Result::Upgrade : Result::NoUpgrade, QString(), QString()};
 }
 
 namespace {
@@ -121,13 +147,10 @@ bool binaryByte(uchar b, bool last)
     return !(b == 0x1a && last);
 }
 
-// A header value as the message names it: on one line (a lone CR inside the value is
-// no line end to the reader), fit to show.
+// A header value as the message names it: on one line, fit to show.
 QString shownValue(const QByteArray& value)
 {
-    QString text = fromCp1252(value);
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return ShownServerText(text, 80);
+    return ShownServerLine(fromCp1252(value), 80);
 }
 
 }  // namespace
@@ -181,10 +204,17 @@ QString VersionCheck::Unreadable(const QByteArray& reply)
     return QString();
 }
 
-QString VersionCheck::UnreadableText(const QString& reason)
+QString VersionCheck::UnreadableText(const QString& why)
 {
-    return QStringLiteral("The version could not be read from ") + Sites::HostAndPath(Site::Maker, QString()) +
-           QStringLiteral(": the reply ") + reason + QLatin1Char('.');
+    return QStringLiteral("The version could not be read from ") +
+           ServerAddressText(Sites::Host(Site::Maker), Sites::Port(Site::Maker)) + QStringLiteral(": ") + why +
+           QLatin1Char('.');
+}
+
+QString VersionCheck::errorText(const QString& text)
+{
+    return QStringLiteral("Error ") + text + QStringLiteral("\r\n") +
+           ServerNamedLine(Sites::Host(Site::Maker), Sites::Port(Site::Maker));
 }
 
 void VersionCheck::fail(const QString& text)
@@ -194,7 +224,7 @@ void VersionCheck::fail(const QString& text)
     m_socket->Close();
     m_speed.stop();
     m_failed = true;
-    Dialogs::MsgBox(QStringLiteral("Error ") + text, Dialogs::vbOKOnly);
+    Dialogs::MsgBox(errorText(text), Dialogs::vbOKOnly);
     end();
 }
 
@@ -247,6 +277,6 @@ void VersionCheck::Winsock1_Error(int number, const QString& description)
     if (m_closed || m_failed)
         return;
     m_failed = true;
-    Dialogs::MsgBox(QStringLiteral("Error ") + description + u' ' + QString::number(number), Dialogs::vbOKOnly);
+    Dialogs::MsgBox(errorText(description + u' ' + QString::number(number)), Dialogs::vbOKOnly);
     end();
 }

@@ -13,16 +13,19 @@ class Socket;
 // "Check for Upgrade": asks the maker's web host (Sites' Maker) for the version file
 // "/Trw55.txt" with the socket transport's request, keeps the reply in AppPath &
 // "/Trw55.txt" and looks for the marker "New version Available" (exact letter case)
-// in the reply of this check. A file left by an earlier check never counts. A reply
-// whose status is not 2xx, or a close before any byte, is a failed check: "Error " +
-// the status line (or "No reply") is shown instead of "You have the last version.";
-// interim replies ("100 Continue") before the reply are passed over. A reply that
-// is compressed, binary or not text is a failed check too ("The version could not
-// be read from" the host), since the marker cannot be looked for in it. A socket error
-// shows "Error " + description + " " + number and ends the wait. The reply is bounded:
-// a server silent for timeoutMs (before the connection, or between two pieces), a
-// reply trickling under the low-speed rule, or one over MaxReplyBytes ends the check
-// with its error box, and nothing is written.
+// in the body of this check's reply, its chunks joined (a file left by an earlier
+// check never counts). Only a whole 2xx reply with a body of text can say "You have
+// the last version."; every other ending is a failed check whose box names the host
+// and port:
+// - a status other than 2xx: "Error " + its status line, on one line (interim
+//   replies such as "100 Continue" before the reply are passed over);
+// - no byte, an empty body, a reply cut short or in broken form, or one sent
+//   compressed, binary or not as text: "The version could not be read from
+//   host:port: " + why;
+// - a socket error ("Error " + description + " " + number), a server silent for
+//   timeoutMs (before the connection, or between two pieces), a reply trickling under
+//   the low-speed rule or one over MaxReplyBytes: "Error " + what; nothing is written.
+// The "Error" boxes end with a line "Server: host:port".
 class VersionCheck : public QObject
 {
     Q_OBJECT
@@ -32,8 +35,8 @@ public:
         Declined,   // the connection check said no: nothing happened
         Upgrade,    // the marker is in the reply: the upgrade window comes next
         NoUpgrade,  // "You have the last version." was shown
-        Failed,     // a socket error, a silent server, an error reply, no reply or an unset
-                    // host: its message was shown
+        Failed,     // a socket error, a silent server, an error reply, a reply that cannot
+                    // be read or an unset host: its message was shown
     };
 
     static constexpr int DefaultTimeoutMs = 30000;
@@ -49,9 +52,17 @@ public:
     QString LocalFile() const;       // AppPath & "/Trw55.txt"
     QString RequestAddress() const;  // "http://" + host + "/Trw55.txt"
 
-    // What makes a reply a failed check: its status line when the status is not 2xx,
-    // "No reply" for no byte at all; "" for a 2xx reply or one without a status line.
-    static QString ReplyFailure(const QByteArray& reply);
+    // What a whole reply (the peer has closed) comes to. A Failed reading has either
+    // the status line of a reply whose status is not 2xx (errorStatus, on one line)
+    // or why the version cannot be read from it (why: "the reply is empty"). A reply
+    // without a status line is all body.
+    struct Reading
+    {
+        Result result = Result::NoUpgrade;
+        QString errorStatus;
+        QString why;
+    };
+    static Reading ReadReply(const QByteArray& reply);
     // Why the version in a reply cannot be read, or "" when it is text to look in: a
     // body sent compressed (a Content-Encoding, or a Transfer-Encoding other than
     // chunked, as HttpReply::Reader judges it; or gzip's own first bytes without
@@ -60,9 +71,8 @@ public:
     // and the SUB that ends old text files). A reply without a status line is all
     // body. The words follow "the reply " ("is compressed (gzip)").
     static QString Unreadable(const QByteArray& reply);
-    // "The version could not be read from host[:port]: the reply ..." for a reason of
-    // Unreadable.
-    static QString UnreadableText(const QString& reason);
+    // "The version could not be read from host:port: " + why + ".".
+    static QString UnreadableText(const QString& why);
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -77,6 +87,8 @@ private:
     void Winsock1_Error(int number, const QString& description);
     // Ends the check as failed with "Error " + text (once).
     void fail(const QString& text);
+    // "Error " + text and the line that names the server.
+    static QString errorText(const QString& text);
     void end();
 
     Socket* m_socket;

@@ -5,10 +5,12 @@
 #include "platform/FileStoreShared.h"
 #include "platform/FolderIndex.h"
 #include "platform/RegistryStore.h"
+#include "platform/ServerText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -18,8 +20,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,37 +122,179 @@ bool sweptAtStart(const QString& folder)
            folder == absoluteClean(QFileInfo(RegistryStore::filePath()).absolutePath());
 }
 
-// Removes the temporary files of a save into file (the bytes of its path): the files
-// beside it named "." + its name + the mark + the letters that are plain files of this
-// user, and none that a writer of this program is filling now. How many went.
-int removeTempsOf(const QByteArray& file)
+bool tempLetter(char c)
 {
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0 || slash + 1 >= file.size())
-        return 0;
-    const QByteArray dir = file.left(slash + 1);
-    const QByteArray prefix =
-        '.' + file.mid(slash + 1) + QByteArray(filestore::kSaveTempMark.data(), filestore::kSaveTempMark.size());
-    const auto letter = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    };
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The name of a save's temporary files up to their letters: "." + the file's name +
+// the mark.
+QByteArray tempPrefix(const QByteArray& fileName)
+{
+    return '.' + fileName + QByteArray(filestore::kSaveTempMark.data(), filestore::kSaveTempMark.size());
+}
+
+// Removes, in one listing of dir (with its '/'), the temporary files of the saves whose
+// prefixes (tempPrefix) are given: entries named by a prefix and the letters that are
+// plain files of this user, and none that a writer of this program is filling now. A
+// link, a folder, another user's file and another file's temporary stay. How many went.
+int removeTempsIn(const QByteArray& dir, const QSet<QByteArray>& prefixes)
+{
     QList<QByteArray> ours;
-    if (DIR* listing = ::opendir(dir.constData())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArray name(entry->d_name);
-            if (name.size() != prefix.size() + filestore::kSaveTempLetters || !name.startsWith(prefix) ||
-                !std::all_of(name.cbegin() + prefix.size(), name.cend(), letter))
-                continue;
-            const QByteArray path = dir + name;
-            struct stat st
-            {};
-            if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                !filestore::isLive(st))
-                ours.append(path);
-        }
-        ::closedir(listing);
+    DIR* listing = ::opendir(dir.constData());
+    if (!listing)
+        return 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() <= filestore::kSaveTempLetters)
+            continue;
+        const QByteArray prefix = name.left(name.size() - filestore::kSaveTempLetters);
+        if (!prefixes.contains(prefix) || !std::all_of(name.cbegin() + prefix.size(), name.cend(), tempLetter))
+            continue;
+        const QByteArray path = dir + name;
+        struct stat st
+        {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            !filestore::isLive(st))
+            ours.append(path);
     }
+    ::closedir(listing);
     return removeAll(ours);
+}
+
+// ---- the journal's own file: a plain file of this user, never followed through a link
+
+// What the log is to be told of the journal and has not been yet (TakeSaveJournalNotice).
+QString& pendingNotice()
+{
+    static QString notice;
+    return notice;
+}
+
+void notice(const QString& text)
+{
+    qCWarning(lcSaveTemps).noquote() << text;
+    if (pendingNotice().isEmpty())
+        pendingNotice() = text;
+    else
+        pendingNotice() += QStringLiteral("\r\n") + text;
+}
+
+// What an entry that is not the journal is, in words.
+QString whatItIs(const QByteArray& path, const struct stat& st, bool link)
+{
+    if (link) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        // The target as one line of the log, whatever its name holds.
+        return QStringLiteral("a link to ") +
+               (n > 0 ? QStringLiteral("\"%1\"").arg(ShownServerLine(QFile::decodeName(QByteArray(target, n))))
+                      : QStringLiteral("?"));
+    }
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("a special file (a pipe, a socket or a device)");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("a file of another user (%1)").arg(st.st_uid);
+    return QStringLiteral("a file with %1 names").arg(st.st_nlink);
+}
+
+// Whether an open entry is a journal this program may read and write: a plain file of
+// this user with no other name.
+bool ownJournal(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Takes away the entry at the journal's place that is no journal (it is not followed
+// or opened), and says so once in the log. False when it stays.
+bool replaceForeign(const QByteArray& path, const struct stat& st, bool link)
+{
+    const QString what = whatItIs(path, st, link);
+    const QString journal = QFile::decodeName(path);
+    if (::unlink(path.constData()) == 0 || ((errno == EISDIR || errno == EPERM) && ::rmdir(path.constData()) == 0)) {
+        notice(QStringLiteral("The journal of saves %1 was %2 instead of a file of this program's own: it was "
+                              "replaced, and the saves it named were not looked at.")
+                   .arg(journal, what));
+        return true;
+    }
+    static bool told = false;  // a folder with files in it stays: said once
+    if (!told) {
+        told = true;
+        notice(QStringLiteral("The journal of saves %1 is %2 instead of a file of this program's own, and could "
+                              "not be replaced (%3): saves outside the program's folders are not noted.")
+                   .arg(journal, what, QString::fromLocal8Bit(::strerror(errno))));
+    }
+    return false;
+}
+
+// Opens the journal with flags (O_NOFOLLOW and O_CLOEXEC added) as a plain file of this
+// user; what stands at its place otherwise is replaced first (then the open is tried
+// once more). -1 with errno when there is none (ENOENT) or it cannot be opened.
+int openJournal(const QByteArray& path, int flags)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Not blocked by a pipe put in its place.
+        const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        struct stat st
+        {};
+        if (fd >= 0) {
+            if (::fstat(fd, &st) == 0 && ownJournal(st)) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+                return fd;
+            }
+            ::close(fd);
+        } else if (errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EACCES) {
+            return -1;  // ENOENT among them
+        }
+        // Something else stands there: looked at, never followed. The program's own
+        // journal that cannot be opened is left as it is.
+        if (::lstat(path.constData(), &st) != 0 || ownJournal(st) || !replaceForeign(path, st, S_ISLNK(st.st_mode)))
+            return -1;
+    }
+    return -1;
+}
+
+// The journal's bytes; empty when there is none or it was no journal (read false
+// then, and also when it cannot be read).
+QByteArray readJournal(const QByteArray& path, bool* read)
+{
+    *read = false;
+    const int fd = openJournal(path, O_RDONLY);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *read = n == 0;
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return *read ? bytes : QByteArray();
+}
+
+bool appendJournal(const QByteArray& path, const QByteArray& line)
+{
+    const int fd = openJournal(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, std::size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return ::close(fd) == 0 && done == line.size();
 }
 
 }  // namespace
@@ -161,22 +307,43 @@ QString SaveJournalPath()
 int RemoveRememberedSaveTemps()
 {
     const QMutexLocker lock(&journalMutex());
-    const QString journal = SaveJournalPath();
+    const QByteArray journal = QFile::encodeName(SaveJournalPath());
     bool read = false;
-    const QByteArray lines = ReadBytes(journal, &read);
+    const QByteArray lines = readJournal(journal, &read);
     if (!read)
         return 0;
-    int removed = 0;
-    QSet<QByteArray> done;
+    // One listing per folder, however many of its files the journal names.
+    QHash<QByteArray, QSet<QByteArray>> byFolder;
     for (const QByteArray& line : lines.split('\n')) {
-        if (line.isEmpty() || done.contains(line))
+        if (line.isEmpty())
             continue;
-        done.insert(line);
-        removed += removeTempsOf(QByteArray::fromPercentEncoding(line));
+        const QByteArray file = QByteArray::fromPercentEncoding(line);
+        const qsizetype slash = file.lastIndexOf('/');
+        if (slash < 0 || slash + 1 >= file.size())
+            continue;
+        byFolder[file.left(slash + 1)].insert(tempPrefix(file.mid(slash + 1)));
     }
-    if (!RemoveFile(journal))
-        qCWarning(lcSaveTemps).noquote() << "could not remove" << journal;
+    int removed = 0;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+        removed += removeTempsIn(it.key(), it.value());
+    if (::unlink(journal.constData()) != 0 && errno != ENOENT)
+        qCWarning(lcSaveTemps).noquote() << "could not remove" << SaveJournalPath() << ::strerror(errno);
     return removed;
+}
+
+QString TakeSaveJournalNotice()
+{
+    const QMutexLocker lock(&journalMutex());
+    return std::exchange(pendingNotice(), QString());
+}
+
+int RemoveSaveTempsOf(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(absoluteClean(file));
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash + 1 >= path.size())
+        return 0;
+    return removeTempsIn(path.left(slash + 1), {tempPrefix(path.mid(slash + 1))});
 }
 
 void SetSaveStepHook(void (*hook)(SaveStep step))
@@ -192,7 +359,7 @@ bool rememberSave(const QString& path)
     if (sweptAtStart(QFileInfo(file).path()))
         return false;
     const QMutexLocker lock(&journalMutex());
-    if (!AppendBytes(SaveJournalPath(), journalLine(file))) {
+    if (!appendJournal(QFile::encodeName(SaveJournalPath()), journalLine(file))) {
         // The save goes on: a kill during it would leave its temporary file for the
         // next export into that folder to remove.
         qCWarning(lcSaveTemps).noquote() << "could not note the save of" << file << "in" << SaveJournalPath();
@@ -207,7 +374,7 @@ void forgetSave(const QString& path)
     const QMutexLocker lock(&journalMutex());
     const QString journal = SaveJournalPath();
     bool read = false;
-    QByteArray lines = ReadBytes(journal, &read);
+    QByteArray lines = readJournal(QFile::encodeName(journal), &read);
     qsizetype at = lines.startsWith(line) ? 0 : lines.indexOf('\n' + line);
     if (!read || at < 0)
         return;
@@ -216,7 +383,8 @@ void forgetSave(const QString& path)
     lines.remove(at, line.size());
     // The journal lies in the program folder, whose saves are not remembered.
     QString why;
-    if (lines.isEmpty() ? !RemoveFile(journal) : !ReplaceFile(ResolvePath(journal), lines, QByteArray(), false, &why))
+    if (lines.isEmpty() ? ::unlink(QFile::encodeName(journal).constData()) != 0
+                        : !ReplaceFile(journal, lines, QByteArray(), false, &why))
         qCWarning(lcSaveTemps).noquote() << "could not forget the save of" << path << "in" << journal << why;
 }
 

@@ -25,12 +25,28 @@ void SetWriteInterruption(const QString& folder, qint64 bytes);
 // "PendingSaves.lst" in the program folder before its temporary file is made, and
 // forgotten once that file is gone (renamed into place or removed). At start, once the
 // instance lock is held, RemoveRememberedSaveTemps removes the temporary files of the
-// saves remembered there (the temporaries' name pattern for that file, beside it, and
-// owned by this user; no folder and no other file), then forgets them all. A kill
-// between any two steps leaves the user's file whole (only the rename replaces it)
-// and every temporary file it leaves remembered.
+// saves remembered there (RemoveSaveTempsOf's rule, each folder listed once however
+// many of its files are named), then forgets them all. A kill between any two steps
+// leaves the user's file whole (only the rename replaces it) and every temporary file
+// it leaves remembered.
+//
+// The journal is never reached through a link: it is opened without following one,
+// and what stands at its place that is not a plain file of this user with one name (a
+// link to a file or a folder, a folder, a pipe, another user's file) is neither read
+// nor written but taken away, and a new journal made; what it named is not looked at.
+// Each such replacement is noted once for the error log (TakeSaveJournalNotice).
 QString SaveJournalPath();
 int RemoveRememberedSaveTemps();
+// What the error log is to be told of the journal since the last call (a replacement,
+// or a journal that could not be replaced, one line each); "" for nothing. The caller
+// writes it to the log.
+QString TakeSaveJournalNotice();
+
+// Removes the temporary files of saves into file that a kill left beside it: entries
+// named "." + its name + the mark + the letters that are plain files of this user, not
+// one that a FileReplacer of this program is filling now. A link, a folder, another
+// user's file and another file's temporary stay. Returns how many were removed.
+int RemoveSaveTempsOf(const QString& file);
 
 // The steps of a remembered save, in order, for a test that ends a save between two
 // of them as a kill would (the hook may end the process). Wrote comes after each

@@ -1,18 +1,27 @@
 #include "platform/ServerText.h"
 
-QString ShownServerText(QStringView text, qsizetype maxChars)
+namespace {
+
+// ShownServerText's rule; oneLine turns each run of line breaks into one blank.
+QString shown(QStringView text, qsizetype maxChars, bool oneLine)
 {
     QString shown;
     shown.reserve(qMin(text.size(), maxChars) + 3);
+    const auto lineBreak = [&] {
+        if (!oneLine)
+            shown += QLatin1Char('\n');
+        else if (!shown.isEmpty() && shown.back() != QLatin1Char(' '))
+            shown += QLatin1Char(' ');
+    };
     qsizetype i = 0;
     for (; i < text.size() && shown.size() < maxChars; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            shown += QLatin1Char('\n');
+            lineBreak();
         } else if (c == QLatin1Char('\n')) {
-            shown += QLatin1Char('\n');
+            lineBreak();
         } else if (c == QLatin1Char('\t')) {
             shown += QLatin1Char(' ');
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -34,4 +43,27 @@ QString ShownServerText(QStringView text, qsizetype maxChars)
     if (cut)
         shown += QLatin1String("...");
     return shown;
+}
+
+}  // namespace
+
+QString ShownServerText(QStringView text, qsizetype maxChars)
+{
+    return shown(text, maxChars, false);
+}
+
+QString ShownServerLine(QStringView text, qsizetype maxChars)
+{
+    return shown(text, maxChars, true);
+}
+
+QString ServerAddressText(const QString& host, int port)
+{
+    const QString name = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return name + QLatin1Char(':') + QString::number(port);
+}
+
+QString ServerNamedLine(const QString& host, int port)
+{
+    return QStringLiteral("Server: ") + ServerAddressText(host, port);
 }

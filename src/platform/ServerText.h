@@ -10,3 +10,15 @@
 // longer than maxChars is cut there and ends with "...". Trailing blanks and line
 // breaks go.
 QString ShownServerText(QStringView text, qsizetype maxChars = 300);
+
+// The same on one line, for a status line, a reply quoted inside a sentence or a
+// status panel: each run of line breaks (of any kind) becomes one blank, and breaks
+// at the start go.
+QString ShownServerLine(QStringView text, qsizetype maxChars = 300);
+
+// A server as the messages name it: "host:port", an IPv6 literal in brackets
+// ("[::1]:2121").
+QString ServerAddressText(const QString& host, int port);
+
+// The line that names the server below a message about it: "Server: host:port".
+QString ServerNamedLine(const QString& host, int port);

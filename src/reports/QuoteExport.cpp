@@ -1,5 +1,6 @@
 #include "reports/QuoteExport.h"
 
+#include "core/ErrorLog.h"
 #include "core/Misc.h"
 #include "core/clsSaveDialog.h"
 #include "platform/AppPath.h"
@@ -9,14 +10,13 @@
 #include "platform/Dialogs.h"
 #include "platform/DoEvents.h"
 #include "platform/Runtime.h"
+#include "platform/SaveTemps.h"
 #include "platform/Sites.h"
 #include "reports/Reports.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -399,21 +399,25 @@ void Export(int slot)
     // PathFile is already the whole path of the chosen file.
     const QString target = dialog.PathFile();
     DoEvents();
-    RemoveInterruptedExports(QFileInfo(target).absolutePath());
+    RemoveInterruptedExports(target);
     QString why;
-    if (!ReplaceFile(target, toCp1252(*text), QByteArrayLiteral("\r\n"), true, &why)) {
+    const bool written = ReplaceFile(target, toCp1252(*text), QByteArrayLiteral("\r\n"), true, &why);
+    // A journal of saves that had to be replaced on the way is the log's business.
+    if (const QString notice = TakeSaveJournalNotice(); !notice.isEmpty())
+        LogError(notice, 75, QStringLiteral("Tradewright"), QStringLiteral("Reports_Export"), false);
+    if (!written) {
         Reports::SayNotWritten(target, why, QStringLiteral("Export"));
         return;
     }
     DoEvents();
 }
 
-int RemoveInterruptedExports(const QString& folder)
+int RemoveInterruptedExports(const QString& file)
 {
-    // The program folder too: the Save-As dialog opens there, so an "exports" folder
-    // below it is a natural place. Only names of the temporaries' own pattern go, and
-    // not the one a fetch is filling while this export waits for the event loop.
-    return RemoveSaveTemps(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    // Only this file's own temporaries, by the start's rule: another file's (a fetch
+    // filling a page while this export waits for the event loop, another export), a
+    // link or another user's file of the pattern stay.
+    return RemoveSaveTempsOf(file);
 }
 
 }  // namespace QuoteExport

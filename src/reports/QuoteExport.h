@@ -58,14 +58,15 @@ QString DelimitedField(const QString& text, QChar separator);
 // The export of the current set (Stocks, StockCount) in slot: the clipboard for
 // slot 14, else the Save-As dialog and one write at the chosen path. Cancel writes
 // and shows nothing; a target that cannot be written gets a message. The temporary
-// files an earlier export into that folder left when it was cut short go first. A
+// files an earlier export into that file left when it was cut short go first. A
 // time alone in a stock's last-trade text is dated by the day its quote page was
 // read (ProgramState::QuoteDays), else by the set file's date.
 void Export(int slot);
 
-// Removes the temporary files of interrupted writes (".<name>.tw-save-XXXXXX")
-// directly inside folder, wherever it is, the program folder included; a temporary
-// that a write of this program is filling now stays. Returns how many went.
-int RemoveInterruptedExports(const QString& folder);
+// Removes the temporary files that interrupted saves into file left beside it
+// ("." + its name + ".tw-save-XXXXXX", plain files of this user: RemoveSaveTempsOf),
+// wherever it is, the program folder included; a temporary that a write of this
+// program is filling now stays. Returns how many went.
+int RemoveInterruptedExports(const QString& file);
 
 }  // namespace QuoteExport

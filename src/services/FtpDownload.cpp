@@ -57,17 +57,19 @@ FtpDownload::FtpDownload(QObject* parent)
     connect(m_data, &Socket::DataArrival, this, &FtpDownload::Data_DataArrival);
     connect(m_data, &Socket::Closed, this, &FtpDownload::Data_Close);
     connect(m_data, &Socket::Error, this, &FtpDownload::Data_Error);
+    m_elapsed.start();
+    m_clock = [this] { return m_elapsed.elapsed(); };
     m_timer1.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, &FtpDownload::Timer1_Timer);
     m_timer1.start();  // runs from the window's opening
     m_limit.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("Error! The server did not answer in time; the download was stopped."), ErrorTitle);
+        serverFail(QStringLiteral("Error! The server did not answer in time; the download was stopped."));
     });
     // A server that sends a byte just before each silence runs out would otherwise
     // keep the download going for ever.
     connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this,
-            [this] { fail(QStringLiteral("Error! ") + m_lowSpeed.message(), ErrorTitle); });
+            [this] { serverFail(QStringLiteral("Error! ") + m_lowSpeed.message()); });
 }
 
 FtpDownload::~FtpDownload()
@@ -204,6 +206,8 @@ bool FtpDownload::StartDownload()
     BytesReceived = 0;
     BytesAtLastTick = 0;
     m_tickBytes.clear();
+    m_firstArrivalMs = m_lastArrivalMs = m_paceAtMs = -1;
+    m_paceBytes = m_arrivedBytes = 0;
     m_finalOk = m_dataOpened = m_dataClosed = m_sizeAnnounced = m_passive = false;
     m_reader.clear();
 
@@ -243,7 +247,7 @@ void FtpDownload::Winsock1_DataArrival(qint64)
     while (m_busy && m_reader.hasReply())
         handleReply(m_reader.takeReply());
     if (m_busy && m_reader.tooLong())
-        fail(QStringLiteral("Error! The server's reply is too long."), ErrorTitle);
+        serverFail(QStringLiteral("Error! The server's reply is too long."));
 }
 
 void FtpDownload::send(const QString& command, Step awaited)
@@ -419,16 +423,15 @@ void FtpDownload::Winsock1_Close()
     m_control->Close();
     if (m_finalOk)
         return;  // the data connection may still be delivering; tryFinish decides
-    fail(QStringLiteral("Error! The server closed the connection before the download ended."), ErrorTitle);
+    serverFail(QStringLiteral("Error! The server closed the connection before the download ended."));
 }
 
 void FtpDownload::Winsock1_Error(int number, const QString& description)
 {
     if (!m_busy)
         return;
-    fail(QStringLiteral("Error Number:") + QString::number(number) + rt::CrLf + QStringLiteral("Description: ") +
-             description,
-         ErrorTitle);
+    serverFail(QStringLiteral("Error Number:") + QString::number(number) + rt::CrLf + QStringLiteral("Description: ") +
+               description);
 }
 
 void FtpDownload::Winsock2_ConnectionRequest(qintptr requestID)
@@ -458,6 +461,7 @@ void FtpDownload::Data_DataArrival(qint64)
     BytesReceived += bytes.size();
     if (tooMany())
         return;
+    NoteArrival();
     if (m_file->write(bytes) != bytes.size()) {
         fail(QStringLiteral("Error! ") + ArchivePath + QStringLiteral(" cannot be written."), ErrorTitle);
         return;
@@ -488,9 +492,9 @@ void FtpDownload::Data_Error(int number, const QString& description)
 {
     if (!m_busy)
         return;
-    fail(QStringLiteral("Error Number:") + QString::number(number) + rt::CrLf + QStringLiteral("Description: ") +
-             description,
-         QString());
+    serverFail(QStringLiteral("Error Number:") + QString::number(number) + rt::CrLf + QStringLiteral("Description: ") +
+                   description,
+               QString());
 }
 
 void FtpDownload::tryFinish()
@@ -498,9 +502,8 @@ void FtpDownload::tryFinish()
     if (!m_busy || !m_finalOk || !m_dataClosed)
         return;
     if (m_sizeAnnounced && BytesReceived != TotalBytes) {
-        fail(QStringLiteral("Error! The file is incomplete: ") + QString::number(BytesReceived) +
-                 QStringLiteral(" of ") + QString::number(TotalBytes) + QStringLiteral(" bytes arrived."),
-             ErrorTitle);
+        serverFail(QStringLiteral("Error! The file is incomplete: ") + QString::number(BytesReceived) +
+                   QStringLiteral(" of ") + QString::number(TotalBytes) + QStringLiteral(" bytes arrived."));
         return;
     }
     if (!m_file->commit()) {
@@ -529,15 +532,13 @@ void FtpDownload::stop()
 bool FtpDownload::tooMany()
 {
     if (m_sizeAnnounced && BytesReceived > TotalBytes) {
-        fail(QStringLiteral("Error! The server sent more than the announced ") + QString::number(TotalBytes) +
-                 QStringLiteral(" bytes."),
-             ErrorTitle);
+        serverFail(QStringLiteral("Error! The server sent more than the announced ") + QString::number(TotalBytes) +
+                   QStringLiteral(" bytes."));
         return true;
     }
     if (!m_sizeAnnounced && BytesReceived > m_maxUnannounced) {
-        fail(QStringLiteral("Error! The server announced no size and sent more than ") +
-                 QString::number(m_maxUnannounced) + QStringLiteral(" bytes."),
-             ErrorTitle);
+        serverFail(QStringLiteral("Error! The server announced no size and sent more than ") +
+                   QString::number(m_maxUnannounced) + QStringLiteral(" bytes."));
         return true;
     }
     return false;
@@ -554,7 +555,17 @@ void FtpDownload::dropFile()
 
 void FtpDownload::refuse(const QString& reply)
 {
-    fail(QStringLiteral("Error! ") + ShownServerText(reply), ErrorTitle);
+    serverFail(QStringLiteral("Error! ") + ShownServerLine(reply));
+}
+
+void FtpDownload::serverFail(const QString& message)
+{
+    serverFail(message, ErrorTitle);
+}
+
+void FtpDownload::serverFail(const QString& message, const QString& title)
+{
+    fail(message + rt::CrLf + ServerNamedLine(FtpHost, FtpPort), title);
 }
 
 void FtpDownload::fail(const QString& message, const QString& title)
@@ -580,8 +591,30 @@ bool FtpDownload::allBytesIn() const
     return m_dataClosed || (TotalBytes > 0 && BytesReceived >= TotalBytes);
 }
 
+void FtpDownload::NoteArrival()
+{
+    if (BytesReceived == m_arrivedBytes)
+        return;
+    const qint64 now = m_clock();
+    if (m_firstArrivalMs < 0) {
+        m_firstArrivalMs = m_paceAtMs = now;
+    } else if (now - m_lastArrivalMs >= BurstGapMs || now - m_paceAtMs >= 1000) {
+        // A burst begins (or a steady flow has run for another second): what came
+        // before it, over the time since the first data, is the pace. Measured from
+        // the start of one burst to the start of another, the pieces a burst comes in
+        // do not count as bytes that took no time.
+        m_paceAtMs = now;
+        m_paceBytes = m_arrivedBytes;
+    }
+    m_lastArrivalMs = now;
+    m_arrivedBytes = BytesReceived;
+}
+
 void FtpDownload::Timer1_Timer()
 {
+    // Bytes counted and not said (a test sets them) arrived by now.
+    NoteArrival();
+    const qint64 now = m_clock();
     const qint64 delta = BytesReceived - BytesAtLastTick;
     BytesAtLastTick = BytesReceived;
     // The ticks before the first byte (the window open, the dialogue under way) are no
@@ -597,12 +630,21 @@ void FtpDownload::Timer1_Timer()
     const double perSecond = m_tickBytes.isEmpty() ? 0.0 : double(sum) / double(m_tickBytes.size());
     // An average has no use for fifteen digits: one decimal of a KB.
     Label2 = RateNumber(std::round(perSecond / 102.4) / 10.0) + QStringLiteral(" KB/s");
-    if (allBytesIn())
+
+    // The time left: the pace since the first data (a mean over the last ticks would
+    // rise and fall with each burst) foretells when the rest will be in, counted from
+    // the last data; that end comes a second nearer every second, between the bursts
+    // as well.
+    const bool paced = m_paceAtMs > m_firstArrivalMs;
+    if (allBytesIn()) {
         Label3 = QStringLiteral("Dun");
-    else if (TotalBytes > 0 && perSecond > 0)
-        Label3 = QString::number(qMax<qint64>(1, qRound64(double(TotalBytes - BytesReceived) / perSecond))) +
-                 QStringLiteral(" Sec left.");
-    else
-        Label3.clear();  // no size, no byte yet, or a stall: no time left to tell
+    } else if (TotalBytes > 0 && paced && now - m_lastArrivalMs < qint64(RateTicks) * 1000) {
+        const double bytesPerMs = double(m_paceBytes) / double(m_paceAtMs - m_firstArrivalMs);
+        const double leftMs =
+            double(qMax<qint64>(0, TotalBytes - BytesReceived)) / bytesPerMs - double(now - m_lastArrivalMs);
+        Label3 = QString::number(qMax<qint64>(1, qRound64(leftMs / 1000.0))) + QStringLiteral(" Sec left.");
+    } else {
+        Label3.clear();  // no size, one piece so far, or a stall: no time left to tell
+    }
     emit changed();
 }

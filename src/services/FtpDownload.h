@@ -3,12 +3,14 @@
 #include "platform/LowSpeed.h"
 #include "services/SmtpSender.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSaveFile>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class Socket;
@@ -34,7 +36,9 @@ class Socket;
 // order the last two come. Any other end (an error reply, a short file, more bytes than
 // announced, more than maxUnannouncedBytes() without an announced size, the server
 // going away, no traffic for timeoutMs, under 1 KB/s over the last 60 s) shows the error
-// and drops the temporary file; a file already at the chosen path stays as it was.
+// and drops the temporary file; a file already at the chosen path stays as it was. An
+// error of the server or of the connections to it names the server on the box's last
+// line ("Server: host:port"), and what the server said is shown on one line.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -86,13 +90,25 @@ public:
     // The rate display, every second while Timer1 runs: Label2 the rate averaged over
     // the last RateTicks ticks since the first byte arrived (so it does not drop to
     // "0 KB/s" between two pieces of a server that sends in bursts), in KB/s to one
-    // decimal; Label3 the time left at that rate in whole seconds (" Sec left.", at
-    // least 1 while bytes are missing; empty without an announced size, before the
-    // first byte and when nothing came for RateTicks seconds), and "Dun" once every
-    // byte is in (all announced bytes, or the data connection closed).
+    // decimal; Label3 the time left in whole seconds (" Sec left.", at least 1 while
+    // bytes are missing), and "Dun" once every byte is in (all announced bytes, or the
+    // data connection closed). The time left is the rest at the pace since the first
+    // data (the bytes before the start of the latest burst over the time from the first
+    // data to that start), less the time since the last data: on a server that sends
+    // in bursts it falls a second a second between them as across them. It is not told
+    // without an announced size, before a second burst (or a second of data) has shown
+    // the pace, and when nothing came for RateTicks seconds.
     void Timer1_Timer();
     static constexpr int RateTicks = 10;
+    // A pause between two reads of the data this long starts a new burst.
+    static constexpr int BurstGapMs = 250;
     QTimer& Timer1() { return m_timer1; }
+    // The clock of the time left, in milliseconds: a monotonic clock from the download's
+    // making; a test gives its own and ticks the rate timer itself.
+    void setClock(std::function<qint64()> msNow) { m_clock = std::move(msNow); }
+    // BytesReceived has grown: the bytes came now. Each read of the data connection
+    // says so; the rate timer's tick does for what it finds counted and not said.
+    void NoteArrival();
 
     // The silence limit: no byte on either connection for this long ends the download.
     int timeoutMs() const { return m_timeoutMs; }
@@ -153,6 +169,10 @@ private:
     void tryFinish();
     bool ipv6() const;
     void fail(const QString& message, const QString& title);
+    // A failure of the server or of the connections to it: the message ends with the
+    // line that names the server; titled "FTPget" unless a title is given.
+    void serverFail(const QString& message);
+    void serverFail(const QString& message, const QString& title);
     void refuse(const QString& reply);
     void stop();
     void touch();
@@ -178,4 +198,14 @@ private:
     bool m_dataOpened = false;
     bool m_dataClosed = false;
     QList<qint64> m_tickBytes;  // the bytes of each of the last RateTicks ticks since the first byte
+    // When data arrived (by m_clock): the first read, the start of the latest burst (a
+    // read after a pause of BurstGapMs, or a second after the last such start) with the
+    // bytes that came before it, and the last read with BytesReceived after it.
+    std::function<qint64()> m_clock;
+    QElapsedTimer m_elapsed;
+    qint64 m_firstArrivalMs = -1;
+    qint64 m_paceAtMs = -1;
+    qint64 m_paceBytes = 0;
+    qint64 m_lastArrivalMs = -1;
+    qint64 m_arrivedBytes = 0;
 };

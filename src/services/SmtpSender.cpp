@@ -210,8 +210,9 @@ SmtpResult SmtpSender::SendEmail(const QString& Server, const QString& From, con
     QString host;
     int port = DefaultPort;
     SplitServer(Server, host, port);
+    m_serverLine = ServerNamedLine(host, port);
     if (!m_socket->Connect(host, port)) {
-        m_lastError = QStringLiteral("SMTP service error, cannot connect to ") + Server;
+        m_lastError = QStringLiteral("SMTP service error, cannot connect to ") + ServerAddressText(host, port);
         emit errorOccurred(m_lastError);
         m_socket->Close();
         return finish(false, m_lastError);
@@ -318,7 +319,7 @@ bool SmtpSender::WaitForReply(const QString& Code)
         // The server's words go to a message box: whatever it sent, only what can be
         // shown is shown.
         m_lastError = QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + Code +
-                      QStringLiteral(" Code recieved: ") + ShownServerText(m_response);
+                      QStringLiteral(" Code recieved: ") + ShownServerLine(m_response);
         if (WantsSecureConnection(m_response))
             m_lastError += rt::CrLf + QLatin1String(SecureConnectionSentence);
         return false;
@@ -364,7 +365,9 @@ void SmtpSender::send(const QString& text)
 
 SmtpResult SmtpSender::failAndQuit(bool awaitQuitReply)
 {
-    const QString error = m_lastError;
+    // What went wrong with the server says which server it was (the program's own end
+    // is no server's doing).
+    const QString error = m_lastError == EndingText ? m_lastError : m_lastError + rt::CrLf + m_serverLine;
     const QString reply = m_lastReply;
     emit errorOccurred(error);
     // Say goodbye so the server drops the half-made message; when it is still answering

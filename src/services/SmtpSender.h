@@ -81,7 +81,8 @@ struct SmtpResult
 // gives every wait a time limit on a monotonic clock. A reply, all its lines
 // together, may hold 64 KiB: a longer one ends the dialogue ("SMTP service error,
 // the server's reply is too long"), so a server that never ends its reply cannot
-// make the program hold more.
+// make the program hold more. A failure of the dialogue with the server ends with a
+// line that names it ("Server: host:port").
 class SmtpSender : public QObject
 {
     Q_OBJECT
@@ -110,7 +111,7 @@ public:
     // Waits for the next whole reply and compares its first three characters with
     // Code. false on another code (Response keeps it), on the time limit, and when the
     // connection ends or fails first; the reason is in lastError(), with the server's
-    // words made fit to show (ShownServerText) and, for a server that wants an
+    // words made fit to show on one line (ShownServerLine) and, for a server that wants an
     // encrypted or logged-in connection, SecureConnectionSentence on a line of its own.
     bool WaitForReply(const QString& Code);
 
@@ -173,6 +174,7 @@ private:
     QString m_lastReply;  // the reply taken by the last wait, matching or not
     bool m_lastMismatch = false;
     SmtpResult m_lastResult;
+    QString m_serverLine;  // "Server: host:port" of the dialogue under way
 
     SmtpReplyReader m_reader;  // replies not yet waited for
     bool m_peerClosed = false;

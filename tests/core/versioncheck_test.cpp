@@ -34,6 +34,14 @@ protected:
         return test::dialogs().shown.isEmpty() ? QString() : test::dialogs().shown.last().prompt;
     }
 
+    // The boxes of a failed check name the server.
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(Sites::Port(Site::Maker)); }
+    QString errorBox(const QString& what) const { return "Error " + what + "\r\nServer: " + host(); }
+    QString unreadBox(const QString& why) const
+    {
+        return "The version could not be read from " + host() + ": " + why + ".";
+    }
+
     // A reply of the version file's server, what the check makes of it and the box it
     // shows ("" for none).
     struct ReplyCase
@@ -108,11 +116,15 @@ TEST_F(VersionCheckTest, AnErrorReplyOrNoReplyIsAFailedCheckNotTheLastVersion)
         QString box;
     } cases[] = {
         {"404", B::Reply, test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
-         VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
+         VersionCheck::Result::Failed, errorBox("HTTP/1.0 404 Not Found")},
         // The marker on an error page offers nothing either.
         {"500", B::Reply, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 21\r\n\r\nNew version Available",
-         VersionCheck::Result::Failed, "Error HTTP/1.1 500 Internal Server Error"},
-        {"empty close", B::CloseWithoutReply, {}, VersionCheck::Result::Failed, "Error No reply"},
+         VersionCheck::Result::Failed, errorBox("HTTP/1.1 500 Internal Server Error")},
+        {"empty close",
+         B::CloseWithoutReply,
+         {},
+         VersionCheck::Result::Failed,
+         unreadBox("the server closed the connection without a reply")},
         {"2xx without the marker", B::Reply, test::LoopbackHttpServer::httpReply("Tradewright 5.4", 203),
          VersionCheck::Result::NoUpgrade, "You have the last version."},
     };
@@ -140,9 +152,8 @@ TEST_F(VersionCheckTest, ACompressedBinaryOrNonTextReplyIsNotReadAsTheLastVersio
     const QByteArray gzip = test::fixture("core/Trw55.txt.gz");
     ASSERT_TRUE(gzip.startsWith("\x1f\x8b"));
     const QByteArray marker = "Tradewright 5.5\r\nNew version Available\r\n";
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
     const QString unread =
-        QStringLiteral("The version could not be read from ") + host + QStringLiteral(": the reply ");
+        QStringLiteral("The version could not be read from ") + host() + QStringLiteral(": the reply ");
     expectOutcomes({
         {"gzip with Content-Encoding", Server::httpReply(gzip, 200, "text/plain", {"Content-Encoding: gzip"}),
          VersionCheck::Result::Failed, unread + "is compressed (gzip)."},
@@ -166,6 +177,74 @@ TEST_F(VersionCheckTest, ACompressedBinaryOrNonTextReplyIsNotReadAsTheLastVersio
         {"no Content-Type", "HTTP/1.0 200 OK\r\n\r\n" + marker, VersionCheck::Result::Upgrade, ""},
         {"no head", marker, VersionCheck::Result::Upgrade, ""},
     });
+}
+
+// Hostile replies of the version file's server: only a whole 2xx body of text can say
+// "You have the last version."; every other ending names the server, the status line
+// whole on one line. The marker is looked for in the body with its chunks joined.
+TEST_F(VersionCheckTest, HostileRepliesNeverReadAsTheLastVersion)
+{
+    using Server = test::LoopbackHttpServer;
+    using R = VersionCheck::Result;
+    const QByteArray earlier = "an earlier reply";
+    const struct
+    {
+        const char* name;
+        Server::Behaviour behaviour;
+        QByteArray reply;
+        R result;
+        QString box;
+        bool written;  // the reply is kept in Trw55.txt (else the earlier file stays)
+    } cases[] = {
+        {"no reply",
+         Server::Behaviour::CloseWithoutReply,
+         {},
+         R::Failed,
+         unreadBox("the server closed the connection without a reply"),
+         true},
+        {"an empty 200", Server::Behaviour::Reply, "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", R::Failed,
+         unreadBox("the reply is empty"), true},
+        {"an empty 200 ended by the close", Server::Behaviour::Reply, "HTTP/1.0 200 OK\r\n\r\n", R::Failed,
+         unreadBox("the reply is empty"), true},
+        {"the marker split across two chunks", Server::Behaviour::Reply,
+         Server::chunkedReply({"Tradewright 5.5 New ver", "sion Available\r\n"}), R::Upgrade, "", true},
+        {"chunks without the marker", Server::Behaviour::Reply, Server::chunkedReply({"Tradewright ", "5.4"}),
+         R::NoUpgrade, "You have the last version.", true},
+        {"chunks cut short", Server::Behaviour::Reply, Server::chunkedReply({"New version Available"}, false),
+         R::Failed, unreadBox("the reply's chunked body is cut short or not in chunk form"), true},
+        {"a body shorter than its length", Server::Behaviour::Reply,
+         "HTTP/1.0 200 OK\r\nContent-Length: 900\r\n\r\nNew version Available", R::Failed,
+         unreadBox("the reply ended before its Content-Length"), true},
+        {"a head cut short", Server::Behaviour::Reply, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", R::Failed,
+         unreadBox("the reply ended inside its headers"), true},
+        {"a status line cut short", Server::Behaviour::Reply, "HTTP/1.0 200 O", R::Failed,
+         unreadBox("the reply ended inside its status line"), true},
+        {"an interim reply alone", Server::Behaviour::Reply, "HTTP/1.1 100 Continue\r\n\r\n", R::Failed,
+         unreadBox("the reply ended after an interim reply"), true},
+        {"a lone CR in the status line", Server::Behaviour::Reply,
+         "HTTP/1.0 404 Not\rFound\r\nContent-Length: 0\r\n\r\n", R::Failed, errorBox("HTTP/1.0 404 Not Found"), true},
+        {"a status line of control bytes", Server::Behaviour::Reply,
+         "HTTP/1.0 503 \x1b[2J\x07"
+         "Busy\r\n\r\n",
+         R::Failed, errorBox("HTTP/1.0 503 ?[2J?Busy"), true},
+        {"larger than the cap", Server::Behaviour::Reply,
+         Server::httpReply(QByteArray(VersionCheck::MaxReplyBytes, 'v'), 200, "text/plain"), R::Failed,
+         errorBox("The reply is larger than 1048576 bytes"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        Server::Route route;
+        route.behaviour = c.behaviour;
+        route.reply = c.reply;
+        server.setRoute("/Trw55.txt", route);
+        WriteFileAtomic(AppPath() + "/Trw55.txt", earlier);
+        VersionCheck check;
+        EXPECT_EQ(check.Run(), c.result);
+        EXPECT_EQ(lastBox(), c.box);
+        EXPECT_LE(test::dialogs().shown.size(), 1);
+        EXPECT_EQ(ReadBytes(AppPath() + "/Trw55.txt"), c.written ? c.reply : earlier);
+    }
 }
 
 TEST(VersionReply, WhyAReplyCannotBeReadIsOneLine)
@@ -225,7 +304,7 @@ TEST_F(VersionCheckTest, ASocketErrorIsShownAndEndsTheWait)
     VersionCheck check;
     EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
     EXPECT_TRUE(lastBox().startsWith("Error ")) << lastBox().toStdString();
-    EXPECT_TRUE(lastBox().endsWith("10061")) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().endsWith(" 10061\r\nServer: " + host())) << lastBox().toStdString();
 }
 
 TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
@@ -236,7 +315,7 @@ TEST_F(VersionCheckTest, InterimRepliesArePassedOver)
          VersionCheck::Result::Upgrade, ""},
         {"then not found",
          cont + "HTTP/1.1 102 Processing\r\n\r\n" + test::LoopbackHttpServer::httpReply("<html>Not Found</html>", 404),
-         VersionCheck::Result::Failed, "Error HTTP/1.0 404 Not Found"},
+         VersionCheck::Result::Failed, errorBox("HTTP/1.0 404 Not Found")},
     });
 }
 
@@ -262,7 +341,7 @@ TEST_F(VersionCheckTest, AnEndlessReplyEndsAtItsCapAndTheCheckStaysSmall)
         EXPECT_LT(memory.growthKiB(), 64 * 1024);
     }
     EXPECT_LT(peer.poured, qint64(64) << 20);
-    EXPECT_EQ(lastBox(), "Error The reply is larger than 1048576 bytes");
+    EXPECT_EQ(lastBox(), errorBox("The reply is larger than 1048576 bytes"));
     EXPECT_EQ(ReadBytes(AppPath() + "/Trw55.txt"), QByteArray("an earlier reply"));
 }
 
@@ -298,7 +377,7 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
         if (c.result == VersionCheck::Result::Failed) {
             EXPECT_TRUE(lastBox().startsWith("Error The transfer was stopped: it averaged "))
                 << lastBox().toStdString();
-            EXPECT_TRUE(lastBox().endsWith(" (at least 100 are needed)."));
+            EXPECT_TRUE(lastBox().endsWith(" (at least 100 are needed).\r\nServer: " + host()));
         } else {
             EXPECT_TRUE(test::dialogs().shown.isEmpty());
         }

@@ -308,8 +308,9 @@ TEST_P(EveryWebServer, TheVersionCheckReadsTheVersionFile)
                 boxes << shown.prompt;
             if (QByteArray(c.box) == "404") {
                 // (lighttpd answers in the request's version.)
-                EXPECT_TRUE(boxes == QStringList({"Error HTTP/1.1 404 Not Found"}) ||
-                            boxes == QStringList({"Error HTTP/1.0 404 Not Found"}))
+                const QString named = QStringLiteral("\r\nServer: 127.0.0.1:%1").arg(server.port);
+                EXPECT_TRUE(boxes == QStringList({"Error HTTP/1.1 404 Not Found" + named}) ||
+                            boxes == QStringList({"Error HTTP/1.0 404 Not Found" + named}))
                     << boxes.join(u'|').toStdString();
             } else {
                 EXPECT_EQ(boxes, *c.box ? QStringList({QLatin1String(c.box)}) : QStringList());

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -270,6 +271,87 @@ TEST_F(SaveJournal, AnExportKilledAtEachStepThenAStart)
         EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
         expectForeignKept(m_outside, foreign);
     }
+}
+
+// What stands at the journal's place and is not a plain file of this user with one
+// name is never followed, read or written: it is replaced (said once for the log), and
+// the next save is noted in a journal of its own. The user's file behind a link or a
+// second name keeps its bytes; a link to a folder no longer keeps saves from being noted.
+TEST_F(SaveJournal, AJournalThatIsNotAPlainFileOfThisUserIsReplaced)
+{
+    const QString usersFile = m_outside + QStringLiteral("/notes.txt");
+    const QString usersFolder = m_outside + QStringLiteral("/folder");
+    const QByteArray journal = QFile::encodeName(SaveJournalPath());
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* said;  // in the notice
+    } cases[] = {
+        {"a link to the user's file", [&] { ASSERT_TRUE(QFile::link(usersFile, SaveJournalPath())); }, "a link to"},
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(usersFolder, SaveJournalPath())); }, "a link to"},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(m_outside + "/gone", SaveJournalPath())); }, "a link to"},
+        {"a second name of the user's file",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(usersFile).constData(), journal.constData()), 0); }, "2 names"},
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkdir(SaveJournalPath())); }, "a folder"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(journal.constData(), 0600), 0); }, "a special file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(usersFile, kOld);
+        ASSERT_TRUE(QDir().mkpath(usersFolder));
+        c.make();
+        TakeSaveJournalNotice();
+
+        // An export cut off as by a kill: noted in a journal of its own.
+        put(m_target, kOld);
+        SetWriteInterruption(m_outside, 100);
+        EXPECT_FALSE(saveInPieces(m_target));
+        SetWriteInterruption(m_outside, -1);
+        EXPECT_EQ(contents(usersFile), kOld);
+        EXPECT_EQ(QDir(usersFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        const QFileInfo now(SaveJournalPath());
+        EXPECT_TRUE(now.isFile() && !now.isSymLink());
+        const QString notice = TakeSaveJournalNotice();
+        EXPECT_TRUE(notice.contains(SaveJournalPath()) && notice.contains(QLatin1String(c.said)))
+            << notice.toStdString();
+        EXPECT_EQ(notice.count(SaveJournalPath()), 1);
+        EXPECT_EQ(TakeSaveJournalNotice(), QString());  // said once
+
+        // The start removes the temporary that was noted.
+        EXPECT_EQ(tempsOf(m_target).size(), 1);
+        EXPECT_EQ(RemoveRememberedSaveTemps(), 1);
+        EXPECT_TRUE(tempsOf(m_target).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
+        EXPECT_EQ(TakeSaveJournalNotice(), QString());
+    }
+
+    // At the start a link is not read: the file it leads to names the target, whose
+    // temporary stays for the next export of it to take; the link goes, the file stays.
+    const QByteArray line = QFile::encodeName(m_target).toPercentEncoding("/") + '\n';
+    put(usersFile, line);
+    put(m_outside + QStringLiteral("/.quotes.txt.tw-save-Ab12cd"), "left by a kill");
+    ASSERT_TRUE(QFile::link(usersFile, SaveJournalPath()));
+    EXPECT_EQ(RemoveRememberedSaveTemps(), 0);
+    EXPECT_FALSE(QFileInfo(SaveJournalPath()).isSymLink());
+    EXPECT_EQ(contents(usersFile), line);
+    EXPECT_EQ(tempsOf(m_target).size(), 1);
+    EXPECT_TRUE(TakeSaveJournalNotice().contains(QStringLiteral("a link to \"%1\"").arg(usersFile)));
+}
+
+// An export's own sweep keeps to the start's rule: only this file's temporaries that
+// are plain files of this user go; look-alikes stay.
+TEST_F(SaveJournal, AnExportsSweepTakesOnlyItsOwnTemporaries)
+{
+    put(m_target, kOld);
+    const std::vector<Foreign> foreign = plantForeign(m_outside);
+    put(m_outside + QStringLiteral("/.quotes.txt.tw-save-Ab12cd"), "left by a kill");
+    put(m_outside + QStringLiteral("/.quotes.txt.tw-save-zzzzzz"), "left by another kill");
+    EXPECT_EQ(RemoveSaveTempsOf(m_target), 2);
+    EXPECT_TRUE(tempsOf(m_target).isEmpty());
+    expectForeignKept(m_outside, foreign);
+    EXPECT_EQ(contents(m_target), kOld);
+    EXPECT_EQ(RemoveSaveTempsOf(m_target), 0);
 }
 
 }  // namespace

@@ -42,3 +42,37 @@ TEST(ShownServerText, CutsALongTextToAReadableLength)
     EXPECT_TRUE(shown.endsWith(QLatin1String("xxx...")));
     EXPECT_EQ(ShownServerText(QString(300, QLatin1Char('y')), 300), QString(300, QLatin1Char('y')));
 }
+
+// The one-line form: every run of line breaks is one blank, whatever else the text holds.
+TEST(ShownServerText, TheLineFormKeepsEverythingOnOneLine)
+{
+    const struct
+    {
+        const char* name;
+        QString from;
+        QString shown;
+    } rows[] = {
+        {"a status line with a lone CR", QStringLiteral("HTTP/1.0 404 Not\rFound"),
+         QStringLiteral("HTTP/1.0 404 Not Found")},
+        {"a multi-line reply", QStringLiteral("550-Mailbox\r\n550-not\n\n550 found\r\n"),
+         QStringLiteral("550-Mailbox 550-not 550 found")},
+        {"breaks at the start and a tab beside one", QStringLiteral("\r\n\r\n421\t\r\nbusy"),
+         QStringLiteral("421 busy")},
+        {"controls",
+         QString::fromLatin1("2\x00"
+                             "5\x1b"
+                             "0",
+                             5),
+         QStringLiteral("2?5?0")},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ShownServerLine(r.from), r.shown) << r.name;
+    const QString cut = ShownServerLine(QStringLiteral("x\n").repeated(1000), 40);
+    EXPECT_EQ(cut, QStringLiteral("x ").repeated(20).trimmed() + QStringLiteral("..."));
+}
+
+TEST(ShownServerText, AServerIsNamedByHostAndPort)
+{
+    EXPECT_EQ(ServerNamedLine(QStringLiteral("mail.example.org"), 25), QStringLiteral("Server: mail.example.org:25"));
+    EXPECT_EQ(ServerAddressText(QStringLiteral("::1"), 2121), QStringLiteral("[::1]:2121"));
+}

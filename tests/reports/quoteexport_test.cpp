@@ -7,6 +7,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
+#include "platform/SaveTemps.h"
 #include "reports/QuoteExport.h"
 #include "sheets/QuoteParsers.h"
 #include "stockdata/ProgramState.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -461,15 +464,27 @@ TEST(QuoteExportText, XmlDropsControlCharactersButTabAndLineBreaks)
 }
 
 // A write cut short leaves ".<name>.tw-save-XXXXXX" beside the file: the next export
-// into that folder clears every such file there, and only those.
-TEST_F(QuoteExportSink, TheNextExportIntoAFolderRemovesInterruptedTemporaries)
+// into that file clears its own such files, by the start's rule: another file's
+// temporary, a link of the pattern and another user's file of the pattern stay.
+TEST_F(QuoteExportSink, TheNextExportIntoAFileRemovesItsInterruptedTemporaries)
 {
-    const QStringList leftovers{".Stocks.XML.tw-save-a8Kq2z", ".other.txt.tw-save-000000"};
-    const QStringList kept{"keep.txt", ".keep.tw-save-", ".keep.tw-save-abc", "x.tw-save-abcdef"};
+    const QStringList leftovers{".Stocks.XML.tw-save-a8Kq2z"};
+    QStringList kept{"keep.txt", ".keep.tw-save-", ".keep.tw-save-abc", "x.tw-save-abcdef",
+                     ".other.txt.tw-save-000000"};
     for (const QString& name : leftovers + kept) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("half");
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath("keep.txt"), dir.filePath(".Stocks.XML.tw-save-Ln00kk")));
+    kept << ".Stocks.XML.tw-save-Ln00kk";
+    if (::geteuid() == 0) {
+        const QString theirs = dir.filePath(".Stocks.XML.tw-save-OTHER1");
+        QFile f(theirs);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 4242, 4242), 0);
+        kept << ".Stocks.XML.tw-save-OTHER1";
     }
     test::dialogs().saveAnswers << dir.filePath("Stocks.XML");
     Export(XmlSlot);
@@ -479,35 +494,37 @@ TEST_F(QuoteExportSink, TheNextExportIntoAFolderRemovesInterruptedTemporaries)
     QStringList have = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     have.sort();
     EXPECT_EQ(have, want);
+    EXPECT_EQ(QFile(dir.filePath("keep.txt")).size(), 4);
     EXPECT_EQ(test::dialogs().shown.size(), 1);  // the Save-As box only
 }
 
 // The program folder is no exception: an export there (the Save-As dialog opens in
-// it) clears what interrupted writes left, but never the temporary that a write of
-// the program is filling at that moment.
+// it) clears what an interrupted export of that file left, but never the temporary
+// that a write of the program is filling at that moment, nor another file's (the
+// start's clean-up of the program folder takes those).
 TEST(QuoteExportFolders, TheProgramFolderIsClearedButNotOfAWriteUnderWay)
 {
     QTemporaryDir home;
     const QString before = AppPath();
     SetAppPath(home.path());
-    QDir().mkpath(home.filePath("Cache/Quotes"));
-    for (const char* name : {".Set1.dat.tw-save-a8Kq2z", "Cache/Quotes/.page.tw-save-reused"}) {
+    for (const char* name : {".quotes.txt.tw-save-a8Kq2z", ".Set1.dat.tw-save-a8Kq2z"}) {
         QFile f(home.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    FileReplacer fetching(home.filePath("Cache/Quotes/ibm.Sh"));
-    ASSERT_TRUE(fetching.write("the first half of a page"));
-    EXPECT_EQ(RemoveInterruptedExports(home.path()), 1);
-    EXPECT_EQ(RemoveInterruptedExports(home.filePath("Cache/Quotes")), 1);
-    EXPECT_FALSE(QFile::exists(home.filePath(".Set1.dat.tw-save-a8Kq2z")));
-    const QStringList left = QDir(home.filePath("Cache/Quotes")).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(left[0].startsWith(".ibm.Sh.tw-save-")) << left[0].toStdString();
-    ASSERT_TRUE(fetching.write(" and the rest"));
-    ASSERT_TRUE(fetching.commit());
-    QFile page(home.filePath("Cache/Quotes/ibm.Sh"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_EQ(page.readAll(), QByteArray("the first half of a page and the rest"));
+    FileReplacer writing(home.filePath("quotes.txt"));
+    ASSERT_TRUE(writing.write("the first half of a file"));
+    EXPECT_EQ(RemoveInterruptedExports(home.filePath("quotes.txt")), 1);
+    QStringList left = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0], ".Set1.dat.tw-save-a8Kq2z");
+    EXPECT_TRUE(left[1].startsWith(".quotes.txt.tw-save-")) << left[1].toStdString();
+    EXPECT_NE(left[1], ".quotes.txt.tw-save-a8Kq2z");
+    ASSERT_TRUE(writing.write(" and the rest"));
+    ASSERT_TRUE(writing.commit());
+    QFile file(home.filePath("quotes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the first half of a file and the rest"));
     SetAppPath(before);
 }
 
@@ -695,8 +712,9 @@ TEST_F(PoisonedQuotePage, ATimeAloneIsDatedByTheDayTheQuotePageWasRead)
 // ---- exports cut short --------------------------------------------------------
 
 // Exports killed half-way into a folder below the program folder leave their
-// temporaries there; the next export into that folder removes every one of them, and
-// nothing else: not the user's files, not a look-alike, not a write under way.
+// temporaries there; the next export of a file removes that file's, the start the
+// others the journal names, and nothing else: not the user's files, not a look-alike,
+// not a write under way.
 TEST_F(QuoteExportSink, ExportsKilledMidWriteAreClearedByTheNextExport)
 {
     QTemporaryDir home;
@@ -720,18 +738,24 @@ TEST_F(QuoteExportSink, ExportsKilledMidWriteAreClearedByTheNextExport)
             Export(slot);
         }
         SetWriteInterruption(folder, -1);
-        QStringList temps = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        temps = temps.filter(QRegularExpression(QStringLiteral("^\\.quotes[0-9]+\\.csv\\.tw-save-[A-Za-z0-9]{6}$")));
-        // Each export clears what the one before it left: only the last kill's file is
-        // there, 5 bytes long (without the clean-up below the program folder they
-        // piled up, one per kill).
-        EXPECT_EQ(temps.size(), 1) << folder.toStdString();
+        const auto tempsLeft = [&] {
+            return QDir(folder)
+                .entryList(QDir::Files | QDir::Hidden)
+                .filter(QRegularExpression(QStringLiteral("^\\.quotes[0-9]+\\.csv\\.tw-save-[A-Za-z0-9]{6}$")));
+        };
+        // Each export clears what an earlier export of its own file left: one temporary
+        // a file is there, 5 bytes long (without the clean-up they piled up, one per
+        // kill). Another file's stays for the start, to which the journal names it.
+        QStringList temps = tempsLeft();
+        EXPECT_EQ(temps.size(), 4) << folder.toStdString();
         for (const QString& t : temps)
             EXPECT_EQ(QFileInfo(folder + u'/' + t).size(), 5) << t.toStdString();
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/quotes2.csv")));
 
         test::dialogs().saveAnswers << folder + QStringLiteral("/quotes2.csv");
         Export(2);
+        EXPECT_EQ(tempsLeft().size(), 3) << folder.toStdString();
+        EXPECT_EQ(RemoveRememberedSaveTemps(), 3);
         QStringList want = users;
         want << "quotes2.csv";
         QStringList have = QDir(folder).entryList(QDir::Files | QDir::Hidden);

@@ -241,6 +241,12 @@ protected:
         return test::dialogs().shown.isEmpty() ? QString() : test::dialogs().shown.last().prompt;
     }
 
+    // A box about the server names it on its last line.
+    QString named(const QString& error) const
+    {
+        return error + QStringLiteral("\r\nServer: 127.0.0.1:%1").arg(server.port());
+    }
+
     ScriptedLineServer server;
     QString serverHost = "127.0.0.1";
     QTcpServer passiveListener;
@@ -369,7 +375,7 @@ TEST_F(FtpTest, PassiveModeFirstAndActiveModeOnlyWhenPassiveIsRefused)
         passiveAddress = c.passiveAddress;
         QStringList lines = download();
         EXPECT_EQ(results, QList<bool>{c.error.isEmpty()});
-        EXPECT_EQ(lastBox(), c.error.isEmpty() ? QString(FtpDownload::DoneText) : c.error);
+        EXPECT_EQ(lastBox(), c.error.isEmpty() ? QString(FtpDownload::DoneText) : named(c.error));
         for (QString& line : lines)
             if (line.startsWith("PORT 127,0,0,1,"))
                 line = "PORT";
@@ -485,7 +491,7 @@ TEST_F(FtpTest, ATrickleEndsWithTheRateAndASteadyTransferRunsToItsEnd)
             EXPECT_FALSE(QFile::exists(target));
             EXPECT_TRUE(lastBox().startsWith("Error! The transfer was stopped: it averaged "))
                 << lastBox().toStdString();
-            EXPECT_TRUE(lastBox().endsWith("(at least 1024 are needed).")) << lastBox().toStdString();
+            EXPECT_TRUE(lastBox().endsWith(named("(at least 1024 are needed)."))) << lastBox().toStdString();
             EXPECT_EQ(test::dialogs().shown.last().title, "FTPget");
             EXPECT_EQ(ftp.Winsock1().State(), Socket::sckClosed);
         }
@@ -512,7 +518,7 @@ TEST_F(FtpTest, ARefusedRetrShowsTheReplyAndRemovesTheFile)
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(results, QList<bool>{false});
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(test::dialogs().shown.last().prompt, "Error! 550 /orvane/Trw504U.zip: No such file");
+    EXPECT_EQ(test::dialogs().shown.last().prompt, named("Error! 550 /orvane/Trw504U.zip: No such file"));
     EXPECT_EQ(test::dialogs().shown.last().title, "FTPget");
     EXPECT_EQ(ftp.Winsock1().State(), Socket::sckClosed);
 }
@@ -615,6 +621,13 @@ TEST_F(FtpTest, AnOlderArchiveIsReplacedOnlyByAWholeDownload)
          FtpDownload::DefaultMaxUnannouncedBytes,
          {"550 No such file\r\n"},
          "Error! 550 No such file"},
+        // What the server says is shown on one line.
+        {"refused over two lines",
+         -1,
+         {},
+         FtpDownload::DefaultMaxUnannouncedBytes,
+         {"550-No such file\r\n\x1b[2J here\r\n550 end\r\n"},
+         "Error! 550-No such file ?[2J here 550 end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -633,7 +646,7 @@ TEST_F(FtpTest, AnOlderArchiveIsReplacedOnlyByAWholeDownload)
         ASSERT_TRUE(waitForEnd());
         EXPECT_EQ(results, QList<bool>{c.error.isEmpty()});
         ASSERT_FALSE(test::dialogs().shown.isEmpty());
-        EXPECT_EQ(test::dialogs().shown.last().prompt, c.error.isEmpty() ? FtpDownload::DoneText : c.error);
+        EXPECT_EQ(test::dialogs().shown.last().prompt, c.error.isEmpty() ? FtpDownload::DoneText : named(c.error));
         EXPECT_EQ(readAll(target), c.error.isEmpty() ? payload : older);
         EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Trw504U.zip"});
         if (c.opening == noSize && c.error.isEmpty()) {
@@ -727,15 +740,16 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
         const char* rate;
         const char* left;
     } cases[] = {
-        {3072, 1536, 1024, ".5 KB/s", "3 Sec left."},
-        {10240, 2048, 0, "2 KB/s", "4 Sec left."},
+        // One tick's bytes tell no pace: the time left waits for the next data (the
+        // sequences below show it).
+        {3072, 1536, 1024, ".5 KB/s", ""},
+        {10240, 2048, 0, "2 KB/s", ""},
         // Before the first byte there is neither a rate nor an end.
         {100, 0, 0, "0 KB/s", ""},
-        // Whole seconds, and a rate to one decimal.
-        {1000, 300, 0, ".3 KB/s", "2 Sec left."},
-        {12 * 262144 + 77, 262144, 0, "256 KB/s", "11 Sec left."},
-        // A moment's work left is a second, never "0".
-        {10240, 10230, 0, "10 KB/s", "1 Sec left."},
+        // A rate to one decimal.
+        {1000, 300, 0, ".3 KB/s", ""},
+        {12 * 262144 + 77, 262144, 0, "256 KB/s", ""},
+        {10240, 10230, 0, "10 KB/s", ""},
         {0, 2048, 0, "2 KB/s", ""},        // no size: no time left to tell
         {2048, 2048, 0, "2 KB/s", "Dun"},  // every announced byte is in
     };
@@ -756,14 +770,17 @@ TEST(FtpNumbers, TheRateTextsFollowTheNumberForm)
 
 // A server that sends its file in bursts, 128 KB every other second: the rate is the
 // average since the first byte (over ten seconds at most), so it never drops to
-// "0 KB/s" between bursts, the time left is whole seconds, and "Dun" comes only once
-// the last byte is in. After ten seconds without a byte the rate is 0 and the time
-// left is not told. The test ticks the rate timer itself.
+// "0 KB/s" between bursts; the time left, told once a second burst shows the pace,
+// falls a second every second, between the bursts as across them, and "Dun" comes
+// only once the last byte is in. After ten seconds without a byte the rate is 0 and
+// the time left is not told. The test ticks the rate timer itself, a second a tick.
 TEST(FtpNumbers, TheRateIsAveragedBetweenBurstsAndDunComesAtTheEnd)
 {
     constexpr qint64 burst = 128 * 1024;
+    qint64 now = 0;
     FtpDownload ftp;
     ftp.Timer1().stop();
+    ftp.setClock([&now] { return now; });
     ftp.TotalBytes = 8 * burst;
     const struct
     {
@@ -772,19 +789,19 @@ TEST(FtpNumbers, TheRateIsAveragedBetweenBurstsAndDunComesAtTheEnd)
         const char* left;
     } ticks[] = {
         {0, "0 KB/s", ""},  // the dialogue under way
-        {burst, "128 KB/s", "7 Sec left."},
-        {burst, "64 KB/s", "14 Sec left."},
-        {2 * burst, "85.3 KB/s", "9 Sec left."},
-        {2 * burst, "64 KB/s", "12 Sec left."},
-        {3 * burst, "76.8 KB/s", "8 Sec left."},
-        {3 * burst, "64 KB/s", "10 Sec left."},
-        {4 * burst, "73.1 KB/s", "7 Sec left."},
-        {4 * burst, "64 KB/s", "8 Sec left."},
-        {5 * burst, "71.1 KB/s", "5 Sec left."},
-        {5 * burst, "64 KB/s", "6 Sec left."},
+        {burst, "128 KB/s", ""},
+        {burst, "64 KB/s", ""},
+        {2 * burst, "85.3 KB/s", "12 Sec left."},
+        {2 * burst, "64 KB/s", "11 Sec left."},
+        {3 * burst, "76.8 KB/s", "10 Sec left."},
+        {3 * burst, "64 KB/s", "9 Sec left."},
+        {4 * burst, "73.1 KB/s", "8 Sec left."},
+        {4 * burst, "64 KB/s", "7 Sec left."},
+        {5 * burst, "71.1 KB/s", "6 Sec left."},
+        {5 * burst, "64 KB/s", "5 Sec left."},
         // Ten seconds on, the oldest second leaves the average.
         {6 * burst, "64 KB/s", "4 Sec left."},
-        {6 * burst, "64 KB/s", "4 Sec left."},
+        {6 * burst, "64 KB/s", "3 Sec left."},
         {7 * burst, "64 KB/s", "2 Sec left."},
         {7 * burst + burst / 2, "70.4 KB/s", "1 Sec left."},
         {8 * burst, "64 KB/s", "Dun"},
@@ -793,6 +810,7 @@ TEST(FtpNumbers, TheRateIsAveragedBetweenBurstsAndDunComesAtTheEnd)
     for (const auto& t : ticks) {
         SCOPED_TRACE(testing::Message() << "tick " << ++n << ", " << t.received << " bytes");
         ftp.BytesReceived = t.received;
+        now += 1000;
         ftp.Timer1_Timer();
         EXPECT_EQ(ftp.Label2, t.rate);
         EXPECT_EQ(ftp.Label3, t.left);
@@ -801,16 +819,110 @@ TEST(FtpNumbers, TheRateIsAveragedBetweenBurstsAndDunComesAtTheEnd)
     // A stall: the rate sinks towards 0 and the time left is no longer told.
     FtpDownload stalled;
     stalled.Timer1().stop();
+    stalled.setClock([&now] { return now; });
     stalled.TotalBytes = 4 * burst;
     stalled.BytesReceived = burst;
     stalled.Timer1_Timer();
     for (int i = 1; i < FtpDownload::RateTicks; ++i) {
+        now += 1000;
         stalled.Timer1_Timer();
         EXPECT_NE(stalled.Label2, "0 KB/s") << "tick " << i;
     }
+    now += 1000;
     stalled.Timer1_Timer();
     EXPECT_EQ(stalled.Label2, "0 KB/s");
     EXPECT_EQ(stalled.Label3, "");
+}
+
+// The time left on a steady server and on servers that send in bursts of any period:
+// once shown it falls by one second every second to "1 Sec left.", then "Dun". A
+// server that stops after its pace is known: the time left is no longer told after
+// ten quiet seconds.
+TEST(FtpNumbers, TheTimeLeftFallsASecondEverySecond)
+{
+    const struct
+    {
+        const char* name;
+        qint64 piece;  // bytes of each piece
+        int every;     // a piece every so many seconds
+        int pieces;    // the file's size in pieces
+    } feeds[] = {
+        {"steady, 100 KB a second", 100 * 1024, 1, 30},
+        {"128 KB bursts every other second", 128 * 1024, 2, 12},
+        {"256 KB bursts every third second", 256 * 1024, 3, 9},
+        {"an odd piece size", 1000, 1, 7},
+    };
+    for (const auto& f : feeds) {
+        SCOPED_TRACE(f.name);
+        qint64 now = 0;
+        FtpDownload ftp;
+        ftp.Timer1().stop();
+        ftp.setClock([&now] { return now; });
+        ftp.TotalBytes = f.piece * f.pieces;
+        QStringList shown;
+        for (int second = 1; ftp.Label3 != "Dun" && second < 200; ++second) {
+            now = second * 1000;
+            if (second % f.every == 0)
+                ftp.BytesReceived += f.piece;
+            ftp.Timer1_Timer();
+            if (!ftp.Label3.isEmpty())
+                shown << ftp.Label3;
+        }
+        // From the second piece on (the first tells no pace), down to the end.
+        QStringList expected;
+        for (int left = (f.pieces - 2) * f.every; left >= 1; --left)
+            expected << QString::number(left) + " Sec left.";
+        expected << "Dun";
+        EXPECT_EQ(shown, expected);
+    }
+
+    // Bursts every 2.3 seconds, each read in two pieces, between the ticks: the pace is
+    // taken from the start of one burst to the start of the next, so the pieces of a
+    // burst never pass for bytes that took no time.
+    {
+        constexpr qint64 half = 64 * 1024;
+        qint64 now = 0;
+        FtpDownload ftp;
+        ftp.Timer1().stop();
+        ftp.setClock([&now] { return now; });
+        ftp.TotalBytes = 8 * 2 * half;
+        QStringList shown;
+        for (int second = 1, burst = 0; ftp.Label3 != "Dun" && second < 60; ++second) {
+            for (; burst < 8 && 300 + 2300 * burst < second * 1000; ++burst) {
+                for (const qint64 at : {300 + 2300 * burst, 303 + 2300 * burst}) {
+                    now = at;
+                    ftp.BytesReceived += half;
+                    ftp.NoteArrival();
+                }
+            }
+            now = second * 1000;
+            ftp.Timer1_Timer();
+            if (!ftp.Label3.isEmpty())
+                shown << ftp.Label3;
+        }
+        EXPECT_EQ(shown, (QStringList{"13 Sec left.", "12 Sec left.", "11 Sec left.", "10 Sec left.", "9 Sec left.",
+                                      "8 Sec left.", "7 Sec left.", "6 Sec left.", "5 Sec left.", "4 Sec left.",
+                                      "3 Sec left.", "2 Sec left.", "1 Sec left.", "1 Sec left.", "Dun"}));
+    }
+
+    // A stall: the time left counts down to a second, stays there while nothing comes,
+    // and is no longer told after ten quiet seconds.
+    qint64 now = 0;
+    FtpDownload ftp;
+    ftp.Timer1().stop();
+    ftp.setClock([&now] { return now; });
+    ftp.TotalBytes = 100 * 1024;
+    QStringList shown;
+    for (int second = 1; second <= 16; ++second) {
+        now = second * 1000;
+        if (second <= 2)
+            ftp.BytesReceived += 10 * 1024;
+        ftp.Timer1_Timer();
+        shown << ftp.Label3;
+    }
+    EXPECT_EQ(shown,
+              (QStringList{"", "8 Sec left.", "7 Sec left.", "6 Sec left.", "5 Sec left.", "4 Sec left.", "3 Sec left.",
+                           "2 Sec left.", "1 Sec left.", "1 Sec left.", "1 Sec left.", "", "", "", "", ""}));
 }
 
 // Debian's pyftpdlib serving a file of every byte value on 127.0.0.1 and a free port.

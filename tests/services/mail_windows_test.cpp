@@ -308,9 +308,10 @@ TEST_F(MailTest, ARefusedRecipientShowsTheClientsMessageAndKeepsTheWindowWithIts
     QTest::mouseClick(window.cmdSend, Qt::LeftButton);
 
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_EQ(
-        test::dialogs().shown[0].prompt,
-        "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 550 no such user");
+    EXPECT_EQ(test::dialogs().shown[0].prompt,
+              "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 550 no such "
+              "user\r\nServer: " +
+                  server.address());
     EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbOKOnly + Dialogs::vbInformation);
     EXPECT_EQ(window.StatusPanel->text(), "Mail Not Sent");
     EXPECT_TRUE(window.isVisible());
@@ -462,6 +463,10 @@ TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNot
          "which this program does not make."},
         {"binary garbage", "greeting", QByteArray("\x1b]0;owned\x07\x00\x9d\r\n", 14),
          "SMTP service error, impromper response code. Code should have been: 220 Code recieved: ?]0;owned???"},
+        // A reply of several lines is quoted on one line.
+        {"a refusal over three lines", "rcpt", "550-Mailbox unavailable\r\n550-\r\n550 try later\r\n",
+         "SMTP service error, impromper response code. Code should have been: 250 Code recieved: 550-Mailbox "
+         "unavailable 550- 550 try later"},
     };
     // What the status bar says while the message is up: no longer that the mail is
     // under way.
@@ -489,7 +494,8 @@ TEST_F(MailTest, TheBoxKeepsTheServersWordsFitToShowAndSaysWhatTheProgramDoesNot
         window.cmdSend_Click();
 
         ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_EQ(boxes.shown[0].prompt.toStdString(), c.prompt.toStdString());
+        // The server is named on the box's last line.
+        EXPECT_EQ(boxes.shown[0].prompt.toStdString(), (c.prompt + "\r\nServer: " + server.address()).toStdString());
         EXPECT_EQ(boxes.statuses, QStringList{"Mail Not Sent"});
         EXPECT_EQ(window.StatusPanel->text(), "Mail Not Sent");
         EXPECT_TRUE(window.isVisible());
@@ -586,7 +592,8 @@ TEST_F(MailTest, AFailedErrorLogMailIsNotReportedAsSent)
     EXPECT_FALSE(SendErrorLog(main));
     EXPECT_EQ(main.texts, (QStringList{"Sending Error Log..", "Error Log Not Sent"}));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_TRUE(test::dialogs().shown[0].prompt.endsWith("Code recieved: 550 no such user"));
+    EXPECT_TRUE(
+        test::dialogs().shown[0].prompt.endsWith("Code recieved: 550 no such user\r\nServer: " + server.address()));
     EXPECT_TRUE(server.received.contains("mail from: <ann@example.org>\r\n"));
 }
 

@@ -275,9 +275,11 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
         rec.attach(sender);
 
         const SmtpResult result = send(sender, server.address());
+        // A failure names the server below the words.
+        const QString error = c.ok ? QString() : c.error + "\r\nServer: " + server.address();
 
         EXPECT_EQ(result.ok, c.ok);
-        EXPECT_EQ(result.error.toStdString(), c.error.toStdString());
+        EXPECT_EQ(result.error.toStdString(), error.toStdString());
         EXPECT_EQ(result.reply.toStdString(), c.reply.toStdString());
         // After a silence or an endless reply the client gives up and may or may not
         // get its "quit" out.
@@ -286,7 +288,7 @@ TEST_F(SmtpTest, DialogueFollowsTheServersReplies)
             stream.chop(Quit.size());
         EXPECT_EQ(stream, c.stream);
         EXPECT_FALSE(server.spokeDuringReply);
-        EXPECT_EQ(rec.errors, c.ok ? QStringList() : QStringList{c.error});
+        EXPECT_EQ(rec.errors, c.ok ? QStringList() : QStringList{error});
         EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);
         if (c.ok) {
             EXPECT_EQ(rec.statuses, (QStringList{"Connecting....", "Connected", "Sending Message", "Disconnecting"}));
@@ -421,7 +423,9 @@ TEST_F(SmtpTest, UnreachableServerFailsAtOnce)
     SmtpSender sender;
     const SmtpResult r = send(sender, QStringLiteral("127.0.0.1:%1").arg(port));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, QStringLiteral("SMTP service error, Connection is refused by the remote host"));
+    EXPECT_EQ(r.error, QStringLiteral("SMTP service error, Connection is refused by the remote host\r\nServer: "
+                                      "127.0.0.1:%1")
+                           .arg(port));
     EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);
 }
 
@@ -458,8 +462,9 @@ TEST_F(SmtpTest, AGreetingThatNeverEndsFailsTheDialogueOnceItPasses64KiB)
     const SmtpResult r = send(sender, QStringLiteral("127.0.0.1:%1").arg(flood.serverPort()));
 
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, TooLong);
-    EXPECT_EQ(rec.errors, QStringList{TooLong});
+    const QString error = TooLong + "\r\nServer: 127.0.0.1:" + QString::number(flood.serverPort());
+    EXPECT_EQ(r.error, error);
+    EXPECT_EQ(rec.errors, QStringList{error});
     EXPECT_EQ(sender.Winsock1().State(), Socket::sckClosed);
     EXPECT_GT(sent, 64 * 1024);
 }

@@ -118,27 +118,32 @@ TEST_F(UpgradeWindowTest, TheWindowOpensCentredOnItsOwnerOrTheScreen)
 TEST_F(UpgradeWindowTest, TheRateTimerTickShowsItsTexts)
 {
     frmUpgrade w(none);
-    w.download().Timer1().stop();  // the test ticks
+    w.download().Timer1().stop();  // the test ticks, a second a tick
+    qint64 now = 0;
+    w.download().setClock([&now] { return now; });
     // Before any byte: no rate, and no "Dun" (nothing has ended).
+    now += 1000;
     w.download().Timer1_Timer();
     EXPECT_EQ(w.Label2->text(), "0 KB/s");
     EXPECT_EQ(w.Label3->text(), "");
 
-    // A burst, a second without bytes, the rest: the figures the window shows.
+    // The first data, as much again a second on (the pace is known), the rest: the
+    // figures the window shows.
     const struct
     {
         qint64 received;
         const char* rate;
         const char* left;
     } ticks[] = {
-        {256 * 1024, "256 KB/s", "11 Sec left."},
-        {256 * 1024, "128 KB/s", "22 Sec left."},
+        {256 * 1024, "256 KB/s", ""},
+        {2 * 256 * 1024, "256 KB/s", "10 Sec left."},
         {12 * 256 * 1024, "1024 KB/s", "Dun"},
     };
     w.download().TotalBytes = 12 * 256 * 1024;
     for (const auto& t : ticks) {
         SCOPED_TRACE(t.received);
         w.download().BytesReceived = t.received;
+        now += 1000;
         w.download().Timer1_Timer();
         EXPECT_EQ(w.Label2->text(), t.rate);
         EXPECT_EQ(w.Label3->text(), t.left);
