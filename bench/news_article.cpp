@@ -76,8 +76,8 @@ Article article(int kind)
     const qsizetype cap = NntpSession::MaxArticleBytes - 4096;
     Article a;
     if (kind == 0) {
-        const QByteArray line = QByteArray("Die Aktie steigt heute weiter, der Umsatz ist hoch, die Kurse auch. ")
-                                    .leftJustified(76, '.');
+        const QByteArray line =
+            QByteArray("Die Aktie steigt heute weiter, der Umsatz ist hoch, die Kurse auch. ").leftJustified(76, '.');
         while (a.body.size() + 78 < cap)
             a.body += (a.body.isEmpty() ? "" : "\r\n") + line;
     } else if (kind == 1) {
@@ -289,8 +289,8 @@ int main(int argc, char** argv)
     runWidgetBenchmarks(argc, argv, nullptr, &measureMemory);
 
     std::printf("\nFastest pass of each, ms wall (CPU); the article at the 8 MB cap:\n");
-    std::printf("  %-7s %18s %18s %18s %10s %10s %12s\n", "kind", "window", "decode alone", "plain text box",
-                "/decode", "/plain", "memory MB");
+    std::printf("  %-7s %18s %18s %18s %10s %10s %12s\n", "kind", "window", "decode alone", "plain text box", "/decode",
+                "/plain", "memory MB");
     for (int kind = 0; kind < kKinds; ++kind) {
         const std::string k = kKindNames[kind];
         if (!g_best.count("window/" + k))

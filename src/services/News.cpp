@@ -599,7 +599,16 @@ void News::fitColumns()
                                               FlexGrid::TwipsPerPixel);
         need[c] = widest;
     }
-    const QList<int> widths = NewsReader::ColumnWidths(room, need);
+    QList<int> widths = NewsReader::ColumnWidths(room, need);
+    // In whole pixels, as they are shown: rounded up, they would pass the room and
+    // bring a scroll bar. Subject takes what the others leave.
+    int others = 0;
+    for (int c = 0; c < widths.size(); ++c)
+        if (c != 1) {
+            widths[c] -= widths[c] % FlexGrid::TwipsPerPixel;
+            others += widths[c];
+        }
+    widths[1] = std::max(0, room - others) / FlexGrid::TwipsPerPixel * FlexGrid::TwipsPerPixel;
     for (int c = 0; c < g.Cols() && c < widths.size(); ++c)
         if (g.ColWidth(c) != widths[c])
             g.setColWidth(c, widths[c]);

@@ -1038,12 +1038,9 @@ QList<int> ColumnWidths(int room, const QList<int>& need)
         return widths;
     }
     const qint64 avail = room - widths[0];
-    qint64 lines = needOf(4), date = needOf(2);
-    if (lines + date > avail / 2) {
-        const qint64 half = avail / 2, both = lines + date;
-        lines = lines * half / both;
-        date = half - lines;
-    }
+    // A count is the shortest text and the first to read as another when cut.
+    const qint64 lines = std::min<qint64>(needOf(4), avail / 4);
+    const qint64 date = std::min<qint64>(needOf(2), avail / 2 - lines);
     const qint64 rest = avail - lines - date;
     const qint64 subjectNeed = needOf(1), fromNeed = needOf(3);
     qint64 from = fromNeed;

@@ -293,11 +293,12 @@ bool SaveServerList(const QStringList& groups);
 int SplitterTop(int top, int frameHeight);
 // The widths of the article grid's columns ("", Subject, Date, From, Lines, ID) in
 // room, from the widths their texts need (0: nothing to show). Columns that hold
-// nothing take their shares (3, 58, 15, 15, 8 and 0 per cent; Subject the odd one). Otherwise the Lines and
-// the Date are as wide as they need while that leaves half the room to the others, and
-// From and Subject share the rest: each whole when both fit (Subject takes what is
-// over), else From as much as Subject does not need, at least its share beside Subject
-// (15 to 58) when it needs that. The widths add up to room.
+// nothing take their shares (3, 58, 15, 15, 8 and 0 per cent; Subject the odd one).
+// Otherwise the first column keeps its share; the Lines (up to a quarter of the rest),
+// then the Date, are as wide as they need while the two leave half the rest to the
+// others; From and Subject share what is left: each whole when both fit (Subject takes
+// what is over), else From as much as Subject does not need, at least its share beside
+// Subject (15 to 58) when it needs that. The widths add up to room.
 QList<int> ColumnWidths(int room, const QList<int>& need);
 
 }  // namespace NewsReader

@@ -848,7 +848,7 @@ TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
          {0, 6000, 2500, 3000, 600, 0},
          {300, 5244, 2500, 1356, 600, 0}},
         {"a short Subject leaves From the rest", 10000, {0, 1000, 2500, 6000, 600, 0}, {300, 1000, 2500, 5600, 600, 0}},
-        {"Date and Lines take half at the most", 4000, {0, 3000, 2500, 2000, 600, 0}, {120, 1542, 1565, 398, 375, 0}},
+        {"Date and Lines take half at the most", 4000, {0, 3000, 2500, 2000, 600, 0}, {120, 1542, 1340, 398, 600, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
