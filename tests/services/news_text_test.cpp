@@ -60,6 +60,9 @@ TEST(NewsBodyTest, ArticlesAreShownInTheirEncodingCharsetAndParts)
         {"HTML only, with a picture", "html_only.txt",
          QStringLiteral("Price & volume: 12,50 \u20ac\r\n\r\nSee\r\nthe chart <below>.\r\n\r\n"
                         "[Part: image/png, 100 bytes]")},
+        {"flowed, delsp=yes: paragraphs unflowed", "flowed.txt",
+         QStringLiteral("Die Aktie ist heute stark gestiegen, der Kurs wurde umgebrochen.\r\n\r\n"
+                        "> Ein Zitat, das weitergeht.\r\n\r\nFrom here on\r\n-- \r\nAnn")},
         {"nested: the plain alternative, the picture named", "nested.txt",
          QStringLiteral("Gr\u00fc\u00dfe aus Z\u00fcrich\r\n\r\n[Part: image/png \"K\u00fcrve 1.png\", 8 bytes]")},
     };
