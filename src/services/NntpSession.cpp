@@ -3,7 +3,6 @@
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
-#include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
