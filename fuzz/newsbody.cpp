@@ -11,6 +11,7 @@
 // Seeds: tests/fixtures/news/mime/*.txt
 
 #include "FuzzSupport.h"
+#include "MimeEncodings.h"
 
 #include "services/NewsText.h"
 
@@ -40,33 +41,6 @@ NewsText::Mime split(const QByteArray& article, QByteArray* body)
             header << line;
     }
     return NewsText::Mime::Of(header);
-}
-
-QByteArray quotedPrintable(const QByteArray& bytes)
-{
-    QByteArray out;
-    int column = 0;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        const QByteArray piece = (u >= 33 && u <= 126 && c != '=')
-                                     ? QByteArray(1, c)
-                                     : "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
-        if (column + piece.size() > 75) {
-            out += "=\r\n";
-            column = 0;
-        }
-        out += piece;
-        column += int(piece.size());
-    }
-    return out;
-}
-
-QByteArray wrapped(const QByteArray& text, qsizetype width)
-{
-    QByteArray out;
-    for (qsizetype at = 0; at < text.size(); at += width)
-        out += text.mid(at, width) + "\r\n";
-    return out;
 }
 
 void checkReadable(const QString& text, const char* what)
@@ -113,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.replace(QChar(0xFDD0), QChar::ReplacementCharacter).replace(QChar(0xFDD1), QChar::ReplacementCharacter);
     fuzz::check(lines.join(u'\n') == expected, "the box's lines join back into the text");
 
-    fuzz::check(NewsText::FromBase64(wrapped(body.toBase64(), 76)) == body, "base64 gives back what was encoded");
-    fuzz::check(NewsText::FromQuotedPrintable(quotedPrintable(body)) == body,
+    fuzz::check(NewsText::FromBase64(test::Base64Lines(body)) == body, "base64 gives back what was encoded");
+    fuzz::check(NewsText::FromQuotedPrintable(test::SoftBroken(body)) == body,
                 "quoted-printable gives back what was encoded");
     return 0;
 }
