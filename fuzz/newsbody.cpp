@@ -4,11 +4,14 @@
 // the cap allows (and one line for the rest), and an article without MIME fields
 // shows as its bytes always did. The transfer decoders give back any bytes encoded
 // the standard way (base64 and quoted-printable with line breaks and soft breaks),
-// and neither they nor the HTML reader give more than the encoding allows.
+// and neither they nor the HTML reader give more than the encoding allows. Flowed
+// text grows by no more than a blank and a CR a line, and the body box's lines are no longer
+// than MaxBoxLine and join back into the text they came from.
 //
 // Seeds: tests/fixtures/news/mime/*.txt
 
 #include "FuzzSupport.h"
+#include "MimeEncodings.h"
 
 #include "services/NewsText.h"
 
@@ -40,33 +43,6 @@ NewsText::Mime split(const QByteArray& article, QByteArray* body)
     return NewsText::Mime::Of(header);
 }
 
-QByteArray quotedPrintable(const QByteArray& bytes)
-{
-    QByteArray out;
-    int column = 0;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        const QByteArray piece = (u >= 33 && u <= 126 && c != '=')
-                                     ? QByteArray(1, c)
-                                     : "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
-        if (column + piece.size() > 75) {
-            out += "=\r\n";
-            column = 0;
-        }
-        out += piece;
-        column += int(piece.size());
-    }
-    return out;
-}
-
-QByteArray wrapped(const QByteArray& text, qsizetype width)
-{
-    QByteArray out;
-    for (qsizetype at = 0; at < text.size(); at += width)
-        out += text.mid(at, width) + "\r\n";
-    return out;
-}
-
 void checkReadable(const QString& text, const char* what)
 {
     for (const QChar c : text)
@@ -93,8 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(NewsText::FromQuotedPrintable(body).size() <= body.size(),
                 "quoted-printable gives no more than it holds");
 
-    fuzz::check(NewsText::FromBase64(wrapped(body.toBase64(), 76)) == body, "base64 gives back what was encoded");
-    fuzz::check(NewsText::FromQuotedPrintable(quotedPrintable(body)) == body,
+    const QString text = NewsText::Decode(body);
+    for (const bool delSp : {false, true})
+        fuzz::check(NewsText::Unflowed(text, delSp).size() <= text.size() + 2 * (text.count(u'\n') + 1),
+                    "flowed text grows by a blank and a CR a line at the most");
+    QList<qsizetype> continued;
+    const QString boxed = NewsText::BoxText(text, &continued);
+    QStringList lines = boxed.split(u'\n');
+    for (const QString& line : lines)
+        fuzz::check(line.size() <= NewsText::MaxBoxLine, "the box's lines are short");
+    for (qsizetype i = continued.size() - 1; i >= 0; --i) {
+        fuzz::check(continued[i] > 0 && continued[i] < lines.size(), "a continued line has one before it");
+        lines[continued[i] - 1] += lines.takeAt(continued[i]);
+    }
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\u2029', u'\n');
+    expected.replace(QChar(0xFDD0), QChar::ReplacementCharacter).replace(QChar(0xFDD1), QChar::ReplacementCharacter);
+    fuzz::check(lines.join(u'\n') == expected, "the box's lines join back into the text");
+
+    fuzz::check(NewsText::FromBase64(test::Base64Lines(body)) == body, "base64 gives back what was encoded");
+    fuzz::check(NewsText::FromQuotedPrintable(test::SoftBroken(body)) == body,
                 "quoted-printable gives back what was encoded");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "services/NewsText.h"
 #include "stockdata/ProgramState.h"
 
 #include <QApplication>
@@ -17,12 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,7 +46,12 @@ constexpr int kListW = 150;  // the article list, left of the grid and the body
 class GroupItem final : public QListWidgetItem
 {
 public:
-    explicit GroupItem(const QString& name) : m_name(compact(name)) {}
+    explicit GroupItem(const QString& name, bool listed = false) : m_name(compact(name)), m_listed(listed) {}
+
+    // Listed by the server (Server List), not the user's own (Local List, Add Group, or
+    // saved).
+    bool listed() const { return m_listed; }
+    void setListed(bool listed) { m_listed = listed; }
 
     QVariant data(int role) const override
     {
@@ -66,13 +77,71 @@ private:
     }
 
     QByteArray m_name;
+    bool m_listed;
 };
 
-void addGroups(QListWidget* list, const QStringList& names)
+void addGroups(QListWidget* list, const QStringList& names, bool listed = false)
 {
     for (const QString& name : names)
-        list->addItem(new GroupItem(name));
+        list->addItem(new GroupItem(name, listed));
 }
+
+// The body box: an article's text as decoded, shown with its long lines broken (a line
+// of megabytes, as base64 or quoted-printable soft breaks give, would take the box
+// minutes to lay out). The lines a break made are marked, so what is copied, and the
+// text read back, is the text as decoded.
+class NewsBodyBox final : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    void setBody(const QString& text)
+    {
+        QList<qsizetype> continued;
+        const QString shown = NewsText::BoxText(text, &continued);
+        setPlainText(shown);
+        QTextDocument* doc = document();
+        for (const qsizetype line : continued)
+            doc->findBlockByNumber(int(line)).setUserState(kContinued);
+    }
+
+    QString body() const
+    {
+        QString text;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (block != document()->begin() && block.userState() != kContinued)
+                text += u'\n';
+            text += block.text();
+        }
+        return text;
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection())
+            return QPlainTextEdit::createMimeDataFromSelection();
+        const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+        QString text;
+        // A line end lies just before each block; a break the box made is none.
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+             block = block.next()) {
+            if (block.position() > start && block.userState() != kContinued)
+                text += u'\n';
+            const int from = std::max(0, start - block.position());
+            const int to = std::min(end - block.position(), block.length() - 1);
+            if (to > from)
+                text += QStringView(block.text()).mid(from, to - from);
+        }
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+
+private:
+    static constexpr int kContinued = 1;
+};
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
 {
@@ -85,7 +154,10 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 }  // namespace
 
 News::News(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_grid(new FlexGrid(this)), m_resize(std::make_unique<clsFormResize>())
+    : QWidget(parent, Qt::Window),
+      m_grid(new FlexGrid(this)),
+      m_resize(std::make_unique<clsFormResize>()),
+      m_refit(new QTimer(this))
 {
     setObjectName(QStringLiteral("News"));
     setWindowTitle(QStringLiteral("Tradewright Deruvu Reader"));
@@ -133,7 +205,7 @@ News::News(QWidget* parent)
     Split->setCursor(Qt::SizeVerCursor);
     Split->setAutoFillBackground(true);
     Split->installEventFilter(this);
-    Text2 = new QPlainTextEdit(Frm[1]);
+    Text2 = new NewsBodyBox(Frm[1]);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     List2 = new QListWidget(Frm[1]);
@@ -180,19 +252,20 @@ News::News(QWidget* parent)
     connect(FGView, &FlexGridView::DblClick, this, &News::FG_DblClick);
 
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
-    connect(&m_session, &NntpSession::groupsAdded, this,
-            [this](const QStringList& groups) { addGroups(List1, groups); });
+    connect(&m_session, &NntpSession::groupsAdded, this, &News::serverGroups);
     // A group opened: its articles replace those of the group before.
     connect(&m_session, &NntpSession::articlesCleared, this, [this] {
         clearArticles();
         m_articlesServer = m_session.NewsServer;
     });
     connect(&m_session, &NntpSession::linesCounted, this, &News::fillLines);
+    m_refit->setSingleShot(true);
+    m_refit->setInterval(200);
+    connect(m_refit, &QTimer::timeout, this, &News::fitColumns);
     FGView->viewport()->installEventFilter(this);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
-    connect(&m_session, &NntpSession::headerRow, this,
-            [this](const QStringList& cells) { m_grid->AddItem(cells.join(QLatin1Char('\t'))); });
-    connect(&m_session, &NntpSession::bodyChanged, Text2, &QPlainTextEdit::setPlainText);
+    connect(&m_session, &NntpSession::headerRow, this, &News::addRow);
+    connect(&m_session, &NntpSession::bodyChanged, this, &News::showBody);
     connect(&m_session, &NntpSession::beep, this, [] { QApplication::beep(); });
     connect(&m_session, &NntpSession::connectedChanged, this, [this](bool up) {
         for (QPushButton* b : {cmdListGroup, cmdServerList, cmdSave, cmdLocal})
@@ -268,9 +341,12 @@ void News::cmdConnect_Click()
     } else if (m_session.NewsServer.isEmpty()) {
         lblNav_Click(2);
     } else {
-        // The articles listed are those of another server.
+        // What is shown of another server goes: its articles, the article read, the
+        // groups it listed.
         if (m_session.NewsServer != m_articlesServer)
-            clearArticles();
+            leaveArticles();
+        if (m_session.NewsServer != m_groupsServer)
+            dropListedGroups();
         setConnectedButtons(true);
         m_session.Connect();
     }
@@ -297,7 +373,7 @@ void News::cmdclose_Click()
 void News::cmdApply_Click()
 {
     if (txtServer->text() != m_session.NewsServer)
-        clearArticles();  // they are not the new server's
+        leaveArticles();  // they are not the new server's
     m_session.NewsServer = txtServer->text();
     lblNav_Click(0);
     Settings::SaveSetting(QStringLiteral("NewsServer"), txtServer->text());
@@ -344,7 +420,11 @@ void News::cmdSave_Click()
         QStringList groups;
         for (int i = 0; i < List1->count(); ++i)
             groups << List1->item(i)->text();
-        NewsReader::SaveServerList(groups);
+        // Saved, the server's groups are the user's own list.
+        if (NewsReader::SaveServerList(groups))
+            for (int i = 0; i < List1->count(); ++i)
+                if (auto* item = dynamic_cast<GroupItem*>(List1->item(i)))
+                    item->setListed(false);
         if (!m_session.NewsConnected)
             status(QStringLiteral("Must Connect to News Server"));
     }
@@ -397,13 +477,14 @@ void News::ResetGrid()
     g.setCols(6);
     SetHeaders(g, {QString(), QStringLiteral("Subject"), QStringLiteral("Date"), QStringLiteral("From"),
                    QStringLiteral("Lines"), QStringLiteral("ID")});
-    SetColWidths(g, {3, 58, 15, 15, 8, 0});
-    columnsSetFor(g.Width());
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignLeftCenter);
     for (int c = 4; c <= 5; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignCenterCenter);
     g.setRowHeight(1, 0);
+    for (QStringList& texts : m_longest)
+        texts.clear();
+    fitColumns();
 }
 
 void News::clearArticles()
@@ -413,36 +494,124 @@ void News::clearArticles()
     m_articlesServer.clear();
 }
 
+void News::leaveArticles()
+{
+    clearArticles();
+    Text2->clear();
+    m_shownArticle.clear();
+}
+
+void News::serverGroups(const QStringList& groups)
+{
+    if (m_session.NewsServer != m_groupsServer)
+        dropListedGroups();
+    m_groupsServer = m_session.NewsServer;
+    addGroups(List1, groups, true);
+}
+
+void News::dropListedGroups()
+{
+    m_groupsServer.clear();
+    QStringList own;
+    bool listed = false;
+    for (int i = 0; i < List1->count(); ++i) {
+        const auto* item = dynamic_cast<const GroupItem*>(List1->item(i));
+        if (item && item->listed())
+            listed = true;
+        else
+            own << List1->item(i)->text();
+    }
+    if (!listed)
+        return;
+    List1->clear();
+    addGroups(List1, own);
+}
+
+void News::showBody(const QString& text)
+{
+    static_cast<NewsBodyBox*>(Text2)->setBody(text);
+}
+
+QString News::bodyText() const
+{
+    return static_cast<const NewsBodyBox*>(Text2)->body();
+}
+
+void News::addRow(const QStringList& cells)
+{
+    m_grid->AddItem(cells.join(QLatin1Char('\t')));
+    for (int c = 1; c <= 4; ++c)
+        offerText(c, cells.value(c));
+    if (!m_refit->isActive())
+        m_refit->start();
+}
+
 void News::fillLines(const QString& article, const QString& lines)
 {
     FlexGrid& g = *m_grid;
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
         if (g.TextMatrix(r, 5) == article) {
-            if (g.TextMatrix(r, 4).isEmpty())
+            if (g.TextMatrix(r, 4).isEmpty()) {
                 g.setTextMatrix(r, 4, lines);
+                offerText(4, lines);
+                if (!m_refit->isActive())
+                    m_refit->start();
+            }
             return;
         }
 }
 
-// The columns keep their shares of the room the grid shows its cells in as that grows
-// or shrinks (with the window, or when a scroll bar comes or goes), however the user
-// left them; basis is the width in twips they are shared out of now. So no column
-// stands under the scroll bar, where its figures would be cut.
-void News::columnsSetFor(int width)
+// The widest text of a column is among its longest by characters: those are kept and
+// measured, not every row of a big group.
+void News::offerText(int col, const QString& text)
 {
-    m_fittedWidth = width;
-    fitColumns();
+    constexpr qsizetype kKept = 8;
+    QStringList& texts = m_longest[std::size_t(col)];
+    if (texts.size() < kKept) {
+        texts << text;
+        return;
+    }
+    const auto shortest = std::min_element(texts.begin(), texts.end(),
+                                           [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    if (text.size() > shortest->size())
+        *shortest = text;
 }
 
+// The columns share the room the grid shows its cells in (it changes with the window,
+// and when a scroll bar comes or goes, so no column stands under the bar) by what they
+// hold: the Lines and Date whole where there is room, then From and Subject.
 void News::fitColumns()
 {
     const int room = FGView->viewport()->width() * kTwips;
-    if (m_fittedWidth <= 0 || room <= 0 || room == m_fittedWidth)
+    if (room <= 0)
         return;
     FlexGrid& g = *m_grid;
-    for (int c = 0; c < g.Cols(); ++c)
-        g.setColWidth(c, int(std::lround(double(g.ColWidth(c)) * room / m_fittedWidth)));
-    m_fittedWidth = room;
+    QList<int> need(g.Cols(), 0);
+    const QFontMetrics metrics(FGView->font());
+    for (int c = 1; c <= 4 && c < g.Cols(); ++c) {
+        const QStringList& texts = m_longest[std::size_t(c)];
+        if (texts.isEmpty())
+            continue;
+        int widest = g.TextWidth(0, c);
+        for (const QString& text : texts)
+            if (!text.isEmpty())
+                widest = std::max(widest, (metrics.horizontalAdvance(text) + 2 * FlexGrid::CellTextMargin + 1) *
+                                              FlexGrid::TwipsPerPixel);
+        need[c] = widest;
+    }
+    QList<int> widths = NewsReader::ColumnWidths(room, need);
+    // In whole pixels, as they are shown: rounded up, they would pass the room and
+    // bring a scroll bar. Subject takes what the others leave.
+    int others = 0;
+    for (int c = 0; c < widths.size(); ++c)
+        if (c != 1) {
+            widths[c] -= widths[c] % FlexGrid::TwipsPerPixel;
+            others += widths[c];
+        }
+    widths[1] = std::max(0, room - others) / FlexGrid::TwipsPerPixel * FlexGrid::TwipsPerPixel;
+    for (int c = 0; c < g.Cols() && c < widths.size(); ++c)
+        if (g.ColWidth(c) != widths[c])
+            g.setColWidth(c, widths[c]);
 }
 
 void News::FG_Click()
@@ -519,8 +688,7 @@ void News::dropSplitter(int top)
     Text2->setGeometry(left, (barTop + 30) / kTwips, width, std::max(0, (frameH - 100 - barTop) / kTwips));
     FGView->setGeometry(left, 20, width, std::max(0, (barTop - 230) / kTwips));
     m_grid->setWidth(width * kTwips);
-    SetColWidths(*m_grid, {3, 58, 15, 15, 8, 0});
-    columnsSetFor(m_grid->Width());
+    fitColumns();
 }
 
 bool News::eventFilter(QObject* watched, QEvent* event)

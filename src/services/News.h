@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class clsFormResize;
 
 // The Usenet reader "Tradewright Deruvu Reader": the group list (kept in Server.lst),
@@ -51,6 +52,10 @@ public:
     void List2_Click();
     void ResetGrid();
     void dropSplitter(int top);
+    // The article's text in the body box, and the text it holds as decoded (lines
+    // ended by LF), whatever lines the box broke to show it.
+    void showBody(const QString& text);
+    QString bodyText() const;
 
     std::array<QLabel*, 3> lblNav{};
     std::array<QGroupBox*, 3> Frm{};
@@ -89,12 +94,19 @@ private:
     void sendGroup();
     // Empties the article list and the grid.
     void clearArticles();
+    // Empties them and the body box: they are of another server.
+    void leaveArticles();
+    // The groups a server listed, after those of the user's own list.
+    void serverGroups(const QStringList& groups);
+    // Removes the groups a server listed, keeping the user's own.
+    void dropListedGroups();
+    void addRow(const QStringList& cells);
+    void offerText(int col, const QString& text);
     // The Lines cell of a listed article, when it is still empty.
     void fillLines(const QString& article, const QString& lines);
-    // Widths just set for the grid's Width: they fit that width (twips) until the next fit.
-    void columnsSetFor(int width);
-    // Scales the columns from the width they fit to the viewport's width now, so they keep
-    // their shares as the reader grows or shrinks (and once its viewport is first laid out).
+    // Shares the viewport's width out to the columns by what they hold
+    // (NewsReader::ColumnWidths): as the reader grows or shrinks, once its viewport is
+    // first laid out, and after articles came.
     void fitColumns();
     // Sorts the articles by a column (a header click), ascending and descending in turn.
     void sortBy(int col);
@@ -105,7 +117,10 @@ private:
     bool m_closing = false;
     int m_tab = 0;
     int m_dragOrigin = 2147483647;  // no drag under way
-    int m_fittedWidth = 0;          // the width (twips) the column widths fit
     QString m_shownArticle;         // the number of the article whose body was asked for last
     QString m_articlesServer;       // the server whose articles are listed ("" for none)
+    QString m_groupsServer;         // the server whose groups are listed ("" for none)
+    // The longest texts of each column's articles, the widest among them.
+    std::array<QStringList, 6> m_longest;
+    QTimer* m_refit = nullptr;  // the columns fitted once articles stop coming for a moment
 };

@@ -516,18 +516,33 @@ QString partLine(const Leaf& leaf)
     QString name = parameterText(leaf.disposition, "filename");
     if (name.isEmpty())
         name = parameterText(leaf.mime.contentType, "name");
-    name = ShownServerText(name, 200);
+    name = ShownLine(name, 200);
     const qint64 size = transferDecoded(leaf.content, leaf.mime.transferEncoding).size();
-    return QStringLiteral("[Part: ") + ShownServerText(QString::fromLatin1(leaf.type), 100) +
+    return QStringLiteral("[Part: ") + ShownLine(QString::fromLatin1(leaf.type), 100) +
            (name.isEmpty() ? QString() : QStringLiteral(" \"") + name + u'"') + QStringLiteral(", ") + grouped(size) +
            (size == 1 ? QStringLiteral(" byte]") : QStringLiteral(" bytes]"));
+}
+
+// The value of the parameter name of a header value, in lower case; empty when missing.
+QByteArray parameterValue(const QByteArray& headerValue, const char* name)
+{
+    for (const Parameter& p : parameters(headerValue))
+        if (p.name == name)
+            return p.value.toLower();
+    return QByteArray();
 }
 
 QString leafText(const Leaf& leaf)
 {
     const QString text =
         Decode(transferDecoded(leaf.content, leaf.mime.transferEncoding), CharsetOf(leaf.mime.contentType));
-    return leaf.type == "text/html" ? HtmlText(text) : text;
+    if (leaf.type == "text/html")
+        return HtmlText(text);
+    // Most current newsreaders post their paragraphs flowed: the sender's line ends are
+    // no breaks of the text.
+    if (leaf.type == "text/plain" && parameterValue(leaf.mime.contentType, "format") == "flowed")
+        return Unflowed(text, parameterValue(leaf.mime.contentType, "delsp") == "yes");
+    return text;
 }
 
 // ---- HTML -----------------------------------------------------------------------
@@ -584,6 +599,13 @@ bool tagIs(QStringView name, std::initializer_list<const char*> names)
     return false;
 }
 }  // namespace
+
+QString ShownLine(QStringView text, qsizetype maxChars)
+{
+    QString shown = ShownServerText(text, maxChars);
+    shown.replace(u'\n', u' ');
+    return shown;
+}
 
 QByteArray CharsetOf(const QByteArray& contentType)
 {
@@ -651,10 +673,42 @@ QByteArray FromQuotedPrintable(QByteArrayView encoded)
     return out;
 }
 
+namespace {
+
+bool isBase64(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Whether the lines of a base64 body are each a whole number of groups of four (as
+// every writer breaks them): then a line that lost or gained a character is read on
+// its own and costs only itself. A writer that breaks its lines anywhere is read as
+// one stream.
+bool base64ByLine(QByteArrayView encoded)
+{
+    qsizetype whole = 0, broken = 0, inLine = 0;
+    const auto lineEnd = [&] {
+        if (inLine > 0)
+            ++(inLine % 4 == 0 ? whole : broken);
+        inLine = 0;
+    };
+    for (const char c : encoded) {
+        if (c == '\n')
+            lineEnd();
+        else if (isBase64(c) || c == '=')
+            ++inLine;
+    }
+    lineEnd();
+    return whole >= broken;
+}
+
+}  // namespace
+
 QByteArray FromBase64(QByteArrayView encoded)
 {
     QByteArray out;
     out.reserve(encoded.size() / 4 * 3 + 3);
+    const bool byLine = base64ByLine(encoded);
     quint32 bits = 0;
     int count = 0;  // bits held
     for (const char c : encoded) {
@@ -670,9 +724,10 @@ QByteArray FromBase64(QByteArrayView encoded)
         else if (c == '/')
             value = 63;
         else {
-            // Padding ends a group of four: what is left of it is no whole byte. Any
-            // other character (line breaks, garbage) is passed over.
-            if (c == '=')
+            // Padding ends a group of four: what is left of it is no whole byte; so does
+            // the end of a line read on its own. Any other character (garbage) is passed
+            // over.
+            if (c == '=' || (c == '\n' && byLine))
                 bits = count = 0;
             continue;
         }
@@ -684,6 +739,103 @@ QByteArray FromBase64(QByteArrayView encoded)
             bits &= (1u << count) - 1;
         }
     }
+    return out;
+}
+
+QString Unflowed(QStringView text, bool delSp)
+{
+    QString out;
+    out.reserve(text.size());
+    QString paragraph;
+    int paragraphDepth = 0;
+    bool open = false;  // the paragraph goes on in the next line
+    bool firstLine = true;
+    const auto put = [&] {
+        if (!firstLine)
+            out += QStringLiteral("\r\n");
+        firstLine = false;
+        if (paragraphDepth > 0) {
+            out += QString(paragraphDepth, u'>');
+            if (!paragraph.isEmpty())
+                out += u' ';
+        }
+        out += paragraph;
+        paragraph.clear();
+        open = false;
+    };
+    for (QStringView line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        int depth = 0;
+        while (depth < line.size() && line[depth] == u'>')
+            ++depth;
+        line = line.sliced(depth);
+        // The blank a writer puts before a line that starts with a blank, ">" or "From ".
+        if (line.startsWith(u' '))
+            line = line.sliced(1);
+        // A line of another quote depth starts another paragraph, whatever the line
+        // before said; the signature's separator stands alone.
+        const bool signature = line == QLatin1String("-- ");
+        if (open && (depth != paragraphDepth || signature))
+            put();
+        paragraphDepth = depth;
+        const bool flowed = line.endsWith(u' ') && !signature;
+        paragraph += flowed && delSp ? line.chopped(1) : line;
+        open = flowed;
+        if (!open)
+            put();
+    }
+    if (open)
+        put();
+    return out;
+}
+
+QString BoxText(QStringView text, QList<qsizetype>* continued)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / MaxBoxLine + 1);
+    QString pending;  // the line being written, not yet in out
+    pending.reserve(MaxBoxLine + 1);
+    qsizetype line = 0;        // its number
+    qsizetype lastBlank = -1;  // in pending, the position after its last blank
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = text[i];
+        // The box starts a line at each of these; a CR LF is one line end.
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            out += pending;
+            out += u'\n';
+            pending.clear();
+            ++line;
+            lastBlank = -1;
+            continue;
+        }
+        // Characters the box would take as frames: no text has them.
+        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            c = QChar::ReplacementCharacter;
+        if (pending.size() == MaxBoxLine) {
+            // Broken after the line's last blank in its second half, else here (but
+            // never between the halves of a surrogate pair).
+            qsizetype at = pending.size();
+            if (lastBlank >= MaxBoxLine / 2)
+                at = lastBlank;
+            else if (pending.back().isHighSurrogate() && c.isLowSurrogate())
+                --at;
+            out += QStringView(pending).first(at);
+            out += u'\n';
+            pending.remove(0, at);
+            ++line;
+            if (continued)
+                continued->append(line);
+            lastBlank = -1;
+        }
+        pending += c;
+        if (c == u' ' || c == u'\t')
+            lastBlank = pending.size();
+    }
+    out += pending;
     return out;
 }
 

@@ -10,6 +10,10 @@
 // parts as the text of one part and a line naming each of the others.
 namespace NewsText {
 
+// What a news server sent, fit to show on one line (a status text, a cell, a box):
+// as ShownServerText, with each line break a blank.
+QString ShownLine(QStringView text, qsizetype maxChars = 300);
+
 // The charset parameter of a Content-Type value ("text/plain; charset=UTF-8"), empty
 // when there is none.
 QByteArray CharsetOf(const QByteArray& contentType);
@@ -59,9 +63,29 @@ QString Body(const QByteArray& body, const Mime& mime);
 
 // The transfer encodings, forgiving: what does not decode is kept (quoted-printable)
 // or passed over (base64). Soft line breaks join lines; blanks at the end of a
-// quoted-printable line go, as the encoding has it.
+// quoted-printable line go, as the encoding has it. Base64 whose lines are whole
+// groups of four is read line by line, so a damaged line garbles only itself.
 QByteArray FromQuotedPrintable(QByteArrayView encoded);
 QByteArray FromBase64(QByteArrayView encoded);
+// A text written flowed (format=flowed): a line that ends in a blank goes on in the
+// next line of the same quote depth, so each paragraph becomes one line (the reader
+// wraps it to its width). The blank a writer puts before a line that starts with a
+// blank is dropped; with delSp (delsp=yes) so is the blank that marks a line as going
+// on. Quoted paragraphs keep their marks: ">> " and the text. The signature's
+// separator "-- " is a line of its own. Lines end in CR LF.
+QString Unflowed(QStringView text, bool delSp);
+
+// The longest line the reader's body box is given: laying out one line costs more than
+// its length, and a body decoded from base64 or from quoted-printable soft breaks can
+// be one line of megabytes.
+constexpr qsizetype MaxBoxLine = 2000;
+// The text as the body box shows it: lines end in LF (a CR LF, lone CR or paragraph
+// separator is one line end), and a line longer than MaxBoxLine is broken into lines
+// of at most that many characters, after its last blank where that is in the second
+// half, never inside a surrogate pair. The lines a break made, joined back, are the
+// line as it was (continued receives their numbers; the first line is 0); only
+// U+FDD0 and U+FDD1, which the box would take for frames, become U+FFFD.
+QString BoxText(QStringView text, QList<qsizetype>* continued = nullptr);
 // The text an HTML page shows, in lines ended by CR LF: tags, comments, scripts and
 // styles dropped, blocks and line breaks as line ends, white space folded (kept inside
 // <pre>), the common entities and numeric references decoded. One pass, linear in the

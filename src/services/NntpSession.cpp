@@ -3,7 +3,6 @@
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
-#include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
@@ -28,6 +27,8 @@ const QString kNone = QStringLiteral("None");
 
 // A grid cell or article-list line is shown up to this many characters.
 constexpr qsizetype kShownChars = 1000;
+// A group's numbers in a status text (an article number has 19 digits at the most).
+constexpr qsizetype kShownNumber = 40;
 
 bool hasCode(const QByteArray& line, const char* code)
 {
@@ -67,10 +68,10 @@ QString linesCell(const QByteArray& value)
         ok && count >= std::numeric_limits<qint16>::min() && count <= std::numeric_limits<qint16>::max() ? count : 0);
 }
 
-// A server's reply line as a status text.
+// A server's reply line as a status text: one line, whatever it holds.
 QString replyText(const QByteArray& line)
 {
-    return ShownServerText(NewsText::Decode(line));
+    return NewsText::ShownLine(NewsText::Decode(line));
 }
 
 // The number after the code of a reply ("223 3001 <id>" -> 3001).
@@ -484,9 +485,16 @@ void NntpSession::handleLine(QByteArray line)
             m_groupBytes += name.size();
             m_pendingGroups << fromCp1252(name);
         } else if (kind == kOver) {
-            // Read or dropped, a piece holds no more lines than its range has numbers.
+            // Read or dropped, a piece holds no more lines than its range has numbers,
+            // nor more than a group lists.
             if (--m_overviewRoom < 0) {
-                stopCommand(QStringLiteral("The news server's overview holds more lines than the group has numbers"));
+                if (!m_overviewCapped)
+                    stopCommand(
+                        QStringLiteral("The news server's overview holds more lines than the group has numbers"));
+                else if (m_walkListed >= m_maxGroupArticles)
+                    stopCommand(capStatus());
+                else
+                    stopCommand(QStringLiteral("The news server's overview holds more lines than a group lists"));
                 return;
             }
             // A group opened meanwhile: the rest of this one's overview is dropped.
@@ -574,10 +582,11 @@ void NntpSession::handleStatus(const Awaited& awaited, const QByteArray& line)
         }
     } else if (kind == kGroup) {
         if (hasCode(line, "211")) {
+            // Shown in the status texts of the walk: cut to a line of their own.
             const QStringList parts = fromCp1252(line.mid(4)).split(u' ', Qt::SkipEmptyParts);
-            GroupCount = parts.value(0);
-            GroupFirst = parts.value(1);
-            GroupLast = parts.value(2);
+            GroupCount = NewsText::ShownLine(parts.value(0), kShownNumber);
+            GroupFirst = NewsText::ShownLine(parts.value(1), kShownNumber);
+            GroupLast = NewsText::ShownLine(parts.value(2), kShownNumber);
         }
         // Only the answer to the last GROUP sent starts a walk: the server is in that
         // group now.
@@ -804,7 +813,7 @@ void NntpSession::listArticle(const QString& number, const QByteArray& subjectLi
                               const QByteArray& charset)
 {
     const auto shown = [&charset](const QByteArray& value) {
-        return ShownServerText(NewsText::DecodeHeader(value, charset), kShownChars);
+        return NewsText::ShownLine(NewsText::DecodeHeader(value, charset), kShownChars);
     };
     const QString subjectText = shown(subject), fromText = shown(from), dateText = shown(date);
     const QString listLine = number + QStringLiteral(" - ") + shown(subjectLine);
@@ -826,12 +835,17 @@ bool NntpSession::countListed(bool numbered, qint64 number)
         return false;
     }
     if (m_walkListed >= m_maxGroupArticles || m_walkTextBytes >= MaxWalkTextBytes) {
-        endWalk(QStringLiteral("Downloaded Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast +
-                QStringLiteral(": the first ") + QString::number(m_walkListed) +
-                QStringLiteral(" articles (the most a group lists)"));
+        endWalk(capStatus());
         return false;
     }
     return true;
+}
+
+QString NntpSession::capStatus() const
+{
+    return QStringLiteral("Downloaded Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast +
+           QStringLiteral(": the first ") + QString::number(m_walkListed) +
+           QStringLiteral(" articles (the most a group lists)");
 }
 
 // Asks for the next piece of the overview: from m_overviewNext, as many numbers as
@@ -870,7 +884,15 @@ void NntpSession::handleOverviewReply(const Awaited& awaited, const QByteArray& 
         const qint64 first = range.left(dash).toLongLong();
         m_overviewLast = range.mid(dash + 1).toLongLong();
         m_overviewPrev = first - 1;
-        m_overviewRoom = m_overviewLast - first + 1;
+        // A group may claim any range: however many numbers it has, a piece holds no
+        // more lines than the walk may still list, the lines of the articles it walked
+        // first (the overview gives them again) and, for the rest of a piece that
+        // reaches the walk's cap, as many as a piece is asked for.
+        const qint64 numbers = m_overviewLast - first + 1;
+        const qint64 rows = qint64(std::max<qsizetype>(0, m_maxGroupArticles - m_walkListed)) + WalkedBeforeOverview +
+                            OverviewChunkRows;
+        m_overviewCapped = rows < numbers;
+        m_overviewRoom = std::min(numbers, rows);
         if (current) {
             if (m_overview == Overview::Unknown)
                 m_overview = xover ? Overview::Xover : Overview::Over;
@@ -1000,6 +1022,35 @@ bool SaveServerList(const QStringList& groups)
     for (const QString& g : groups)
         text += NntpSession::CommandLine(g) + rt::CrLf;
     return WriteFileAtomic(ServerListFile(), toCp1252(text));
+}
+
+QList<int> ColumnWidths(int room, const QList<int>& need)
+{
+    constexpr int kShares[] = {3, 58, 15, 15, 8, 0};
+    room = std::max(0, room);
+    QList<int> widths;
+    for (const int share : kShares)
+        widths << int(qint64(room) * share / 100);
+    const auto needOf = [&need](int col) { return std::max(0, need.value(col)); };
+    if (needOf(1) == 0 && needOf(2) == 0 && needOf(3) == 0 && needOf(4) == 0) {
+        widths[1] = room - widths[0] - widths[2] - widths[3] - widths[4];
+        return widths;
+    }
+    const qint64 avail = room - widths[0];
+    // A count is the shortest text and the first to read as another when cut.
+    const qint64 lines = std::min<qint64>(needOf(4), avail / 4);
+    const qint64 date = std::min<qint64>(needOf(2), avail / 2 - lines);
+    const qint64 rest = avail - lines - date;
+    const qint64 subjectNeed = needOf(1), fromNeed = needOf(3);
+    qint64 from = fromNeed;
+    if (subjectNeed + fromNeed > rest)
+        from = std::max(std::min(fromNeed, rest * 15 / 73), rest - subjectNeed);
+    widths[2] = int(date);
+    widths[3] = int(from);
+    widths[4] = int(lines);
+    widths[1] = int(rest - from);
+    widths[5] = 0;
+    return widths;
 }
 
 int SplitterTop(int top, int frameHeight)

@@ -64,8 +64,11 @@ class Socket;
 // the header's row, the body read); the status tells why, and the connection closes,
 // since the rest of the reply could no longer be told from the replies after it. A
 // walk lists at most maxGroupArticles() headers and MaxWalkTextBytes of their texts;
-// a piece of the overview with more lines than its range has numbers ends the
-// command too.
+// a piece of the overview with more lines than its range has numbers, or than the
+// walk may still list and a piece's worth besides (whatever range the group claims),
+// ends the command too.
+// Whatever the server says reaches a status text, a cell or the article list as one
+// printable line.
 class NntpSession : public QObject
 {
     Q_OBJECT
@@ -203,6 +206,8 @@ private:
                      const QByteArray& from, const QByteArray& date, bool hasLines, const QByteArray& lines,
                      const QByteArray& charset);
     bool countListed(bool numbered, qint64 number);
+    // The status of a walk that stopped at the most a group lists.
+    QString capStatus() const;
     void askOverview();
     void resumeWalk();
     void bodyDone(const Awaited& awaited);
@@ -259,6 +264,7 @@ private:
     qint64 m_overviewLast = 0;       // the last number of the piece being read
     qint64 m_overviewPrev = 0;       // the number of its last line taken
     qint64 m_overviewRoom = 0;       // the lines it may still hold
+    bool m_overviewCapped = false;   // by what a group lists, not by its numbers
     QList<QString> m_walkedNoLines;  // walked articles whose header had no Lines field
     // The header of the article being read with ARTICLE, and whether it is still read.
     QList<QByteArray> m_articleHeader;
@@ -285,5 +291,14 @@ bool SaveServerList(const QStringList& groups);
 // Where a dropped splitter bar stays: not above 400 twips, not below the frame's
 // height less 400.
 int SplitterTop(int top, int frameHeight);
+// The widths of the article grid's columns ("", Subject, Date, From, Lines, ID) in
+// room, from the widths their texts need (0: nothing to show). Columns that hold
+// nothing take their shares (3, 58, 15, 15, 8 and 0 per cent; Subject the odd one).
+// Otherwise the first column keeps its share; the Lines (up to a quarter of the rest),
+// then the Date, are as wide as they need while the two leave half the rest to the
+// others; From and Subject share what is left: each whole when both fit (Subject takes
+// what is over), else From as much as Subject does not need, at least its share beside
+// Subject (15 to 58) when it needs that. The widths add up to room.
+QList<int> ColumnWidths(int room, const QList<int>& need);
 
 }  // namespace NewsReader

@@ -8,13 +8,15 @@
 // It then streams 5,000 articles into tw.big as a feeding peer does (TAKETHIS), and
 // posts articles in quoted-printable, base64 and MIME parts (tests/fixtures/news/mime)
 // to tw.mime and tw.big, read back decoded: in tw.mime after the walk of their
-// headers, in tw.big from the overview.
+// headers, in tw.big from the overview. tw.long holds a format=flowed article (as most
+// current readers post) and one of 4 MB in base64 that decodes into a single line.
 // INN runs as the user news: started by root, it becomes news itself, and its folder is
 // handed to news first. news comes from the test's private user list (nss_wrapper), not
 // from the machine's, where news may have other ids or none at all.
 #include "InteropServer.h"
 
 #include "IsolatedStore.h"
+#include "MimeEncodings.h"
 #include "ScriptedLineServer.h"
 
 #include "FixtureFiles.h"
@@ -30,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QTextBlock>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -51,6 +54,23 @@ const QString kBodyUtf8 =
     QStringLiteral("Prix: 12,50 \u20ac \u2014 Z\u00fcrich\r\n.a dot line\r\n.\r\nGr\u00fc\u00dfe");
 const QString kBodyLatin9 = QStringLiteral("Le caf\u00e9 co\u00fbte 3 \u20ac");
 constexpr int kBigGroup = 5000;
+// A flowed article with delsp=yes, a quote, a stuffed line and a signature, and the
+// text a reader shows of it.
+const QByteArray kFlowed = "Die Aktie ist heute  \nstark gestiegen, der Kurs wurde umgebro \nchen.\n\n"
+                           "> Ein Zitat, das  \n> weitergeht.\n\n From here on\n-- \nAnn";
+const QString kUnflowed = QStringLiteral("Die Aktie ist heute stark gestiegen, der Kurs wurde umgebrochen.\n\n"
+                                         "> Ein Zitat, das weitergeht.\n\nFrom here on\n-- \nAnn");
+
+// About 3 MB of text without a line end: 4 MB in base64.
+QByteArray bigText()
+{
+    QByteArray text;
+    while (text.size() < 3 * 1024 * 1024)
+        text += "Kurs 12,50 \xe2\x82\xac, Umsatz steigt; ";
+    return text;
+}
+
+
 const char* const kMimeArticles[] = {"qp_utf8.txt", "base64_latin9.txt", "multipart_attachment.txt", "html_only.txt",
                                      "nested.txt"};
 
@@ -192,7 +212,35 @@ struct Inn
                            dir.path()) ||
             !process.waitForPort(port))
             return fail(QStringLiteral("innd: ") + process.error() + u' ' + QString::fromLocal8Bit(process.output()));
-        return post() && feed() && postMime();
+        return post() && feed() && postMime() && postLong();
+    }
+
+    // The flowed article and the big one, to tw.long.
+    bool postLong()
+    {
+        LineClient news;
+        if (!news.open(port) || !news.line().startsWith("200") || !news.ask("MODE READER").startsWith("200"))
+            return fail(QStringLiteral("no reader for the long articles"));
+        const QByteArray head = "From: Ann Example <ann@tw.test>\r\nNewsgroups: tw.long\r\nMIME-Version: 1.0\r\n";
+        const QList<QPair<QByteArray, QByteArray>> articles = {
+            {head + "Subject: Flowed\r\nContent-Type: text/plain; charset=UTF-8; format=flowed; delsp=yes\r\n"
+                    "Content-Transfer-Encoding: 8bit",
+             kFlowed},
+            {head + "Subject: Big base64\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+                    "Content-Transfer-Encoding: base64",
+             test::Base64Lines(bigText(), "\n")},
+        };
+        for (const auto& [fields, body] : articles) {
+            const QByteArray answer = news.post(fields, body);
+            if (!answer.startsWith("240"))
+                return fail(QStringLiteral("POST refused: ") + QString::fromLatin1(answer));
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (news.ask("GROUP tw.long") == "211 2 1 2 tw.long")
+                return true;
+            QThread::msleep(50);
+        }
+        return fail(QStringLiteral("tw.long did not become 211 2 1 2"));
     }
 
     bool post()
@@ -463,6 +511,39 @@ TEST_F(NntpInteropTest, TheWindowShowsMimeArticlesDecoded)
         EXPECT_EQ(w.Text2->toPlainText(), shownFixture(kMimeArticles[i]).replace("\r\n", "\n"));
         EXPECT_TRUE(w.Text2->toPlainText().contains(expected[i])) << w.Text2->toPlainText().toStdString();
     }
+    w.cmdDisconnect_Click();
+}
+
+// Articles as current readers write them, through the window: a flowed one shows its
+// paragraphs unflowed, and one of 4 MB in base64 that decodes into one line of 3 MB
+// shows whole, in lines the body box lays out at once.
+TEST_F(NntpInteropTest, TheWindowShowsAFlowedAndABigBase64Article)
+{
+    News w;
+    w.show();
+    w.session().NewsServer = address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    w.List1->addItem(QStringLiteral("tw.long"));
+    w.List1->setCurrentRow(w.List1->count() - 1);
+    w.List1_DblClick();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 4; }))
+        << w.StatusBar1->text().toStdString();
+    EXPECT_EQ(w.FG().TextMatrix(2, 1), "Flowed");
+    w.FG().setRow(2);
+    w.FG_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.bodyText().isEmpty(); }));
+    EXPECT_EQ(w.bodyText(), kUnflowed);
+
+    w.FG().setRow(3);
+    w.FG_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.bodyText().size() > 1000; }, 60000))
+        << w.StatusBar1->text().toStdString();
+    EXPECT_TRUE(w.bodyText() == QString::fromUtf8(bigText()));
+    int longest = 0;
+    for (QTextBlock b = w.Text2->document()->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, b.length() - 1);
+    EXPECT_LE(longest, NewsText::MaxBoxLine);
     w.cmdDisconnect_Click();
 }
 

@@ -5,6 +5,7 @@
 #include "services/NewsText.h"
 
 #include "FixtureFiles.h"
+#include "MimeEncodings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,9 @@ TEST(NewsBodyTest, ArticlesAreShownInTheirEncodingCharsetAndParts)
         {"HTML only, with a picture", "html_only.txt",
          QStringLiteral("Price & volume: 12,50 \u20ac\r\n\r\nSee\r\nthe chart <below>.\r\n\r\n"
                         "[Part: image/png, 100 bytes]")},
+        {"flowed, delsp=yes: paragraphs unflowed", "flowed.txt",
+         QStringLiteral("Die Aktie ist heute stark gestiegen, der Kurs wurde umgebrochen.\r\n\r\n"
+                        "> Ein Zitat, das weitergeht.\r\n\r\nFrom here on\r\n-- \r\nAnn")},
         {"nested: the plain alternative, the picture named", "nested.txt",
          QStringLiteral("Gr\u00fc\u00dfe aus Z\u00fcrich\r\n\r\n[Part: image/png \"K\u00fcrve 1.png\", 8 bytes]")},
     };
@@ -170,6 +174,125 @@ TEST(NewsBodyTest, DeepAndManyPartsStayBounded)
     const QString listed = NewsText::Body(many + "\r\n--b--", {"multipart/mixed; boundary=b", ""});
     EXPECT_EQ(listed.count("[Part: image/png, 1 byte]"), NewsText::MaxNamedParts);
     EXPECT_TRUE(listed.endsWith("[... and 50 more parts]")) << listed.right(60).toStdString();
+}
+
+// Flowed text (what most current newsreaders post): the sender's line ends inside a
+// paragraph go, quoted paragraphs keep their marks, and the blanks the format adds
+// (stuffing, delsp's marks) are dropped. Text not declared flowed keeps its lines.
+TEST(NewsBodyTest, FlowedTextIsShownUnflowed)
+{
+    const QByteArray flowed = "text/plain; charset=UTF-8; format=flowed";
+    const struct
+    {
+        const char* name;
+        QByteArray contentType, transferEncoding, body;
+        QString text;
+    } cases[] = {
+        {"a paragraph over three lines, then a fixed line", flowed, "",
+         "Die Aktie ist heute \r\nstark gestiegen, \r\num 12 Prozent.\r\nGr\xc3\xbc\xc3\x9f"
+         "e",
+         QStringLiteral("Die Aktie ist heute stark gestiegen, um 12 Prozent.\r\nGr\u00fc\u00dfe")},
+        {"delsp=yes: the marking blank goes, a word split joins", flowed + "; DelSp=Yes", "",
+         "Ein Text, der  \r\numgebro \r\nchen wird.", QStringLiteral("Ein Text, der umgebrochen wird.")},
+        {"delsp=no keeps the blank", flowed + "; delsp=no", "", "der \r\numgebrochen",
+         QStringLiteral("der umgebrochen")},
+        {"space-stuffed lines lose one blank", flowed, "", " From here\r\n >no quote\r\n  two",
+         QStringLiteral("From here\r\n>no quote\r\n two")},
+        {"quoted paragraphs, nested, and the reply", flowed, "",
+         ">> first \r\n>> level\r\n> second \r\n> level\r\n>\r\nMy answer \r\nhere.",
+         QStringLiteral(">> first level\r\n> second level\r\n>\r\nMy answer here.")},
+        {"a flowed line before another quote depth ends its paragraph", flowed, "", "> quoted \r\nreply",
+         QStringLiteral("> quoted \r\nreply")},
+        {"the signature separator stands alone", flowed, "", "Ann \r\n-- \r\nAnn Example",
+         QStringLiteral("Ann \r\n-- \r\nAnn Example")},
+        {"quoted-printable blanks at line ends", "text/plain; format=flowed", "quoted-printable",
+         "Kurs=20\r\n12,50 =E2=82=AC=20\r\nheute", QStringLiteral("Kurs 12,50 \u20ac heute")},
+        {"not flowed: lines as sent", "text/plain; charset=UTF-8", "", "Die Aktie \r\nsteigt",
+         QStringLiteral("Die Aktie \r\nsteigt")},
+        {"the flowed part of a multipart", "multipart/mixed; boundary=b", "",
+         "--b\r\nContent-Type: text/plain; format=flowed\r\n\r\nein \r\nAbsatz\r\n--b--", QStringLiteral("ein Absatz")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NewsText::Body(c.body, {c.contentType, c.transferEncoding}), c.text);
+    }
+}
+
+// A base64 body of standard lines with one damaged line (a character lost, one gained,
+// one mistyped): every other line decodes whole. Lines a writer broke anywhere are
+// still read as one stream.
+TEST(NewsBodyTest, ADamagedBase64LineCostsThatLineOnly)
+{
+    QByteArray text;
+    for (int i = 0; i < 20; ++i)
+        text += "Zeile " + QByteArray::number(i).rightJustified(2, '0') + ": " + QByteArray(60, char('a' + i)) + "\n";
+    const QByteArray encoded = text.toBase64();
+    const QList<QByteArray> lines = test::Base64Lines(text, "\n").split('\n');
+    const auto joined = [](const QList<QByteArray>& list) { return list.join("\r\n"); };
+    for (const auto& [name, damage] : {std::pair{"a character lost", 0}, std::pair{"a character gained", 1}}) {
+        SCOPED_TRACE(name);
+        QList<QByteArray> damaged = lines;
+        if (damage == 0)
+            damaged[3].remove(10, 1);
+        else
+            damaged[3].insert(10, 'Q');
+        const QByteArray decoded = NewsText::FromBase64(joined(damaged));
+        const QByteArray before = QByteArray::fromBase64(joined(lines.mid(0, 3)));
+        const QByteArray after = QByteArray::fromBase64(lines.mid(4).join());
+        EXPECT_TRUE(decoded.startsWith(before));
+        EXPECT_TRUE(decoded.endsWith(after));
+        EXPECT_LE(decoded.size(), text.size());
+    }
+    QByteArray odd;
+    for (qsizetype at = 0; at < encoded.size(); at += 75)
+        odd += encoded.mid(at, 75) + "\r\n";
+    EXPECT_EQ(NewsText::FromBase64(odd), text);
+}
+
+// The body box's lines: each line end one LF, a line past MaxBoxLine broken after its
+// last blank in its second half (else at the limit, never inside a surrogate pair),
+// and the lines a break made, joined back, the line as it was.
+TEST(NewsBodyTest, TheBodyBoxGetsShortLinesThatJoinBackToTheText)
+{
+    const qsizetype max = NewsText::MaxBoxLine;
+    const QString words = QStringLiteral("Kursanstieg ").repeated(max / 12 * 3);
+    const QString surrogates = QString(max - 1, u'x') + QStringLiteral("\U0001F4C8") + QStringLiteral("yz");
+    const struct
+    {
+        const char* name;
+        QString text;
+        QList<qsizetype> lengths;  // of the lines shown
+        QList<qsizetype> continued;
+    } cases[] = {
+        {"short lines, every kind of line end", QStringLiteral("a\r\nb\nc\rd\u2029e"), {1, 1, 1, 1, 1}, {}},
+        {"a line of the most characters", QString(max, u'a') + QStringLiteral("\r\nb"), {max, 1}, {}},
+        {"no blank: cut at the limit", QStringLiteral("x\r\n") + QString(max * 2 + 5, u'a'), {1, max, max, 5}, {2, 3}},
+        {"blanks: after the last one", words, {max / 12 * 12, max / 12 * 12, words.size() - max / 12 * 24}, {1, 2}},
+        {"a surrogate pair at the limit stays whole", surrogates, {max - 1, 4}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<qsizetype> continued;
+        const QString shown = NewsText::BoxText(c.text, &continued);
+        QList<qsizetype> lengths;
+        for (const QStringView line : QStringView(shown).split(u'\n'))
+            lengths << line.size();
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(continued, c.continued);
+        // Joined back where the breaks were: the text with its line ends made LF.
+        QStringList lines = shown.split(u'\n');
+        for (qsizetype i = continued.size() - 1; i >= 0; --i)
+            lines[continued[i] - 1] += lines.takeAt(continued[i]);
+        QString text = c.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\u2029', u'\n');
+        EXPECT_EQ(lines.join(u'\n'), text);
+    }
+    // One line of the article cap: lines of the limit, nothing lost.
+    const QString big(8 * 1024 * 1024, u'q');
+    QList<qsizetype> continued;
+    const QString shown = NewsText::BoxText(big, &continued);
+    EXPECT_EQ(continued.size(), big.size() / max - (big.size() % max == 0 ? 1 : 0));
+    EXPECT_EQ(shown.size(), big.size() + continued.size());
 }
 
 // The work grows with the body, not with its square: bodies at the article cap made of

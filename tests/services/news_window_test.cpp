@@ -3,6 +3,7 @@
 #include "services/News.h"
 
 #include "IsolatedStore.h"
+#include "MimeEncodings.h"
 #include "PeakMemory.h"
 #include "ScriptedLineServer.h"
 
@@ -11,9 +12,12 @@
 #include "platform/AppPath.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "services/NewsText.h"
 #include "stockdata/ProgramState.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,8 +26,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 
@@ -606,6 +614,9 @@ TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
 
 // Opening a group empties the grid and the article list, whichever way it is opened,
 // and so does a change of server: the rows shown are those of one group of one server.
+// A user who reads on one server, then names another in Options, applies and connects
+// there keeps nothing of the first: neither its article in the body box nor the groups
+// it listed. The user's own list stays, and groups once saved are the user's own.
 TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
 {
     WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
@@ -629,6 +640,10 @@ TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
             if (line == "HEAD")
                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + name + ' ' +
                         QByteArray::number(current) + "\r\nFrom: X\r\nDate: today\r\n.\r\n"};
+            if (line == "LIST")
+                return {"215 list\r\n" + name + ".one 1 1 y\r\n" + name + ".two 1 1 y\r\n.\r\n"};
+            if (line == "BODY 2")
+                return {"222 2 <x> body\r\nthe article of " + name + "\r\n.\r\n"};
             return {"500 What?\r\n"};
         };
     };
@@ -652,6 +667,22 @@ TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
         w.cmdListGroup_Click();
         return ScriptedLineServer::waitUntil([&] { return listed > before; });
     };
+    // The server's groups after the user's own, and the body of article 2.
+    const auto serverListAndRead = [&w] {
+        test::dialogs().msgAnswers.enqueue(Dialogs::vbYes);
+        w.cmdServerList_Click();
+        if (!ScriptedLineServer::waitUntil([&] { return w.StatusBar1->text() == "List Download"; }))
+            return false;
+        w.FG().setRow(3);
+        w.FG_Click();
+        return ScriptedLineServer::waitUntil([&] { return !w.bodyText().isEmpty(); });
+    };
+    const auto switchTo = [&w](const QString& server) {
+        w.cmdDisconnect_Click();
+        w.lblNav_Click(2);
+        w.txtServer->setText(server);
+        w.cmdApply_Click();
+    };
     w.session().NewsServer = first.address();
     w.cmdConnect_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
@@ -659,18 +690,30 @@ TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
     ASSERT_TRUE(listGroup());  // the same group again: listed once
     EXPECT_EQ(subjects(), (QStringList{"first 1", "first 2", "first 3", "first 4"}));
     EXPECT_EQ(w.List2->count(), 4);
+    ASSERT_TRUE(serverListAndRead());
+    EXPECT_EQ(groups(w), (QStringList{"alt.test", "first.one", "first.two"}));
+    EXPECT_EQ(w.bodyText(), "the article of first");
 
-    w.cmdDisconnect_Click();
-    w.lblNav_Click(2);
-    w.txtServer->setText(second.address());
-    w.cmdApply_Click();
+    switchTo(second.address());
     EXPECT_EQ(w.FG().Rows(), 2);  // the header and the hidden row
     EXPECT_EQ(w.List2->count(), 0);
+    EXPECT_TRUE(w.bodyText().isEmpty());
     w.cmdConnect_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    EXPECT_EQ(groups(w), QStringList{"alt.test"});
     ASSERT_TRUE(listGroup());
     EXPECT_EQ(subjects(), (QStringList{"second 1", "second 2", "second 3", "second 4"}));
     EXPECT_EQ(w.List2->count(), 4);
+    ASSERT_TRUE(serverListAndRead());
+    EXPECT_EQ(groups(w), (QStringList{"alt.test", "second.one", "second.two"}));
+    EXPECT_EQ(w.bodyText(), "the article of second");
+
+    // Saved, the second server's groups are the user's list, wherever the user reads.
+    w.cmdSave_Click();
+    switchTo(first.address());
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    EXPECT_EQ(groups(w), (QStringList{"alt.test", "second.one", "second.two"}));
 }
 
 }  // namespace
@@ -696,6 +739,173 @@ TEST_F(NewsWindowTest, GroupNamesReadBackAsTheyWereGiven)
     EXPECT_EQ(ReadBytes(AppPath() + "/Server.lst"),
               QByteArray("alt.caf\xe9\r\nde.markt.\x80uro\r\nde.b\xf6rse.????\r\nalt.\x80.x\r\n") +
                   QByteArray(100, 'n') + "\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A group of one article, 7, whose header declares how its body is written; BODY 7
+// answers with body (its lines joined by CR LF).
+ScriptedLineServer::Pieces oneArticle(const QString& line, const QByteArray& mimeFields, const QByteArray& body)
+{
+    if (line == "MODE READER")
+        return {"201 reader\r\n"};
+    if (line == "GROUP alt.test")
+        return {"211 1 7 7 alt.test\r\n"};
+    if (line == "STAT 7")
+        return {"223 7 <a@b> ok\r\n"};
+    if (line == "HEAD")
+        return {"221 7 <a@b> head\r\nSubject: Big\r\nFrom: X\r\nDate: today\r\n" + mimeFields + ".\r\n"};
+    if (line == "BODY 7")
+        return {"222 7 <a@b> body\r\n" + body + "\r\n.\r\n"};
+    return {"500 What?\r\n"};
+}
+
+// Articles near the 8 MB cap that decode into one line of megabytes (base64 of a text
+// without line ends, quoted-printable soft breaks) show in the window at once: the box
+// gets short lines, the window grows by under 100 MB, and the text read back or copied
+// is the text as decoded.
+TEST_F(NewsWindowTest, AnArticleOfOneEnormousLineShowsInShortLinesAndCopiesWhole)
+{
+    QByteArray text;
+    while (text.size() < 6000000)
+        text += "Der Kurs steigt auf 12,50 \xe2\x82\xac und f\xc3\xa4llt wieder; ";
+    const struct
+    {
+        const char* name;
+        QByteArray fields, body;
+    } cases[] = {
+        {"base64", "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n",
+         test::Base64Lines(text)},
+        {"quoted-printable soft breaks",
+         "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n",
+         test::SoftBroken(text)},
+    };
+    const QString decoded = QString::fromUtf8(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.body.size(), NntpSession::MaxArticleBytes);
+        ScriptedLineServer peer;
+        peer.greeting = {"200 ready\r\n"};
+        peer.answer = [&c](const QString& line) { return oneArticle(line, c.fields, c.body); };
+        News w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.session().NewsServer = peer.address();
+        w.cmdConnect_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+        w.session().Group("alt.test");
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 3; }));
+        w.lblNav_Click(1);
+        QCoreApplication::processEvents();
+        const test::PeakMemory memory;
+        w.FG().setRow(2);
+        w.FG_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->document()->isEmpty(); }, 60000));
+        w.Text2->repaint();
+        QCoreApplication::processEvents();
+        if (kPlainMemory) {
+            EXPECT_LT(memory.growthKiB(), 100 * 1024);
+        }
+        int longest = 0;
+        for (QTextBlock b = w.Text2->document()->begin(); b.isValid(); b = b.next())
+            longest = std::max(longest, b.length() - 1);
+        EXPECT_LE(longest, NewsText::MaxBoxLine);
+        EXPECT_GT(w.Text2->document()->blockCount(), decoded.size() / NewsText::MaxBoxLine);
+        EXPECT_TRUE(w.bodyText() == decoded);
+        w.Text2->selectAll();
+        w.Text2->copy();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() == decoded);
+        // A part of it, across the box's breaks and a line end of its own.
+        w.showBody(QStringLiteral("head\r\n") + QString(NewsText::MaxBoxLine * 2, u'x') + QStringLiteral("\r\ntail"));
+        QTextCursor cursor(w.Text2->document());
+        cursor.setPosition(2);
+        cursor.setPosition(w.Text2->document()->characterCount() - 3, QTextCursor::KeepAnchor);
+        w.Text2->setTextCursor(cursor);
+        w.Text2->copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QStringLiteral("ad\n") + QString(NewsText::MaxBoxLine * 2, u'x') + QStringLiteral("\nta"));
+        w.cmdDisconnect_Click();
+    }
+}
+
+TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
+{
+    const struct
+    {
+        const char* name;
+        int room;
+        QList<int> need, widths;
+    } cases[] = {
+        {"nothing held: the shares", 10000, {0, 0, 0, 0, 0, 0}, {300, 5900, 1500, 1500, 800, 0}},
+        {"room for all: each whole, Subject the rest",
+         10000,
+         {0, 3000, 2500, 2000, 600, 0},
+         {300, 4600, 2500, 2000, 600, 0}},
+        {"Subject and From cannot both be whole: From its share",
+         10000,
+         {0, 6000, 2500, 3000, 600, 0},
+         {300, 5244, 2500, 1356, 600, 0}},
+        {"a short Subject leaves From the rest", 10000, {0, 1000, 2500, 6000, 600, 0}, {300, 1000, 2500, 5600, 600, 0}},
+        {"Date and Lines take half at the most", 4000, {0, 3000, 2500, 2000, 600, 0}, {120, 1542, 1340, 398, 600, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<int> widths = NewsReader::ColumnWidths(c.room, c.need);
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.room);
+    }
+}
+
+// Maximised on a wide screen, the reader shows the Date, From and Lines of its articles
+// whole, and Subject has the rest of the room.
+TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
+{
+    const auto subject = [](int n) { return "Quarterly figures of company " + QByteArray(n % 5 * 12, 'x'); };
+    int current = 0;
+    server.answer = [&](const QString& line) -> Pieces {
+        if (line == "GROUP alt.test")
+            return {"211 6 1 6 alt.test\r\n"};
+        if (line == "STAT 1" || line == "NEXT") {
+            if (++current > 6)
+                return {"421 none\r\n"};
+            return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+        }
+        if (line == "HEAD")
+            return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + subject(current) +
+                    "\r\nFrom: Ann Example <ann" + QByteArray::number(current) +
+                    "@tw.test>\r\nDate: Sat, 12 Dec 2026 11:01:5" + QByteArray::number(current) +
+                    " -0000\r\nLines: 1234\r\n.\r\n"};
+        return {"500 What?\r\n"};
+    };
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.resize(1440, 860);
+    QCoreApplication::processEvents();
+    connectTo(w);
+    w.session().Group("alt.test");
+    w.lblNav_Click(1);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 8; }));
+    FlexGrid& g = w.FG();
+    const auto widest = [&g](int col) {
+        int width = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            width = std::max(width, g.TextWidth(r, col));
+        return width;
+    };
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return g.ColWidth(2) >= widest(2); }))
+        << g.ColWidth(1) << " " << g.ColWidth(2) << " " << g.ColWidth(3) << " " << g.ColWidth(4) << " < " << widest(2)
+        << " room " << w.FGView->viewport()->width() << " window " << w.width();
+    for (int c = 2; c <= 4; ++c)
+        EXPECT_GE(g.ColWidth(c), widest(c)) << c;
+    EXPECT_GE(g.ColWidth(1), widest(1));
+    int total = 0;
+    for (int c = 0; c < g.Cols(); ++c)
+        total += w.FGView->columnPixelWidth(c);
+    EXPECT_LE(total, w.FGView->viewport()->width());
+    EXPECT_GE(total, w.FGView->viewport()->width() - g.Cols());
 }
 
 }  // namespace

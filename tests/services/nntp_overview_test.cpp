@@ -384,6 +384,70 @@ TEST(NntpOverviewTest, AnOverviewThatGoesWrongEndsWithAStatusText)
     }
 }
 
+// A group that claims numbers up to 2^62 and an overview that never ends: the whole
+// range is one piece, so its numbers bound nothing. The listing ends at the most a
+// group lists, the rest of the piece is not read for long, and the reader says so;
+// an endless overview of lines that list nothing ends as soon.
+TEST(NntpOverviewTest, AnEndlessOverviewOfAHugeRangeEndsAtTheCap)
+{
+    const QByteArray huge = "4611686018427387903";
+    qint64 counter = 0;
+    const struct
+    {
+        const char* name;
+        std::function<QByteArray()> more;
+        qsizetype rows;
+        QString status;
+    } cases[] = {
+        {"numbered rows",
+         [&] {
+             QByteArray lines;
+             for (int i = 0; i < 100; ++i) {
+                 const QByteArray n = QByteArray::number(++counter);
+                 lines += n + "\tRow " + n + "\tAnn <ann@tw.test>\tSat, 12 Dec 2026\t<r@x>\t\t1234\t12\r\n";
+             }
+             return lines;
+         },
+         1000,
+         "Downloaded Header Number 1 to " + QString::fromLatin1(huge) +
+             ": the first 1000 articles (the most a group lists)"},
+        {"rows that list nothing", [] { return QByteArray("1\tagain\r\n").repeated(100); },
+         NntpSession::WalkedBeforeOverview, "The news server's overview holds more lines than a group lists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLineServer peer;
+        peer.greeting = {"200 ready\r\n"};
+        qint64 current = 0;
+        peer.answer = [&](const QString& line) -> Pieces {
+            if (line == "MODE READER")
+                return {"201 reader\r\n"};
+            if (line == "GROUP tw.test")
+                return {"211 1 1 " + huge + " tw.test\r\n"};
+            if (line == "STAT 1" || line == "NEXT")
+                return {"223 " + QByteArray::number(++current) + " <x> ok\r\n"};
+            if (line == "HEAD")
+                return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: s\r\nFrom: f\r\n.\r\n"};
+            if (line.startsWith("OVER ")) {
+                counter = NntpSession::WalkedBeforeOverview;
+                peer.pour("224 Overview information follows\r\n", c.more, qint64(512) << 20);
+            }
+            return {};
+        };
+        OverviewListing l;
+        l.s.setMaxGroupArticles(1000);
+        ASSERT_TRUE(l.connectTo(peer));
+        l.s.Group(QStringLiteral("tw.test"));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !l.s.NewsConnected; }, 60000))
+            << l.statuses.join(" | ").toStdString();
+        EXPECT_TRUE(peer.lines.contains("OVER 1-" + QString::fromLatin1(huge))) << peer.lines.join(" | ").toStdString();
+        EXPECT_EQ(l.rows.size(), c.rows);
+        EXPECT_EQ(l.statuses.last(), c.status + ". Disconnected From " + peer.address());
+        EXPECT_LT(peer.poured, qint64(16) << 20);
+        EXPECT_FALSE(l.s.walking());
+    }
+}
+
 // A server that hangs up halfway through its overview, or trickles it: what came stays
 // listed, the walk ends, and the status says why.
 TEST(NntpOverviewTest, AnOverviewCutShortKeepsWhatCame)

@@ -403,6 +403,10 @@ TEST_F(NntpTest, ARefusedCommandShowsTheServersReplyAndLeavesTheReaderIdle)
          "LIST",
          {{"LIST", "502 \x01\x02\xff\xfe\x1b[31m\x7f garbage\r\n"}},
          QStringLiteral("502 ??\u00ff\u00fe?[31m? garbage")},
+        {"line breaks inside the reply: one line",
+         "BODY 7",
+         {{"BODY 7", "430 No\rsuch\x0b article\r\n"}},
+         "430 No such? article"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
