@@ -695,8 +695,10 @@ const bool kPageViewsRegistered = (registerPageViews(), true);
 // MB, and the resident memory then, "before"); its page at the cap shown three times
 // (resident memory after the first and the third); the 300 KB page again ("after the
 // move"); the cap page once more (a show after a move, its memory given back before);
-// the 300 KB page last ("after the 2nd move"). Both pages are written before anything
-// is measured and the benchmark's own heap handed back, so the figures are the views'.
+// the 300 KB page ("after the 2nd move"); last, the cap page again, the 300 KB page in a
+// zoom window while the main grid still shows the cap page, and then in the main grid
+// ("after a move by a zoom window"). Both pages are written before anything is measured
+// and the benchmark's own heap handed back, so the figures are the views'.
 
 // The process's resident memory in bytes (0 when it cannot be read).
 double residentBytes()
@@ -745,9 +747,10 @@ bool usePage(const QString& from, const QString& pagePath)
 struct MemoryRun
 {
     std::string view;
-    double before = 0, firstShow = 0, thirdShow = 0, afterMove = 0, afterSecondMove = 0;  // MB resident
-    ShowTime small;   // median of the shows at 300 KB, ms per MB
-    ShowTime cap[4];  // three shows at the cap, then one after a move; ms per MB
+    double before = 0, firstShow = 0, thirdShow = 0, afterMove = 0, afterSecondMove = 0,
+           afterZoomMove = 0;  // MB resident
+    ShowTime small;            // median of the shows at 300 KB, ms per MB
+    ShowTime cap[4];           // three shows at the cap, then one after a move; ms per MB
     bool ok = false;
 };
 
@@ -797,6 +800,13 @@ MemoryRun memoryAfterCapPage(const ViewPage& v, const QString& folder)
     run.afterMove = move();
     capShow(run.cap[3]);
     run.afterSecondMove = move();
+    ShowTime untimed;
+    capShow(untimed);
+    usePage(smallPath, ctx->pagePath);
+    ZoomMode() = true;
+    timedShow(runner, v);
+    run.afterZoomMove = move();
+    fixture().host.zooms.clear();
     QFile::remove(ctx->pagePath);
     run.ok = true;
     return run;
@@ -807,7 +817,7 @@ MemoryRun memoryAfterCapPage(const ViewPage& v, const QString& folder)
 // and prints the figures and the verdicts.
 void reportMemoryAfterCapPage()
 {
-    const char* const names[] = {"BalanceSheet", "Profile", "Movers", "IpoPricings"};
+    const char* const names[] = {"BalanceSheet", "InsiderTrades", "Profile", "Movers", "IpoPricings"};
     QTemporaryDir pages;
     std::vector<MemoryRun> runs;
     for (const char* name : names)
@@ -816,8 +826,8 @@ void reportMemoryAfterCapPage()
                 runs.push_back(memoryAfterCapPage(v, pages.path()));
 
     std::printf("\nMemory after a page at the cap (16 MiB) and a move to its 300 KB page: resident MB\n");
-    std::printf("%-14s %8s %8s %8s %8s %8s %9s\n", "view", "before", "1st cap", "3rd cap", "moved", "moved 2",
-                "moved-bef");
+    std::printf("%-14s %8s %8s %8s %8s %8s %8s %9s\n", "view", "before", "1st cap", "3rd cap", "moved", "moved 2",
+                "by zoom", "moved-bef");
     bool memoryMet = true, timeMet = true;
     for (const MemoryRun& r : runs) {
         if (!r.ok) {
@@ -825,10 +835,10 @@ void reportMemoryAfterCapPage()
             memoryMet = false;
             continue;
         }
-        const double grown = std::max(r.afterMove, r.afterSecondMove) - r.before;
+        const double grown = std::max({r.afterMove, r.afterSecondMove, r.afterZoomMove}) - r.before;
         memoryMet = memoryMet && grown <= 64;
-        std::printf("%-14s %8.0f %8.0f %8.0f %8.0f %8.0f %+9.0f\n", r.view.c_str(), r.before, r.firstShow, r.thirdShow,
-                    r.afterMove, r.afterSecondMove, grown);
+        std::printf("%-14s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %+9.0f\n", r.view.c_str(), r.before, r.firstShow,
+                    r.thirdShow, r.afterMove, r.afterSecondMove, r.afterZoomMove, grown);
     }
     std::printf("\nThe shows' time, ms per MB of page, wall (processor): at 300 KB (median of 9), at the cap\n"
                 "(1st, 2nd, 3rd show, and a show after a move), and the worst cap show over 300 KB\n");

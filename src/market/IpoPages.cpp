@@ -140,14 +140,15 @@ public:
         return length;
     }
 
-    // Rule A: the row the next source row fills gets the double height; rule B:
-    // the row just filled does.
+    // Every row a source row fills has twice the base height, the first one too (it
+    // kept whatever height the grid had there, half the others' or less). Rule A
+    // gives it to the row appended after a row as well, the one the next source row
+    // fills; rule B to the row just filled only.
     void endRow(bool heightAfterRow)
     {
         if (m_texts.count() > 0)
             m_grid.setRowTexts(m_row, m_col - m_texts.count(), m_texts);
-        if (heightAfterRow)
-            m_grid.setRowHeight(m_row, 2 * m_std);
+        m_grid.setRowHeight(m_row, 2 * m_std);
         ++m_row;
         m_col = 0;
         m_grid.AddItem(QString());

@@ -55,6 +55,9 @@ void fillSummary(const SummaryTable& table, const ViewContext& ctx, FlexGrid& gr
     SetColAlign(grid, {1, 7, 7, 7, 7});
     SetHeaders(grid, {QStringLiteral("Symbol"), QStringLiteral("Last"), QStringLiteral("Change"),
                       QLatin1String(table.changeHeader), QStringLiteral("Volume")});
+    // The title stands in the fixed first column, which no text runs on from: on a smaller
+    // screen that column takes the room the title needs from the figures' columns.
+    grid.FitColsToTextWithin(0, 4);
     grid.setRedraw(true);
 }
 

@@ -108,6 +108,9 @@ void fillWinners(const ViewContext& ctx, FlexGrid& grid)
     grid.setRowHeight(grid.Rows() - 1, 0);
     grid.setRedraw(true);
     SetColWidths(grid, {2, 8, 0, 45, 12, 12, 10, 8, 0});
+    // On a smaller screen the rank column's share is too narrow for two digits: it takes
+    // the room its widest rank needs from the columns with room to spare.
+    grid.FitColsToTextWithin(0, 8);
     SetHeaders(grid, {QString(), QStringLiteral("Symbol"), QString(), QStringLiteral("Company"), QStringLiteral("Last"),
                       QStringLiteral("Volume"), QStringLiteral("Change"), QStringLiteral("% Ch")});
 }

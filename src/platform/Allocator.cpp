@@ -3,6 +3,7 @@
 // A header of the C library first: it is what tells the GNU C library by name.
 #include <cstdlib>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -14,7 +15,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -146,10 +146,12 @@ void NotePageRead(long long bytes)
     raiseTo(g_pagesOfThisView, bytes);
 }
 
-bool SmallerViewAfterLargePage()
+bool SmallerViewAfterLargePage(long long shownBefore, long long* pagesOfThisView)
 {
     const long long thisView = g_pagesOfThisView.exchange(0, std::memory_order_relaxed);
-    const long long largest = g_largestPage.load(std::memory_order_relaxed);
+    if (pagesOfThisView)
+        *pagesOfThisView = thisView;
+    const long long largest = std::max(g_largestPage.load(std::memory_order_relaxed), shownBefore);
     if (largest < kLargePage || thisView * 4 > largest)
         return false;
     g_largestPage.store(thisView, std::memory_order_relaxed);

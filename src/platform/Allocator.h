@@ -25,13 +25,17 @@ void TuneAllocator();
 // What is kept for large pages goes back once the user has moved on to a smaller view.
 // The file store notes the size of each page it reads (NotePageRead). Once a view is
 // shown, SmallerViewAfterLargePage tells whether the pages read for it are at most a
-// quarter of a page of at least 8 MiB read since memory was last given back; then the
-// marks start afresh, and the caller gives back what it kept (the grid's cell room) and
-// GiveBackFreeMemory hands the heap's free pages to the system, all but 16 MiB at its
-// top. A page at the cap shown again keeps everything (its repeat shows stay quick);
-// the 300 KB to 3 MB views never reach the mark.
+// quarter of a page of at least 8 MiB read since memory was last given back, or of the
+// page the grid now showing it showed before (shownBefore: the largest page behind that
+// view, 0 none); then the marks start afresh, and the caller gives back what it kept
+// (the grid's cell room) and GiveBackFreeMemory hands the heap's free pages to the
+// system, all but 16 MiB at its top. A page at the cap shown again keeps everything (its
+// repeat shows stay quick); the 300 KB to 3 MB views never reach the mark. The grid's own
+// mark matters when another grid gave memory back meanwhile: a large page stays in the
+// main grid while a zoom window shows a small one, and is let go of only when the main
+// grid moves on. pagesOfThisView, when given, receives the largest page read for the view.
 void NotePageRead(long long bytes);
-bool SmallerViewAfterLargePage();
+bool SmallerViewAfterLargePage(long long shownBefore = 0, long long* pagesOfThisView = nullptr);
 void GiveBackFreeMemory();
 
 // A hint that a large block (a report laid out in memory) be backed by the system's 2 MB

@@ -192,7 +192,10 @@ qsizetype FlexGrid::keptCellRoom()
 
 void FlexGrid::settleAfterShow()
 {
-    if (!SmallerViewAfterLargePage())
+    long long pages = 0;
+    const bool smaller = SmallerViewAfterLargePage(m_pageShown, &pages);
+    m_pageShown = pages;
+    if (!smaller)
         return;
     dropKeptRoom();
     fitRoom(m_cells);
@@ -629,6 +632,7 @@ void FlexGrid::setColSel(int col)
 void FlexGrid::setTopRow(int row)
 {
     checkRow(row);
+    ++m_topRowSets;
     m_topRow = std::max(row, std::min(m_fixedRows, Rows() - 1));
     if (live(DirtyScroll))
         emit topRowChanged(m_topRow);
@@ -637,6 +641,7 @@ void FlexGrid::setTopRow(int row)
 void FlexGrid::setLeftCol(int col)
 {
     checkCol(col);
+    ++m_leftColSets;
     m_leftCol = std::max(col, std::min(m_fixedCols, m_cols - 1));
     if (live(DirtyScroll))
         emit leftColChanged(m_leftCol);
@@ -799,22 +804,55 @@ QString FlexGrid::displayText(const QString& text)
     return shown;
 }
 
-void FlexGrid::FitColsToText(int firstCol, int lastCol)
+QVector<int> FlexGrid::widestContents(int firstCol, int lastCol) const
 {
     checkCol(firstCol);
     checkCol(lastCol);
     TextWidths widths(m_textFont);
+    QVector<int> widest(std::max(0, lastCol - firstCol + 1), 0);
     for (int col = firstCol; col <= lastCol; ++col) {
         if (m_colWidths[col] <= 0)
             continue;
-        int widest = m_colWidths[col];
+        int& w = widest[col - firstCol];
         for (int row = 0; row < Rows(); ++row)
             if (m_rowInfo.at(row).height > 0) {
                 const Cell& c = cell(row, col);
-                widest = std::max(widest, contentWidth(c.text, formatOf(c), widths));
+                w = std::max(w, contentWidth(c.text, formatOf(c), widths));
             }
-        if (widest != m_colWidths[col])
-            setColWidth(col, widest);
+    }
+    return widest;
+}
+
+void FlexGrid::FitColsToText(int firstCol, int lastCol)
+{
+    const QVector<int> widest = widestContents(firstCol, lastCol);
+    for (int col = firstCol; col <= lastCol; ++col)
+        if (m_colWidths[col] > 0 && widest[col - firstCol] > m_colWidths[col])
+            setColWidth(col, widest[col - firstCol]);
+}
+
+void FlexGrid::FitColsToTextWithin(int firstCol, int lastCol)
+{
+    const QVector<int> widest = widestContents(firstCol, lastCol);
+    qint64 wanted = 0, spare = 0;
+    for (int col = firstCol; col <= lastCol; ++col) {
+        const int width = m_colWidths[col], need = widest[col - firstCol];
+        if (width > 0)
+            (need > width ? wanted : spare) += std::abs(need - width);
+    }
+    if (wanted == 0)
+        return;
+    // Each column with room to spare gives its share of what the others want, in
+    // proportion to its room; all of it when they want more than there is.
+    const qint64 given = std::min(wanted, spare);
+    for (int col = firstCol; col <= lastCol; ++col) {
+        const int width = m_colWidths[col], need = widest[col - firstCol];
+        if (width <= 0 || need == width)
+            continue;
+        const int next =
+            need > width ? need : width - int(spare > 0 ? (qint64(width - need) * given + spare / 2) / spare : 0);
+        if (next != width)
+            setColWidth(col, next);
     }
 }
 

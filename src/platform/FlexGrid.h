@@ -198,10 +198,12 @@ public:
     void assignFrom(const FlexGrid& other);
 
     // Once a view is shown in this grid (its fill and hand-over done): when the view is
-    // much smaller than a large page shown before (SmallerViewAfterLargePage), what was
-    // kept for large views goes back to the system: the cell room kept, this grid's
-    // room beyond its cells (a grid refilled keeps room for the rows it had), and the
-    // heap's free pages (GiveBackFreeMemory). Otherwise nothing changes.
+    // much smaller than a large page shown before, in any grid since memory was last given
+    // back or in this one (SmallerViewAfterLargePage), what was kept for large views goes
+    // back to the system: the cell room kept, this grid's room beyond its cells (a grid
+    // refilled keeps room for the rows it had), and the heap's free pages
+    // (GiveBackFreeMemory). Otherwise nothing changes. The grid remembers the largest page
+    // behind the view it shows (assignFrom does not hand that on: it is the grid's own).
     void settleAfterShow();
     // The cells the room kept for the next grid holds (0 for none), for tests.
     static qsizetype keptCellRoom();
@@ -254,6 +256,10 @@ public:
     void setTopRow(int row);
     int LeftCol() const { return m_leftCol; }
     void setLeftCol(int col);
+    // How often TopRow and LeftCol were set on this grid (a grid that shrank under them
+    // moves them without counting): tells whether a fill placed its view itself.
+    int topRowSets() const { return m_topRowSets; }
+    int leftColSets() const { return m_leftColSets; }
 
     // ---- geometry (twips) -------------------------------------------------
     int RowHeight(int row) const;
@@ -294,6 +300,11 @@ public:
     // of its shown rows (height > 0). Never narrows a column and never shows a
     // hidden one, so widths given as proportions stay wherever the texts fit.
     void FitColsToText(int firstCol, int lastCol);
+    // The same, but what the columns too narrow gain is taken back from the other shown
+    // columns of the range that are wider than their contents, each giving in proportion
+    // to the room it has beyond its content and never more: the range keeps its width
+    // where its columns have the room to spare, and grows by what they lack.
+    void FitColsToTextWithin(int firstCol, int lastCol);
 
     // ---- column layout ----------------------------------------------------
     int ColAlignment(int col) const;
@@ -413,6 +424,9 @@ private:
     // The index of a format in m_formats, added when new.
     int formatIndex(const CellFormat& format);
     void cellChanged(int row, int col);
+    // Twips the widest content of each shown column of firstCol..lastCol takes (0 for a
+    // hidden column), in the shown rows.
+    QVector<int> widestContents(int firstCol, int lastCol) const;
     void columnChanged(int col);
     // What changed while Redraw was off, so switching it on sends only what is
     // needed: a model reset for a new shape, a dataChanged for new contents.
@@ -464,4 +478,7 @@ private:
     int m_updateLocks = 0;
     bool m_dragging = false;
     QFont m_textFont;
+    long long m_pageShown = 0;  // bytes of the largest page behind the view shown here
+    int m_topRowSets = 0;
+    int m_leftColSets = 0;
 };

@@ -14,12 +14,14 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -100,19 +102,20 @@ public:
         p->fillRect(r, bg);
 
         const QString text = index.data(Qt::DisplayRole).toString();
+        const int edge = visibleRight(option);
         const FlexGridView::CellRooms rooms =
             FlexGridView::cellRooms(r, !fmt.picture.isEmpty(), fmt.pictureAlignment, !text.isEmpty());
-        const QRect& content = rooms.text;
+        const QRect content = visibleRoom(rooms.text, edge);
         if (!rooms.picture.isEmpty())
             FlexGridView::paintPicture(p, rooms.picture, fmt.picture, fmt.pictureAlignment);
         if (text.isEmpty() && fmt.picture.isEmpty() && !fixed)
-            paintSpill(p, *g, row, col, r, highlighted ? fg : QColor(), option.font);
+            paintSpill(p, *g, row, col, r, edge, highlighted ? fg : QColor(), option.font);
         // A text that runs on over the cells right of it is drawn up to the cell's edge
         // (the painter's clip), not only within its margins, so it continues unbroken.
         const std::optional<RunOn> run =
-            fixed || text.isEmpty() ? std::nullopt : runOn(*g, row, col, r.left(), option.font);
+            fixed || text.isEmpty() ? std::nullopt : runOn(*g, row, col, r.left(), edge, option.font);
         const bool runsOn = run ? run->end > r.right()
-                                : !fixed && text.isEmpty() && runsOnPastRight(*g, row, col, text, r, option.font);
+                                : !fixed && text.isEmpty() && runsOnPastRight(*g, row, col, text, r, edge, option.font);
         const int clipping = run ? int(Qt::TextDontClip) : 0;
 
         const CellFont& cellFont = fontFor(option.font, fmt.bold, fmt.underline);
@@ -194,8 +197,8 @@ public:
 
     // The whole text of cell (row, col) when the view shows it cut (or the text that
     // runs on into it, when that is cut), else an empty text. `cell` is the cell's
-    // rectangle, `base` the view's font.
-    QString cutText(const FlexGrid& g, int row, int col, const QRect& cell, const QFont& base) const
+    // rectangle, `edge` the last pixel column the view shows, `base` the view's font.
+    QString cutText(const FlexGrid& g, int row, int col, const QRect& cell, int edge, const QFont& base) const
     {
         const QString text = g.displayText(g.TextMatrix(row, col));
         const bool fixed = row < g.FixedRows() || col < g.FixedCols();
@@ -204,21 +207,40 @@ public:
             const int from = fmt.picture.isEmpty() && !fixed ? FlexGridView::spillingCell(g, row, col) : -1;
             if (from < 0)
                 return QString();
-            const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, cell), base);
+            const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, cell), edge, base);
             return run && run->shown != g.TextMatrix(row, from) ? g.TextMatrix(row, from) : QString();
         }
         if (!fixed) {
-            if (const std::optional<RunOn> run = runOn(g, row, col, cell.left(), base))
+            if (const std::optional<RunOn> run = runOn(g, row, col, cell.left(), edge, base))
                 return run->shown != text ? text : QString();
         }
         const CellFont& cellFont = fontFor(base, fmt.bold, fmt.underline);
-        const QRect content = FlexGridView::cellRooms(cell, !fmt.picture.isEmpty(), fmt.pictureAlignment, true).text;
+        const QRect content =
+            visibleRoom(FlexGridView::cellRooms(cell, !fmt.picture.isEmpty(), fmt.pictureAlignment, true).text, edge);
         const auto align = Qt::Alignment(g.data(g.index(row, col), Qt::TextAlignmentRole).toInt());
         for (const FlexGridView::CellLine& line :
              FlexGridView::layoutCellText(text, content, align, cellFont.lineSpacing))
             if (shownText(line.text, line.rect.width(), cellFont) != line.text)
                 return text;
         return QString();
+    }
+
+    // The last pixel column of the view painting (its viewport's right edge).
+    static int visibleRight(const QStyleOptionViewItem& option)
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return view ? view->viewport()->width() - 1 : std::numeric_limits<int>::max();
+    }
+
+    // A cell that the view's right edge cuts shows its text as a cell as wide as the part
+    // of it in view would: a figure is never cut off at the edge, where what is left of
+    // it would read as another figure ("118.45" as "118"). It shows whole when that part
+    // holds it, else as the grid cuts texts too long for their cells.
+    static QRect visibleRoom(QRect room, int edge)
+    {
+        if (room.right() > edge - FlexGrid::CellTextMargin)
+            room.setRight(std::max(room.left() - 1, edge - FlexGrid::CellTextMargin));
+        return room;
     }
 
 private:
@@ -307,8 +329,9 @@ private:
 
     // The run of the text of cell (row, from), whose left edge is `left`; nothing when the
     // cell right of it takes no part of it or the text fits its own cell. A text that
-    // surely fits is not measured, a long one only as far as the cells reach.
-    std::optional<RunOn> runOn(const FlexGrid& g, int row, int from, int left, const QFont& base) const
+    // surely fits is not measured, a long one only as far as the cells reach, and no
+    // further than the view's right edge (`edge`).
+    std::optional<RunOn> runOn(const FlexGrid& g, int row, int from, int left, int edge, const QFont& base) const
     {
         if (from + 1 >= g.Cols() || FlexGridView::spillingCell(g, row, from + 1) != from)
             return std::nullopt;
@@ -321,6 +344,7 @@ private:
         int right = left + px(g.ColWidth(from));
         for (int c = from + 1; c < g.Cols() && FlexGridView::spillingCell(g, row, c) == from; ++c)
             right += px(g.ColWidth(c));
+        right = std::min(right, edge + 1);
         RunOn run;
         run.shown = shownText(text, right - left - 2 * FlexGrid::CellTextMargin, cellFont);
         run.end = left + FlexGrid::CellTextMargin + cellFont.metrics.horizontalAdvance(run.shown);
@@ -329,14 +353,14 @@ private:
 
     // The part of a longer text left of the empty cell `r` that runs on into it, in
     // that text's font and colour (highlightFg, when valid, in a selected cell).
-    void paintSpill(QPainter* p, const FlexGrid& g, int row, int col, const QRect& r, const QColor& highlightFg,
-                    const QFont& base) const
+    void paintSpill(QPainter* p, const FlexGrid& g, int row, int col, const QRect& r, int edge,
+                    const QColor& highlightFg, const QFont& base) const
     {
         const int from = FlexGridView::spillingCell(g, row, col);
         if (from < 0)
             return;
         const int left = leftOf(g, from, col, r);
-        const std::optional<RunOn> run = runOn(g, row, from, left, base);
+        const std::optional<RunOn> run = runOn(g, row, from, left, edge, base);
         if (!run)
             return;
         const FlexGrid::CellFormat source = g.cellFormat(row, from);
@@ -354,7 +378,7 @@ private:
 
     // A text running on past this cell's right edge leaves the edge's grid line out:
     // the cells it runs over read as one strip.
-    bool runsOnPastRight(const FlexGrid& g, int row, int col, const QString& text, const QRect& r,
+    bool runsOnPastRight(const FlexGrid& g, int row, int col, const QString& text, const QRect& r, int edge,
                          const QFont& base) const
     {
         if (col + 1 >= g.Cols())
@@ -362,7 +386,7 @@ private:
         const int from = text.isEmpty() ? FlexGridView::spillingCell(g, row, col) : col;
         if (from < 0 || FlexGridView::spillingCell(g, row, col + 1) != from)
             return false;
-        const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, r), base);
+        const std::optional<RunOn> run = runOn(g, row, from, leftOf(g, from, col, r), edge, base);
         return run && run->end > r.right();
     }
 
@@ -474,7 +498,7 @@ QString FlexGridView::cellToolTip(int row, int col) const
         return QString();
     const QRect cell(columnViewportPosition(col), rowViewportPosition(row), px(m_grid->ColWidth(col)),
                      px(m_grid->RowHeight(row)));
-    return m_delegate->cutText(*m_grid, row, col, cell, font());
+    return m_delegate->cutText(*m_grid, row, col, cell, viewport()->width() - 1, font());
 }
 
 QList<FlexGridView::CellLine> FlexGridView::layoutCellText(const QString& displayText, const QRect& content,
@@ -617,6 +641,53 @@ void CellTableView::paintEvent(QPaintEvent* event)
 
 // ---- FlexGridView -------------------------------------------------------------
 
+namespace {
+
+// A frozen band of the grid (its fixed rows, its fixed columns, or their corner). Along
+// its free axis it scrolls as the body does, to the body's range: the body's reaches
+// past the band's own when the body lets its last rows or columns show whole.
+class FrozenBand final : public CellTableView
+{
+public:
+    FrozenBand(const QAbstractScrollArea* body, Qt::Orientations follows, QWidget* parent)
+        : CellTableView(parent), m_body(body), m_follows(follows)
+    {}
+
+    // Takes the body's range and position along the band's free axis.
+    void follow()
+    {
+        if (m_follows & Qt::Horizontal)
+            take(horizontalScrollBar(), m_body->horizontalScrollBar());
+        if (m_follows & Qt::Vertical)
+            take(verticalScrollBar(), m_body->verticalScrollBar());
+    }
+
+protected:
+    // The band lays itself out at times of its own, to a range of its own.
+    void updateGeometries() override
+    {
+        CellTableView::updateGeometries();
+        follow();
+    }
+
+private:
+    static void take(QScrollBar* band, const QScrollBar* body)
+    {
+        band->setRange(body->minimum(), body->maximum());
+        band->setValue(body->value());
+    }
+
+    const QAbstractScrollArea* m_body;
+    Qt::Orientations m_follows;
+};
+
+FrozenBand* band(QTableView* view)
+{
+    return static_cast<FrozenBand*>(view);
+}
+
+}  // namespace
+
 static void configure(QTableView* v)
 {
     v->horizontalHeader()->hide();
@@ -646,9 +717,9 @@ static void configure(QTableView* v)
 FlexGridView::FlexGridView(QWidget* parent)
     : CellTableView(parent),
       m_delegate(new FlexGridDelegate(this)),
-      m_top(new CellTableView(this)),
-      m_left(new CellTableView(this)),
-      m_corner(new CellTableView(this)),
+      m_top(new FrozenBand(this, Qt::Horizontal, this)),
+      m_left(new FrozenBand(this, Qt::Vertical, this)),
+      m_corner(new FrozenBand(this, {}, this)),
       m_mouseIcon(Qt::PointingHandCursor)
 {
     configure(this);
@@ -665,19 +736,26 @@ FlexGridView::FlexGridView(QWidget* parent)
         v->viewport()->installEventFilter(this);
         v->hide();
     }
-    viewport()->stackUnder(m_left);
-    m_left->stackUnder(m_top);
-    m_top->stackUnder(m_corner);
+    // Over the body, bottom to top: the fixed columns, the fixed rows, their corner. (A
+    // band under the body hid nothing: a column scrolled under the fixed column showed
+    // its end there, "18.45" of 118.45.)
+    m_left->raise();
+    m_top->raise();
+    m_corner->raise();
     // The frozen bands follow the body's scrolling along their free axis.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_top->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_left->verticalScrollBar(), &QScrollBar::setValue);
     // A band lays itself out later than the body: a value handed to it before its range
     // had grown was cut to the old range, and the band stayed behind (headers over other
-    // columns' figures). Each new range of a band takes the body's place again.
-    connect(m_top->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { m_top->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
-    connect(m_left->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { m_left->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+    // columns' figures). Each new range, the body's or a band's, takes the body's place again.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { band(m_top)->follow(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { band(m_left)->follow(); });
+    connect(m_top->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { band(m_top)->follow(); });
+    connect(m_left->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { band(m_left)->follow(); });
+    // Whole rows and columns, however the bars were moved (wheel, arrows, a drag, a page
+    // step, a key that brings a cell into view).
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { snapScroll(Qt::Horizontal, v); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { snapScroll(Qt::Vertical, v); });
 }
 
 FlexGridView::~FlexGridView() = default;
@@ -717,6 +795,8 @@ void FlexGridView::setGrid(FlexGrid* grid)
     on(&FlexGrid::mousePointerChanged, [this](int) { applyCursor(); });
     on(&FlexGrid::dragStarted, [this] { applyCursor(); });
     on(&FlexGrid::dragEnded, [this] { applyCursor(); });
+    on(&QAbstractItemModel::modelAboutToBeReset, [this] { m_resetting = true; });
+    on(&QAbstractItemModel::modelReset, [this] { m_resetting = false; });
     on(&QAbstractItemModel::rowsInserted,
        [this](const QModelIndex&, int first, int last) { applySizes(first, last, 0, -1); });
     on(&QAbstractItemModel::columnsInserted, [this](const QModelIndex&, int first, int last) {
@@ -792,14 +872,20 @@ void FlexGridView::applyAllSizes()
 {
     if (!m_grid)
         return;
-    applySizes(0, m_grid->Rows() - 1, 0, m_grid->Cols() - 1);
-    // The view's scroll ranges and the scroll bars' coming or going are settled
-    // now, not on later turns of the event loop: otherwise a new grid is painted
-    // once at the old geometry and again, whole, when its scroll bar comes or goes.
-    doItemsLayout();
-    QEvent layout(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &layout);
-    layoutFrozen();
+    {
+        // The bars move for the new sizes here, and the grid's own TopRow and LeftCol
+        // place the view afterwards (a bar cut back to a shorter grid would otherwise
+        // have become its TopRow).
+        const QScopedValueRollback resetting(m_resetting, true);
+        applySizes(0, m_grid->Rows() - 1, 0, m_grid->Cols() - 1);
+        // The view's scroll ranges and the scroll bars' coming or going are settled
+        // now, not on later turns of the event loop: otherwise a new grid is painted
+        // once at the old geometry and again, whole, when its scroll bar comes or goes.
+        doItemsLayout();
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+        layoutFrozen();
+    }
     applyTopRow();
     applyLeftCol();
     repaintAll();
@@ -868,7 +954,87 @@ void FlexGridView::layoutFrozen()
 void FlexGridView::updateGeometries()
 {
     QTableView::updateGeometries();
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        fitScrollRange(o);
+        // New sizes may leave a bar between two positions: back to the one before it.
+        QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        if (!m_resetting && !m_snapping && m_grid) {
+            const int value = bar->value();
+            const int snapped = snappedScroll(o, value, -1);
+            if (snapped != value) {
+                const QScopedValueRollback snapping(m_snapping, true);
+                bar->setValue(snapped);
+            }
+            m_lastScroll[o == Qt::Vertical] = bar->value();
+        }
+    }
     layoutFrozen();
+}
+
+int FlexGridView::snappedScroll(Qt::Orientation orientation, int value, int direction) const
+{
+    if (!m_grid)
+        return value;
+    const bool rows = orientation == Qt::Vertical;
+    const QHeaderView* header = rows ? verticalHeader() : horizontalHeader();
+    const int count = header->count();
+    const int first = std::min(rows ? m_grid->FixedRows() : m_grid->FixedCols(), count);
+    if (first >= count)
+        return value;
+    // Section i (first on) stands right at the band's edge at position start(i); the
+    // positions rise with i (a hidden section shares the next one's).
+    const int bandSize = rows ? fixedBandHeight() : fixedBandWidth();
+    const auto start = [&](int i) { return header->sectionPosition(i) - bandSize; };
+    // The first section that starts past value; the one before it holds value.
+    int low = first, high = count;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (start(mid) <= value)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const int holding = std::max(first, low - 1);
+    const int before = start(holding);
+    if (before >= value)
+        return before;
+    // A section larger than the room beside the band is scrolled through by pixels.
+    const int room = (rows ? viewport()->height() : viewport()->width()) - bandSize;
+    if (header->sectionSize(holding) > room || low >= count)
+        return value;
+    const int after = start(low);
+    if (direction > 0)
+        return after;
+    if (direction < 0)
+        return before;
+    return value - before <= after - value ? before : after;
+}
+
+void FlexGridView::snapScroll(Qt::Orientation orientation, int value)
+{
+    int& last = m_lastScroll[orientation == Qt::Vertical];
+    if (m_snapping || m_resetting || !m_grid) {
+        last = value;
+        return;
+    }
+    const int snapped = snappedScroll(orientation, value, value - last);
+    QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    if (snapped != value) {
+        const QScopedValueRollback snapping(m_snapping, true);
+        bar->setValue(snapped);
+    }
+    last = bar->value();
+}
+
+void FlexGridView::fitScrollRange(Qt::Orientation orientation)
+{
+    QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const int end = bar->maximum();
+    if (end <= 0)
+        return;
+    const int reach = snappedScroll(orientation, end, 1);
+    if (reach > end)
+        bar->setMaximum(reach);
 }
 
 void FlexGridView::resizeEvent(QResizeEvent* event)
@@ -891,12 +1057,9 @@ void FlexGridView::applyTopRow()
     const int row = m_grid->TopRow();
     if (row < 0 || row >= m_grid->Rows())
         return;
-    int y = 0;
-    for (int r = 0; r < row; ++r)
-        y += rowHeight(r);
-    m_syncing = true;
-    verticalScrollBar()->setValue(std::max(0, y - fixedBandHeight()));
-    m_syncing = false;
+    fitScrollRange(Qt::Vertical);
+    const QScopedValueRollback syncing(m_syncing, true);
+    verticalScrollBar()->setValue(std::max(0, verticalHeader()->sectionPosition(row) - fixedBandHeight()));
 }
 
 void FlexGridView::applyLeftCol()
@@ -906,18 +1069,15 @@ void FlexGridView::applyLeftCol()
     const int col = m_grid->LeftCol();
     if (col < 0 || col >= m_grid->Cols())
         return;
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += columnWidth(c);
-    m_syncing = true;
-    horizontalScrollBar()->setValue(std::max(0, x - fixedBandWidth()));
-    m_syncing = false;
+    fitScrollRange(Qt::Horizontal);
+    const QScopedValueRollback syncing(m_syncing, true);
+    horizontalScrollBar()->setValue(std::max(0, horizontalHeader()->sectionPosition(col) - fixedBandWidth()));
 }
 
 void FlexGridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (!m_grid || m_syncing)
+    if (!m_grid || m_syncing || m_resetting)
         return;
     // Tell the grid which rows the user scrolled to.
     const int row = rowAt(fixedBandHeight());

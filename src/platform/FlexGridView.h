@@ -149,6 +149,16 @@ private:
     void layoutFrozen();
     int fixedBandHeight() const;
     int fixedBandWidth() const;
+    // The grid scrolls by whole rows and columns: at every position of a scroll bar the
+    // first row (column) under the fixed band starts right at the band's edge, so the
+    // viewport never cuts it. Only a row (column) larger than the room beside the band is
+    // scrolled through by pixels. snappedScroll gives the position nearest value in the
+    // direction of travel (> 0 forward, < 0 back, 0 either); snapScroll moves a bar that
+    // stands elsewhere there; fitScrollRange lets a bar reach the first position at or
+    // past the end (the last rows or columns then show whole, with room after them).
+    int snappedScroll(Qt::Orientation orientation, int value, int direction) const;
+    void snapScroll(Qt::Orientation orientation, int value);
+    void fitScrollRange(Qt::Orientation orientation);
     // Position in the main viewport's coordinates -> row / column (-1 outside).
     int rowAtViewport(int y) const;
     int colAtViewport(int x) const;
@@ -166,6 +176,12 @@ private:
     QTableView* m_corner;  // both
     QCursor m_mouseIcon;
     bool m_syncing = false;
+    bool m_snapping = false;
+    // Set while the grid is handed a new content (its model reset and the sizes that
+    // follow): the scroll bars then move for the layout, not for the user, and the
+    // grid's TopRow and LeftCol, not where the bars were, say where the view starts.
+    bool m_resetting = false;
+    int m_lastScroll[2] = {0, 0};  // the bars' last positions (horizontal, vertical)
     bool m_pressed = false;
     bool m_dblClicked = false;
     Qt::TextElideMode m_elideMode = Qt::ElideNone;

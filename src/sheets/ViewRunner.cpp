@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -36,6 +37,17 @@ std::optional<Request> g_pending;
 QString g_shownCode;
 QString g_shownKey;
 
+// What a grid shows: the view, its key and, for a sheet of one stock, the stock.
+struct ShownView
+{
+    QPointer<FlexGrid> grid;
+    QString viewCode;
+    QString key;
+    QString symbol;
+    bool operator==(const ShownView&) const = default;
+};
+ShownView g_mainShows;
+
 // A detached grid holding what target holds, at its size: what a builder draws
 // into instead of the grid on screen.
 void copyInto(FlexGrid& copy, const FlexGrid& target)
@@ -44,6 +56,29 @@ void copyInto(FlexGrid& copy, const FlexGrid& target)
     copy.setWidth(target.Width());
     copy.setHeight(target.Height());
     copy.setTextFont(target.TextFont());  // columns sized to their texts measure in the shown font
+}
+
+// Where a view starts, along each axis on which it does not place itself: a view drawn
+// again where it shows (the quotes after new prices, the same sheet shown again) where
+// the user had scrolled it, as far as the grid now reaches; any other at the grid's
+// first row and column.
+struct Place
+{
+    int topRow = 0;
+    int leftCol = 0;
+};
+
+// Fills grid with fill, then places the view as Place says along each axis the fill
+// left alone.
+template <typename Fill>
+void fillAt(FlexGrid& grid, const Place& place, Fill fill)
+{
+    const int topRowSets = grid.topRowSets(), leftColSets = grid.leftColSets();
+    fill();
+    if (grid.topRowSets() == topRowSets && grid.Rows() > 0)
+        grid.setTopRow(std::min(place.topRow, grid.Rows() - 1));
+    if (grid.leftColSets() == leftColSets && grid.Cols() > 0)
+        grid.setLeftCol(std::min(place.leftCol, grid.Cols() - 1));
 }
 
 // Why a view failed, as the runner shows it.
@@ -202,13 +237,16 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
 
     std::optional<Failure> failure;
     ViewContext ctx;
+    ShownView drawn;
     try {
         ctx = contextFor(row, key);
+        drawn = ShownView{target, viewCode, key, row.view->scope == ViewScope::PerStock ? ctx.symbol : QString()};
+        const Place place = drawn == g_mainShows ? Place{target->TopRow(), target->LeftCol()} : Place{};
         if (row.loading) {
             // The loading state goes on screen first, and gets its chance to paint.
             FlexGrid loading;
             copyInto(loading, *target);
-            row.loading(ctx, loading);
+            fillAt(loading, place, [&] { row.loading(ctx, loading); });
             target->assignFrom(loading);
             QCoreApplication::processEvents();
         }
@@ -216,12 +254,14 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
         // a locked grid view repaints all its parts when it is unlocked.
         FlexGrid filled;
         copyInto(filled, *target);
-        row.builder(ctx, filled);
+        fillAt(filled, place, [&] { row.builder(ctx, filled); });
         if (row.view->usesLayout && !zoom) {
             FixLayOut(filled);
             FixLayOut(filled);
         }
         target->assignFrom(filled);
+        if (!zoom)
+            g_mainShows = drawn;
         // The saved order is the main grid's: a zoom grid keeps the view's own.
         if (row.view->usesLayout && zoom) {
             FlexGrid* main = nullptr;
@@ -275,8 +315,10 @@ void ViewRunner::run(const ViewRow& row, const QString& key, bool zoom)
             } catch (const std::exception& e) {
                 qCWarning(lcViews) << "no main grid for the message of" << viewCode << e.what();
             }
-            if (main)
+            if (main) {
                 ShowGridMessage(*main, text, StdRowHeight());
+                g_mainShows = ShownView{};
+            }
         }
     }
     if (row.view->zoomAware)

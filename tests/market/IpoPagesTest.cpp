@@ -36,10 +36,12 @@ TEST_F(IpoPagesTest, PricingsCommasSplitCellsAndTheLastRowsHide)
         // "Beta, Inc." splits: every later cell moves one column right.
         EXPECT_EQ(row(g, 3, 8), QStringList({"12/02", "Beta", "Inc.", "BETA", "$5", "$6", "News", "Chart"}));
         EXPECT_EQ(g.TextMatrix(4, 1), "GammaGroup");
-        // The last data row and the trailing row are hidden; rows 0 and 1 doubled.
+        // The last data row and the trailing row are hidden; rows 0 and 1 doubled, and
+        // every data row, the first one too (it keeps no height a view before left).
         EXPECT_EQ(g.RowHeight(5), 0);
         EXPECT_EQ(g.RowHeight(4), 0);
         EXPECT_EQ(g.RowHeight(3), 2 * kStd);
+        EXPECT_EQ(g.RowHeight(2), 2 * kStd);
         EXPECT_EQ(g.RowHeight(0), 2 * kStd);
         EXPECT_EQ(g.RowHeight(1), 2 * kStd);
         EXPECT_TRUE(isLink(g, 2, 1));
@@ -68,7 +70,6 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
         int linkCol;   // a link cell of row 2
         int plainCol;  // a cell of row 2 that is no link
         int cols;
-        bool firstRowDoubled;  // rule B doubles the row just filled, rule A the next one
     };
     const Case cases[] = {
         {"IPO_Gain",
@@ -78,8 +79,7 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
          {"Acme", "ACMS", "12/01", "$11", "$15", "+36%", "News", "Chart"},
          6,
          5,
-         14,
-         false},
+         14},
         {"IPO_Loss",
          "IPO_L3.sh",
          "IPO Losers",
@@ -87,8 +87,7 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
          {"Acme", "ACMS", "12/01", "$11", "$15", "-10%", "News", "Chart"},
          1,
          5,
-         14,
-         false},
+         14},
         // Registrations: "<HTML>" is read, commas stay, only the "More Info" cell links.
         {"IPO_Reg",
          "IPO_Reg.sh",
@@ -97,8 +96,7 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
          {"11/01", "Delta, Corp", "DLT", "1,000,000", "$10M", "$10", "Q1", "Profile"},
          7,
          1,
-         8,
-         true},
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -111,7 +109,8 @@ TEST_F(IpoPagesTest, GainersLosersAndRegistrations)
         EXPECT_EQ(row(g, 2, c.firstRow.size()), c.firstRow);
         EXPECT_TRUE(isLink(g, 2, c.linkCol));
         EXPECT_FALSE(isLink(g, 2, c.plainCol));
-        EXPECT_EQ(g.RowHeight(2) == 2 * kStd, c.firstRowDoubled);
+        // The first data row is as tall as the others, whichever rule a member follows.
+        EXPECT_EQ(g.RowHeight(2), 2 * kStd);
         EXPECT_EQ(g.RowHeight(3), 0);
         EXPECT_EQ(g.RowHeight(4), 0);
     }
@@ -280,6 +279,7 @@ TEST_F(IpoPagesTest, WithdrawalsLoseTheLastCellAndTwoLetterSymbolsGetNoProfile)
     EXPECT_EQ(g.RowHeight(5), 0);
     EXPECT_EQ(g.RowHeight(6), 0);
     EXPECT_EQ(g.RowHeight(4), 2 * kStd);
+    EXPECT_EQ(g.RowHeight(2), 2 * kStd);
     EXPECT_EQ(widths(g), QList<int>({12, 25, 10, 10, 18, 12, 10}));
 }
 

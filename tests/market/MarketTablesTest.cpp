@@ -60,6 +60,28 @@ TEST_F(WinnersLosersTest, AMissingSecondOrThirdTableShowsThatSectionEmpty)
     EXPECT_EQ(g.TextMatrix(6, 1), QString());
 }
 
+// The rank column's share of a grid as wide as the main window's on a 1024 x 768 screen
+// is too narrow for two digits: it is widened to its widest rank, which then shows whole
+// (not as "#"), with room the other columns had to spare: together they keep their width.
+TEST_F(WinnersLosersTest, TheRankColumnHoldsTwoDigitRanks)
+{
+    QByteArray ranks = page(QStringLiteral("winlos/mwwinners.Sh"));
+    ranks.replace("<TR><TD>1</TD><TD>ABC", "<TR><TD>10</TD><TD>ABC").replace("<TD>2</TD><TD>DEF", "<TD>25</TD><TD>DEF");
+    writePage(QStringLiteral("mwwinners.Sh"), ranks);
+    grid().setWidth(630 * FlexGrid::TwipsPerPixel);
+    FlexGrid& g = show(QStringLiteral("WINLOS"), QStringLiteral("mwwinners.Sh"));
+    ASSERT_EQ(g.TextMatrix(4, 0), QStringLiteral("25"));
+    for (int r = 0; r < g.Rows(); ++r) {
+        if (g.RowHeight(r) > 0) {
+            EXPECT_GE(g.ColWidth(0), g.ContentWidth(r, 0)) << "row " << r;
+        }
+    }
+    int total = 0;
+    for (int c = 0; c < g.Cols(); ++c)
+        total += g.ColWidth(c);
+    EXPECT_NEAR(total, g.Width() * 0.97, 10);
+}
+
 TEST_F(WinnersLosersTest, FailuresShowNoDataOrABlankGrid)
 {
     const QByteArray good = page(QStringLiteral("winlos/mwwinners.Sh"));

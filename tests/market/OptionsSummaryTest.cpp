@@ -33,6 +33,8 @@ TEST_F(OptionsSummaryTest, EachTableFromItsAnchorWithTitleAndColumnHeader)
         {"1", "Top 10 Option Percentage Gainers", "Pct Gain", {"GNR", "4", "+1", "+33%", "1,000"}, 3},
         {"2", "Top 10 Option Percentage Losers", "Pct Loss", {"LSR", "2", "-1", "-33%", "500"}, 3},
     };
+    // A grid wide enough for the titles (on a narrower one see below).
+    grid().setWidth(1440 * FlexGrid::TwipsPerPixel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         FlexGrid& g = show("OptSum", c.key);
@@ -50,6 +52,25 @@ TEST_F(OptionsSummaryTest, EachTableFromItsAnchorWithTitleAndColumnHeader)
         EXPECT_EQ(g.ColAlignment(4), 7);
         EXPECT_EQ(g.cellFormat(0, 3).alignment, 4);
     }
+}
+
+// The title stands in the fixed first column, from which no text runs on: in a grid as
+// narrow as the main window's on a 1024 x 768 screen that column takes the room its title
+// needs from the figures' columns, which have room to spare, so the title shows whole and
+// the columns keep their width together.
+TEST_F(OptionsSummaryTest, TheTitleColumnTakesTheRoomOfItsTitleFromTheFigures)
+{
+    grid().setWidth(630 * FlexGrid::TwipsPerPixel);
+    FlexGrid& g = show("OptSum", "1");
+    ASSERT_EQ(g.TextMatrix(1, 0), "Top 10 Option Percentage Gainers");
+    int total = 0;
+    for (int c = 0; c < g.Cols(); ++c) {
+        total += g.ColWidth(c);
+        for (int r = 0; r < g.Rows(); ++r) {
+            EXPECT_GE(g.ColWidth(c), g.ContentWidth(r, c)) << r << ", " << c;
+        }
+    }
+    EXPECT_NEAR(total, g.Width() * 0.96, 5);
 }
 
 TEST_F(OptionsSummaryTest, SignColoursOnlyInTheChangeColumns)

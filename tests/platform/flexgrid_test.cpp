@@ -774,6 +774,29 @@ TEST(FlexGridTest, AGridLetGoOfAfterTheKeptRoomIsGoneGivesItsStoreBack)
     }).join();
 }
 
+namespace {
+
+// A view drawn into a copy of shown and handed over as the runner does, with a page of
+// `page` bytes read for it: rows rows of two cells.
+void showView(FlexGrid& shown, int rows, long long page)
+{
+    FlexGrid copy;
+    copy.assignFrom(shown);
+    copy.setRedraw(false);
+    copy.Clear();
+    copy.setRows(copy.FixedRows() + 1);
+    copy.setCols(2);
+    for (int r = copy.Rows(); r < rows; ++r)
+        copy.AddItem(QStringLiteral("%1\t%2").arg(r).arg(rows));
+    copy.setRedraw(true);
+    NotePageRead(page);
+    shown.assignFrom(copy);
+    copy.Clear();
+    shown.settleAfterShow();
+}
+
+}  // namespace
+
 // What is kept for large pages goes back once a view far smaller follows one: a page of
 // at least 8 MiB read since memory was last given back, and the pages of the view just
 // shown at most a quarter of it. A page at the cap shown again, or views of 3 MB and
@@ -817,21 +840,7 @@ TEST(FlexGridTest, AViewFarSmallerThanALargePageGivesBackWhatWasKeptForIt)
 
     // The grid's part: the kept cell room goes, the shown grid keeps its cells.
     FlexGrid shown;
-    const auto show = [&shown](int rows, long long page) {
-        FlexGrid copy;
-        copy.assignFrom(shown);
-        copy.setRedraw(false);
-        copy.Clear();
-        copy.setRows(copy.FixedRows() + 1);
-        copy.setCols(2);
-        for (int r = copy.Rows(); r < rows; ++r)
-            copy.AddItem(QStringLiteral("%1\t%2").arg(r).arg(rows));
-        copy.setRedraw(true);
-        NotePageRead(page);
-        shown.assignFrom(copy);
-        copy.Clear();
-        shown.settleAfterShow();
-    };
+    const auto show = [&shown](int rows, long long page) { showView(shown, rows, page); };
     show(60000, 16 * MB);
     show(60000, 16 * MB);  // the first one's store is kept for the next
     EXPECT_GT(FlexGrid::keptCellRoom(), 0);
@@ -847,4 +856,37 @@ TEST(FlexGridTest, AViewFarSmallerThanALargePageGivesBackWhatWasKeptForIt)
     show(20, 300 * KB);
     EXPECT_GT(FlexGrid::keptCellRoom(), 0);
     clean();
+}
+
+// A page at the cap stays in the main grid while a zoom window shows a small page: the
+// window's show gives back what was kept then, and the main grid's own move to a small
+// page later gives back the large store it lets go of, although no large page was read
+// since memory was last given back. A grid that never showed a large page keeps all.
+TEST(FlexGridTest, AGridMovingOnFromALargePageGivesItBackAfterAnotherGridGaveBackMeanwhile)
+{
+    constexpr long long KB = 1024, MB = 1024 * 1024;
+    while (SmallerViewAfterLargePage()) {}
+    FlexGrid main;
+    showView(main, 60000, 16 * MB);
+    showView(main, 60000, 16 * MB);  // the first show's store is kept for the next
+    ASSERT_GT(FlexGrid::keptCellRoom(), 0);
+    {
+        FlexGrid zoom;
+        showView(zoom, 20, 300 * KB);
+        EXPECT_EQ(FlexGrid::keptCellRoom(), 0);
+        EXPECT_EQ(main.Rows(), 60000);  // still shown
+    }
+    showView(main, 20, 300 * KB);
+    EXPECT_EQ(FlexGrid::keptCellRoom(), 0);
+    ASSERT_EQ(main.Rows(), 20);
+    EXPECT_EQ(main.TextMatrix(19, 0), QStringLiteral("19"));
+
+    // Views of a few megabytes in two grids keep their room.
+    FlexGrid other;
+    showView(main, 60000, 3 * MB);
+    showView(main, 60000, 3 * MB);
+    showView(other, 20, 300 * KB);
+    showView(main, 20, 300 * KB);
+    EXPECT_GT(FlexGrid::keptCellRoom(), 0);
+    while (SmallerViewAfterLargePage()) {}
 }

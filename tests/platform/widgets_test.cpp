@@ -11,10 +11,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -211,6 +214,60 @@ TEST(Widgets, GridColumnsFitTheirTextsInTheViewsFont)
     EXPECT_GE(view.columnPixelWidth(1), QFontMetrics(bold).horizontalAdvance(wide));
     EXPECT_EQ(grid.ColWidth(2), 0);
     EXPECT_EQ(grid.ColWidth(3), 30000);
+}
+
+// A fit within the columns' width: a column too narrow for its content takes what it
+// lacks from the columns wider than theirs, each giving in proportion to its room to
+// spare and never more, so the columns keep their total width where they have the room;
+// a hidden column stays hidden, and where the room runs short the columns grow by what
+// is missing.
+TEST(Widgets, AFitWithinTheColumnsTakesTheRoomFromColumnsWithRoomToSpare)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    view.setGrid(&grid);
+    grid.setCols(5);
+    grid.setRows(2);
+    const QString title = QStringLiteral("Top 10 Option Percentage Gainers");
+    const QStringList texts = {title, QStringLiteral("1"), QStringLiteral("22"), QStringLiteral("x"),
+                               QStringLiteral("4,000")};
+    for (int c = 0; c < 5; ++c)
+        grid.setTextMatrix(1, c, texts[c]);
+    std::vector<int> need;
+    for (int c = 0; c < 5; ++c)
+        need.push_back(grid.ContentWidth(1, c));
+    ASSERT_GT(need[0], need[1] + need[2]);
+
+    const auto total = [&grid] {
+        int sum = 0;
+        for (int c = 0; c < grid.Cols(); ++c)
+            sum += grid.ColWidth(c);
+        return sum;
+    };
+    // Room to spare: columns 1 and 2 give 1 : 2 of it; 3 is hidden, 4 fits exactly.
+    const int lack = need[0] / 2;
+    grid.setColWidth(0, need[0] - lack);
+    grid.setColWidth(1, need[1] + lack);
+    grid.setColWidth(2, need[2] + 2 * lack);
+    grid.setColWidth(3, 0);
+    grid.setColWidth(4, need[4]);
+    const int before = total();
+    grid.FitColsToTextWithin(0, 4);
+    EXPECT_EQ(grid.ColWidth(0), need[0]);
+    EXPECT_NEAR(grid.ColWidth(1), need[1] + lack - lack / 3, 1);
+    EXPECT_NEAR(grid.ColWidth(2), need[2] + 2 * lack - 2 * lack / 3, 1);
+    EXPECT_EQ(grid.ColWidth(3), 0);
+    EXPECT_EQ(grid.ColWidth(4), need[4]);
+    EXPECT_NEAR(total(), before, 2);
+
+    // Too little room: the givers come down to their contents, the rest is added.
+    grid.setColWidth(0, need[0] - lack);
+    grid.setColWidth(1, need[1] + lack / 4);
+    grid.setColWidth(2, need[2]);
+    grid.FitColsToTextWithin(0, 4);
+    EXPECT_EQ(grid.ColWidth(0), need[0]);
+    EXPECT_EQ(grid.ColWidth(1), need[1]);
+    EXPECT_EQ(grid.ColWidth(2), need[2]);
 }
 
 // A fit over a long column (texts repeated plain and bold, with and without a picture,
@@ -605,4 +662,189 @@ TEST(Widgets, FixedRowsStayOverTheirColumnsWhenAScrolledGridGrows)
         view.resize(width, 200);
         check("grown to " + std::to_string(width));
     }
+}
+
+namespace {
+
+// A grid of rows x cols with a fixed row and column, columns and rows of uneven sizes
+// (some hidden), each cell "row.col".
+void fillUneven(FlexGrid& grid, int rows, int cols)
+{
+    grid.setRedraw(false);
+    grid.Clear();
+    grid.setCols(cols);
+    grid.setRows(rows);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    for (int c = 0; c < cols; ++c)
+        grid.setColWidth(c, c % 7 == 3 ? 0 : 900 + (c * 337) % 1400);
+    for (int r = 0; r < rows; ++r) {
+        grid.setRowHeight(r, r % 9 == 4 ? 0 : 240 + (r * 97) % 300);
+        for (int c = 0; c < cols; ++c)
+            grid.setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+    grid.setRedraw(true);
+}
+
+// The first row and column under the fixed bands start right at the bands' edges, the
+// grid's TopRow and LeftCol name them, and the bands stand over the body's columns,
+// hiding what lies under them (the fixed column's cell shows its own face, not the end
+// of a column scrolled under it).
+void expectWholeFirstCells(FlexGridView& view, const FlexGrid& grid, const std::string& when)
+{
+    SCOPED_TRACE(when);
+    int bandWidth = 0, bandHeight = 0;
+    for (int c = 0; c < grid.FixedCols(); ++c)
+        bandWidth += view.columnPixelWidth(c);
+    for (int r = 0; r < grid.FixedRows(); ++r)
+        bandHeight += view.rowPixelHeight(r);
+    const int col = view.columnAt(bandWidth), row = view.rowAt(bandHeight);
+    ASSERT_GE(col, 0);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(view.columnViewportPosition(col), bandWidth) << "column " << col;
+    EXPECT_EQ(view.rowViewportPosition(row), bandHeight) << "row " << row;
+    EXPECT_EQ(grid.LeftCol(), col);
+    EXPECT_EQ(grid.TopRow(), row);
+    for (QTableView* band : view.findChildren<QTableView*>(Qt::FindDirectChildrenOnly)) {
+        if (band->isVisible() && band->width() == view.viewport()->width()) {
+            EXPECT_EQ(band->columnViewportPosition(col), bandWidth);
+        }
+        if (band->isVisible() && band->height() == view.viewport()->height()) {
+            EXPECT_EQ(band->rowViewportPosition(row), bandHeight);
+        }
+    }
+    const QImage shot = view.grab().toImage();
+    const QPoint face = view.viewport()->mapTo(&view, QPoint(3, view.rowViewportPosition(row) + 2));
+    EXPECT_EQ(QColor(shot.pixel(face)), QGuiApplication::palette().color(QPalette::Button));
+}
+
+// One notch of the mouse wheel over the view's cells.
+void turnWheel(FlexGridView& view, const QPoint& angle)
+{
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.viewport(), &wheel);
+}
+
+}  // namespace
+
+// The grid scrolls by whole columns and rows: however the bars move (a wheel, the arrows,
+// a page, a drag to any pixel, a key that brings a cell into view, a new size of the
+// window or of a column), the viewport never cuts the first column or row beside the
+// fixed bands, so no figure there shows only its end ("18.45" for 118.45). The bars
+// reach far enough for the last column and row to show whole.
+TEST(Widgets, TheGridScrollsByWholeColumnsAndRows)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 420, 260));
+    fillUneven(grid, 120, 30);
+    QCoreApplication::processEvents();
+    expectWholeFirstCells(view, grid, "at the start");
+
+    QScrollBar* across = view.horizontalScrollBar();
+    QScrollBar* down = view.verticalScrollBar();
+    const struct
+    {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {
+        {"an arrow right", [&] { across->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"a page right", [&] { across->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"a drag to pixel 333", [&] { across->setValue(333); }},
+        {"an arrow left", [&] { across->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+        {"an arrow down", [&] { down->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"a drag to pixel 517", [&] { down->setValue(517); }},
+        {"a page up", [&] { down->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+        {"the wheel", [&] { turnWheel(view, QPoint(0, -120)); }},
+        {"the wheel sideways", [&] { turnWheel(view, QPoint(-120, 0)); }},
+        {"the End key", [&] { QTest::keyClick(&view, Qt::Key_End); }},
+        {"page down keys",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(&view, Qt::Key_PageDown);
+         }},
+        {"a narrower window", [&] { view.resize(377, 231); }},
+        {"a column left of the first one wider", [&] { grid.setColWidth(2, grid.ColWidth(2) + 131); }},
+        {"to the end",
+         [&] {
+             across->setValue(across->maximum());
+             down->setValue(down->maximum());
+         }},
+    };
+    int moved = 0;
+    for (const auto& m : moves) {
+        const int before = across->value() + down->value();
+        m.move();
+        QCoreApplication::processEvents();
+        moved += before != across->value() + down->value();
+        expectWholeFirstCells(view, grid, m.name);
+    }
+    EXPECT_GE(moved, 10);
+    // At the end the last column and row show whole.
+    EXPECT_LE(view.columnViewportPosition(29) + view.columnPixelWidth(29), view.viewport()->width());
+    EXPECT_LE(view.rowViewportPosition(119) + view.rowPixelHeight(119), view.viewport()->height());
+}
+
+// A view handed over with its TopRow and LeftCol starts there, wherever the user had
+// scrolled the grid on screen: on a longer grid, and on one shorter than the place
+// scrolled to (the bars cut back for it must not become its TopRow).
+TEST(Widgets, AGridHandedOverStartsWhereItsTopRowAndLeftColSay)
+{
+    FlexGrid shown;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, shown, 420, 260));
+    const struct
+    {
+        int rows, cols, topRow, leftCol;
+    } cases[] = {{200, 30, 1, 1}, {25, 12, 1, 1}, {200, 30, 17, 6}, {12, 4, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows from row " + std::to_string(c.topRow));
+        fillUneven(shown, 200, 30);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 6; ++i) {
+            view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            view.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+        ASSERT_GT(shown.TopRow(), 40);
+        FlexGrid filled;
+        filled.assignFrom(shown);
+        fillUneven(filled, c.rows, c.cols);
+        filled.setTopRow(c.topRow);
+        filled.setLeftCol(c.leftCol);
+        shown.assignFrom(filled);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.TopRow(), c.topRow);
+        EXPECT_EQ(shown.LeftCol(), c.leftCol);
+        expectWholeFirstCells(view, shown, "handed over");
+    }
+}
+
+// A column the viewport's right edge cuts shows its figures as a column as wide as the
+// part in view would: whole where that part holds them, else cut as the grid cuts a text
+// too long for its cell, never as their first digits ("118" of 118.45).
+TEST(Widgets, AColumnCutByTheRightEdgeShowsNoPartOfAFigure)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 300, 200));
+    grid.setCols(3);
+    grid.setRows(3);
+    grid.setFixedCols(0);
+    grid.setColAlignment(1, FlexGrid::flexAlignRightCenter);
+    const QString figure = QStringLiteral("118.45");
+    grid.setTextMatrix(1, 1, figure);
+    const int textPx = QFontMetrics(view.font()).horizontalAdvance(figure);
+    const int room = view.viewport()->width();
+    const int left = room - textPx / 2;  // the figure's cell starts at this pixel
+    grid.setColWidth(0, left * 15);
+    grid.setColWidth(1, (textPx + 40) * 15);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.columnViewportPosition(1), left);
+    EXPECT_EQ(view.cellToolTip(1, 1), figure) << "shown cut";
+    // Wide enough in view: whole.
+    grid.setColWidth(0, (room - textPx - 20) * 15);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.cellToolTip(1, 1), QString());
 }

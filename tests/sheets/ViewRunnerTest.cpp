@@ -438,3 +438,46 @@ TEST_F(ViewRunnerTest, RedrawIfShownRedrawsOnlyTheViewOnScreenWithItsKey)
     EXPECT_EQ(grid().TextMatrix(2, 0), "AOL");
     EXPECT_EQ(grid().TextMatrix(2, 9), "3");
 }
+
+// A view shown from another starts at its first row and column, wherever the user had
+// scrolled the grid on screen; the view drawn again where it shows (the same code, key
+// and stock, as the quotes after new prices) keeps the place it was scrolled to; a view
+// that places itself is shown where it says.
+TEST_F(ViewRunnerTest, AViewStartsAtItsFirstRowAndColumnUnlessItIsDrawnAgainWhereItShows)
+{
+    const ViewRow first = fakeRow("First"), second = fakeRow("Second"), placed = fakeRow("Placed");
+    g_build = [](const ViewContext& ctx, FlexGrid& g) {
+        drawRows(g, ctx.code, 60);
+        g.setCols(8);
+        if (ctx.code == "Placed")
+            g.setTopRow(20);
+    };
+    const auto scroll = [this](int row, int col) {
+        grid().setTopRow(row);
+        grid().setLeftCol(col);
+    };
+    const auto place = [this] { return std::pair(grid().TopRow(), grid().LeftCol()); };
+
+    runner.show(first);
+    scroll(30, 5);
+    runner.show(first);
+    EXPECT_EQ(place(), std::pair(30, 5)) << "drawn again";
+    runner.show(second);
+    EXPECT_EQ(place(), std::pair(1, 1)) << "from another view";
+    scroll(40, 6);
+    runner.show(placed);
+    EXPECT_EQ(place(), std::pair(20, 1)) << "a view that places itself";
+    runner.show(second);
+    scroll(30, 5);
+    CurrentSymbol() = QStringLiteral("XYZ");
+    runner.show(second);
+    EXPECT_EQ(place(), std::pair(1, 1)) << "the sheet of another stock";
+    scroll(30, 5);
+    ZoomMode() = true;
+    runner.show(second);
+    EXPECT_EQ(place(), std::pair(30, 5)) << "a zoom window leaves the main grid as it is";
+    ASSERT_NE(ZoomGrid(), nullptr);
+    EXPECT_EQ(ZoomGrid()->TopRow(), 1);
+    runner.show(second);
+    EXPECT_EQ(place(), std::pair(30, 5)) << "drawn again after a zoom";
+}
