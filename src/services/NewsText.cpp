@@ -516,9 +516,9 @@ QString partLine(const Leaf& leaf)
     QString name = parameterText(leaf.disposition, "filename");
     if (name.isEmpty())
         name = parameterText(leaf.mime.contentType, "name");
-    name = ShownLine(name, 200);
+    name = ShownServerLine(name, 200);
     const qint64 size = transferDecoded(leaf.content, leaf.mime.transferEncoding).size();
-    return QStringLiteral("[Part: ") + ShownLine(QString::fromLatin1(leaf.type), 100) +
+    return QStringLiteral("[Part: ") + ShownServerLine(QString::fromLatin1(leaf.type), 100) +
            (name.isEmpty() ? QString() : QStringLiteral(" \"") + name + u'"') + QStringLiteral(", ") + grouped(size) +
            (size == 1 ? QStringLiteral(" byte]") : QStringLiteral(" bytes]"));
 }
@@ -599,13 +599,6 @@ bool tagIs(QStringView name, std::initializer_list<const char*> names)
     return false;
 }
 }  // namespace
-
-QString ShownLine(QStringView text, qsizetype maxChars)
-{
-    QString shown = ShownServerText(text, maxChars);
-    shown.replace(u'\n', u' ');
-    return shown;
-}
 
 QByteArray CharsetOf(const QByteArray& contentType)
 {

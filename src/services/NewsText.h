@@ -10,10 +10,6 @@
 // parts as the text of one part and a line naming each of the others.
 namespace NewsText {
 
-// What a news server sent, fit to show on one line (a status text, a cell, a box):
-// as ShownServerText, with each line break a blank.
-QString ShownLine(QStringView text, qsizetype maxChars = 300);
-
 // The charset parameter of a Content-Type value ("text/plain; charset=UTF-8"), empty
 // when there is none.
 QByteArray CharsetOf(const QByteArray& contentType);

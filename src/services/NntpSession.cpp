@@ -71,7 +71,7 @@ QString linesCell(const QByteArray& value)
 // A server's reply line as a status text: one line, whatever it holds.
 QString replyText(const QByteArray& line)
 {
-    return NewsText::ShownLine(NewsText::Decode(line));
+    return ShownServerLine(NewsText::Decode(line));
 }
 
 // The number after the code of a reply ("223 3001 <id>" -> 3001).
@@ -584,9 +584,9 @@ void NntpSession::handleStatus(const Awaited& awaited, const QByteArray& line)
         if (hasCode(line, "211")) {
             // Shown in the status texts of the walk: cut to a line of their own.
             const QStringList parts = fromCp1252(line.mid(4)).split(u' ', Qt::SkipEmptyParts);
-            GroupCount = NewsText::ShownLine(parts.value(0), kShownNumber);
-            GroupFirst = NewsText::ShownLine(parts.value(1), kShownNumber);
-            GroupLast = NewsText::ShownLine(parts.value(2), kShownNumber);
+            GroupCount = ShownServerLine(parts.value(0), kShownNumber);
+            GroupFirst = ShownServerLine(parts.value(1), kShownNumber);
+            GroupLast = ShownServerLine(parts.value(2), kShownNumber);
         }
         // Only the answer to the last GROUP sent starts a walk: the server is in that
         // group now.
@@ -813,7 +813,7 @@ void NntpSession::listArticle(const QString& number, const QByteArray& subjectLi
                               const QByteArray& charset)
 {
     const auto shown = [&charset](const QByteArray& value) {
-        return NewsText::ShownLine(NewsText::DecodeHeader(value, charset), kShownChars);
+        return ShownServerLine(NewsText::DecodeHeader(value, charset), kShownChars);
     };
     const QString subjectText = shown(subject), fromText = shown(from), dateText = shown(date);
     const QString listLine = number + QStringLiteral(" - ") + shown(subjectLine);
