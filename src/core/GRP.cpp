@@ -3,6 +3,8 @@
 #include "core/ClsManip.h"
 #include "core/WindowEffects.h"
 #include "platform/AppPath.h"
+#include "platform/DialogKeys.h"
+#include "platform/SelectOnEntry.h"
 #include "platform/WindowPlacement.h"
 
 #include <QLabel>
@@ -70,6 +72,7 @@ GRP::GRP(QWidget* owner) : QWidget(owner, Qt::Window)
     Text1 = new QLineEdit(QStringLiteral("0.4"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(kPictW - 52, kPictH + 20, 60, 24);
+    SelectOnEntry(Text1);
 
     // Form_Load.
     m_manip = std::make_unique<ClsManip>();
@@ -81,6 +84,7 @@ GRP::GRP(QWidget* owner) : QWidget(owner, Qt::Window)
     connect(cmdClose, &QPushButton::clicked, this, &GRP::cmdClose_Click);
     connect(Slider1, &QSlider::actionTriggered, this, [this](int) { Slider1_Scroll(); });
     connect(Slider1, &QSlider::valueChanged, this, &GRP::Slider1_Change);
+    AnswerDialogKeys(*this, cmdClose);
 }
 
 GRP::~GRP() = default;

@@ -2,6 +2,7 @@
 
 #include "core/SplashProgress.h"
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ NetSetting* NetSetting::instance()
 }
 
 NetSetting::NetSetting(std::function<void()> afterClose)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       m_afterClose(std::move(afterClose))
 {
     setObjectName(QStringLiteral("NetSetting"));
@@ -89,7 +90,6 @@ NetSetting::NetSetting(std::function<void()> afterClose)
     buttons->addStretch(1);
     cmdclose = new QPushButton(QStringLiteral("&Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    cmdclose->setDefault(true);
     buttons->addWidget(cmdclose);
     outer->addLayout(buttons);
 
@@ -99,6 +99,7 @@ NetSetting::NetSetting(std::function<void()> afterClose)
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(chkProxy, &QCheckBox::clicked, this, [this] { chkProxy_Click(); });
     connect(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
+    AnswerDialogKeys(*this, cmdclose, cmdclose);
 }
 
 NetSetting::~NetSetting()

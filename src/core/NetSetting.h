@@ -2,7 +2,7 @@
 
 #include "core/NetSettingStore.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -16,8 +16,9 @@ class QPushButton;
 // The network-settings window of the first run, "Tradewright Setting": the mail
 // and news servers, the user's address, the dial-up prompt and the proxy. Its
 // Close button stores them and hands the start on (the questionnaire); closing it
-// by the window frame stores nothing and hands nothing on.
-class NetSetting : public QWidget
+// by the window frame stores nothing and hands nothing on; Escape and Return press
+// Close.
+class NetSetting : public QDialog
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "core/VersionCheck.h"
 #include "core/ErrorLog.h"
 #include "platform/RuntimeError.h"
+#include "platform/SelectOnEntry.h"
 
 #include "core/Settings.h"
 #include "core/UpdateChoices.h"
@@ -305,6 +306,8 @@ void Options::build()
     cmdEmpty = button(QStringLiteral("cmdEmpty"), QStringLiteral("&Empty Cache"), g, QRect(24, 330, 150, 30));
     cmdUpgrade =
         button(QStringLiteral("cmdUpgrade"), QStringLiteral("Check &for Upgrade"), g, QRect(186, 330, 170, 30));
+    SelectOnEntry(Text1);
+    SelectOnEntry(Text2);
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.Text1 = t; });
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.Text2 = t; });
     for (int i = 0; i < 2; ++i)

@@ -37,6 +37,13 @@ const QString kFastStatus = QStringLiteral("    Getting fast stocks prices");
 // A reply shorter than this is an error page, not quotes.
 constexpr qint64 kFastReplyMinBytes = 100;
 
+// Both price updates name the stocks they found no quote for, at the end of the pass.
+void noteNoQuote(Transports& transports, const QStringList& symbols)
+{
+    if (!symbols.isEmpty())
+        transports.notePass(NoQuoteText(symbols));
+}
+
 }  // namespace
 
 void ClearStockName(std::int16_t row)
@@ -119,7 +126,11 @@ void UpdateRun::UpdateFastPrices()
                 // longer belong to the rows and are not loaded.
                 if (m_transports.lastDownloadWritten() && FileLength(path) >= kFastReplyMinBytes &&
                     FastPricesAddress() == address) {
-                    m_quotes.LoadQuotesCsv();
+                    QStringList noQuote;
+                    for (const int row : m_quotes.LoadQuotesCsv())
+                        if (row >= 0 && row <= kLastStockRow)
+                            noQuote << Stocks()[std::size_t(row)].Symbol;
+                    noteNoQuote(m_transports, noQuote);
                     DoEvents();
                     SaveStocks();
                     emit pricesChanged();
@@ -157,7 +168,7 @@ void UpdateRun::UpdateCurrentPrices()
         // gets nothing written, and no other row is touched.
         const std::optional<std::int16_t> row = LookupSymbol(CurrentSymbol());
         if (row && !updateCurrentPriceRow(*row, true, site))
-            m_transports.notePass(NoQuoteText({CurrentSymbol()}));
+            noteNoQuote(m_transports, {CurrentSymbol()});
         return;
     }
     const int last = std::min<int>(StockCount(), kLastStockRow);
@@ -169,8 +180,7 @@ void UpdateRun::UpdateCurrentPrices()
             noQuote << Stocks()[std::size_t(row)].Symbol;
         DoEvents();
     }
-    if (!noQuote.isEmpty())
-        m_transports.notePass(NoQuoteText(noQuote));
+    noteNoQuote(m_transports, noQuote);
 }
 
 QString NoQuoteText(const QStringList& symbols)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <utility>
@@ -30,8 +31,9 @@ class QuoteParsing
 {
 public:
     virtual ~QuoteParsing() = default;
-    // Reads AppPath\Cache\DataSheet\quotes_csv.txt into Stocks, line k into row k.
-    virtual void LoadQuotesCsv() = 0;
+    // Reads AppPath\Cache\DataSheet\quotes_csv.txt into Stocks, line k into row k;
+    // returns the rows whose line said the service has no quote (they kept their figures).
+    virtual QList<int> LoadQuotesCsv() = 0;
     // Reads the quote page AppPath\Cache\DataSheet\YahooQuote.Sh into Stocks[row].
     virtual ParsedQuote ParseQuote(int row) = 0;
     // Appends the headlines of a stock's quote page to its news file.

@@ -175,9 +175,9 @@ private:
 // to 200 changes nothing.
 void ClearStockName(std::int16_t row);
 
-// What the status panel says at the end of an update about the symbols whose quote
-// page had no quote: "No quote for HALT, XYZ: their figures from before stay" (at most
-// ten named, then how many more).
+// What the status panel says at the end of an update (the full one or Fast Update)
+// about the symbols it had no quote for: "No quote for HALT, XYZ: their figures from
+// before stay" (at most ten named, then how many more).
 QString NoQuoteText(const QStringList& symbols);
 
 // The quote service's address for the current set: the symbols of rows 0 upward

@@ -4,6 +4,7 @@
 #include "core/Utilities.h"
 #include "core/WindowEffects.h"
 #include "core/clsFormResize.h"
+#include "platform/DialogKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -162,6 +163,7 @@ News::News(QWidget* parent)
     setObjectName(QStringLiteral("News"));
     setWindowTitle(QStringLiteral("Tradewright Deruvu Reader"));
     resize(kW, kH);
+    AnswerDialogKeys(*this, [this] { cmdclose_Click(); });  // Esc: Exit, also from the grid
 
     const char* const tabs[] = {"Groups", "Messages", "Options"};
     for (int i = 0; i < 3; ++i) {

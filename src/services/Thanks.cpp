@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/RuntimeError.h"
 #include "platform/WindowPlacement.h"
 #include "stockdata/Portfolio.h"
@@ -77,7 +78,7 @@ ThanksEvents& Thanks::events()
     return events;
 }
 
-Thanks::Thanks() : QWidget(nullptr, Qt::Window)
+Thanks::Thanks() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("Thanks"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -175,13 +176,13 @@ Thanks::Thanks() : QWidget(nullptr, Qt::Window)
     bottom->addStretch(1);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setDefault(true);
     bottom->addWidget(cmdClose);
     outer->addLayout(bottom);
 
     // Every change of the box is stored, the one made by the load included.
     connect(chkPrompt, &QCheckBox::toggled, this, [this] { chkPrompt_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
+    AnswerDialogKeys(*this, cmdClose, cmdClose);
 
     Form_Load();
 }

@@ -2,7 +2,7 @@
 
 #include "services/ThanksFeedback.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -16,8 +16,8 @@ class QPushButton;
 // The feedback questionnaire: shown by the first run after the network settings
 // (and by a later start while its box is clear), and from the main window's mail
 // menu. Its Close queues the answers, loads the portfolio, shows the main window,
-// rolls itself up and reloads the current set. Closing it by the window frame does
-// the same, so the program never goes on without a window.
+// rolls itself up and reloads the current set (Escape and Return press it). Closing it
+// by the window frame does the same, so the program never goes on without a window.
 // What the questionnaire announces. Its Close asks for the main window, which it
 // sits below and cannot create itself: the program's start connects to this.
 class ThanksEvents : public QObject
@@ -27,7 +27,7 @@ signals:
     void mainWindowWanted();
 };
 
-class Thanks : public QWidget
+class Thanks : public QDialog
 {
     Q_OBJECT
 public:

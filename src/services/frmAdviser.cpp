@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/Misc.h"
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/Help.h"
 #include "retrieval/Downloaders.h"
 #include "services/AdviserTip.h"
@@ -47,6 +48,7 @@ frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent) : QDialog(pare
     connect(cmdFull, &QPushButton::clicked, this, [] { Help::ShowTopic(1010); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { Help::ShowTopic(1007); });
     connect(cmdClose, &QPushButton::clicked, this, &frmAdviser::cmdclose_Click);
+    AnswerDialogKeys(*this, cmdClose);
     init();
 }
 

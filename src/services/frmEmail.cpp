@@ -1,6 +1,7 @@
 #include "services/frmEmail.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
     connect(&m_engine, &MailWindow::statusChanged, StatusPanel, &QLabel::setText);
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
+    AnswerDialogKeys(*this, cmdClose);
 }
 
 void frmEmail::Form_Load()

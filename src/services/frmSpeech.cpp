@@ -2,6 +2,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/Speech.h"
 #include "services/LabelButtons.h"
 
@@ -103,6 +104,7 @@ frmSpeech::frmSpeech(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Frameless
         row->addWidget(label);
     }
     connect(buttons, &LabelButtons::clicked, this, &frmSpeech::lblNav_Click);
+    AnswerDialogKeys(*this, [this] { lblNav_Click(SpeechSession::Close); });
     outer->addWidget(Picture1);
 
     m_repaint = new QTimer(this);

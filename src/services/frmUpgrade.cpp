@@ -4,6 +4,7 @@
 #include "core/Options.h"
 #include "core/OptionsHost.h"
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/Sites.h"
 #include "platform/WindowPlacement.h"
 
@@ -68,6 +69,7 @@ frmUpgrade::frmUpgrade(OptionsHost& mainWindow, QWidget* parent)
     else
         CentreOnScreen(*this);
 
+    AnswerDialogKeys(*this, [this] { lblNav_Click(3); });  // Escape: the Close link
     connect(&m_ftp, &FtpDownload::changed, this, &frmUpgrade::refresh);
     connect(&m_ftp, &FtpDownload::finished, this, [this](bool) {
         QApplication::restoreOverrideCursor();

@@ -161,8 +161,9 @@ QString QuotePagePath()
            pages::Kind(pages::PageId::QuotePage).downloads.front().askedFileName;
 }
 
-void LoadQuotesCsv()
+QList<int> LoadQuotesCsv()
 {
+    QList<int> noQuote;
     try {
         bool ok = false;
         const QByteArray bytes = ReadBytes(QuotesCsvPath(), &ok);
@@ -181,8 +182,10 @@ void LoadQuotesCsv()
                 const QStringList fields = leadingFields(line, 9);
                 // A symbol the service has no quote for keeps what it showed, as a
                 // stock whose quote page could not be fetched does.
-                if (isNoQuote(fields))
+                if (isNoQuote(fields)) {
+                    noQuote << k;
                     continue;
+                }
                 auto put = [&](int n, QString& target) {
                     if (n <= fields.size())
                         target = fields.at(n - 1);
@@ -209,6 +212,7 @@ void LoadQuotesCsv()
         qCWarning(lcQuoteParsers) << "the quotes file was taken only in part";
     }
     QCoreApplication::processEvents();
+    return noQuote;
 }
 
 QString ParseQuote(int row, bool* quoted)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 struct StockRec;
@@ -31,8 +32,8 @@ QString QuotePagePath();
 // it cannot be), and a volume of bare digits is grouped ("4,567,800"). A field the
 // line does not reach (no comma before it) leaves its text as it was; an empty
 // field is stored empty. A line the service answered "N/A" (date or last price)
-// leaves its row as it was.
-void LoadQuotesCsv();
+// leaves its row as it was; those rows come back, in row order.
+QList<int> LoadQuotesCsv();
 
 // Reads the quote page into Stocks[row] and returns the company name found ("" when
 // the page has none, or row is outside 0..200). A page that answers "N/A" for the last

@@ -85,8 +85,7 @@ void MainWindowPorts::drawGaugeMarker(int slot, int x)
 {
     if (slot < 0 || slot >= kSlotCount)
         return;
-    m_main.m_strip.items[slot].gaugeVisible = true;
-    m_main.m_strip.items[slot].markerX = x;
+    m_main.m_strip.drawMarker(slot, x);
     m_main.syncStrip();
 }
 

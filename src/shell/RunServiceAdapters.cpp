@@ -4,9 +4,9 @@
 #include "services/SmtpSender.h"
 #include "sheets/QuoteParsers.h"
 
-void SheetQuoteParsing::LoadQuotesCsv()
+QList<int> SheetQuoteParsing::LoadQuotesCsv()
 {
-    ::LoadQuotesCsv();
+    return ::LoadQuotesCsv();
 }
 
 ParsedQuote SheetQuoteParsing::ParseQuote(int row)

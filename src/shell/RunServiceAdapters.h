@@ -8,7 +8,7 @@
 class SheetQuoteParsing final : public QuoteParsing
 {
 public:
-    void LoadQuotesCsv() override;
+    QList<int> LoadQuotesCsv() override;
     ParsedQuote ParseQuote(int row) override;
     void ParseRecentNews(const QString& symbol, const QString& pageFile, const QString& newsFile) override;
     ParsedQuote ParseFetchedQuote(int row, const QByteArray& page) override;

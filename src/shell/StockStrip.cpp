@@ -37,14 +37,21 @@ void StockStrip::LoadPrices()
     notify();
 }
 
-void StockStrip::drawGauge(int k, double r)
+void StockStrip::drawMarker(int k, int x)
 {
+    if (k < 0 || k >= kSlotCount)
+        return;
     StripSlot& slot = items[k];
     slot.gaugeVisible = true;
     slot.markerX = -1;  // Cls: the drawing goes, the picture stays
     if (slot.picture.isEmpty())
         slot.picture = SkinName();
-    slot.markerX = GaugeMarkerX(r, gaugeScaleWidth);
+    slot.markerX = x;
+}
+
+void StockStrip::drawGauge(int k, double r)
+{
+    drawMarker(k, GaugeMarkerX(r, gaugeScaleWidth));
 }
 
 void StockStrip::ShowRec()

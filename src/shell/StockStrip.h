@@ -68,6 +68,12 @@ public:
     int SlotFitPass();
     void GaugePass(int lastFitting);
 
+    // One gauge drawn: shown, cleared, given the skin's bar when it has no picture
+    // (a slot whose picture went when it was emptied gets it back), and the marker
+    // copied at column x. ShowRec draws through it, and so does the recommendation
+    // download for the slots that show the stock it rated.
+    void drawMarker(int slot, int x);
+
     // Bold blue when caption is CurrentSymbol, else regular black.
     void highlight(int slot);
     void setHighlight(int slot, bool on);

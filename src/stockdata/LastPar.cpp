@@ -1,6 +1,7 @@
 #include "stockdata/LastPar.h"
 
 #include "core/Utilities.h"
+#include "platform/DialogKeys.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "stockdata/PurchasePicker.h"
@@ -24,7 +25,6 @@ LastPar::LastPar(PurchasePicker& picker, QWidget* parent) : QDialog(parent), m_p
 
     m_ok = new QPushButton(QStringLiteral("&Ok"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_ok, &QPushButton::clicked, this, [this] {
@@ -32,6 +32,7 @@ LastPar::LastPar(PurchasePicker& picker, QWidget* parent) : QDialog(parent), m_p
         QDialog::accept();
     });
     connect(cancel, &QPushButton::clicked, this, &LastPar::reject);
+    AnswerDialogKeys(*this, cancel, m_ok);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

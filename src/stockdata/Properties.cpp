@@ -3,7 +3,9 @@
 #include "core/WindowEffects.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/DialogKeys.h"
 #include "platform/Help.h"
+#include "platform/SelectOnEntry.h"
 #include "platform/InputCodes.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/EditorWindowWidgets.h"
@@ -117,6 +119,7 @@ Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWin
         m_target[i] = new QLineEdit(targets);
         m_target[i]->setObjectName(QStringLiteral("txtTarget(%1)").arg(i));
         m_target[i]->setToolTip(QString::fromLatin1(targetTips[i]));
+        SelectOnEntry(m_target[i]);
         targetRow->addWidget(label);
         targetRow->addWidget(m_target[i], 1);
         connect(m_target[i], &QLineEdit::textEdited, this,
@@ -138,7 +141,6 @@ Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWin
     auto* ok = new QPushButton(QStringLiteral("&OK"), m_body);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setToolTip(QStringLiteral("Confirm"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), m_body);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setToolTip(QStringLiteral("Close"));
@@ -157,6 +159,7 @@ Properties::Properties(std::unique_ptr<DetailCard> card, const TileBase& mainWin
     });
     connect(cancel, &QPushButton::clicked, this, &Properties::reject);
     connect(help, &QPushButton::clicked, this, [] { Help::ShowTopic(kHelpTopic); });
+    AnswerDialogKeys(*this, cancel, ok);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

@@ -1,6 +1,8 @@
 #include "stockdata/StkSet.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
+#include "platform/SelectOnEntry.h"
 #include "stockdata/EditorWindowWidgets.h"
 
 #include <QApplication>
@@ -190,6 +192,7 @@ StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(set
         m_alert[i] = new QLineEdit(this);
         m_alert[i]->setObjectName(QStringLiteral("txtAlert(%1)").arg(i));
         m_alert[i]->setToolTip(QString::fromLatin1(kAlertTips[i]));
+        SelectOnEntry(m_alert[i]);
         alerts->addWidget(lbl1[1 + i], 1 + i, 0);
         alerts->addWidget(m_alert[i], 1 + i, 1);
         connect(m_alert[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
@@ -210,7 +213,6 @@ StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(set
     m_apply->setObjectName(QStringLiteral("cmdApply"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
@@ -229,6 +231,7 @@ StkSet::StkSet(StockSets& sets, QWidget* parent) : QDialog(parent), m_editor(set
     });
     connect(cancel, &QPushButton::clicked, this, &StkSet::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_editor.cmdHelp_Click(); });
+    AnswerDialogKeys(*this, cancel, ok);
 
     auto* left = new QVBoxLayout;
     left->addWidget(pic, 0, Qt::AlignHCenter);

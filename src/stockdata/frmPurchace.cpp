@@ -1,6 +1,8 @@
 #include "stockdata/frmPurchace.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
+#include "platform/SelectOnEntry.h"
 #include "stockdata/TransactionForm.h"
 
 #include <QApplication>
@@ -62,6 +64,7 @@ frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent) : QDialog(paren
         edit->setObjectName(QString::fromLatin1(boxNames[i]));
         entryGrid->addWidget(edit, i, 1);
         m_boxes[i] = edit;
+        SelectOnEntry(edit);
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) { boxEdited(i, text); });
     }
     m_lblTotal = new QLabel(QStringLiteral("---"), entry);
@@ -71,7 +74,6 @@ frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent) : QDialog(paren
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_ok, &QPushButton::clicked, this, [this] {
@@ -83,6 +85,7 @@ frmPurchace::frmPurchace(TransactionForm& form, QWidget* parent) : QDialog(paren
         applyFocus();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_form.cmdCancel_Click(); });
+    AnswerDialogKeys(*this, m_cancel, m_ok);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,7 +1,9 @@
 #include "weblinks/BigChart.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/DoEvents.h"
+#include "platform/SelectOnEntry.h"
 #include "weblinks/PeriodSlider.h"
 
 #include <QComboBox>
@@ -16,7 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-BigChart::BigChart(QWidget* owner) : QWidget(owner, Qt::Window)
+BigChart::BigChart(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("BigChart"));
     setWindowTitle(QStringLiteral("Chart Explorer"));
@@ -66,6 +68,7 @@ BigChart::BigChart(QWidget* owner) : QWidget(owner, Qt::Window)
     txtMaval = new QLineEdit(QStringLiteral("9"), this);
     txtMaval->setObjectName(QStringLiteral("txtMaval"));
     txtMaval->setMaximumWidth(60);
+    SelectOnEntry(txtMaval);
     txtSbl = new QLineEdit(this);
     txtSbl->setObjectName(QStringLiteral("txtSbl"));
     txtMaval->installEventFilter(this);
@@ -113,6 +116,7 @@ BigChart::BigChart(QWidget* owner) : QWidget(owner, Qt::Window)
     main->addLayout(frequency);
     main->addLayout(middle);
     main->addLayout(buttons);
+    AnswerDialogKeys(*this, cmdCancel, cmdQuery);
 }
 
 void BigChart::Form_Load()
@@ -181,5 +185,5 @@ bool BigChart::eventFilter(QObject* watched, QEvent* event)
         m_engine.textGotFocus();
         cmdSave->setEnabled(m_engine.saveEnabled());
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }

@@ -2,7 +2,7 @@
 
 #include "weblinks/ChartExplorer.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
@@ -16,7 +16,7 @@ class PeriodSlider;
 // The chart window "Chart Explorer": the period slider, the frequency, style,
 // indicator and comparison choices and the four buttons. Its rules are
 // ChartExplorer's; the window shows them.
-class BigChart : public QWidget
+class BigChart : public QDialog
 {
     Q_OBJECT
 public:

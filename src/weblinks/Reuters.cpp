@@ -2,7 +2,9 @@
 
 #include "core/WindowEffects.h"
 #include "platform/Clock.h"
+#include "platform/DialogKeys.h"
 #include "platform/DoEvents.h"
+#include "platform/SelectOnEntry.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,7 +25,7 @@ QDate today()
 
 }  // namespace
 
-Reuters::Reuters(QWidget* owner) : QWidget(owner, Qt::Window)
+Reuters::Reuters(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Reuters"));
     setWindowTitle(QStringLiteral("News Headlines"));
@@ -54,6 +56,7 @@ Reuters::Reuters(QWidget* owner) : QWidget(owner, Qt::Window)
         box->setObjectName(QLatin1String(name));
         box->setMaximumWidth(48);
         box->installEventFilter(this);
+        SelectOnEntry(box);
         return box;
     };
     txtFromDay = dateBox("txtFromDay");
@@ -97,6 +100,7 @@ Reuters::Reuters(QWidget* owner) : QWidget(owner, Qt::Window)
     main->addLayout(form);
     main->addWidget(options);
     main->addLayout(buttons);
+    AnswerDialogKeys(*this, cmdCancel, cmdQuery);
 }
 
 void Reuters::Form_Load()
@@ -166,5 +170,5 @@ bool Reuters::eventFilter(QObject* watched, QEvent* event)
             m_engine.txt_ToMonth_LostFocus();
         toBoxes();
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }

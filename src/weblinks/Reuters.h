@@ -2,7 +2,7 @@
 
 #include "weblinks/HeadlineQuery.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
@@ -12,7 +12,7 @@ class QPushButton;
 
 // The headline query window: five symbol boxes, the length and the day/month range,
 // "Query" and "Cancel". Its rules are HeadlineQuery's, on the program's clock.
-class Reuters : public QWidget
+class Reuters : public QDialog
 {
     Q_OBJECT
 public:

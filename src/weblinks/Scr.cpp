@@ -1,6 +1,7 @@
 #include "weblinks/Scr.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/DoEvents.h"
 #include "platform/Help.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,7 +27,7 @@ QColor bgr(std::uint32_t c)
 
 }  // namespace
 
-Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
+Scr::Scr(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Scr"));
     setWindowTitle(QStringLiteral("Tradewright Screen"));
@@ -87,6 +89,7 @@ Scr::Scr(QWidget* owner) : QWidget(owner, Qt::Window)
 
     setLayout(grid);
     syncColours();
+    AnswerDialogKeys(*this, cmdClose, cmdShow);
 }
 
 void Scr::Form_Load()
@@ -94,6 +97,10 @@ void Scr::Form_Load()
     lstIndestry->clear();
     for (const ScrModel::Industry& industry : ScrModel::kIndustries)
         lstIndestry->addItem(QLatin1String(industry.name));
+    // The list keeps the width of its longest name (and its scroll bar), so no name is
+    // cut however small the window is made or the screen is.
+    lstIndestry->setMinimumWidth(lstIndestry->sizeHintForColumn(0) + 2 * lstIndestry->frameWidth() +
+                                 lstIndestry->verticalScrollBar()->sizeHint().width());
 }
 
 void Scr::optionClick(int group, int Index)

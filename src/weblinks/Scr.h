@@ -3,7 +3,7 @@
 #include "weblinks/ScrModel.h"
 
 #include <QPixmap>
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 #include <vector>
@@ -18,7 +18,7 @@ class QRadioButton;
 // The screener window "Tradewright Screen": eight option groups, the industry list
 // and the query, reset, help and close buttons over a tiled background. Its
 // criteria and address are ScrModel::Criteria's.
-class Scr : public QWidget
+class Scr : public QDialog
 {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include "weblinks/TechGraph.h"
 
 #include "core/WindowEffects.h"
+#include "platform/DialogKeys.h"
 #include "platform/DoEvents.h"
+#include "platform/SelectOnEntry.h"
 #include "weblinks/PeriodSlider.h"
 
 #include <QCheckBox>
@@ -15,7 +17,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
+TechGraph::TechGraph(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TechGraph"));
     setWindowTitle(QStringLiteral("Technical Graph Explorer"));
@@ -38,6 +40,7 @@ TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
         D[std::size_t(i)] = new QLineEdit(this);
         D[std::size_t(i)]->setObjectName(QStringLiteral("D_%1").arg(i));
         D[std::size_t(i)]->setMaximumWidth(70);
+        SelectOnEntry(D[std::size_t(i)]);
         connect(D[std::size_t(i)], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (!m_syncing)
                 m_engine.setParamText(i, text);
@@ -83,6 +86,7 @@ TechGraph::TechGraph(QWidget* owner) : QWidget(owner, Qt::Window)
     main->addLayout(top);
     main->addWidget(period);
     main->addLayout(buttons);
+    AnswerDialogKeys(*this, cmdCancel, cmdQuery);
 }
 
 void TechGraph::Form_Load()

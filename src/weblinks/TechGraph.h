@@ -2,7 +2,7 @@
 
 #include "weblinks/TechGraphModel.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
@@ -17,7 +17,7 @@ class PeriodSlider;
 // The technical-graph window "Technical Graph Explorer": eleven indicator options,
 // their parameter and check boxes, the period slider, "Query" and "Cancel". Its
 // rules are TechGraphModel's.
-class TechGraph : public QWidget
+class TechGraph : public QDialog
 {
     Q_OBJECT
 public:

@@ -75,12 +75,13 @@ public:
     std::function<void()> loadQuotesCsv;
     std::function<ParsedQuote(int row)> parseQuote;
 
-    void LoadQuotesCsv() override
+    QList<int> LoadQuotesCsv() override
     {
         if (program)
-            program->LoadQuotesCsv();
-        else if (loadQuotesCsv)
+            return program->LoadQuotesCsv();
+        if (loadQuotesCsv)
             loadQuotesCsv();
+        return {};
     }
     ParsedQuote ParseQuote(int row) override
     {

@@ -343,7 +343,8 @@ TEST_F(FastPricesTest, PricesFetchedForAStockThatLeftItsRowAreNotStored)
 }
 
 // A quote page answering "N/A" (a halted or unknown symbol): the full update keeps
-// that stock's figures, and the status names the symbols without a quote.
+// that stock's figures, and the status names the symbols without a quote. Fast Update,
+// whose quote service answers such a symbol's line with "N/A", does the same.
 TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
 {
     useProgramServices();
@@ -354,6 +355,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         QStringList halted;
         bool oneStock;
         QString status;  // "": none said
+        bool fast = false;
     };
     const Case cases[] = {
         {"one of three", {"IBM", "HLTX", "MSFT"}, {"HLTX"}, false, "No quote for HLTX: its figures from before stay"},
@@ -364,11 +366,25 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
          "No quote for HLTX, XYZ: their figures from before stay"},
         {"every stock quoted", {"IBM", "MSFT"}, {}, false, ""},
         {"this stock only", {"IBM", "HLTX"}, {"HLTX"}, true, "No quote for HLTX: its figures from before stay"},
+        {"fast, one of three",
+         {"IBM", "HLTX", "MSFT"},
+         {"HLTX"},
+         false,
+         "No quote for HLTX: its figures from before stay",
+         true},
+        {"fast, two",
+         {"HLTX", "IBM", "XYZ"},
+         {"HLTX", "XYZ"},
+         false,
+         "No quote for HLTX, XYZ: their figures from before stay",
+         true},
+        {"fast, every stock quoted", {"IBM", "MSFT"}, {}, false, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramState();
         setStocks(c.set);
+        QByteArray csv;
         for (int row = 0; row < c.set.size(); ++row) {
             StockRec& rec = Stocks()[std::size_t(row)];
             rec.CompanyName = c.set[row] + QStringLiteral(" Corp");
@@ -379,13 +395,21 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
             const bool halted = c.halted.contains(c.set[row]);
             server->setReply(QStringLiteral("/q?s=%1&d=t").arg(c.set[row].toLower()),
                              fixture(halted ? "sheets/quote_page_na.htm" : "sheets/quote_page.htm"));
+            csv += '"' + c.set[row].toLatin1() + '"' +
+                   (halted ? QByteArray(R"(,0.00,"N/A","N/A",N/A,N/A,N/A,N/A,)")
+                           : QByteArray(R"(,84.50,"3/8/2002","4:01pm",+1.25,83.40,85.00,83.10,4567800)")) +
+                   "\r\n";
         }
+        server->setReply(QStringLiteral("/d/quotes.csv"), csv, 200, "text/plain");
         const auto before = Stocks();
         port.statusTexts.clear();
         port.state.OneStockOnly = c.oneStock;
         CurrentSymbol() = c.set.last();
 
-        priceRun();
+        if (c.fast)
+            run->UpdateFastPrices();
+        else
+            priceRun();
 
         for (int row = 0; row < c.set.size(); ++row) {
             SCOPED_TRACE(c.set[row].toStdString());

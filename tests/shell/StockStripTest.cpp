@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "platform/FlexGrid.h"
+#include "shell/MainWindowPorts.h"
 #include "shell/StockSelection.h"
 #include "shell/StockStrip.h"
 
@@ -350,6 +351,39 @@ TEST_F(StockStripTest, SplitterPassesHideWhatDoesNotFitAndDrawTheRest)
     EXPECT_EQ(strip.items[0].markerX, -1);
     for (const StripSlot& s : strip.items)
         EXPECT_FALSE(s.labelVisible);
+}
+
+}  // namespace
+
+namespace {
+
+// A stock added to the set gets its whole gauge, bar and marker, from the update's
+// rating, also in a slot that stood empty (its picture removed) while the set was
+// shorter: the set's node put the first stock at the top of the strip before the
+// stock was added.
+class NewStockGauge : public MainWindowTest
+{};
+
+TEST_F(NewStockGauge, TheUpdatesRatingDrawsTheBarWithTheMarker)
+{
+    writeSet(0, {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("AOL")}, {2, 3, 4});
+    frmMain& f = loaded();
+    f.ShowStockHeader(QStringLiteral("IBM"));
+    ASSERT_TRUE(f.strip().items[3].picture.isEmpty());
+
+    // Add Stock and OK in the set editor: the set is saved and made current again.
+    writeSet(0, {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("AOL"), QStringLiteral("ZEBR")},
+             {2, 3, 4, 0});
+    f.mnuSet_Click(0);
+    ASSERT_EQ(f.strip().items[3].caption, QStringLiteral("ZEBR"));
+    EXPECT_FALSE(f.strip().items[3].gaugeVisible);  // no rating yet
+
+    // F4: the rating's download draws the stock's marker through the window's port.
+    f.ports().drawGaugeMarker(3, 120);
+    const StripSlot& slot = f.strip().items[3];
+    EXPECT_TRUE(slot.gaugeVisible);
+    EXPECT_EQ(slot.picture, SkinName());
+    EXPECT_EQ(slot.markerX, 120);
 }
 
 }  // namespace

@@ -82,6 +82,24 @@ TEST_F(QueryWindowsTest, ScreenerQueryResetAndColours)
     EXPECT_GT(Scr::BackgroundTile().width(), 0);
 }
 
+// However small the screener is made (on a 1024 x 768 screen it opens at two thirds of
+// the screen's width), its industry list shows every name whole.
+TEST_F(QueryWindowsTest, ScreenerIndustryNamesShowWhole)
+{
+    QPointer<Scr> w = new Scr;
+    w->Form_Load();
+    w->resize(1, 1);  // as small as its layout lets it be
+    w->show();
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(w->lstIndestry->font());
+    const int room = w->lstIndestry->viewport()->width();
+    for (int i = 0; i < w->lstIndestry->count(); ++i) {
+        const QString name = w->lstIndestry->item(i)->text();
+        EXPECT_LT(metrics.horizontalAdvance(name), room) << name.toStdString();
+    }
+    w->close();
+}
+
 TEST_F(QueryWindowsTest, ChartExplorerControlsAndQuery)
 {
     QPointer<BigChart> w = new BigChart;
