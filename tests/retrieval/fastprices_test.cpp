@@ -353,7 +353,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         QStringList set;
         QStringList halted;
         bool oneStock;
-        QString status;  // "": none said
+        QString status;  // what the status panel says at the end
     };
     const Case cases[] = {
         {"one of three", {"IBM", "HLTX", "MSFT"}, {"HLTX"}, false, "No quote for HLTX: its figures from before stay"},
@@ -362,7 +362,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
          {"HLTX", "XYZ"},
          false,
          "No quote for HLTX, XYZ: their figures from before stay"},
-        {"every stock quoted", {"IBM", "MSFT"}, {}, false, ""},
+        {"every stock quoted", {"IBM", "MSFT"}, {}, false, "Update done: 2 pages fetched"},
         {"this stock only", {"IBM", "HLTX"}, {"HLTX"}, true, "No quote for HLTX: its figures from before stay"},
     };
     for (const Case& c : cases) {
