@@ -140,6 +140,11 @@ public:
     // (a step of the pass that has something to tell: the symbols without a quote).
     void notePass(const QString& text);
 
+    // A page of host that this pass leaves as it was, counted for the status at its end
+    // (the transports count every request that failed or was skipped; a downloader
+    // adds the pages it did not ask for after a site gave no reply).
+    void keptFrom(const QString& host, int port);
+
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
     bool siteIsSet(Site site);
@@ -246,8 +251,6 @@ private:
     // host's own).
     void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
                     const QString& tag, const QString& via = QString());
-    // A page of host that this pass leaves as it was (counted for the pass's end).
-    void keptFrom(const QString& host, int port);
     // Why the socket's last reply is no page, in words for the log and the box.
     QString socketFault() const;
     // The proxy (its "host:port") the fetch control went through failed for address: it

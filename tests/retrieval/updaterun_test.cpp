@@ -631,12 +631,15 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
     {
         const char* what;
         Server::Route route;
+        int notAsked;  // pages not asked for: a walk that ends when the site gives no reply
     } cases[] = {
-        {"404 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)}},
-        {"500 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)}},
-        {"an empty 200", {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}},
-        {"a redirect loop", {Server::Behaviour::Reply, Server::redirectReply("/loop")}},
-        {"closes at once", {Server::Behaviour::CloseAtOnce, {}}},
+        {"404 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)}, 0},
+        {"500 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)}, 0},
+        {"an empty 200", {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, 0},
+        {"a redirect loop", {Server::Behaviour::Reply, Server::redirectReply("/loop")}, 0},
+        // The estimates, insider trades, filings and profile walks end at IBM: MSFT's
+        // four pages are not asked, and stay too.
+        {"closes at once", {Server::Behaviour::CloseAtOnce, {}}, 4},
     };
     writeCache("IBM_op.Sh", page(3000));
     for (const auto& c : cases) {
@@ -658,7 +661,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         EXPECT_TRUE(box.contains(at)) << box.toStdString();
         ASSERT_FALSE(port.statusTexts.isEmpty());
         EXPECT_EQ(port.statusTexts.last(),
-                  box + "; Pages kept from before: " + QString::number(stayed) + " (" + at + ')');
+                  box + "; Pages kept from before: " + QString::number(stayed + c.notAsked) + " (" + at + ')');
         EXPECT_EQ(readCache("IBM_op.Sh"), page(3000));
         EXPECT_TRUE(frame.isIdle());
     }
