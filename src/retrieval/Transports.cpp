@@ -196,12 +196,19 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         if (page.failed())
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
         else if (!whole && outcome != UrlFetch::Outcome::Cancelled) {
-            keptFrom(url.host(), portOf(url));
+            // A proxy that failed or refused keeps the page, not its site.
+            if (Inet1.lastFailureAtProxy() || outcome == UrlFetch::Outcome::ProxyRefused)
+                keptFrom(QStringLiteral("the proxy ") + Inet1.lastProxy());
+            else
+                keptFrom(url.host(), portOf(url));
             if (!redirectSkipped)
                 fetchFailed(url, address, tag);
         }
     } else if (admitted == SocketOutcome::Skipped) {
-        keptFrom(url.host(), portOf(url));
+        if (m_skippedWhose.isEmpty())
+            keptFrom(url.host(), portOf(url));
+        else
+            keptFrom(m_skippedWhose);
     }
     QCoreApplication::processEvents();
 }
@@ -489,6 +496,13 @@ QString Transports::endPass()
     m_failedHosts.clear();
     m_toldHosts.clear();
     QStringList said;
+    // How many pages this pass left as they were, and whose, first (a narrow panel cuts
+    // the end of its text): a site that has moved must not go on showing yesterday's
+    // figures without a word.
+    if (m_kept > 0)
+        said << QStringLiteral("Pages kept from before: %1 (%2)")
+                    .arg(std::exchange(m_kept, 0))
+                    .arg(hostsText(std::exchange(m_keptHosts, {})));
     // What went wrong stays in the status panel after the run has emptied it: the first
     // box of the pass, and how many more there were.
     if (!m_toldTexts.isEmpty()) {
@@ -496,12 +510,6 @@ QString Transports::endPass()
         said << (told.size() == 1 ? told.first()
                                   : told.first() + QStringLiteral(" (and %1 more)").arg(told.size() - 1));
     }
-    // How many pages this pass left as they were, and whose: a site that has moved
-    // must not go on showing yesterday's figures without a word.
-    if (m_kept > 0)
-        said << QStringLiteral("Pages kept from before: %1 (%2)")
-                    .arg(std::exchange(m_kept, 0))
-                    .arg(hostsText(std::exchange(m_keptHosts, {})));
     if (!m_unsetSites.isEmpty())
         said << Sites::NotSetText(std::exchange(m_unsetSites, {}));
     // A page the disk refused leaves the one before in place; the user is told once
@@ -519,10 +527,15 @@ QString Transports::endPass()
 
 void Transports::keptFrom(const QString& host, int port)
 {
+    keptFrom(hostPort(host.toLower(), port));
+}
+
+void Transports::keptFrom(const QString& whose)
+{
     PassScope pass(*this);
     ++m_kept;
-    if (const QString at = hostPort(host.toLower(), port); !m_keptHosts.contains(at))
-        m_keptHosts << at;
+    if (!m_keptHosts.contains(whose))
+        m_keptHosts << whose;
 }
 
 void Transports::notePass(const QString& text)
@@ -582,6 +595,7 @@ Transports::SocketOutcome Transports::admit(const QString& host, int port, const
     }
     if (failed == m_failedHosts.cend())
         return SocketOutcome::None;
+    m_skippedWhose = failed->whose;
     LogError(QStringLiteral("Skipped ") + address + QStringLiteral(": ") + failed->subject +
                  QStringLiteral(" failed earlier in this update (") + failed->description + u')',
              float(failed->number), QStringLiteral("Tradewright"), tag, false);
@@ -615,7 +629,8 @@ void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, c
     logNotFetched(address, failure.description, failure.number, tag);
     const QString key = proxyKey(proxy);
     if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy});
+        m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy,
+                                   QStringLiteral("the proxy ") + proxy});
     tellOnce(key, QStringLiteral("Error ") + failure.description + QStringLiteral(" (asked for ") + address + u')');
 }
 
@@ -627,7 +642,7 @@ void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QStrin
     // the proxy may serve the site's other pages.
     const QString key = proxyKey(proxy) + u'>' + (isTunnel(at) ? hostKey(at.host(), portOf(at)) : addressKey(at));
     if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy});
+        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy, QStringLiteral("the proxy ") + proxy});
     tellOnce(proxyKey(proxy),
              QStringLiteral("Error ") + why +
                  (why.contains(address) ? QString() : QStringLiteral(" (asked for ") + address + u')'));

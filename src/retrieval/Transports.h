@@ -116,9 +116,9 @@ public:
     //   to set them;
     // - a page the disk refuses keeps the page before it; at the end the status panel
     //   says how many were not saved, and why the first was not;
-    // - at the end the status panel also repeats the pass's first error box (and how
-    //   many more there were) and says how many pages were kept from before and of
-    //   which hosts, so the run's status never ends blank after a failure.
+    // - at the end the status panel says first how many pages were kept from before
+    //   and of which hosts, then repeats the pass's first error box (and how many more
+    //   there were), so the run's status never ends blank after a failure.
     void beginPass();
     // Returns what the outermost pass said in the status panel ("" when nothing).
     QString endPass();
@@ -144,6 +144,8 @@ public:
     // (the transports count every request that failed or was skipped; a downloader
     // adds the pages it did not ask for after a site gave no reply).
     void keptFrom(const QString& host, int port);
+    // The same for pages whose failure is not their host's (whose: "the proxy host:port").
+    void keptFrom(const QString& whose);
 
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
@@ -223,9 +225,11 @@ private:
         int number = 0;
         QString description;
         QString subject = QStringLiteral("the host");  // who failed, for the log's "Skipped" lines
+        QString whose = QString();  // whose failure keeps the pages, for the pass's end: "" the page's host
     };
 
-    QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
+    QString m_skippedWhose;  // whose failure the request admit() skipped last was ("" its host's)
+    QString m_lastHost;      // the host admit() looked at last, and whether it is a placeholder
     std::optional<Site> m_lastHostPlaceholder;
     bool m_keepNext = false;
     QString m_keptFile;  // the file the kept page was written to ("" for none)
@@ -295,7 +299,7 @@ private:
     QString m_unwrittenWhy;                     // why the first of them was refused
     QStringList m_passNotes;                    // said at the pass's end, after the above
     int m_kept = 0;                             // pages this pass left as they were (failed or skipped)
-    QStringList m_keptHosts;                    // their hosts ("host:port"), in order
+    QStringList m_keptHosts;                    // whose they are ("host:port", "the proxy host:port"), in order
     int m_written = 0;                          // pages this pass wrote
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown

@@ -457,7 +457,9 @@ TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
         EXPECT_TRUE(box.contains(c.address) || box.contains(site)) << box.toStdString();
         EXPECT_TRUE(written.contains("Description:   " + c.logged + c.address + ": " + c.why)) << written.toStdString();
         EXPECT_TRUE(c.refusal.isEmpty() || written.contains(c.refusal)) << written.toStdString();
-        EXPECT_EQ(port.statusTexts.last(), box + "; Pages kept from before: 1 (" + site + ')');
+        // A page the proxy refused stays for the proxy's sake, one the site refused for the site's.
+        const QString whose = c.logged == QLatin1String("Not kept: ") ? site : "the proxy " + c.proxy;
+        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + whose + "); " + box);
     }
 }
 
@@ -502,8 +504,7 @@ TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce
     EXPECT_TRUE(refused.startsWith("Error The proxy " + proxy.address() + " refused " + pages[1] + ": \"HTTP/1.") &&
                 refused.endsWith(QStringLiteral(" 403 Filtered\"")))
         << refused.toStdString();
-    EXPECT_EQ(port.statusTexts.last(),
-              refused + "; Pages kept from before: 1 (127.0.0.1:" + QString::number(web->port()) + ')');
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (the proxy " + proxy.address() + "); " + refused);
 
     // The site down: the proxy answers 500 for the first page; the others are not asked.
     test::dialogs().reset();
@@ -526,7 +527,7 @@ TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce
               1)
         << written.toStdString();
     EXPECT_EQ(written.count("Description:   Skipped http://" + down + '/'), 2) << written.toStdString();
-    EXPECT_EQ(port.statusTexts.last(), unreached + "; Pages kept from before: 3 (" + down + ')');
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + down + "); " + unreached);
 }
 
 // A whole update run for a set of two stocks against nginx serving the sites' pages:

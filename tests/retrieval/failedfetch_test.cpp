@@ -130,7 +130,7 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
          R"(The page has moved to http://quotes.example/page ("HTTP/1.0 302 Found"))",
          "The redirect to http://quotes.example/page is not followed: its host is the placeholder of a site not set"},
     };
-    const QString kept = QStringLiteral("; Pages kept from before: 3 (") + hostPort() + u')';
+    const QString kept = QStringLiteral("Pages kept from before: 3 (") + hostPort() + QStringLiteral("); ");
     const QString stay = QStringLiteral(", from ") + hostPort() + QStringLiteral(" - the pages from before stay");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +146,7 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
         EXPECT_EQ(server->requests().size(), 3);
         EXPECT_EQ(prompts(), QStringList{"Error " + c.socketWhy + stay});
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(), "Error " + c.socketWhy + stay + kept);
+        EXPECT_EQ(port.statusTexts.last(), kept + "Error " + c.socketWhy + stay);
         QString written = log();
         for (const QString& symbol : kStocks) {
             EXPECT_EQ(readCache(socketFile(symbol)), old) << qPrintable(symbol);
@@ -165,7 +165,7 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
             c.fetchBox.isEmpty() ? "Error " + firstWhy + stay : c.fetchBox.arg(fetchAddress(kStocks[0]));
         EXPECT_EQ(prompts(), QStringList{box});
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(), box + kept);
+        EXPECT_EQ(port.statusTexts.last(), kept + box);
         written = log();
         for (const QString& symbol : kStocks) {
             EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
@@ -193,7 +193,7 @@ TEST_F(FailedFetchTest, AHostThatCannotBeReachedIsLoggedForEveryPage)
         written.contains("Description:   Not fetched: http://" + at + "/QuoteTable.dat?TICKER=IBM: " + why + "\r\n"))
         << written.toStdString();
     EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped http://") + at), 2);
-    EXPECT_EQ(port.statusTexts.last(), "Error " + why + " (" + at + "); Pages kept from before: 3 (" + at + ')');
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + at + "); Error " + why + " (" + at + ')');
 }
 
 // What a proxy does itself is said as the proxy's, with the site it was asked for:
@@ -325,7 +325,10 @@ TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyW
         EXPECT_EQ(server->requestPaths(), QStringList{"/direct"});
         EXPECT_EQ(prompts(), QStringList{at(c.box, first)});
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(), at(c.box, first) + "; Pages kept from before: 3 (" + site + ')');
+        // The pages stay for the proxy's sake, but where it could not reach their site.
+        const bool proxys = !c.sitesFault && !c.why.contains(QLatin1String("could not reach"));
+        EXPECT_EQ(port.statusTexts.last(),
+                  "Pages kept from before: 3 (" + (proxys ? "the proxy " + proxyAt : site) + "); " + at(c.box, first));
         const QString written = log();
         const QString verb = c.sitesFault ? QStringLiteral("Not kept: ") : QStringLiteral("Not fetched: ");
         for (const QString& symbol : kStocks) {

@@ -269,8 +269,8 @@ TEST_F(ReplyRulesTest, ASecurePageRedirectingToHttpKeepsTheOldPageAndIsToldAndLo
         "The secure page " + tls.url(kFetchPage) + " redirected to " + plain + ", which is not secure: not followed";
     EXPECT_EQ(prompts(), QStringList{"Error " + why + " - the pages from before stay"});
     EXPECT_TRUE(log().contains("Description:   Not kept: " + tls.url(kFetchPage) + ": " + why)) << log().toStdString();
-    EXPECT_EQ(port.statusTexts.last(), "Error " + why + " - the pages from before stay; Pages kept from before: 1 (" +
-                                           tls.url(QString()).mid(8) + ')');
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + tls.url(QString()).mid(8) + "); Error " + why +
+                                           " - the pages from before stay");
     UrlFetch::ForgetAddedAuthorities();
 }
 

@@ -416,7 +416,7 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         // The pass's end leaves the failure in the status panel, and what stayed.
         ASSERT_FALSE(this->port.statusTexts.isEmpty());
         EXPECT_EQ(this->port.statusTexts.last(),
-                  prompt + QStringLiteral("; Pages kept from before: 3 (127.0.0.1:") + QString::number(port) + u')');
+                  QStringLiteral("Pages kept from before: 3 (127.0.0.1:") + QString::number(port) + "); " + prompt);
         const QString written = fromCp1252(ReadBytes(log));
         EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
         EXPECT_EQ(written.count(QStringLiteral("Description:   Not fetched: ")), 1);
@@ -510,8 +510,10 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         EXPECT_EQ(test::dialogs().shown[0].prompt, c.box);
         ASSERT_FALSE(port.statusTexts.isEmpty());
         // The pass's end says it again, and how many pages stayed.
-        EXPECT_EQ(port.statusTexts.last(), c.box + QStringLiteral("; Pages kept from before: 3 (127.0.0.1:") +
-                                               QString::number(server->port()) + u')');
+        // (For the proxy's sake when it refused or is down.)
+        const QString whose =
+            c.proxy.isEmpty() ? "127.0.0.1:" + QString::number(server->port()) : "the proxy " + c.proxy;
+        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + whose + "); " + c.box);
         EXPECT_EQ(server->requests().size(), c.siteRequests);
         EXPECT_EQ(proxy.requests().size(), c.proxy == proxyAt ? 3 : 0);
         const QString written = fromCp1252(ReadBytes(log));

@@ -368,8 +368,9 @@ TEST_F(UpdateRunTest, FullRunFillsTheCacheTheStockTableAndTheNewsList)
     EXPECT_EQ(port.title, port.state.OrigCaption);
     // MSFT's quote page closed without a word: said once, and that its page stayed.
     const QString at = "127.0.0.1:" + QString::number(server->port());
-    EXPECT_EQ(port.statusTexts.last(), "Error The server closed the connection without a reply, from " + at +
-                                           " - the pages from before stay; Pages kept from before: 1 (" + at + ')');
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + at +
+                                           "); Error The server closed the connection without a reply, from " + at +
+                                           " - the pages from before stay");
 }
 
 // The set and portfolio files a whole run leaves, as SHA-256 of their bytes: the
@@ -501,7 +502,7 @@ TEST_F(UpdateRunTest, AHostThatFailsShowsOneBoxPerRunAndItsOtherRequestsAreSkipp
     EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
     // After the run has emptied the status panel, it says what went wrong and what stayed.
     EXPECT_EQ(port.statusTexts.last(),
-              prompt + "; Pages kept from before: 10 (127.0.0.1:" + QString::number(closed) + ')');
+              "Pages kept from before: 10 (127.0.0.1:" + QString::number(closed) + "); " + prompt);
     const QString written = fromCp1252(ReadBytes(log));
     // Ten requests to the closed port: the first failed, the other nine were skipped.
     EXPECT_EQ(written.count("Description:   Not fetched: http://127.0.0.1:" + QString::number(closed) + '/'), 1);
@@ -661,7 +662,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         EXPECT_TRUE(box.contains(at)) << box.toStdString();
         ASSERT_FALSE(port.statusTexts.isEmpty());
         EXPECT_EQ(port.statusTexts.last(),
-                  box + "; Pages kept from before: " + QString::number(stayed + c.notAsked) + " (" + at + ')');
+                  "Pages kept from before: " + QString::number(stayed + c.notAsked) + " (" + at + "); " + box);
         EXPECT_EQ(readCache("IBM_op.Sh"), page(3000));
         EXPECT_TRUE(frame.isIdle());
     }
