@@ -31,10 +31,11 @@ QList<QByteArray> words(const QByteArray& value)
     return out;
 }
 
-// What a server sent, short and printable, for the error log.
+// What a server sent, short and printable on one line, for the error log and a box
+// (a lone CR inside a header value would break the line).
 QString shown(const QByteArray& value)
 {
-    return ShownServerText(QString::fromLatin1(value), 40);
+    return ShownServerText(QString::fromLatin1(value), 40).replace(u'\n', u' ');
 }
 
 bool isHexDigit(char c)

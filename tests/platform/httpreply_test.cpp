@@ -257,6 +257,8 @@ TEST(HttpReply, WhyARepliesIsNoPageGivesItsStatusLineOrWhatHappened)
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n", "The reply is not an HTTP reply"},
         {"a length that cannot be read", "HTTP/1.1 200 OK\r\nContent-Length: 1e5\r\n\r\nabc",
          "The reply's Content-Length is not one plain number (1e5)"},
+        {"a length with a lone CR, kept on one line", "HTTP/1.1 200 OK\r\nContent-Length: 1\r2\r\n\r\nabc",
+         "The reply's Content-Length is not one plain number (1 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
