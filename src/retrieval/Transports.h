@@ -160,7 +160,8 @@ public:
     // True when the last DownloadFile wrote its file.
     bool lastDownloadWritten() const { return m_downloadWritten; }
     // True when the server answered the last DownloadFile with a status line, whole
-    // page or not (an error page, a reply cut short): the site is there.
+    // page or not (an error page, a reply cut short), or a proxy refused that one
+    // address: the site's next page is worth asking.
     bool lastDownloadAnswered() const { return m_downloadAnswered; }
     // The next DownloadFile keeps the page it writes in memory as well, for a reader
     // that takes it at once (the quote, news and rating pages): keptPage(file) then

@@ -575,6 +575,7 @@ TEST_F(NginxWeb, AnUpdateRunCachesThePagesAsServed)
         web->requests(QStringLiteral("origin"), std::size(served))
             ->contains(QStringLiteral("GET http://127.0.0.1:%1/QuoteTable.dat?TICKER=MSFT HTTP/1.0").arg(web->port())));
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    EXPECT_EQ(port.statusTexts.last(), QStringLiteral("Update done: %1 pages fetched").arg(std::size(served)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, EveryWebServer,
