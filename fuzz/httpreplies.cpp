@@ -4,8 +4,9 @@
 // Content-Length is handed on up to that length; JudgeRaw agrees. A head whose length
 // cannot be read or whose page comes compressed hands on no body byte and says why;
 // the reply found lies inside the bytes and begins with its status line; the status
-// line shown (a proxy's refusal is said with it) and whether a proxy passed the reply
-// on come out the same however the reply arrives, the line short and printable.
+// line shown (a proxy's refusal is said with it), whether a proxy passed the reply on
+// and why the reply is no page come out the same however the reply arrives, the line
+// short and printable, the why one printable line.
 //
 // Seeds: tests/fixtures/platform/replies/*.txt
 
@@ -28,6 +29,7 @@ struct Read
     qint64 end = 0;
     QString statusLine;
     bool relayed = false;
+    QString why;
 };
 
 Read readIn(QByteArrayView raw, qsizetype piece)
@@ -50,6 +52,7 @@ Read readIn(QByteArrayView raw, qsizetype piece)
     read.end = reader.replyEnd();
     read.statusLine = reader.statusLine();
     read.relayed = reader.relayed();
+    read.why = reader.whyNotPage(read.failed != HttpReply::Fault::None ? read.failed : read.fault);
     return read;
 }
 
@@ -78,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(whole.statusLine == pieces.statusLine && whole.relayed == pieces.relayed);
     check(whole.statusLine.size() <= 123);
     for (const QChar c : whole.statusLine)
+        check(c.isPrint());
+    check(whole.why == pieces.why);
+    check(whole.fault == HttpReply::Fault::None || !whole.why.isEmpty());
+    for (const QChar c : whole.why)
         check(c.isPrint());
     const bool headFault = whole.fault == HttpReply::Fault::Malformed || whole.fault == HttpReply::Fault::Encoded;
     check(headFault != whole.problem.isEmpty());

@@ -31,10 +31,11 @@ QList<QByteArray> words(const QByteArray& value)
     return out;
 }
 
-// What a server sent, short and printable, for the error log.
+// What a server sent, short and printable on one line, for the error log and a box
+// (a lone CR inside a header value would break the line).
 QString shown(const QByteArray& value)
 {
-    return ShownServerText(QString::fromLatin1(value), 40);
+    return ShownServerText(QString::fromLatin1(value), 40).replace(u'\n', u' ');
 }
 
 bool isHexDigit(char c)
@@ -171,7 +172,15 @@ void Reader::headerLine()
     } else if (name == "location") {
         m_location = value;
     } else if (name == "via") {
-        m_relayed = true;
+        // Each proxy on the way appends its entry: the last one is the nearest.
+        const QByteArray entry = value.mid(value.lastIndexOf(',') + 1).trimmed().toLower();
+        m_via = entry.isEmpty() ? QByteArrayLiteral("via") : entry;
+    } else if (name == "server") {
+        const QByteArray product = value.toLower();
+        qsizetype end = 0;
+        while (end < product.size() && product[end] != '/' && product[end] != ' ')
+            ++end;
+        m_server = product.left(end);
     }
 }
 
@@ -184,7 +193,8 @@ void Reader::headEnded(qint64 bodyAt)
         m_facts = Facts();
         m_location.clear();
         m_statusLine.clear();
-        m_relayed = false;
+        m_via.clear();
+        m_server.clear();
         m_transferCodings.clear();
         m_contentCodings.clear();
         m_lengthProblem.clear();
@@ -351,6 +361,30 @@ QString Reader::statusLine() const
 {
     // One line, whatever CR it held.
     return ShownServerText(QString::fromLatin1(m_statusLine), 120).replace(u'\n', u' ');
+}
+
+bool Reader::relayed() const
+{
+    return !m_via.isEmpty() && (m_server.isEmpty() || !m_via.contains(m_server));
+}
+
+QString Reader::whyNotPage(Fault fault) const
+{
+    const int status = m_facts.status;
+    switch (fault) {
+    case Fault::ErrorStatus: return QStringLiteral("The server replied \"") + statusLine() + u'"';
+    case Fault::Empty:
+        if (status == 0 || m_stage == Stage::StatusLine)
+            return QStringLiteral("The server closed the connection without a reply");
+        return FaultText(fault, status) + QStringLiteral(" (\"") + statusLine() + QStringLiteral("\")");
+    case Fault::Malformed:
+    case Fault::Encoded:
+        if (!m_headProblem.isEmpty())
+            return m_headProblem;
+        break;
+    default: break;
+    }
+    return FaultText(fault, status);
 }
 
 qint64 Reader::replyEnd() const

@@ -82,8 +82,16 @@ public:
     QByteArray location() const { return m_location; }
     // The reply's status line as it came, fit to show ("HTTP/1.0 403 Filtered").
     QString statusLine() const;
-    // The reply carries a Via header: a proxy passed it on from the server behind it.
-    bool relayed() const { return m_relayed; }
+    // A proxy passed the reply on from the server behind it: it carries the Via line
+    // a proxy adds, and that line does not name the product of its own Server line (a
+    // proxy that answers itself may sign both: "Server: squid/5.7", "Via: 1.1 cache
+    // (squid/5.7)").
+    bool relayed() const;
+    // Why the reply is not a page (fault: Judge's verdict or failed()), in words for
+    // the error log and the boxes, with its status line where that tells more: "The
+    // server replied \"HTTP/1.1 404 Not Found\"", "The reply has no body (\"HTTP/1.1
+    // 204 No Content\")", "The server closed the connection without a reply".
+    QString whyNotPage(Fault fault) const;
     // The body has ended by its own framing (Content-Length reached, the last chunk
     // and its trailers read); a body that ends at the close never has.
     bool complete() const;
@@ -117,7 +125,8 @@ private:
     QByteArray m_line;  // the line being read
     QByteArray m_location;
     QByteArray m_statusLine;
-    bool m_relayed = false;
+    QByteArray m_via;                     // the last Via line's last entry, in lower case ("" none)
+    QByteArray m_server;                  // the product of the Server line, in lower case ("squid")
     QList<QByteArray> m_transferCodings;  // every Transfer-Encoding word, in order
     QList<QByteArray> m_contentCodings;   // every Content-Encoding word, in order
     QString m_lengthProblem;              // the first Content-Length that cannot be taken

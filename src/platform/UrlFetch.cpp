@@ -89,19 +89,26 @@ bool isDowngrade(const QUrl& from, const QUrl& to)
     return from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() == QLatin1String("http");
 }
 
-// Where a redirect may lead: http or https (never from https down to http), and
-// never to a host of the built-in placeholders (".example").
-bool mayFollow(const QUrl& from, const QUrl& to)
+// Where a redirect may lead: http or https (from https only to https, which
+// isDowngrade says apart), and never to a host of the built-in placeholders
+// (".example"). Why the redirect to target is not followed; "" when it may be.
+QString whyNotFollowed(const QUrl& to)
 {
     const QString scheme = to.scheme().toLower();
     if (!to.isValid() || to.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    if (from.scheme().toLower() == QLatin1String("https") && scheme != QLatin1String("https"))
-        return false;
+        return QStringLiteral("it is not an http or https address");
     QString host = to.host().toLower();
     while (host.endsWith(QLatin1Char('.')))
         host.chop(1);
-    return !host.endsWith(QLatin1String(".example")) && host != QLatin1String("example");
+    if (host.endsWith(QLatin1String(".example")) || host == QLatin1String("example"))
+        return QStringLiteral("its host is the placeholder of a site not set");
+    return QString();
+}
+
+// A proxy's own answers that say it could not get the page from the site.
+bool isGatewayFailure(int status)
+{
+    return status == 500 || status == 502 || status == 503 || status == 504;
 }
 
 int defaultPort(const QUrl& url)
@@ -154,6 +161,12 @@ UrlFetch::UrlFetch(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
         // the one that is silent.
         if (m_running && m_outcome == Outcome::None && !m_proxyHop.isEmpty() && (!m_hopConnected || m_tunnelPending)) {
             proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"));
+            return;
+        }
+        // A proxy that took the whole address and has not begun to answer is the one
+        // that is silent, whatever the site behind it does: the site is not blamed.
+        if (m_running && m_outcome == Outcome::None && m_plainToProxy && !m_headSeen) {
+            proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"), QStringLiteral("did not answer"));
             return;
         }
         if (m_running && m_outcome == Outcome::None)
@@ -219,12 +232,23 @@ QString UrlFetch::proxyFor(const QUrl& url) const
     return isHttpProxy(proxy) ? proxy.hostName() + u':' + QString::number(proxy.port()) : QString();
 }
 
-void UrlFetch::proxyFailed(int number, const QString& description)
+void UrlFetch::proxyFailed(int number, const QString& description, const QString& what)
 {
     m_hostErrorNumber = number;
     m_failedAtProxy = true;
-    finish(Outcome::Error,
-           QStringLiteral("The proxy ") + m_proxyHop + QStringLiteral(" cannot be reached: ") + description);
+    finish(Outcome::Error, QStringLiteral("The proxy ") + m_proxyHop + u' ' +
+                               (what.isEmpty() ? QStringLiteral("cannot be reached") : what) + QStringLiteral(": ") +
+                               description);
+}
+
+void UrlFetch::proxyAnswered(Outcome outcome, const QString& what)
+{
+    finish(outcome, QStringLiteral("The proxy ") + m_proxyHop + u' ' + what);
+}
+
+QString UrlFetch::siteOf(const QUrl& url)
+{
+    return url.host() + u':' + QString::number(url.port(defaultPort(url)));
 }
 
 QString UrlFetch::effectiveProxy() const
@@ -429,9 +453,14 @@ void UrlFetch::readTunnelAnswer()
             static_cast<QSslSocket*>(socket)->startClientEncryption();
             return;
         }
-        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
-                                          QStringLiteral(" refused a tunnel to ") + tunnel + QStringLiteral(": \"") +
-                                          answer.statusLine() + u'"');
+        // The proxy's answer to a CONNECT is its own: a gateway failure is a site it
+        // could not reach, anything else a refusal.
+        if (isGatewayFailure(m_httpStatus))
+            proxyAnswered(Outcome::ProxyCouldNotReach, QStringLiteral("could not reach ") + tunnel +
+                                                           QStringLiteral(": \"") + answer.statusLine() + u'"');
+        else
+            proxyAnswered(Outcome::ProxyRefused, QStringLiteral("refused a tunnel to ") + tunnel +
+                                                     QStringLiteral(": \"") + answer.statusLine() + u'"');
         return;
     }
     if (m_socket == socket && m_tunnelPending &&
@@ -481,8 +510,7 @@ void UrlFetch::onData()
         if (!fine) {
             const HttpReply::Fault fault = m_reader.failed();
             m_httpStatus = m_reader.status();
-            const QString why = m_reader.headProblem();
-            finish(outcomeOf(fault), why.isEmpty() ? HttpReply::FaultText(fault, m_httpStatus) : why);
+            finish(outcomeOf(fault), m_reader.whyNotPage(fault));
             return;
         }
         if (m_reader.headRead() && !m_headSeen) {
@@ -510,12 +538,20 @@ void UrlFetch::onHead()
         finish(Outcome::TooLarge, QStringLiteral("The reply is too large"));
         return;
     }
-    // A proxy's own refusal comes without the Via line a proxy adds to what it passes on.
-    if (m_plainToProxy && (m_httpStatus == 403 || m_httpStatus == 407) && !m_reader.relayed()) {
-        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop + QStringLiteral(" refused ") +
-                                          m_url.toDisplayString() + QStringLiteral(": \"") + m_reader.statusLine() +
-                                          u'"');
-        return;
+    // A proxy's own answer comes without the Via line a proxy adds to what it passes on
+    // (or signs that line itself); credentials it wants (407) are always its own.
+    if (m_plainToProxy) {
+        const bool own = !m_reader.relayed();
+        if (m_httpStatus == 407 || (m_httpStatus == 403 && own)) {
+            proxyAnswered(Outcome::ProxyRefused, QStringLiteral("refused ") + m_url.toDisplayString() +
+                                                     QStringLiteral(": \"") + m_reader.statusLine() + u'"');
+            return;
+        }
+        if (own && isGatewayFailure(m_httpStatus)) {
+            proxyAnswered(Outcome::ProxyCouldNotReach, QStringLiteral("could not reach ") + siteOf(m_url) +
+                                                           QStringLiteral(": \"") + m_reader.statusLine() + u'"');
+            return;
+        }
     }
     if (!isRedirect(m_httpStatus) || m_reader.location().isEmpty())
         return;
@@ -533,9 +569,10 @@ void UrlFetch::onHead()
                                             QStringLiteral(", which is not secure: not followed"));
         return;
     }
-    if (!mayFollow(m_url, target)) {
+    if (const QString why = whyNotFollowed(target); !why.isEmpty()) {
         // Not followed: the redirect is the reply, and no page.
-        finish(Outcome::ErrorStatus, HttpReply::FaultText(HttpReply::Fault::ErrorStatus, m_httpStatus));
+        finish(Outcome::ErrorStatus, QStringLiteral("The redirect to ") + target.toDisplayString() +
+                                         QStringLiteral(" is not followed: ") + why);
         return;
     }
     if (m_redirectCheck && !m_redirectCheck(target)) {
@@ -598,6 +635,14 @@ void UrlFetch::onSocketError(int error)
             finish(Outcome::Error, text);
             return;
         }
+        // A proxy that took the whole address and broke the connection before a reply.
+        if (m_plainToProxy) {
+            proxyAnswered(Outcome::ProxyRefused, QStringLiteral("closed the connection without answering the "
+                                                                "request for ") +
+                                                     m_url.toDisplayString() + QStringLiteral(" (") +
+                                                     m_socket->errorString() + u')');
+            return;
+        }
     }
     finish(Outcome::Error, m_socket->errorString());
 }
@@ -606,15 +651,30 @@ void UrlFetch::judge()
 {
     const HttpReply::Facts facts = m_reader.facts();
     m_httpStatus = facts.status;
-    if (!facts.headTooLarge && facts.status == 0 && facts.bodyBytes == 0) {
-        finish(Outcome::Error, QStringLiteral("No reply"));
+    const bool noReply = !facts.headTooLarge && facts.status == 0 && facts.bodyBytes == 0;
+    const HttpReply::Fault fault = HttpReply::Judge(facts);
+    // What a proxy that took the whole address sends instead of a reply is its own.
+    if (m_plainToProxy && (noReply || fault == HttpReply::Fault::NotHttp)) {
+        const QString address = m_url.toDisplayString();
+        proxyAnswered(Outcome::ProxyRefused,
+                      noReply ? QStringLiteral("closed the connection without answering the request for ") + address
+                              : QStringLiteral("answered the request for ") + address +
+                                    QStringLiteral(" with something that is not HTTP"));
         return;
     }
-    const HttpReply::Fault fault = HttpReply::Judge(facts);
-    if (fault != HttpReply::Fault::None)
-        finish(outcomeOf(fault), HttpReply::FaultText(fault, m_httpStatus));
-    else
+    if (noReply) {
+        finish(Outcome::Error, m_reader.whyNotPage(HttpReply::Fault::Empty));
+        return;
+    }
+    if (fault == HttpReply::Fault::None) {
         finish(Outcome::Ok, QString());
+        return;
+    }
+    QString why = m_reader.whyNotPage(fault);
+    // An error page passed on by a proxy is the site's; the proxy is named beside it.
+    if (m_plainToProxy && fault == HttpReply::Fault::ErrorStatus)
+        why += QStringLiteral(" (through the proxy ") + m_proxyHop + u')';
+    finish(outcomeOf(fault), why);
 }
 
 QByteArray UrlFetch::OpenURL(const QString& url)

@@ -34,13 +34,18 @@ class QTcpSocket;
 // the project's own framing reader (HttpReply::Reader), the one the socket transport
 // uses, so a chunked body is checked chunk by chunk and not taken on trust. It
 // follows at most MaxRedirects redirects, to http or https only (never from https to
-// http) and never to a host ending in ".example" (a site not set yet).
+// http) and never to a host ending in ".example" (a site not set yet); a redirect it
+// does not follow is said with its target. The error text of a reply that is no page
+// gives its status line ("The server replied \"HTTP/1.1 404 Not Found\"").
 //
 // Through an HTTP proxy a plain address goes to the proxy whole; an https one
-// through a tunnel the fetch asks for itself (CONNECT), so that a proxy's refusal is
-// read with its status line. A proxy that cannot be reached, or that refuses, is
-// said as the proxy's failure (lastFailureAtProxy(), Outcome::ProxyRefused), never as
-// the site's.
+// through a tunnel the fetch asks for itself (CONNECT), so that a proxy's answer is
+// read with its status line. What the proxy does itself is said as the proxy's,
+// naming the site it was asked for, never as the site's: it cannot be reached or
+// stays silent (lastFailureAtProxy()), it refuses or gives no reply
+// (Outcome::ProxyRefused), it could not reach the site (Outcome::ProxyCouldNotReach:
+// a 500, 502, 503 or 504 of its own). A reply it passes on from the site (one with
+// the Via line it adds) is the site's, with the proxy named beside it.
 class UrlFetch : public QObject
 {
     Q_OBJECT
@@ -68,25 +73,26 @@ public:
     // The reply faults carry the names of HttpReply::Fault (and of the socket
     // transport's outcomes).
     enum class Outcome {
-        None,              // nothing fetched yet
-        Ok,                // a whole page arrived (status 2xx)
-        Empty,             // the reply has no body
-        NotHttp,           // no status line and headers
-        Truncated,         // fewer body bytes than the reply's Content-Length
-        BrokenChunks,      // a chunked body cut short or not in chunk form
-        ErrorStatus,       // a status other than 2xx (an error page, a redirect loop)
-        Error,             // no connection, refused, bad address, closed without a reply, ...
-        Cancelled,         // Cancel() during the fetch
-        TimedOut,          // RequestTimeout passed
-        TooLarge,          // the reply passed the size cap, or its head the head cap
-        Busy,              // OpenURL called while another fetch of this object ran
-        Malformed,         // a Content-Length that is not one plain number, or two that differ
-        Encoded,           // a page sent compressed, which is never asked for
-        TooSlow,           // the low-speed rule ended a trickling transfer
-        Insecure,          // https: the server's certificate did not verify, or the handshake failed
-        ProxyRefused,      // the proxy answered a request (403, 407) or a CONNECT with a refusal
-        TooManyRedirects,  // more than MaxRedirects redirects (a loop, or a chain too long)
-        RedirectToHttp,    // an https page redirected to http: not followed
+        None,                // nothing fetched yet
+        Ok,                  // a whole page arrived (status 2xx)
+        Empty,               // the reply has no body
+        NotHttp,             // no status line and headers
+        Truncated,           // fewer body bytes than the reply's Content-Length
+        BrokenChunks,        // a chunked body cut short or not in chunk form
+        ErrorStatus,         // a status other than 2xx (an error page, a redirect loop)
+        Error,               // no connection, refused, bad address, closed without a reply, ...
+        Cancelled,           // Cancel() during the fetch
+        TimedOut,            // RequestTimeout passed
+        TooLarge,            // the reply passed the size cap, or its head the head cap
+        Busy,                // OpenURL called while another fetch of this object ran
+        Malformed,           // a Content-Length that is not one plain number, or two that differ
+        Encoded,             // a page sent compressed, which is never asked for
+        TooSlow,             // the low-speed rule ended a trickling transfer
+        Insecure,            // https: the server's certificate did not verify, or the handshake failed
+        ProxyRefused,        // the proxy refused a request (403, 407) or a CONNECT, or gave either no reply
+        ProxyCouldNotReach,  // the proxy answered with a gateway failure of its own (500, 502, 503, 504)
+        TooManyRedirects,    // more than MaxRedirects redirects (a loop, or a chain too long)
+        RedirectToHttp,      // an https page redirected to http: not followed
     };
 
     static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;
@@ -160,7 +166,8 @@ public:
     // straight to the server.
     QString lastProxy() const { return m_proxyHop; }
     // The last fetch failed because its proxy could not be reached (refused, not
-    // found, silent before the connection stood or before it answered a CONNECT):
+    // found, silent before the connection stood, before it answered a CONNECT or
+    // before it began to answer a plain request):
     // lastHostErrorNumber() and lastErrorText() are the proxy's, not the site's.
     bool lastFailureAtProxy() const { return m_failedAtProxy; }
     // The HTTP proxy ("host:port") a fetch of url would go through; "" for none.
@@ -182,8 +189,13 @@ private:
     // tunnel to the server, and read its answer before the handshake begins.
     void onProxyConnected();
     void readTunnelAnswer();
-    // The proxy that the current request goes through cannot be reached.
-    void proxyFailed(int number, const QString& description);
+    // The proxy that the current request goes through cannot be reached (what: how it
+    // failed, "cannot be reached" by default).
+    void proxyFailed(int number, const QString& description, const QString& what = QString());
+    // The proxy answered instead of the site: "The proxy host:port " + what.
+    void proxyAnswered(Outcome outcome, const QString& what);
+    // "host:port" of url, its scheme's port when it names none.
+    static QString siteOf(const QUrl& url);
     class QNetworkProxy proxyOf(const QUrl& url) const;
     // Reads what has arrived and hands the body on (or drops it when no page follows).
     void onData();

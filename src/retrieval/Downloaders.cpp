@@ -115,6 +115,14 @@ std::optional<QString> RecommendationText(const QString& joinedPage)
 
 Downloaders::Downloaders(Transports& transports, MainWindowPort& port) : m_transports(transports), m_port(port) {}
 
+bool Downloaders::asksFor(const pages::Download& d, const QString& symbol)
+{
+    if (d.rows != Rows::Set && symbol.size() < 2)
+        return false;
+    // A symbol that could leave the cache folder (or is empty) is never fetched.
+    return IsFileSafeSymbol(symbol);
+}
+
 // ---------------------------------------------------------------------------
 // Per-stock members.
 
@@ -139,8 +147,13 @@ void Downloaders::runStock(const pages::Download& d, const QString& title, bool 
             for (int row = 0; row <= last; ++row) {
                 if (rs.StopFlag)
                     break;
-                if (stockRow(d, site, row, Stocks()[std::size_t(row)].Symbol, title) == RowResult::End)
+                if (stockRow(d, site, row, Stocks()[std::size_t(row)].Symbol, title) == RowResult::End) {
+                    // The site gave no reply: the later stocks' pages stay as they were too.
+                    for (int later = row + 1; later <= last && !rs.StopFlag; ++later)
+                        if (asksFor(d, Stocks()[std::size_t(later)].Symbol))
+                            m_transports.keptFrom(site.host, site.port);
                     break;
+                }
             }
             if (d.special == Special::Recommendation && DirEntry(CacheFolder() + d.fileName) == d.fileName)
                 RemoveFile(CacheFolder() + d.fileName);
@@ -166,10 +179,7 @@ Downloaders::RowResult Downloaders::stockRow(const pages::Download& d, const Sit
     RunState& rs = m_port.runState();
     if (d.special == Special::Recommendation)
         return recommendationRow(d, site, row, symbol);
-    if (d.rows != Rows::Set && symbol.size() < 2)
-        return RowResult::Next;
-    // A symbol that could leave the cache folder (or is empty) is never fetched.
-    if (!IsFileSafeSymbol(symbol))
+    if (!asksFor(d, symbol))
         return RowResult::Next;
     if (d.special == Special::News)
         return newsRow(d, site, symbol);

@@ -152,6 +152,9 @@ private:
     RowResult recommendationRow(const pages::Download& d, const SiteEndpoint& site, int row, const QString& symbol);
     RowResult newsRow(const pages::Download& d, const SiteEndpoint& site, const QString& symbol);
     void finishStock(const pages::Download& d);
+    // Whether the walk of d asks for symbol's page (a row that is not the
+    // recommendation's).
+    static bool asksFor(const pages::Download& d, const QString& symbol);
     // True when the page was fetched and kept.
     bool runMarket(const pages::Download& d, const QHash<QString, QString>& values,
                    const QString& preTitle = QString());

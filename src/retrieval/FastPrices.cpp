@@ -144,10 +144,17 @@ void UpdateRun::UpdateFastPrices()
         // The end steps below undo the frame whatever happened.
         qCWarning(lcPrices) << "the fast price update ended early:" << e.what();
     }
+    // The fetch control stops the frame itself when its one request completes, so the
+    // stop flag alone does not tell a stop by the user: a stopped Fast Update wrote nothing.
+    const bool stopped = rs.StopFlag && m_transports.pagesWritten() == 0;
     m_frame.setBusyPointer(false);
     StopUpdate();
     m_port.setCaption(rs.OrigCaption);
-    m_transports.endPass();  // after StopUpdate has emptied the status panel
+    // After StopUpdate has emptied the status panel: what went wrong, or else that the
+    // update is over, as the full update says it.
+    const int fetched = m_transports.pagesWritten();
+    if (m_transports.endPass().isEmpty())
+        m_port.setStatusText(RunEndText(stopped, fetched));
     m_mode = Mode::Idle;
     emit runFinished();
 }

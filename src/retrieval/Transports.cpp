@@ -5,6 +5,7 @@
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpReply.h"
+#include "platform/ServerText.h"
 #include "retrieval/CacheFiles.h"
 #include "retrieval/MainWindowPort.h"
 
@@ -53,9 +54,30 @@ QString proxyKey(const QString& proxy)
     return proxy.isEmpty() ? QString() : QStringLiteral("proxy ") + proxy.toLower();
 }
 
+bool isTunnel(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 int portOf(const QUrl& url)
 {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    return url.port(isTunnel(url) ? 443 : 80);
+}
+
+// One address as the pass's records key it, however it was spelt when asked.
+QString addressKey(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+// The hosts a pass kept pages of, for the status panel: the first few by name.
+QString hostsText(const QStringList& hosts)
+{
+    constexpr int shown = 4;
+    if (hosts.size() <= shown)
+        return hosts.join(QStringLiteral(", "));
+    return QStringList(hosts.mid(0, shown)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and %1 more").arg(hosts.size() - shown);
 }
 
 }  // namespace
@@ -135,15 +157,19 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     const QUrl url(address, QUrl::TolerantMode);
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
-    if (admit(url.host(), portOf(url), address, tag, &url) == SocketOutcome::None) {
+    const SocketOutcome admitted = admit(url.host(), portOf(url), address, tag, &url);
+    if (admitted == SocketOutcome::None) {
         // The page goes into its file's temporary file as it arrives, and only a whole
         // page is put in place: a failed, cut-short, error-status, cancelled, timed-out
         // or oversized fetch writes nothing, and the old page (or its absence) stays.
         FileReplacer page = OpenCachePage(FileName);
         // A redirect to a host that failed earlier in this pass is not followed (and
         // is logged as skipped), as a request to it would not be.
-        Inet1.setRedirectCheck([this, &tag](const QUrl& target) {
-            return admit(target.host(), portOf(target), target.toDisplayString(), tag, &target) == SocketOutcome::None;
+        bool redirectSkipped = false;
+        Inet1.setRedirectCheck([this, &tag, &redirectSkipped](const QUrl& target) {
+            redirectSkipped =
+                admit(target.host(), portOf(target), target.toDisplayString(), tag, &target) != SocketOutcome::None;
+            return !redirectSkipped;
         });
         const bool whole = Inet1.OpenURLInto(address, [&](QByteArrayView bytes) {
             if (keep)
@@ -151,9 +177,13 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             return page.write(bytes);
         });
         Inet1.setRedirectCheck({});
-        // A redirect is an answer of the site too; a proxy's refusal is not.
-        m_downloadAnswered = (Inet1.lastHttpStatus() > 0 && Inet1.lastOutcome() != UrlFetch::Outcome::ProxyRefused) ||
-                             Inet1.lastRedirectCount() > 0;
+        // A redirect is an answer of the site too, and so is a proxy's refusal of this one
+        // address (the site's other pages are still asked); a tunnel the proxy refused,
+        // or a site it could not reach, is not.
+        const UrlFetch::Outcome outcome = Inet1.lastOutcome();
+        const bool hostRefused = (outcome == UrlFetch::Outcome::ProxyRefused && isTunnel(Inet1.lastUrl())) ||
+                                 outcome == UrlFetch::Outcome::ProxyCouldNotReach;
+        m_downloadAnswered = (Inet1.lastHttpStatus() > 0 && !hostRefused) || Inet1.lastRedirectCount() > 0;
         QString why;
         if (whole)
             m_downloadWritten = page.commit(&why);
@@ -161,10 +191,24 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             page.abandon();
         if (m_downloadWritten && keep)
             m_keptFile = FileName;
+        if (m_downloadWritten)
+            ++m_written;
         if (page.failed())
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
-        if (!whole)
-            fetchFailed(url, address, tag);
+        else if (!whole && outcome != UrlFetch::Outcome::Cancelled) {
+            // A proxy that failed or refused keeps the page, not its site.
+            if (Inet1.lastFailureAtProxy() || outcome == UrlFetch::Outcome::ProxyRefused)
+                keptFrom(QStringLiteral("the proxy ") + Inet1.lastProxy());
+            else
+                keptFrom(url.host(), portOf(url));
+            if (!redirectSkipped)
+                fetchFailed(url, address, tag);
+        }
+    } else if (admitted == SocketOutcome::Skipped) {
+        if (m_skippedWhose.isEmpty())
+            keptFrom(url.host(), portOf(url));
+        else
+            keptFrom(m_skippedWhose);
     }
     QCoreApplication::processEvents();
 }
@@ -176,21 +220,25 @@ void Transports::fetchFailed(const QUrl& url, const QString& address, const QStr
     const QUrl at = Inet1.lastUrl();
     const bool redirected = hostKey(at.host(), portOf(at)) != hostKey(url.host(), portOf(url));
     const UrlFetch::Outcome outcome = Inet1.lastOutcome();
-    const QString why = Inet1.lastErrorText();
+    QString why = Inet1.lastErrorText();
+    if (why.isEmpty())
+        why = outcome == UrlFetch::Outcome::Busy ? QStringLiteral("Another page was being fetched")
+                                                 : QStringLiteral("The fetch failed");
+    const QString proxy = Inet1.lastProxy();
     if (Inet1.lastFailureAtProxy())
-        proxyFailed(Inet1.lastProxy(), {Inet1.lastHostErrorNumber(), why}, at.toDisplayString(), tag);
+        proxyFailed(proxy, {Inet1.lastHostErrorNumber(), why}, at.toDisplayString(), tag);
     else if (outcome == UrlFetch::Outcome::ProxyRefused)
-        proxyRefused(Inet1.lastProxy(), at.host(), portOf(at), why, at.toDisplayString(), tag);
+        proxyRefused(proxy, at, why, tag);
+    else if (outcome == UrlFetch::Outcome::ProxyCouldNotReach)
+        proxyCouldNotReach(proxy, at, why, tag);
     else if (Inet1.lastHostErrorNumber() != 0)
-        hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), why},
+        hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), why}, address, tag,
                    redirected ? hostPort(url.host(), portOf(url)) : QString());
     else if (outcome == UrlFetch::Outcome::TooManyRedirects || outcome == UrlFetch::Outcome::RedirectToHttp)
         redirectRefused(url.host(), portOf(url), address, why, tag);
-    else if (outcome == UrlFetch::Outcome::Malformed || outcome == UrlFetch::Outcome::Encoded)
-        replyRefused(at.host(), portOf(at), at.toDisplayString(), why, tag);
-    else if (outcome == UrlFetch::Outcome::Truncated || outcome == UrlFetch::Outcome::BrokenChunks ||
-             outcome == UrlFetch::Outcome::NotHttp || outcome == UrlFetch::Outcome::TooLarge)
-        logNotKept(at.toDisplayString(), why, tag);
+    else
+        replyRefused(at.host(), portOf(at), address,
+                     redirected ? why + QStringLiteral(" (at ") + at.toDisplayString() + u')' : why, tag);
 }
 
 void Transports::WinsockWait()
@@ -253,6 +301,8 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_SocketFetch");
     m_socketOutcome = admit(site.host, site.port, CurURL, tag);
+    if (m_socketOutcome == SocketOutcome::Skipped)
+        keptFrom(site.host, site.port);
     if (m_socketOutcome != SocketOutcome::None)
         return m_socketOutcome;
     Winsock1.setRemoteHost(site.host);
@@ -263,26 +313,59 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
         return m_socketOutcome;
     }
     WinsockWait();
-    if (m_socketOutcome == SocketOutcome::Error)
+    switch (m_socketOutcome) {
+    case SocketOutcome::Written:
+    case SocketOutcome::Stopped:
+    case SocketOutcome::WriteFailed:  // said at the pass's end
+    case SocketOutcome::None:
+    case SocketOutcome::NotSet:
+    case SocketOutcome::Skipped:
+    case SocketOutcome::NotStarted: break;
+    case SocketOutcome::Error:
         hostFailed(site.host, site.port,
                    m_socketError.description.isEmpty()
                        ? HostFailure{Socket::sckUnknownError, QStringLiteral("Socket error")}
-                       : m_socketError);
-    else if (m_socketOutcome == SocketOutcome::TimedOut)
-        hostFailed(site.host, site.port, {Socket::sckTimedout, QStringLiteral("The request timed out")});
-    else if (m_socketOutcome == SocketOutcome::TooSlow)
-        hostFailed(site.host, site.port, {Socket::sckTimedout, m_tooSlowText});
-    else if (m_socketOutcome == SocketOutcome::Malformed || m_socketOutcome == SocketOutcome::Encoded)
-        replyRefused(site.host, site.port, CurURL, m_pageReader.headProblem(), tag);
-    else if (m_socketOutcome == SocketOutcome::NotHttp)
-        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::NotHttp, 0), tag);
-    else if (m_socketOutcome == SocketOutcome::Truncated)
-        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::Truncated, 0), tag);
-    else if (m_socketOutcome == SocketOutcome::BrokenChunks)
-        logNotKept(CurURL, HttpReply::FaultText(HttpReply::Fault::BrokenChunks, 0), tag);
-    else if (m_socketOutcome == SocketOutcome::TooLarge)
-        logNotKept(CurURL, QStringLiteral("The reply is too large"), tag);
+                       : m_socketError,
+                   CurURL, tag);
+        break;
+    case SocketOutcome::TimedOut:
+        hostFailed(site.host, site.port, {Socket::sckTimedout, QStringLiteral("The request timed out")}, CurURL, tag);
+        break;
+    case SocketOutcome::TooSlow:
+        hostFailed(site.host, site.port, {Socket::sckTimedout, m_tooSlowText}, CurURL, tag);
+        break;
+    case SocketOutcome::Empty:
+    case SocketOutcome::NotHttp:
+    case SocketOutcome::Truncated:
+    case SocketOutcome::BrokenChunks:
+    case SocketOutcome::ErrorStatus:
+    case SocketOutcome::TooLarge:
+    case SocketOutcome::Malformed:
+    case SocketOutcome::Encoded: replyRefused(site.host, site.port, CurURL, socketFault(), tag); break;
+    }
+    if (m_socketOutcome != SocketOutcome::Written && m_socketOutcome != SocketOutcome::Stopped &&
+        m_socketOutcome != SocketOutcome::WriteFailed && m_socketOutcome != SocketOutcome::NotSet)
+        keptFrom(site.host, site.port);
     return m_socketOutcome;
+}
+
+QString Transports::socketFault() const
+{
+    using HttpReply::Fault;
+    const Fault failed = m_pageReader.failed();
+    if (m_socketOutcome == SocketOutcome::TooLarge && failed != Fault::HeadTooLarge)
+        return QStringLiteral("The reply is too large");
+    const Fault fault = failed != Fault::None ? failed : HttpReply::Judge(m_pageReader.facts());
+    // The socket follows no redirect: it says where the page has gone.
+    const int status = m_pageReader.status();
+    if (fault == Fault::ErrorStatus && status >= 300 && status < 400 && !m_pageReader.location().isEmpty()) {
+        const QUrl target =
+            QUrl(CurURL).resolved(QUrl::fromEncoded(m_pageReader.location().trimmed(), QUrl::TolerantMode));
+        return QStringLiteral("The page has moved to ") +
+               ShownServerText(target.toDisplayString(), 200).replace(u'\n', u' ') + QStringLiteral(" (\"") +
+               m_pageReader.statusLine() + QStringLiteral("\")");
+    }
+    return m_pageReader.whyNotPage(fault);
 }
 
 void Transports::Winsock1_Connect()
@@ -340,6 +423,8 @@ void Transports::finishReply()
         if (!WriteCacheFile(CurFile, PageBuffer, QByteArrayLiteral("\r\n"), &why)) {
             outcome = SocketOutcome::WriteFailed;
             noteUnwritten(CurFile, why);
+        } else {
+            ++m_written;
         }
     }
     m_socketSpeed.stop();
@@ -398,16 +483,26 @@ void Transports::beginPass()
         m_unwritten = 0;
         m_unwrittenWhy.clear();
         m_passNotes.clear();
+        m_kept = 0;
+        m_keptHosts.clear();
+        m_written = 0;
     }
 }
 
-void Transports::endPass()
+QString Transports::endPass()
 {
     if (m_passDepth == 0 || --m_passDepth > 0)
-        return;
+        return QString();
     m_failedHosts.clear();
     m_toldHosts.clear();
     QStringList said;
+    // How many pages this pass left as they were, and whose, first (a narrow panel cuts
+    // the end of its text): a site that has moved must not go on showing yesterday's
+    // figures without a word.
+    if (m_kept > 0)
+        said << QStringLiteral("Pages kept from before: %1 (%2)")
+                    .arg(std::exchange(m_kept, 0))
+                    .arg(hostsText(std::exchange(m_keptHosts, {})));
     // What went wrong stays in the status panel after the run has emptied it: the first
     // box of the pass, and how many more there were.
     if (!m_toldTexts.isEmpty()) {
@@ -424,8 +519,23 @@ void Transports::endPass()
                     .arg(std::exchange(m_unwritten, 0))
                     .arg(std::exchange(m_unwrittenWhy, {}));
     said << std::exchange(m_passNotes, {});
-    if (!said.isEmpty())
-        m_port.setStatusText(said.join(QStringLiteral("; ")));
+    const QString text = said.join(QStringLiteral("; "));
+    if (!text.isEmpty())
+        m_port.setStatusText(text);
+    return text;
+}
+
+void Transports::keptFrom(const QString& host, int port)
+{
+    keptFrom(hostPort(host.toLower(), port));
+}
+
+void Transports::keptFrom(const QString& whose)
+{
+    PassScope pass(*this);
+    ++m_kept;
+    if (!m_keptHosts.contains(whose))
+        m_keptHosts << whose;
 }
 
 void Transports::notePass(const QString& text)
@@ -478,23 +588,30 @@ Transports::SocketOutcome Transports::admit(const QString& host, int port, const
         auto atProxy = m_failedHosts.constFind(proxy);
         if (atProxy == m_failedHosts.cend())
             atProxy = m_failedHosts.constFind(proxy + u'>' + hostKey(host, port));
+        if (atProxy == m_failedHosts.cend())
+            atProxy = m_failedHosts.constFind(proxy + u'>' + addressKey(*fetched));
         if (atProxy != m_failedHosts.cend())
             failed = atProxy;
     }
     if (failed == m_failedHosts.cend())
         return SocketOutcome::None;
+    m_skippedWhose = failed->whose;
     LogError(QStringLiteral("Skipped ") + address + QStringLiteral(": ") + failed->subject +
                  QStringLiteral(" failed earlier in this update (") + failed->description + u')',
              float(failed->number), QStringLiteral("Tradewright"), tag, false);
     return SocketOutcome::Skipped;
 }
 
-void Transports::hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via)
+void Transports::hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
+                            const QString& tag, const QString& via)
 {
+    logNotFetched(address,
+                  failure.description +
+                      (via.isEmpty() ? QString() : QStringLiteral(" (at ") + hostPort(host, port) + u')'),
+                  failure.number, tag);
     const QString key = hostKey(host, port);
-    if (m_failedHosts.contains(key))
-        return;
-    m_failedHosts.insert(key, failure);
+    if (!m_failedHosts.contains(key))
+        m_failedHosts.insert(key, failure);
     // The host and port are named (a redirect's target with the site that sent us
     // there): the user may have several sites, and a proxy, to look at.
     QString prompt = QStringLiteral("Error ") + failure.description;
@@ -509,27 +626,43 @@ void Transports::hostFailed(const QString& host, int port, const HostFailure& fa
 void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address,
                              const QString& tag)
 {
+    logNotFetched(address, failure.description, failure.number, tag);
     const QString key = proxyKey(proxy);
-    if (m_failedHosts.contains(key))
-        return;
-    m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy});
-    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + failure.description,
-             float(failure.number), QStringLiteral("Tradewright"), tag, false);
+    if (!m_failedHosts.contains(key))
+        m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy,
+                                   QStringLiteral("the proxy ") + proxy});
     tellOnce(key, QStringLiteral("Error ") + failure.description + QStringLiteral(" (asked for ") + address + u')');
 }
 
-void Transports::proxyRefused(const QString& proxy, const QString& host, int port, const QString& why,
-                              const QString& address, const QString& tag)
+void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
 {
-    const QString key = proxyKey(proxy) + u'>' + hostKey(host, port);
-    if (m_failedHosts.contains(key))
-        return;
-    m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy});
-    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + why, 0.0f,
-             QStringLiteral("Tradewright"), tag, false);
+    const QString address = at.toDisplayString();
+    logNotFetched(address, why, 0, tag);
+    // A refused tunnel shuts out its host; a refused address that address alone, as
+    // the proxy may serve the site's other pages.
+    const QString key = proxyKey(proxy) + u'>' + (isTunnel(at) ? hostKey(at.host(), portOf(at)) : addressKey(at));
+    if (!m_failedHosts.contains(key))
+        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy, QStringLiteral("the proxy ") + proxy});
     tellOnce(proxyKey(proxy),
              QStringLiteral("Error ") + why +
                  (why.contains(address) ? QString() : QStringLiteral(" (asked for ") + address + u')'));
+}
+
+void Transports::proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
+{
+    const QString address = at.toDisplayString();
+    logNotFetched(address, why, 0, tag);
+    // The site is down as the proxy sees it: its later pages are not asked through it.
+    const QString key = proxyKey(proxy) + u'>' + hostKey(at.host(), portOf(at));
+    if (!m_failedHosts.contains(key))
+        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy});
+    tellOnce(key, QStringLiteral("Error ") + why + QStringLiteral(" (asked for ") + address + u')');
+}
+
+void Transports::logNotFetched(const QString& address, const QString& why, int number, const QString& tag)
+{
+    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + why, float(number),
+             QStringLiteral("Tradewright"), tag, false);
 }
 
 void Transports::redirectRefused(const QString& host, int port, const QString& address, const QString& why,

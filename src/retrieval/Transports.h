@@ -61,7 +61,7 @@ public:
         NotHttp,       // no status line and headers: nothing written
         Truncated,     // cut short in its headers or before its Content-Length: nothing written
         BrokenChunks,  // a chunked body cut short or not in chunk form: nothing written
-        ErrorStatus,   // a status other than 2xx (an error page, a redirect): nothing written
+        ErrorStatus,   // a status other than 2xx (an error page, a redirect, which is not followed): nothing written
         Stopped,       // cancelled by a stop: nothing written
         Error,         // the socket reported an error: nothing written
         TimedOut,      // no close within the time limit: nothing written
@@ -92,31 +92,38 @@ public:
     QByteArray PageBuffer;
 
     // A pass: an update run, a fast price update, one downloader called on its own, or
-    // a single request outside them. Passes nest; the outermost one counts:
+    // a single request outside them. Passes nest; the outermost one counts. Every
+    // request that leaves its page as it was (not stopped, not of a site not set) is
+    // logged in ErrorLog.txt with its address and why, and the first failure of each
+    // host (or proxy) shows one error box naming it:
     // - a host that fails for want of a connection (refused, not found, timed out; any
-    //   socket error; a silent or trickling server; a certificate refused) shows its
-    //   error box once, naming its host and port, and the pass's later requests to that
-    //   host and port are not sent, each one logged in ErrorLog.txt. A redirect's
+    //   socket error; a silent or trickling server; a certificate refused): its later
+    //   requests in the pass are not sent, each one logged as skipped. A redirect's
     //   failure is its target's: the box names that host, and the site that redirected
     //   is still asked;
-    // - a proxy that cannot be reached is said as the proxy's failure (a box once and a
-    //   log line), and no later request goes through it; a proxy that refuses a request
-    //   or a tunnel (403, 407, a CONNECT denied) is said with its status line, and no
-    //   later request for that site goes through it;
+    // - a reply that is no page (an error status, a redirect the transport does not
+    //   follow, no body, no reply at all, not HTTP, cut short, too large, a length
+    //   that cannot be read, a compressed body): the box gives the status line or what
+    //   happened; the host is still asked, as its other pages may be fine;
     // - a redirect loop, a chain longer than the fetch control follows, and an https
-    //   page that redirects to http are logged and said once for their host;
-    // - a reply that cannot be used as it stands (a length that cannot be read, a
-    //   compressed body) is logged with its address and why, and its host's box is
-    //   shown once (the host is still asked: its other pages may be fine);
+    //   page that redirects to http are said the same way;
+    // - a proxy that cannot be reached or does not answer is said as the proxy's
+    //   failure, and no later request goes through it; one that refuses an address (or
+    //   gives no reply for it) shuts out that address only, one that refuses a tunnel
+    //   that host, and one that could not reach the site that site;
     // - a site whose host is still the built-in placeholder is never asked (no name
     //   lookup, no traffic); at the end the status panel names such sites and where
     //   to set them;
     // - a page the disk refuses keeps the page before it; at the end the status panel
     //   says how many were not saved, and why the first was not;
-    // - at the end the status panel also repeats the pass's first error box (and how
-    //   many more there were), so the run's status never ends blank after a failure.
+    // - at the end the status panel says first how many pages were kept from before
+    //   and of which hosts, then repeats the pass's first error box (and how many more
+    //   there were), so the run's status never ends blank after a failure.
     void beginPass();
-    void endPass();
+    // Returns what the outermost pass said in the status panel ("" when nothing).
+    QString endPass();
+    // The pages written since the outermost pass began.
+    int pagesWritten() const { return m_written; }
     class PassScope
     {
     public:
@@ -133,6 +140,13 @@ public:
     // (a step of the pass that has something to tell: the symbols without a quote).
     void notePass(const QString& text);
 
+    // A page of host that this pass leaves as it was, counted for the status at its end
+    // (the transports count every request that failed or was skipped; a downloader
+    // adds the pages it did not ask for after a site gave no reply).
+    void keptFrom(const QString& host, int port);
+    // The same for pages whose failure is not their host's (whose: "the proxy host:port").
+    void keptFrom(const QString& whose);
+
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
     bool siteIsSet(Site site);
@@ -146,7 +160,8 @@ public:
     // True when the last DownloadFile wrote its file.
     bool lastDownloadWritten() const { return m_downloadWritten; }
     // True when the server answered the last DownloadFile with a status line, whole
-    // page or not (an error page, a reply cut short): the site is there.
+    // page or not (an error page, a reply cut short), or a proxy refused that one
+    // address: the site's next page is worth asking.
     bool lastDownloadAnswered() const { return m_downloadAnswered; }
     // The next DownloadFile keeps the page it writes in memory as well, for a reader
     // that takes it at once (the quote, news and rating pages): keptPage(file) then
@@ -211,9 +226,11 @@ private:
         int number = 0;
         QString description;
         QString subject = QStringLiteral("the host");  // who failed, for the log's "Skipped" lines
+        QString whose = QString();  // whose failure keeps the pages, for the pass's end: "" the page's host
     };
 
-    QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
+    QString m_skippedWhose;  // whose failure the request admit() skipped last was ("" its host's)
+    QString m_lastHost;      // the host admit() looked at last, and whether it is a placeholder
     std::optional<Site> m_lastHostPlaceholder;
     bool m_keepNext = false;
     QString m_keptFile;  // the file the kept page was written to ("" for none)
@@ -234,23 +251,32 @@ private:
     void noteUnset(Site site);
     // A cache page that could not be written: logged, and counted for the pass's end.
     void noteUnwritten(const QString& file, const QString& why);
-    // The host failed for want of a connection; via names the site whose redirect
-    // led there ("" when the request was the host's own).
-    void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& via = QString());
+    // The host failed for want of a connection when address was asked (logged under
+    // tag); via names the site whose redirect led there ("" when the request was the
+    // host's own).
+    void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
+                    const QString& tag, const QString& via = QString());
+    // Why the socket's last reply is no page, in words for the log and the box.
+    QString socketFault() const;
     // The proxy (its "host:port") the fetch control went through failed for address: it
-    // could not be reached (no later request goes through it in this pass), or it
-    // refused (host:port, no later request for that host goes through it). Logged under
-    // tag, and the proxy's box once a pass.
+    // could not be reached or stayed silent (no later request goes through it in this
+    // pass), or it refused the address at (or gave no reply for it; the address is not
+    // asked through it again in this pass; a refused tunnel shuts out at's host), or it
+    // could not reach at's host (no later request for that host goes through it).
+    // Logged under tag; the proxy's box once a pass (once for each host it could not
+    // reach).
     void proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address, const QString& tag);
-    void proxyRefused(const QString& proxy, const QString& host, int port, const QString& why, const QString& address,
-                      const QString& tag);
+    void proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag);
+    void proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag);
     // The fetch control would not follow a redirect of address (a loop, a chain too
     // long, https to http): logged, and host's box once a pass; the host is still asked.
     void redirectRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
-    // A reply that is no whole page (cut short, not HTTP, too large): logged under tag
-    // with its address and why.
+    // A reply that is no whole page: logged under tag with its address and why.
     void logNotKept(const QString& address, const QString& why, const QString& tag);
-    // A reply of host that cannot be used as a page (Malformed, Encoded): logged as
+    // A request that no server answered with a reply (a host or proxy failed):
+    // logged under tag with its address and why (number: the socket's error number).
+    void logNotFetched(const QString& address, const QString& why, int number, const QString& tag);
+    // A reply of host that is no page (an error status, cut short, ...): logged as
     // above, and the host's box once a pass.
     void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
     // The one error box of key (a host's or a proxy's "host:port") in this pass; false
@@ -273,6 +299,9 @@ private:
     int m_unwritten = 0;                        // pages the disk refused in this pass
     QString m_unwrittenWhy;                     // why the first of them was refused
     QStringList m_passNotes;                    // said at the pass's end, after the above
+    int m_kept = 0;                             // pages this pass left as they were (failed or skipped)
+    QStringList m_keptHosts;                    // whose they are ("host:port", "the proxy host:port"), in order
+    int m_written = 0;                          // pages this pass wrote
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown
     QStringList m_toldTexts;                    // what those boxes said, in order

@@ -114,6 +114,7 @@ void UpdateRun::StartUpdate()
     // not set are named once, at the end.
     m_transports.beginPass();
     emit runStarted();
+    bool itemsDone = false;  // the items were walked to the end (stopped or not)
     try {
         if (AskConnect()) {
             quietFetchControl();
@@ -149,12 +150,15 @@ void UpdateRun::StartUpdate()
                     Panel7(rs.UpdateRemaining);
                     DoEvents();
                 }
+                itemsDone = true;
             }
         }
     } catch (const std::exception& e) {
         // Any failure ends the run through the end steps below.
         qCWarning(lcRun) << "the run ended early:" << e.what();
     }
+    // The Stop button (or Esc) has set the flag when the run was stopped.
+    const bool stopped = rs.StopFlag;
     // End steps.
     m_frame.setGroupsButtonEnabled(true);
     m_frame.setStocksButtonEnabled(true);
@@ -163,7 +167,11 @@ void UpdateRun::StartUpdate()
     rs.StopFlag = true;
     rs.UpdateRemaining = 0;
     StopUpdate();
-    m_transports.endPass();  // after StopUpdate has emptied the status panel
+    // After StopUpdate has emptied the status panel: what went wrong, or else that the
+    // run is over, so a finished update never ends with an empty status.
+    const int fetched = m_transports.pagesWritten();
+    if (m_transports.endPass().isEmpty() && itemsDone)
+        m_port.setStatusText(RunEndText(stopped, fetched));
     m_mode = Mode::Idle;
     emit runFinished();
 }
@@ -324,4 +332,10 @@ void UpdateRun::Inet1_StateChanged(int State)
                 DoEvents();
         }
     }
+}
+
+QString RunEndText(bool stopped, int fetched)
+{
+    return (stopped ? QStringLiteral("Update stopped: ") : QStringLiteral("Update done: ")) +
+           (fetched == 1 ? QStringLiteral("1 page fetched") : QStringLiteral("%1 pages fetched").arg(fetched));
 }

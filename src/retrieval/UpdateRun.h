@@ -175,6 +175,10 @@ private:
 // to 200 changes nothing.
 void ClearStockName(std::int16_t row);
 
+// What the status panel says at the end of an update that had nothing go wrong:
+// "Update done: 12 pages fetched" ("Update stopped: ..." after the Stop button).
+QString RunEndText(bool stopped, int fetched);
+
 // What the status panel says at the end of an update (the full one or Fast Update)
 // about the symbols it had no quote for: "No quote for HALT, XYZ: their figures from
 // before stay" (at most ten named, then how many more).

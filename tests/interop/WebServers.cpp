@@ -281,8 +281,11 @@ bool ForwardProxy::start()
         m_error = QStringLiteral("the configuration template cannot be read");
         return false;
     }
-    // The filter is read as basic regular expressions, matched against the host asked for.
-    if (!writePage(m_dir.path(), QStringLiteral("/filter"), "^localhost$\n")) {
+    // The filter is read as basic regular expressions, matched against the host asked
+    // for, or against the whole address when address filters are given.
+    const QByteArray filter =
+        m_addressFilters.isEmpty() ? QByteArray("^localhost$\n") : m_addressFilters.join(u'\n').toLatin1() + '\n';
+    if (!writePage(m_dir.path(), QStringLiteral("/filter"), filter)) {
         m_error = QStringLiteral("cannot write the filter");
         return false;
     }
@@ -292,7 +295,9 @@ bool ForwardProxy::start()
         const QString file = writeConfig(m_dir.path(), QStringLiteral("tinyproxy.conf"), conf,
                                          {{QStringLiteral("DIR"), m_dir.path()},
                                           {QStringLiteral("PORT"), QString::number(m_port)},
-                                          {QStringLiteral("ALLOW"), m_allow}});
+                                          {QStringLiteral("ALLOW"), m_allow},
+                                          {QStringLiteral("FILTERURLS"),
+                                           m_addressFilters.isEmpty() ? QStringLiteral("Off") : QStringLiteral("On")}});
         // Users from the test's private list, as for the web servers.
         const PrivateUsers users = privateUsers(m_dir.path(), {});
         if (m_port != 0 &&

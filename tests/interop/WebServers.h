@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -104,11 +105,15 @@ private:
 // own configuration (tests/interop/conf/tinyproxy/) in a folder of its own: it serves
 // the client allow (127.0.0.1 by default; another address leaves every request of the
 // tests refused, "403 Access denied"), refuses the host "localhost" ("403 Filtered")
-// and tunnels to port 443 only ("403 Access violation" for any other).
+// and tunnels to port 443 only ("403 Access violation" for any other). Given address
+// filters (basic regular expressions) instead, it refuses ("403 Filtered") every
+// address one of them matches, whatever its host, and serves the others.
 class ForwardProxy
 {
 public:
-    explicit ForwardProxy(const QString& allow = QStringLiteral("127.0.0.1")) : m_allow(allow) {}
+    explicit ForwardProxy(const QString& allow = QStringLiteral("127.0.0.1"), const QStringList& addressFilters = {})
+        : m_allow(allow), m_addressFilters(addressFilters)
+    {}
     ~ForwardProxy() { stop(); }
     ForwardProxy(const ForwardProxy&) = delete;
     ForwardProxy& operator=(const ForwardProxy&) = delete;
@@ -125,6 +130,7 @@ public:
 
 private:
     QString m_allow;
+    QStringList m_addressFilters;
     QTemporaryDir m_dir;
     ServerProcess m_process;
     quint16 m_port = 0;

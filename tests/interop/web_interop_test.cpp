@@ -18,8 +18,10 @@
 #include "stockdata/Stocks.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -249,7 +251,8 @@ TEST_F(NginxWeb, RedirectsToTheOtherServerAndThroughTheStreamingProxy)
 }
 
 // An error page, and a redirect that the socket does not follow, leave the page
-// cached before as it was, and create nothing where there was none.
+// cached before as it was, and create nothing where there was none; each request (a
+// pass of its own) says so once, naming the server.
 TEST_P(EveryWebServer, AnErrorPageNeverReplacesACachedPage)
 {
     const QByteArray old = "<html>the page of the last good update</html>";
@@ -272,8 +275,22 @@ TEST_P(EveryWebServer, AnErrorPageNeverReplacesACachedPage)
         EXPECT_EQ(socketFetch(QStringLiteral("none.Sh"), server.port, QStringLiteral("/no/such/page.html")),
                   Transports::SocketOutcome::ErrorStatus);
         EXPECT_FALSE(FileExists(cachePath(QStringLiteral("none.Sh"))));
+        QStringList boxes;
+        for (const auto& shown : std::exchange(test::dialogs().shown, {}))
+            boxes << shown.prompt;
+        const QString stay = QStringLiteral(", from 127.0.0.1:") + QString::number(server.port) +
+                             QStringLiteral(" - the pages from before stay");
+        ASSERT_EQ(boxes.size(), 5) << boxes.join(u'|').toStdString();
+        for (int i : {0, 1, 2, 4}) {
+            EXPECT_TRUE(boxes[i].startsWith(QStringLiteral("Error The server replied \"HTTP/1.")) &&
+                        boxes[i].endsWith(QStringLiteral(" 404 Not Found\"") + stay))
+                << boxes[i].toStdString();
+        }
+        // The socket says where the page has gone.
+        EXPECT_TRUE(boxes[3].startsWith(QStringLiteral("Error The page has moved to http")) &&
+                    boxes[3].contains(QStringLiteral("/small.html (\"HTTP/1.")) && boxes[3].endsWith(stay))
+            << boxes[3].toStdString();
     }
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
 }
 
 TEST_P(EveryWebServer, TheVersionCheckReadsTheVersionFile)
@@ -368,10 +385,10 @@ TEST_F(NginxWeb, TheFetchControlGoesThroughAForwardProxy)
 }
 
 // tinyproxy as the forward proxy of the network settings: what it passes on arrives
-// (an error page too, silently, as straight from the site); what it refuses itself (a
-// filtered address, a client it does not serve, a tunnel to a port it does not allow)
-// is said once in a box and a log line that name the proxy, the address and its status
-// line; a proxy that is down is named as the proxy.
+// (an error page is said as the site's, with the proxy named); what it refuses itself
+// (a filtered address, a client it does not serve, a tunnel to a port it does not
+// allow) is said once in a box and a log line that name the proxy, the address and
+// its status line; a proxy that is down is named as the proxy.
 TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
 {
     TW_NEED_SERVER("usr/bin/tinyproxy");
@@ -390,10 +407,13 @@ TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
         QString address;
         QString why;      // the start of the box after "Error " and of the log line; "" for none
         QString refusal;  // the status line's end: "" for none
+        QString logged = QStringLiteral("Not fetched: ");
     };
     const Case cases[] = {
         {"a page it passes on", proxy.address(), page, {}, {}},
-        {"an error page it passes on", proxy.address(), address(web->port(), QStringLiteral("/no/such.html")), {}, {}},
+        {"an error page it passes on", proxy.address(), address(web->port(), QStringLiteral("/no/such.html")),
+         "The server replied \"HTTP/1.", " 404 Not Found\" (through the proxy " + proxy.address() + ')',
+         QStringLiteral("Not kept: ")},
         {"a filtered address", proxy.address(), filtered,
          "The proxy " + proxy.address() + " refused " + filtered + ": \"HTTP/1.", " 403 Filtered\""},
         {"a client it does not serve", strict.address(), page,
@@ -431,14 +451,84 @@ TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
         }
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const QString box = test::dialogs().shown[0].prompt;
+        const QUrl asked(c.address);
+        const QString site = asked.host() + u':' + QString::number(asked.port());
         EXPECT_TRUE(box.startsWith("Error " + c.why)) << box.toStdString();
         EXPECT_TRUE(c.refusal.isEmpty() || box.contains(c.refusal)) << box.toStdString();
-        EXPECT_TRUE(box.contains(c.address)) << box.toStdString();
-        EXPECT_TRUE(written.contains("Description:   Not fetched: " + c.address + ": " + c.why))
-            << written.toStdString();
+        EXPECT_TRUE(box.contains(c.address) || box.contains(site)) << box.toStdString();
+        EXPECT_TRUE(written.contains("Description:   " + c.logged + c.address + ": " + c.why)) << written.toStdString();
         EXPECT_TRUE(c.refusal.isEmpty() || written.contains(c.refusal)) << written.toStdString();
-        EXPECT_EQ(port.statusTexts.last(), box);
+        // A page the proxy refused stays for the proxy's sake, one the site refused for the site's.
+        const QString whose = c.logged == QLatin1String("Not kept: ") ? site : "the proxy " + c.proxy;
+        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + whose + "); " + box);
     }
+}
+
+// tinyproxy between an update and its sites: a site that is down is said as the
+// proxy's "500 Unable to connect", once, and that site's later pages are not asked
+// through it; an address it filters is refused alone, and the site's other pages come
+// in the same pass.
+TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce)
+{
+    TW_NEED_SERVER("usr/bin/tinyproxy");
+    interop::ForwardProxy proxy(QStringLiteral("127.0.0.1"), {QStringLiteral("/t/m/MSFT\\.html")});
+    ASSERT_TRUE(proxy.start()) << qPrintable(proxy.error());
+    Settings::SaveSetting(QString::fromLatin1(Settings::ProxyE), QStringLiteral("1"));
+    Settings::SaveSetting(QString::fromLatin1(Settings::Proxy), proxy.address());
+    MainWindowLoad::applyProxy(transports->Inet1);
+    setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL")});
+    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
+    // Pages long enough for the insider trades' size rule.
+    const QByteArray old = "<html>the page of the last good update" + QByteArray(2000, '.') + "</html>";
+    const auto served = [](const char* symbol) {
+        return "<html>insider trades of " + QByteArray(symbol) + QByteArray(2000, '.') + "</html>";
+    };
+    QStringList pages;
+    for (const char* symbol : {"IBM", "MSFT", "ORCL"}) {
+        const QString path = QStringLiteral("/t/%1/%2.html").arg(QChar(symbol[0]).toLower(), QLatin1String(symbol));
+        ASSERT_TRUE(interop::writePage(web->root(), path, served(symbol)));
+        writeCache(QLatin1String(symbol) + QStringLiteral("_it.Sh"), old);
+        pages << address(web->port(), path);
+    }
+
+    // As inside a run: a fetch that ends outside one would stop the (idle) run.
+    port.state.StopFlag = false;
+    port.state.UpdateRemaining = 1;
+
+    // One address filtered: the others of the site come in the same pass.
+    downloaders->UpdateIT();
+    EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), served("IBM"));
+    EXPECT_EQ(readCache(QStringLiteral("MSFT_it.Sh")), old);
+    EXPECT_EQ(readCache(QStringLiteral("ORCL_it.Sh")), served("ORCL"));
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    const QString refused = test::dialogs().shown[0].prompt;
+    EXPECT_TRUE(refused.startsWith("Error The proxy " + proxy.address() + " refused " + pages[1] + ": \"HTTP/1.") &&
+                refused.endsWith(QStringLiteral(" 403 Filtered\"")))
+        << refused.toStdString();
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (the proxy " + proxy.address() + "); " + refused);
+
+    // The site down: the proxy answers 500 for the first page; the others are not asked.
+    test::dialogs().reset();
+    RemoveFile(log);
+    const quint16 downPort = interop::freePort();
+    const QString down = QStringLiteral("127.0.0.1:") + QString::number(downPort);
+    Sites::Override(Site::ResearchReport, QStringLiteral("127.0.0.1"), downPort);
+    downloaders->UpdateAnnualReport(QStringLiteral("ABS"), QStringLiteral(" Balance"));
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    const QString unreached = test::dialogs().shown[0].prompt;
+    const QString first = "http://" + down + "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker=IBM&hist=2";
+    EXPECT_TRUE(
+        unreached.startsWith("Error The proxy " + proxy.address() + " could not reach " + down + ": \"HTTP/1.") &&
+        unreached.contains(QStringLiteral(" 500 Unable to connect\"")) &&
+        unreached.endsWith(" (asked for " + first + ')'))
+        << unreached.toStdString();
+    const QString written = fromCp1252(ReadBytes(log));
+    EXPECT_EQ(written.count("Description:   Not fetched: " + first + ": The proxy " + proxy.address() +
+                            " could not reach " + down),
+              1)
+        << written.toStdString();
+    EXPECT_EQ(written.count("Description:   Skipped http://" + down + '/'), 2) << written.toStdString();
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + down + "); " + unreached);
 }
 
 // A whole update run for a set of two stocks against nginx serving the sites' pages:
@@ -486,6 +576,7 @@ TEST_F(NginxWeb, AnUpdateRunCachesThePagesAsServed)
         web->requests(QStringLiteral("origin"), std::size(served))
             ->contains(QStringLiteral("GET http://127.0.0.1:%1/QuoteTable.dat?TICKER=MSFT HTTP/1.0").arg(web->port())));
     EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    EXPECT_EQ(port.statusTexts.last(), QStringLiteral("Update done: %1 pages fetched").arg(std::size(served)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, EveryWebServer,

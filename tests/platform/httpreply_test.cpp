@@ -218,6 +218,12 @@ TEST(HttpReply, TheStatusLineIsKeptToShowAndAViaLineMarksAReplyPassedOn)
          true},
         {"a Via line in other letter case", "HTTP/1.1 404 Not Found\r\nVIA: 1.0 cache\r\n\r\n",
          "HTTP/1.1 404 Not Found", true},
+        {"a proxy's own page, signed in its Via line",
+         "HTTP/1.1 403 Forbidden\r\nServer: squid/5.7\r\nVia: 1.1 host (squid/5.7)\r\n\r\nno", "HTTP/1.1 403 Forbidden",
+         false},
+        {"the site's page through two proxies, the nearest named last",
+         "HTTP/1.1 403 Forbidden\r\nServer: squid/5.7\r\nVia: 1.1 far (squid/5.7), 1.1 near (tinyproxy/1.11.1)\r\n\r\n",
+         "HTTP/1.1 403 Forbidden", true},
         {"after an interim reply",
          "HTTP/1.1 100 Continue\r\nVia: 1.1 a\r\n\r\nHTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
          "HTTP/1.1 407 Proxy Authentication Required", false},
@@ -230,5 +236,36 @@ TEST(HttpReply, TheStatusLineIsKeptToShowAndAViaLineMarksAReplyPassedOn)
         reader.feed(c.raw);
         EXPECT_EQ(reader.statusLine(), QLatin1String(c.statusLine));
         EXPECT_EQ(reader.relayed(), c.relayed);
+    }
+}
+
+TEST(HttpReply, WhyARepliesIsNoPageGivesItsStatusLineOrWhatHappened)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray raw;
+        const char* why;
+    } cases[] = {
+        {"an error status", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone",
+         "The server replied \"HTTP/1.1 404 Not Found\""},
+        {"a redirect", "HTTP/1.0 302 Found\r\nLocation: /x\r\n\r\n", "The server replied \"HTTP/1.0 302 Found\""},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "The reply has no body (\"HTTP/1.1 204 No Content\")"},
+        {"an empty 200", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "The reply has no body (\"HTTP/1.1 200 OK\")"},
+        {"nothing at all", "", "The server closed the connection without a reply"},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", "The reply ended before its Content-Length"},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n", "The reply is not an HTTP reply"},
+        {"a length that cannot be read", "HTTP/1.1 200 OK\r\nContent-Length: 1e5\r\n\r\nabc",
+         "The reply's Content-Length is not one plain number (1e5)"},
+        {"a length with a lone CR, kept on one line", "HTTP/1.1 200 OK\r\nContent-Length: 1\r2\r\n\r\nabc",
+         "The reply's Content-Length is not one plain number (1 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpReply::Reader reader;
+        reader.feed(c.raw);
+        const HttpReply::Fault fault =
+            reader.failed() != HttpReply::Fault::None ? reader.failed() : HttpReply::Judge(reader.facts());
+        EXPECT_EQ(reader.whyNotPage(fault), QLatin1String(c.why));
     }
 }

@@ -329,6 +329,9 @@ TEST(UrlFetch, AProxysOwnRefusalIsSaidAsTheProxysWithItsStatusLine)
          "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
          "Content-Length: 0\r\n\r\n",
          Outcome::ProxyRefused, "HTTP/1.1 407 Proxy Authentication Required"},
+        {"its own 403, signed in its Via line",
+         "HTTP/1.1 403 Forbidden\r\nServer: squid/5.7\r\nVia: 1.1 cache (squid/5.7)\r\nContent-Length: 2\r\n\r\nno",
+         Outcome::ProxyRefused, "HTTP/1.1 403 Forbidden"},
         {"the site's 403, passed on",
          Server::httpReply("<html>no</html>", 403, "text/html", {"Via: 1.1 proxy (tinyproxy/1.11.1)"}),
          Outcome::ErrorStatus, ""},

@@ -110,6 +110,7 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
         const char* what;
         Server::Route route;
         const char* why;  // after "The proxy 127.0.0.1:<port> "
+        Outcome outcome = Outcome::ProxyRefused;
     };
     const Case cases[] = {
         {"port not allowed",
@@ -126,6 +127,13 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
         {"not HTTP",
          {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"},
          "answered the request for a tunnel to %1 with something that is not HTTP"},
+        // The site is down: not a rule of the proxy's.
+        {"the site down",
+         {Server::Behaviour::Reply,
+          "HTTP/1.0 500 Unable to connect\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+          "Connection: close\r\n\r\n<html>Tinyproxy was unable to connect to the remote web server.</html>"},
+         "could not reach %1: \"HTTP/1.0 500 Unable to connect\"",
+         Outcome::ProxyCouldNotReach},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +145,7 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
         fetch.setProxy(at);
         fetch.setRequestTimeout(10);
         EXPECT_TRUE(fetch.OpenURL("https://" + tunnel + "/q?s=ibm").isEmpty());
-        EXPECT_EQ(fetch.lastOutcome(), Outcome::ProxyRefused);
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
         EXPECT_EQ(fetch.lastErrorText(), "The proxy " + at + ' ' + QString::fromLatin1(c.why).arg(tunnel));
         EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
         ASSERT_EQ(proxy.requests().size(), 1);

@@ -354,7 +354,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         QStringList set;
         QStringList halted;
         bool oneStock;
-        QString status;  // "": none said
+        QString status;  // what the status panel says at the end
         bool fast = false;
     };
     const Case cases[] = {
@@ -364,7 +364,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
          {"HLTX", "XYZ"},
          false,
          "No quote for HLTX, XYZ: their figures from before stay"},
-        {"every stock quoted", {"IBM", "MSFT"}, {}, false, ""},
+        {"every stock quoted", {"IBM", "MSFT"}, {}, false, "Update done: 2 pages fetched"},
         {"this stock only", {"IBM", "HLTX"}, {"HLTX"}, true, "No quote for HLTX: its figures from before stay"},
         {"fast, one of three",
          {"IBM", "HLTX", "MSFT"},
@@ -378,7 +378,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
          false,
          "No quote for HLTX, XYZ: their figures from before stay",
          true},
-        {"fast, every stock quoted", {"IBM", "MSFT"}, {}, false, "", true},
+        {"fast, every stock quoted", {"IBM", "MSFT"}, {}, false, "Update done: 1 page fetched", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

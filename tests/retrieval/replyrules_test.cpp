@@ -269,7 +269,8 @@ TEST_F(ReplyRulesTest, ASecurePageRedirectingToHttpKeepsTheOldPageAndIsToldAndLo
         "The secure page " + tls.url(kFetchPage) + " redirected to " + plain + ", which is not secure: not followed";
     EXPECT_EQ(prompts(), QStringList{"Error " + why + " - the pages from before stay"});
     EXPECT_TRUE(log().contains("Description:   Not kept: " + tls.url(kFetchPage) + ": " + why)) << log().toStdString();
-    EXPECT_EQ(port.statusTexts.last(), "Error " + why + " - the pages from before stay");
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + tls.url(QString()).mid(8) + "); Error " + why +
+                                           " - the pages from before stay");
     UrlFetch::ForgetAddedAuthorities();
 }
 
@@ -325,7 +326,7 @@ TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy
 
 }  // namespace
 
-TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAndAreLoggedWithoutABox)
+TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAreLoggedAndToldOncePerPass)
 {
     setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT")});
     const QByteArray old = page(3000);
@@ -358,8 +359,10 @@ TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAndAreLoggedWithou
 
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             EXPECT_EQ(readCache(name), old) << name.toStdString();
-        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
         const QString why = HttpReply::FaultText(c.fault, 200);
+        // One box for each pass (the socket's, the fetch control's), naming the host.
+        const QString box = "Error " + why + ", from " + hostPort() + " - the pages from before stay";
+        EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
                                                "/t/i/IBM.html", "/t/m/MSFT.html"})

@@ -270,13 +270,22 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
         EXPECT_FALSE(transports->lastDownloadWritten());
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
     }
-    // The server answered every time: no host failed. The fetch control's redirect loop
-    // alone is said (the socket follows no redirect).
-    ASSERT_EQ(test::dialogs().shown.size(), 1);
-    EXPECT_EQ(test::dialogs().shown[0].prompt, QStringLiteral("Error The address http://127.0.0.1:") +
-                                                   QString::number(server->port()) +
-                                                   QStringLiteral("/t/i/IBM.html was redirected more than 5 times, "
-                                                                  "in a loop - the pages from before stay"));
+    // The server answered every time: no host failed, but every pass (each downloader
+    // called on its own) said once why its page stayed; the socket follows no redirect
+    // and says where the page went.
+    QStringList boxes;
+    for (const auto& shown : test::dialogs().shown)
+        boxes << shown.prompt;
+    EXPECT_EQ(boxes.size(), 2 * int(std::size(cases)) - 1);
+    const QString origin = QStringLiteral("http://127.0.0.1:") + QString::number(server->port());
+    EXPECT_TRUE(
+        boxes.contains("Error The address " + origin +
+                       "/t/i/IBM.html was redirected more than 5 times, in a loop - the pages from before stay"))
+        << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.contains("Error The page has moved to " + origin +
+                               "/QuoteTable.dat?TICKER=IBM (\"HTTP/1.0 302 Found\"), from 127.0.0.1:" +
+                               QString::number(server->port()) + " - the pages from before stay"))
+        << boxes.join(u'|').toStdString();
     // A whole page on each path still replaces the old one.
     server->setRawReply(kOptions, Server::chunkedReply({body}));
     server->setRawReply(QStringLiteral("/t/i/IBM.html"), Server::chunkedReply({body}));
@@ -342,7 +351,8 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
         EXPECT_FALSE(transports->lastDownloadWritten());
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
     }
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    // Each downloader called on its own (a pass) said once that its page stayed.
+    EXPECT_EQ(test::dialogs().shown.size(), qsizetype(2 * std::size(cases)));
     // Trailers after the last chunk are allowed, and a head just under the cap (the
     // pages big enough for the downloaders' size rule).
     const QByteArray trailed = head + "fa0\r\n" + page(4000) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
@@ -403,17 +413,19 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbOKOnly);
         EXPECT_EQ(test::dialogs().shown[0].title, Dialogs::appTitle());  // no title of its own
         EXPECT_EQ(server->requests().size(), c.closedPort ? 0 : 1);
-        // The pass's end leaves the failure in the status panel.
+        // The pass's end leaves the failure in the status panel, and what stayed.
         ASSERT_FALSE(this->port.statusTexts.isEmpty());
-        EXPECT_EQ(this->port.statusTexts.last(), prompt);
+        EXPECT_EQ(this->port.statusTexts.last(),
+                  QStringLiteral("Pages kept from before: 3 (127.0.0.1:") + QString::number(port) + "); " + prompt);
         const QString written = fromCp1252(ReadBytes(log));
         EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
+        EXPECT_EQ(written.count(QStringLiteral("Description:   Not fetched: ")), 1);
         const QString origin = QStringLiteral("http://127.0.0.1:") + QString::number(port);
         EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped ") + origin + QLatin1String(c.target) +
                                      QStringLiteral(": the host failed earlier in this update (") +
                                      QLatin1String(c.why) + u')'))
             << written.toStdString();
-        EXPECT_EQ(written.count(QStringLiteral("Where: ") + QLatin1String(c.tag)), 2);
+        EXPECT_EQ(written.count(QStringLiteral("Where: ") + QLatin1String(c.tag)), 3);
         EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);
 
         // The next call is a pass of its own: the host is asked again.
@@ -453,8 +465,8 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
     const QString loop = "The address " + first + " was redirected more than 5 times, in a loop";
     const QString chain = "The address " + first + " was redirected more than 5 times";
     const Case cases[] = {
-        {"a proxy's refusal", proxyAt, filtered, "Error " + refusal, "Not fetched: " + first + ": " + refusal,
-         "the proxy " + proxyAt + " failed earlier in this update (" + refusal + ')', 0},
+        // A refusal shuts out that one address: the site's other pages are asked.
+        {"a proxy's refusal", proxyAt, filtered, "Error " + refusal, "Not fetched: " + first + ": " + refusal, {}, 0},
         {"a proxy that is down",
          downAt,
          {},
@@ -497,13 +509,18 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         EXPECT_EQ(test::dialogs().shown[0].prompt, c.box);
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(), c.box);  // the pass's end says it again
+        // The pass's end says it again, and how many pages stayed.
+        // (For the proxy's sake when it refused or is down.)
+        const QString whose =
+            c.proxy.isEmpty() ? "127.0.0.1:" + QString::number(server->port()) : "the proxy " + c.proxy;
+        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + whose + "); " + c.box);
         EXPECT_EQ(server->requests().size(), c.siteRequests);
-        EXPECT_EQ(proxy.requests().size(), c.proxy == proxyAt ? 1 : 0);
+        EXPECT_EQ(proxy.requests().size(), c.proxy == proxyAt ? 3 : 0);
         const QString written = fromCp1252(ReadBytes(log));
         EXPECT_TRUE(written.contains("Description:   " + c.logged + "\r\n")) << written.toStdString();
         if (c.skipped.isEmpty()) {
-            EXPECT_EQ(written.count(QStringLiteral("Description:   Not kept: ")), 3) << written.toStdString();
+            const QString verb = c.proxy.isEmpty() ? QStringLiteral("Not kept: ") : QStringLiteral("Not fetched: ");
+            EXPECT_EQ(written.count("Description:   " + verb), 3) << written.toStdString();
             EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 0);
         } else {
             EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);

@@ -57,7 +57,8 @@ TEST_F(UpdateRunTest, TickedBoxesRunInBoxOrderAndBoxesWithoutPagesAreNotCounted)
     EXPECT_FALSE(port.state.OneStockOnly);
     EXPECT_TRUE(frame.isIdle());
     EXPECT_EQ(port.title, port.state.OrigCaption);
-    EXPECT_EQ(port.statusTexts.last(), "");
+    // A run that went well says so (the recorder fetched nothing).
+    EXPECT_EQ(port.statusTexts.last(), "Update done: 0 pages fetched");
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(run->isActive());
 }
@@ -175,6 +176,7 @@ TEST_F(UpdateRunTest, StopMidRunShowsIdleAtOnceFetchesNothingMoreAndCannotBeRest
     EXPECT_EQ(frame.taskTexts, QStringList({"3/3", "2/3", "1/3", "0/3", ""}));
     EXPECT_EQ(frame.buttonCaptions.count("Stop"), 1);  // no second run started
     EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(port.statusTexts.last(), "Update stopped: 0 pages fetched");  // not "Update done"
     EXPECT_TRUE(frame.isIdle());
     EXPECT_TRUE(port.state.StopFlag);
     EXPECT_EQ(port.state.UpdateRemaining, 0);
@@ -364,7 +366,11 @@ TEST_F(UpdateRunTest, FullRunFillsTheCacheTheStockTableAndTheNewsList)
     EXPECT_TRUE(port.state.StopFlag);
     EXPECT_EQ(port.state.UpdateRemaining, 0);
     EXPECT_EQ(port.title, port.state.OrigCaption);
-    EXPECT_EQ(port.statusTexts.last(), "");
+    // MSFT's quote page closed without a word: said once, and that its page stayed.
+    const QString at = "127.0.0.1:" + QString::number(server->port());
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + at +
+                                           "); Error The server closed the connection without a reply, from " + at +
+                                           " - the pages from before stay");
 }
 
 // The set and portfolio files a whole run leaves, as SHA-256 of their bytes: the
@@ -494,12 +500,14 @@ TEST_F(UpdateRunTest, AHostThatFailsShowsOneBoxPerRunAndItsOtherRequestsAreSkipp
     ASSERT_EQ(test::dialogs().shown.size(), 1);
     const QString prompt = "Error Connection is refused by the remote host (127.0.0.1:" + QString::number(closed) + ')';
     EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
-    // After the run has emptied the status panel, it says what went wrong.
-    EXPECT_EQ(port.statusTexts.last(), prompt);
+    // After the run has emptied the status panel, it says what went wrong and what stayed.
+    EXPECT_EQ(port.statusTexts.last(),
+              "Pages kept from before: 10 (127.0.0.1:" + QString::number(closed) + "); " + prompt);
     const QString written = fromCp1252(ReadBytes(log));
     // Ten requests to the closed port: the first failed, the other nine were skipped.
+    EXPECT_EQ(written.count("Description:   Not fetched: http://127.0.0.1:" + QString::number(closed) + '/'), 1);
     EXPECT_EQ(written.count("Description:   Skipped http://127.0.0.1:" + QString::number(closed) + '/'), 9);
-    EXPECT_EQ(written.count("Where: Transports_DownloadFile"), 4);
+    EXPECT_EQ(written.count("Where: Transports_DownloadFile"), 5);
     EXPECT_EQ(written.count("Where: Transports_SocketFetch"), 5);
     EXPECT_TRUE(written.contains("Description:   Skipped http://127.0.0.1:" + QString::number(closed) +
                                  "/QuoteTable.dat?TICKER=F: the host failed earlier in this update "
@@ -604,6 +612,58 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         EXPECT_EQ(test::dialogs().shown[0].prompt,
                   QStringLiteral("Error ") + c.why + QStringLiteral(", from 127.0.0.1:") +
                       QString::number(server->port()) + QStringLiteral(" - the pages from before stay"));
+        EXPECT_TRUE(frame.isIdle());
+    }
+}
+
+TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSaysHowManyPagesStayed)
+{
+    // Every item ticked, two stocks, every site on one server that answers every
+    // request the same bad way: one box naming the server, a log line for each page
+    // that stayed, and a status that says how many stayed and whose they are.
+    setStocks({"IBM", "MSFT"});
+    UpdateChoices& choices = updateChoices();
+    choices.load();
+    for (int n = 0; n < UpdateChoices::count(); ++n)
+        choices.setTicked(n, true);
+    using Server = test::LoopbackHttpServer;
+    const QString at = "127.0.0.1:" + QString::number(server->port());
+    const struct
+    {
+        const char* what;
+        Server::Route route;
+        int notAsked;  // pages not asked for: a walk that ends when the site gives no reply
+    } cases[] = {
+        {"404 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)}, 0},
+        {"500 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)}, 0},
+        {"an empty 200", {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, 0},
+        {"a redirect loop", {Server::Behaviour::Reply, Server::redirectReply("/loop")}, 0},
+        // The estimates, insider trades, filings and profile walks end at IBM: MSFT's
+        // four pages are not asked, and stay too.
+        {"closes at once", {Server::Behaviour::CloseAtOnce, {}}, 4},
+    };
+    writeCache("IBM_op.Sh", page(3000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::dialogs().reset();
+        port.statusTexts.clear();
+        RemoveFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
+        server->setDefaultRoute(c.route);
+
+        run->StartUpdate();
+
+        const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
+        const qsizetype stayed = log.count("Description:   Not kept: http://" + at + '/');
+        EXPECT_GT(stayed, 50);
+        EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), stayed);  // nothing else, nothing twice
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        const QString box = test::dialogs().shown[0].prompt;
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Error "))) << box.toStdString();
+        EXPECT_TRUE(box.contains(at)) << box.toStdString();
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        EXPECT_EQ(port.statusTexts.last(),
+                  "Pages kept from before: " + QString::number(stayed + c.notAsked) + " (" + at + "); " + box);
+        EXPECT_EQ(readCache("IBM_op.Sh"), page(3000));
         EXPECT_TRUE(frame.isIdle());
     }
 }

@@ -1,0 +1,350 @@
+// A page that stops coming says so: against a site (or a proxy) that answers every
+// request badly, a pass keeps every old page, logs each page with its address and
+// why, shows one box for the host (or the proxy) and ends with a status that says how
+// many pages stayed from before, on both transports.
+#include "RetrievalFixture.h"
+
+#include "platform/AppPath.h"
+#include "platform/Codec.h"
+#include "platform/Dialogs.h"
+#include "retrieval/CacheFiles.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+using Server = test::LoopbackHttpServer;
+
+const QStringList kStocks = {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL")};
+
+class FailedFetchTest : public RetrievalTest
+{
+protected:
+    void SetUp() override
+    {
+        RetrievalTest::SetUp();
+        setStocks(kStocks);
+        transports->setWaitLimitMs(1000);
+        transports->Inet1.setRequestTimeout(1);
+    }
+    QString hostPort() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
+    QString origin() const { return QStringLiteral("http://") + hostPort(); }
+    QString log() const { return fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt"))); }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const auto& shown : test::dialogs().shown)
+            out << shown.prompt;
+        return out;
+    }
+    void freshCase()
+    {
+        test::dialogs().reset();
+        server->clearRecords();
+        port.statusTexts.clear();
+        RemoveFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
+    }
+    // The page of a stock on each transport: the options table (the socket) and the
+    // annual balance sheet (the fetch control); each asks every stock of the set.
+    static QString socketFile(const QString& symbol) { return symbol + QStringLiteral("_op.Sh"); }
+    static QString fetchFile(const QString& symbol) { return symbol + QStringLiteral("_ABS.Sh"); }
+    QString socketAddress(const QString& symbol) const
+    {
+        return origin() + QStringLiteral("/QuoteTable.dat?TICKER=") + symbol;
+    }
+    QString fetchAddress(const QString& symbol) const
+    {
+        return origin() + QStringLiteral("/cgi-bin/JMFR/FreeReport?ref=DEF&ticker=") + symbol +
+               QStringLiteral("&hist=2");
+    }
+    void fetchBalanceSheets() { downloaders->UpdateAnnualReport(QStringLiteral("ABS"), QStringLiteral(" Balance")); }
+};
+
+// The cases a site gives on every path. The box is "Error <why>, from host:port -
+// the pages from before stay" unless the case gives it whole.
+TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEveryPageIsLoggedOnBothTransports)
+{
+    const QByteArray old = page(3000);
+    const QString self = QStringLiteral("http://127.0.0.1:") + QString::number(server->port());
+    struct Case
+    {
+        const char* what;
+        Server::Route route;
+        QString socketWhy;                  // for every page of the socket
+        QString fetchWhy;                   // for every page of the fetch control ("" the same)
+        QString fetchBox = {};              // the fetch control's box when not of the usual form
+        bool fetchWhyNamesTheAddress = {};  // the fetch control's why differs by page: "%1" the address
+    };
+    const QString loop = QStringLiteral("The address %1 was redirected more than 5 times, in a loop");
+    const Case cases[] = {
+        {"not found",
+         {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)},
+         R"(The server replied "HTTP/1.0 404 Not Found")",
+         {}},
+        {"server error",
+         {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)},
+         R"(The server replied "HTTP/1.0 500 Internal Server Error")",
+         {}},
+        {"unavailable",
+         {Server::Behaviour::Reply,
+          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 4\r\n\r\nbusy"},
+         R"(The server replied "HTTP/1.1 503 Service Unavailable")",
+         {}},
+        {"not modified",
+         {Server::Behaviour::Reply, "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n"},
+         R"(The server replied "HTTP/1.1 304 Not Modified")",
+         {}},
+        {"no content",
+         {Server::Behaviour::Reply, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"},
+         R"(The reply has no body ("HTTP/1.1 204 No Content"))",
+         {}},
+        {"an empty 200",
+         {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"},
+         R"(The reply has no body ("HTTP/1.1 200 OK"))",
+         {}},
+        {"closed without a reply",
+         {Server::Behaviour::CloseWithoutReply, {}},
+         "The server closed the connection without a reply",
+         {}},
+        {"not HTTP", {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"}, "The reply is not an HTTP reply", {}},
+        {"cut short",
+         {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + page(3000)},
+         "The reply ended before its Content-Length",
+         {}},
+        {"a redirect loop",
+         {Server::Behaviour::Reply, Server::redirectReply("/loop")},
+         "The page has moved to " + self + R"(/loop ("HTTP/1.0 302 Found"))",
+         loop,
+         "Error " + loop + " - the pages from before stay",
+         true},
+        {"a redirect to ftp",
+         {Server::Behaviour::Reply, Server::redirectReply("ftp://127.0.0.1/page")},
+         R"(The page has moved to ftp://127.0.0.1/page ("HTTP/1.0 302 Found"))",
+         "The redirect to ftp://127.0.0.1/page is not followed: it is not an http or https address"},
+        {"a redirect to a file",
+         {Server::Behaviour::Reply, Server::redirectReply("file:///etc/passwd")},
+         R"(The page has moved to file:///etc/passwd ("HTTP/1.0 302 Found"))",
+         "The redirect to file:///etc/passwd is not followed: it is not an http or https address"},
+        {"a redirect to a site not set",
+         {Server::Behaviour::Reply, Server::redirectReply("http://quotes.example/page")},
+         R"(The page has moved to http://quotes.example/page ("HTTP/1.0 302 Found"))",
+         "The redirect to http://quotes.example/page is not followed: its host is the placeholder of a site not set"},
+    };
+    const QString kept = QStringLiteral("Pages kept from before: 3 (") + hostPort() + QStringLiteral("); ");
+    const QString stay = QStringLiteral(", from ") + hostPort() + QStringLiteral(" - the pages from before stay");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->setDefaultRoute(c.route);
+        for (const QString& symbol : kStocks) {
+            writeCache(socketFile(symbol), old);
+            writeCache(fetchFile(symbol), old);
+        }
+
+        // The socket: one pass.
+        freshCase();
+        downloaders->UpdateOptions();
+        EXPECT_EQ(server->requests().size(), 3);
+        EXPECT_EQ(prompts(), QStringList{"Error " + c.socketWhy + stay});
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        EXPECT_EQ(port.statusTexts.last(), kept + "Error " + c.socketWhy + stay);
+        QString written = log();
+        for (const QString& symbol : kStocks) {
+            EXPECT_EQ(readCache(socketFile(symbol)), old) << qPrintable(symbol);
+            EXPECT_TRUE(
+                written.contains("Description:   Not kept: " + socketAddress(symbol) + ": " + c.socketWhy + "\r\n"))
+                << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 3);
+
+        // The fetch control: another pass.
+        freshCase();
+        fetchBalanceSheets();
+        const QString fetchWhy = c.fetchWhy.isEmpty() ? c.socketWhy : c.fetchWhy;
+        const QString firstWhy = c.fetchWhyNamesTheAddress ? fetchWhy.arg(fetchAddress(kStocks[0])) : fetchWhy;
+        const QString box =
+            c.fetchBox.isEmpty() ? "Error " + firstWhy + stay : c.fetchBox.arg(fetchAddress(kStocks[0]));
+        EXPECT_EQ(prompts(), QStringList{box});
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        EXPECT_EQ(port.statusTexts.last(), kept + box);
+        written = log();
+        for (const QString& symbol : kStocks) {
+            EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
+            const QString why = c.fetchWhyNamesTheAddress ? fetchWhy.arg(fetchAddress(symbol)) : fetchWhy;
+            EXPECT_TRUE(written.contains("Description:   Not kept: " + fetchAddress(symbol) + ": " + why + "\r\n"))
+                << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
+    }
+}
+
+// A host that cannot be reached is told once and logged for every page: the first
+// with why, the others as skipped.
+TEST_F(FailedFetchTest, AHostThatCannotBeReachedIsLoggedForEveryPage)
+{
+    const quint16 closed = Server::unusedPort();
+    Sites::Override(Site::OptionQuotes, Server::host(), closed);
+    const QString at = QStringLiteral("127.0.0.1:") + QString::number(closed);
+    freshCase();
+    downloaders->UpdateOptions();
+    const QString why = QStringLiteral("Connection is refused by the remote host");
+    EXPECT_EQ(prompts(), QStringList{"Error " + why + " (" + at + ')'});
+    const QString written = log();
+    EXPECT_TRUE(
+        written.contains("Description:   Not fetched: http://" + at + "/QuoteTable.dat?TICKER=IBM: " + why + "\r\n"))
+        << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped http://") + at), 2);
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + at + "); Error " + why + " (" + at + ')');
+}
+
+// What a proxy does itself is said as the proxy's, with the site it was asked for:
+// it could not reach the site (the site's later pages are not asked through it), it
+// refused an address or gave no reply for it (that address only: the others are
+// asked), it does not answer (nothing more goes through it). An error page it passes
+// on from the site is the site's, with the proxy named.
+TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyWhatTheyMust)
+{
+    Server proxy;
+    const QString proxyAt = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    transports->Inet1.setAccessType(UrlFetch::icNamedProxy);
+    transports->Inet1.setProxy(proxyAt);
+    const QByteArray unableToConnect =
+        "HTTP/1.0 500 Unable to connect\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+        "Connection: close\r\n\r\n<html><h1>Unable to connect</h1><p>Tinyproxy was unable to connect to the remote "
+        "web server.</p></html>";
+    const QByteArray signedRefusal = "HTTP/1.1 403 Forbidden\r\nServer: squid/5.7\r\nVia: 1.1 cache (squid/5.7)\r\n"
+                                     "Content-Length: 6\r\n\r\ndenied";
+    const QByteArray passedOn = "HTTP/1.1 403 Forbidden\r\nServer: nginx\r\nVia: 1.1 cache (squid/5.7)\r\n"
+                                "Content-Length: 6\r\n\r\ndenied";
+    const QString first = fetchAddress(kStocks[0]);
+    const QString site = hostPort();
+    struct Case
+    {
+        const char* what;
+        Server::Route route;
+        QString why;      // the first page's, after "Not fetched: <address>: " ("%1": the page's address)
+        QString box;      // "%1": the first page's address
+        int proxyAsked;   // requests the proxy received
+        bool logsEach;    // each page logged with why (else the later ones as skipped)
+        bool sitesFault;  // logged as "Not kept" (the site's page, passed on)
+    };
+    const Case cases[] = {
+        {"500, the site is down",
+         {Server::Behaviour::Reply, unableToConnect},
+         "The proxy " + proxyAt + " could not reach " + site + R"(: "HTTP/1.0 500 Unable to connect")",
+         "Error The proxy " + proxyAt + " could not reach " + site +
+             R"(: "HTTP/1.0 500 Unable to connect" (asked for %1))",
+         1,
+         false,
+         false},
+        {"502 without a body",
+         {Server::Behaviour::Reply, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n"},
+         "The proxy " + proxyAt + " could not reach " + site + R"(: "HTTP/1.1 502 Bad Gateway")",
+         "Error The proxy " + proxyAt + " could not reach " + site + R"(: "HTTP/1.1 502 Bad Gateway" (asked for %1))",
+         1,
+         false,
+         false},
+        {"504",
+         {Server::Behaviour::Reply, "HTTP/1.1 504 Gateway Timeout\r\nContent-Length: 7\r\n\r\ntimeout"},
+         "The proxy " + proxyAt + " could not reach " + site + R"(: "HTTP/1.1 504 Gateway Timeout")",
+         "Error The proxy " + proxyAt + " could not reach " + site +
+             R"(: "HTTP/1.1 504 Gateway Timeout" (asked for %1))",
+         1,
+         false,
+         false},
+        {"403 signed in its own Via line",
+         {Server::Behaviour::Reply, signedRefusal},
+         "The proxy " + proxyAt + R"( refused %1: "HTTP/1.1 403 Forbidden")",
+         "Error The proxy " + proxyAt + R"( refused %1: "HTTP/1.1 403 Forbidden")",
+         3,
+         true,
+         false},
+        {"407 with a Via line",
+         {Server::Behaviour::Reply, "HTTP/1.1 407 Proxy Authentication Required\r\nVia: 1.1 gate\r\n"
+                                    "Proxy-Authenticate: Basic realm=\"p\"\r\nContent-Length: 0\r\n\r\n"},
+         "The proxy " + proxyAt + R"( refused %1: "HTTP/1.1 407 Proxy Authentication Required")",
+         "Error The proxy " + proxyAt + R"( refused %1: "HTTP/1.1 407 Proxy Authentication Required")",
+         3,
+         true,
+         false},
+        {"closes at once",
+         {Server::Behaviour::CloseWithoutReply, {}},
+         "The proxy " + proxyAt + " closed the connection without answering the request for %1",
+         "Error The proxy " + proxyAt + " closed the connection without answering the request for %1",
+         3,
+         true,
+         false},
+        {"garbage",
+         {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"},
+         "The proxy " + proxyAt + " answered the request for %1 with something that is not HTTP",
+         "Error The proxy " + proxyAt + " answered the request for %1 with something that is not HTTP",
+         3,
+         true,
+         false},
+        {"never answers",
+         {Server::Behaviour::NeverAnswer, {}},
+         "The proxy " + proxyAt + " did not answer: The request timed out",
+         "Error The proxy " + proxyAt + " did not answer: The request timed out (asked for %1)",
+         1,
+         false,
+         false},
+        {"the site's 403, passed on",
+         {Server::Behaviour::Reply, passedOn},
+         R"(The server replied "HTTP/1.1 403 Forbidden" (through the proxy )" + proxyAt + ')',
+         R"(Error The server replied "HTTP/1.1 403 Forbidden" (through the proxy )" + proxyAt + "), from " + site +
+             " - the pages from before stay",
+         3,
+         true,
+         true},
+    };
+    // The texts with the page's address in place of "%1".
+    const auto at = [](QString text, const QString& address) { return text.replace(QStringLiteral("%1"), address); };
+    const QByteArray old = page(3000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase();
+        proxy.clearRecords();
+        proxy.setDefaultRoute(c.route);
+        for (const QString& symbol : kStocks)
+            writeCache(fetchFile(symbol), old);
+
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Transports::PassScope pass(*transports);
+            fetchBalanceSheets();
+            // A proxy's failure is never the site's: straight to it, the site is asked.
+            transports->Inet1.setAccessType(UrlFetch::icDirect);
+            server->setReply(QStringLiteral("/direct"), page(2000));
+            transports->DownloadFile(cachePath(QStringLiteral("direct.Sh")), origin() + "/direct", "T");
+            EXPECT_TRUE(transports->lastDownloadWritten());
+            transports->Inet1.setAccessType(UrlFetch::icNamedProxy);
+        }
+        EXPECT_LT(clock.elapsed(), 5000);
+
+        EXPECT_EQ(proxy.requests().size(), c.proxyAsked);
+        EXPECT_EQ(server->requestPaths(), QStringList{"/direct"});
+        EXPECT_EQ(prompts(), QStringList{at(c.box, first)});
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        // The pages stay for the proxy's sake, but where it could not reach their site.
+        const bool proxys = !c.sitesFault && !c.why.contains(QLatin1String("could not reach"));
+        EXPECT_EQ(port.statusTexts.last(),
+                  "Pages kept from before: 3 (" + (proxys ? "the proxy " + proxyAt : site) + "); " + at(c.box, first));
+        const QString written = log();
+        const QString verb = c.sitesFault ? QStringLiteral("Not kept: ") : QStringLiteral("Not fetched: ");
+        for (const QString& symbol : kStocks) {
+            EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
+            if (c.logsEach || symbol == kStocks[0]) {
+                EXPECT_TRUE(written.contains("Description:   " + verb + fetchAddress(symbol) + ": " +
+                                             at(c.why, fetchAddress(symbol)) + "\r\n"))
+                    << written.toStdString();
+            } else {
+                EXPECT_TRUE(written.contains("Description:   Skipped " + fetchAddress(symbol) + ": the proxy " +
+                                             proxyAt + " failed earlier in this update (" + c.why + ")\r\n"))
+                    << written.toStdString();
+            }
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
+    }
+}
+
+}  // namespace
