@@ -361,7 +361,7 @@ bool rememberSave(const QString& path)
     const QMutexLocker lock(&journalMutex());
     if (!appendJournal(QFile::encodeName(SaveJournalPath()), journalLine(file))) {
         // The save goes on: a kill during it would leave its temporary file for the
-        // next export into that folder to remove.
+        // next export of the same file to remove.
         qCWarning(lcSaveTemps).noquote() << "could not note the save of" << file << "in" << SaveJournalPath();
         return false;
     }
