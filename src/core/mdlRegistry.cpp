@@ -159,7 +159,7 @@ std::int32_t QueryValueEx(HKEY hKey, const QString& valueName, QVariant& value)
         if (stored->type == RegistryStore::REG_SZ) {
             // Exactly the stored bytes: a text written with a terminating zero by
             // another tool keeps that zero character at its end.
-            value = fromCp1252(stored->data);
+            value = RegistryStore::text(*stored, RegistryStore::ZeroByte::Kept);
             return ERROR_SUCCESS;
         }
         if (stored->type == RegistryStore::REG_DWORD) {

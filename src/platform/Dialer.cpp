@@ -1,6 +1,5 @@
 #include "Dialer.h"
 
-#include "Codec.h"
 #include "RegistryStore.h"
 #include "Seams.h"
 
@@ -10,16 +9,10 @@
 
 namespace {
 
+// A text setting up to its terminating zero ("" when missing or not a text).
 QString readText(const QString& key, const QString& name)
 {
-    const auto value = RegistryStore::queryValue(key, name);
-    if (!value || value->type != RegistryStore::REG_SZ)
-        return QString();
-    QByteArray data = value->data;
-    const int zero = data.indexOf('\0');
-    if (zero >= 0)
-        data.truncate(zero);
-    return fromCp1252(data);
+    return RegistryStore::queryText(key, name, RegistryStore::ZeroByte::EndsText).value_or(QString());
 }
 
 QString command(const char* name)

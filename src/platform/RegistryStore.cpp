@@ -560,6 +560,20 @@ std::optional<Value> queryValue(const QString& keyPath, const QString& name)
     return doc.blocks[std::size_t(at->block)].lines[std::size_t(at->line)].value;
 }
 
+QString text(const Value& value, ZeroByte zero)
+{
+    const qsizetype end = zero == ZeroByte::EndsText ? value.data.indexOf('\0') : -1;
+    return fromCp1252(end < 0 ? value.data : value.data.left(end));
+}
+
+std::optional<QString> queryText(const QString& keyPath, const QString& name, ZeroByte zero)
+{
+    const std::optional<Value> value = queryValue(keyPath, name);
+    if (!value || value->type != REG_SZ)
+        return std::nullopt;
+    return text(*value, zero);
+}
+
 bool setValue(const QString& keyPath, const QString& name, const Value& value)
 {
     QMutexLocker locked(&lock());

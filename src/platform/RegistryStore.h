@@ -25,7 +25,20 @@ struct Value
 
 bool createKey(const QString& keyPath);  // creates missing parents too; true when it exists after
 bool keyExists(const QString& keyPath);
-std::optional<Value> queryValue(const QString& keyPath, const QString& name);    // nullopt: key or value missing
+std::optional<Value> queryValue(const QString& keyPath, const QString& name);  // nullopt: key or value missing
+
+// How a zero byte in a text value reads. Kept: the text is exactly the stored bytes, so a
+// text another tool wrote with a terminating zero comes back with that zero character at
+// its end (the settings module's reading). EndsText: the text ends at the first zero
+// byte, as a reader that takes the value into a zero-terminated buffer sees it (the
+// dial-up entry's name, a site's host).
+enum class ZeroByte { Kept, EndsText };
+// A text value's characters (the system code page's); the one reading of a stored text
+// for every reader of the store.
+QString text(const Value& value, ZeroByte zero);
+// The text of a REG_SZ value; nullopt when the key or the value is missing or the value
+// is not a text.
+std::optional<QString> queryText(const QString& keyPath, const QString& name, ZeroByte zero);
 bool setValue(const QString& keyPath, const QString& name, const Value& value);  // false when the key is missing
 
 // The file behind the store; tests point it at a temporary file.

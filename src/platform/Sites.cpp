@@ -87,15 +87,11 @@ const SiteEntry& entry(Site site)
 // The value the user wrote for the site, trimmed ("" when there is none).
 QString rawOverride(Site site)
 {
-    const auto value =
-        RegistryStore::queryValue(QString::fromLatin1(Sites::SettingsKey), QString::fromLatin1(entry(site).name));
-    if (!value || value->type != RegistryStore::REG_SZ)
-        return QString();
-    QByteArray data = value->data;
-    const int zero = data.indexOf('\0');
-    if (zero >= 0)
-        data.truncate(zero);
-    return fromCp1252(data).trimmed();
+    // A host name holds no zero: the text ends at one.
+    return RegistryStore::queryText(QString::fromLatin1(Sites::SettingsKey), QString::fromLatin1(entry(site).name),
+                                    RegistryStore::ZeroByte::EndsText)
+        .value_or(QString())
+        .trimmed();
 }
 
 // The override as (host, port); an empty host when there is none or it is unusable.

@@ -5,19 +5,61 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace interop {
 
-QString root()
+namespace {
+
+// Where root() is in the servers' namespaces: a folder of this test program's own in the
+// temporary folder that every user may pass through, holding the mount point "root" and
+// the empty folder "hidden" that is bound over the unpacked folder's own path. In the test
+// program's own namespace both stay empty; they go when it ends.
+struct Reachable
+{
+    QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("tw-servers-XXXXXX"))};
+    bool made = false;
+
+    Reachable()
+    {
+        made = dir.isValid() && QDir().mkpath(dir.filePath(QStringLiteral("root"))) &&
+               QDir().mkpath(dir.filePath(QStringLiteral("hidden")));
+        for (const QString& path : {dir.path(), dir.filePath(QStringLiteral("root"))})
+            made = made && ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
+    }
+};
+
+Reachable& reachable()
+{
+    static Reachable folder;
+    return folder;
+}
+
+// A path under root() as it lies on this program's own side.
+QString onDisk(const QString& path)
+{
+    const QString seen = root() + u'/';
+    return path.startsWith(seen) ? unpacked() + u'/' + path.mid(seen.size()) : path;
+}
+
+}  // namespace
+
+QString unpacked()
 {
     const QString fromEnv = qEnvironmentVariable("TW_INTEROP_ROOT");
     return fromEnv.isEmpty() ? QStringLiteral(TW_INTEROP_ROOT) : fromEnv;
+}
+
+QString root()
+{
+    return PrivateMounts::possible() ? reachable().dir.filePath(QStringLiteral("root")) : unpacked();
 }
 
 QString inRoot(const QString& relative)
@@ -104,7 +146,16 @@ PrivateUsers privateUsers(const QString& dir, const QStringList& names, const QH
 
 bool PrivateMounts::possible()
 {
-    return geteuid() == 0 && QFileInfo(launcher()).isExecutable();
+    // Asked once a test program: a container may refuse root its namespaces.
+    static const bool can = [] {
+        if (geteuid() != 0 || !QFileInfo(launcher()).isExecutable() || !reachable().made)
+            return false;
+        QProcess probe;
+        probe.start(launcher(), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                 QStringLiteral("/bin/true")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }();
+    return can;
 }
 
 QString PrivateMounts::launcher()
@@ -132,7 +183,8 @@ void PrivateMounts::hide(const QString& path, const QString& scratch)
     replace(path, scratch);
 }
 
-QStringList PrivateMounts::arguments(const QString& program, const QStringList& args) const
+QStringList PrivateMounts::arguments(const QString& program, const QStringList& args,
+                                     const QHash<QString, QString>& loader) const
 {
     QStringList all{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
     if (!m_hostName.isEmpty())
@@ -140,6 +192,10 @@ QStringList PrivateMounts::arguments(const QString& program, const QStringList& 
     all << QStringLiteral("/bin/sh") << confPath(QStringLiteral("namespace.sh"));
     if (!m_hostName.isEmpty())
         all << QStringLiteral("-h") << m_hostName;
+    for (auto it = loader.begin(); it != loader.end(); ++it)
+        all << QStringLiteral("-e") << it.key() + u'=' + it.value();
+    // The unpacked folder onto root(), then hidden at its own path.
+    all << unpacked() << root() << reachable().dir.filePath(QStringLiteral("hidden")) << unpacked();
     all << m_binds << QStringLiteral("--") << (QFileInfo(program).isAbsolute() ? program : inRoot(program)) << args;
     return all;
 }
@@ -152,11 +208,16 @@ ServerProcess::~ServerProcess()
 }
 
 bool ServerProcess::start(const QString& program, const QStringList& args, const QHash<QString, QString>& env,
-                          const QString& workDir)
+                          const QString& workDir, const PrivateMounts& mounts)
 {
     stop();
     m_output.clear();
     m_error.clear();
+    const bool isolated = PrivateMounts::possible();
+    if (!isolated && !mounts.changesNothing()) {
+        m_error = QStringLiteral("the server needs a mount namespace of its own (root and unshare)");
+        return false;
+    }
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -178,16 +239,29 @@ bool ServerProcess::start(const QString& program, const QStringList& args, const
     // The loader passes over a preload it cannot find with a word on the server's output,
     // and the server would then read the machine's users.
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-    if (!preload.isEmpty() && !QFileInfo::exists(preload)) {
-        m_error = QStringLiteral("missing: %1 (scripts/interop-servers)").arg(preload);
+    if (!preload.isEmpty() && !QFileInfo::exists(onDisk(preload))) {
+        m_error = QStringLiteral("missing: %1 (scripts/interop-servers)").arg(onDisk(preload));
         m_process.reset();
         return false;
+    }
+    QString path = QFileInfo(program).isAbsolute() ? program : inRoot(program);
+    QStringList all = args;
+    if (isolated) {
+        // The loader's variables name files in root(), there only after the binds: the
+        // launcher and its mounts run without them.
+        QHash<QString, QString> loader;
+        for (const QString& name : {QStringLiteral("LD_PRELOAD"), QStringLiteral("LD_LIBRARY_PATH")}) {
+            if (environment.contains(name))
+                loader.insert(name, environment.value(name));
+            environment.remove(name);
+        }
+        all = mounts.arguments(path, args, loader);
+        path = PrivateMounts::launcher();
     }
     m_process->setProcessEnvironment(environment);
     if (!workDir.isEmpty())
         m_process->setWorkingDirectory(workDir);
-    const QString path = QFileInfo(program).isAbsolute() ? program : inRoot(program);
-    m_process->start(path, args);
+    m_process->start(path, all);
     if (!m_process->waitForStarted(10000)) {
         m_error = QStringLiteral("%1 did not start: %2").arg(path, m_process->errorString());
         return false;
@@ -216,6 +290,21 @@ bool ServerProcess::waitForPort(quint16 port, int timeoutMs, bool ipv6)
     }
     m_error = QStringLiteral("nothing listens on port %1 after %2 ms").arg(port).arg(timeoutMs);
     return false;
+}
+
+bool ServerProcess::finish(int timeoutMs)
+{
+    if (!m_process)
+        return false;
+    if (!m_process->waitForFinished(timeoutMs)) {
+        m_error = QStringLiteral("still running after %1 ms").arg(timeoutMs);
+        return false;
+    }
+    if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
+        m_error = QStringLiteral("ended with code %1").arg(m_process->exitCode());
+        return false;
+    }
+    return true;
 }
 
 void ServerProcess::stop()

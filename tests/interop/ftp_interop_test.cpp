@@ -139,14 +139,11 @@ protected:
                         {{"ADDRESS", ipv6 ? "::1" : "127.0.0.1"}, {"PORT", portText}, {"ROOT", root}, {"DIR", dir}});
             mounts.hide("/etc/shutmsg", dir + "/hidden/shutmsg");
         }
-        QString program = QString::fromLatin1(server.binary);
         if (server.ownNamespace) {
             QDir().mkpath(dir + "/run");
             mounts.replace("/run", dir + "/run");
-            args = mounts.arguments(program, args);
-            program = interop::PrivateMounts::launcher();
         }
-        if (!process.start(program, args, users.environment(), dir)) {
+        if (!process.start(QString::fromLatin1(server.binary), args, users.environment(), dir, mounts)) {
             ADD_FAILURE() << process.error().toStdString();
             return false;
         }

@@ -33,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QTextBlock>
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -195,18 +194,13 @@ struct Inn
         if (!handOver(dir.path(), users))
             return fail(QStringLiteral("the folder could not be given to news"));
         // An empty history database, small.
-        QProcess makedbz;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QHash<QString, QString> own = environment();
-        for (auto it = own.begin(); it != own.end(); ++it)
-            env.insert(it.key(), it.value());
-        makedbz.setProcessEnvironment(env);
-        makedbz.setWorkingDirectory(dir.filePath(QStringLiteral("db")));
-        makedbz.setProcessChannelMode(QProcess::MergedChannels);
-        makedbz.start(interop::inRoot(QStringLiteral("usr/lib/news/bin/makedbz")),
-                      {QStringLiteral("-i"), QStringLiteral("-o"), QStringLiteral("-s"), QStringLiteral("100")});
-        if (!makedbz.waitForFinished(15000) || makedbz.exitCode() != 0)
-            return fail(QStringLiteral("makedbz: ") + QString::fromLocal8Bit(makedbz.readAll()));
+        interop::ServerProcess makedbz;
+        if (!makedbz.start(QStringLiteral("usr/lib/news/bin/makedbz"),
+                           {QStringLiteral("-i"), QStringLiteral("-o"), QStringLiteral("-s"), QStringLiteral("100")},
+                           environment(), dir.filePath(QStringLiteral("db"))) ||
+            !makedbz.finish(15000))
+            return fail(QStringLiteral("makedbz: ") + makedbz.error() + u' ' +
+                        QString::fromLocal8Bit(makedbz.output()));
         // In the foreground, as the test's child; innd drops from root to news itself.
         if (!process.start(QStringLiteral("usr/lib/news/bin/innd"), {QStringLiteral("-f")}, environment(),
                            dir.path()) ||

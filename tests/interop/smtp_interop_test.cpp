@@ -205,11 +205,9 @@ public:
         mounts.replace(QStringLiteral("/var/lib"), m_dir.filePath(QStringLiteral("var-lib")));
         mounts.replace(QStringLiteral("/run"), open(QStringLiteral("run")));
         mounts.replace(QStringLiteral("/usr/libexec"), interop::inRoot(QStringLiteral("usr/libexec")));
-        if (!m_process.start(
-                interop::PrivateMounts::launcher(),
-                mounts.arguments(QStringLiteral("usr/sbin/smtpd"), {QStringLiteral("-d"), QStringLiteral("-f"),
-                                                                    m_dir.filePath(QStringLiteral("smtpd.conf"))}),
-                users.environment()))
+        if (!m_process.start(QStringLiteral("usr/sbin/smtpd"),
+                             {QStringLiteral("-d"), QStringLiteral("-f"), m_dir.filePath(QStringLiteral("smtpd.conf"))},
+                             users.environment(), {}, mounts))
             return m_process.error();
         if (!m_process.waitForPort(m_port))
             return QStringLiteral("OpenSMTPD did not listen: ") + QString::fromLocal8Bit(m_process.output());

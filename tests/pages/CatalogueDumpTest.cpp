@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -252,11 +252,13 @@ TEST(CatalogueDump, EveryFactOfEveryRowIsAsItWas)
     const QString actual = dumpCatalogue();
     if (actual == expected)
         return;
-    // The dump as made, to compare with (or, for a wanted change, to copy over) the fixture.
-    const QString made = QDir::temp().filePath(QStringLiteral("tradewright-catalogue.txt"));
-    QFile f(made);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(actual.toUtf8());
+    // The dump as made, to compare with (or, for a wanted change, to copy over) the fixture:
+    // kept under a name of its own, so runs side by side do not write over each other's.
+    QTemporaryFile f(QDir::temp().filePath(QStringLiteral("tradewright-catalogue-XXXXXX.txt")));
+    f.setAutoRemove(false);
+    const QString made = f.open() && f.write(actual.toUtf8()) == actual.toUtf8().size()
+                             ? f.fileName()
+                             : QStringLiteral("(could not be written: %1)").arg(f.errorString());
     ADD_FAILURE() << "The catalogue differs from tests/fixtures/pages/catalogue.txt at "
                   << firstDifference(expected, actual).toStdString() << "\nThe dump as made: " << made.toStdString();
 }

@@ -8,14 +8,28 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QDateTime>
 
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Gives a folder the modification time at, as another program's change there would.
+bool setFolderTime(const QString& folder, const QDateTime& at)
+{
+    const qint64 ms = at.toMSecsSinceEpoch();
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000L}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
+}
+
+}  // namespace
 
 TEST(Codec, EveryByteRoundTrips)
 {
@@ -163,11 +177,13 @@ TEST_F(AppPathTest, ResolverIndexSeesAnOutsideChangeBetweenTheProgramsOwn)
     for (const bool rewrite : {false, true}) {
         SCOPED_TRACE(rewrite ? "pages rewritten in place" : "new pages");
         ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/a.Sh"), "own"));
-        // More than a clock tick later, so that the folder's time is not the own change's.
-        QThread::msleep(60);
         QFile outside(folder + (rewrite ? QStringLiteral("/Outside2.Sh") : QStringLiteral("/Outside1.Sh")));
         ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
         outside.close();
+        // The folder's time as another program's change gives it, later than the own one
+        // by more than a clock tick: set here, so neither the machine's speed nor the
+        // file system's clock decides it.
+        ASSERT_TRUE(setFolderTime(folder, QDateTime::currentDateTimeUtc().addSecs(1)));
         ASSERT_TRUE(ReplacePage(folder + QStringLiteral("/b.Sh"), "own"));
         EXPECT_EQ(ResolvePath(folder + (rewrite ? QStringLiteral("/OUTSIDE2.SH") : QStringLiteral("/OUTSIDE1.SH"))),
                   outside.fileName());

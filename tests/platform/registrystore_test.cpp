@@ -3,7 +3,9 @@
 #include "TestDoubles.h"
 
 #include "platform/AppPath.h"
+#include "platform/Dialer.h"
 #include "platform/RegistryStore.h"
+#include "platform/Sites.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,60 @@ TEST_F(RegistryStoreTest, EveryByteOfATextSurvives)
     EXPECT_EQ(RegistryStore::queryValue(QStringLiteral("K"), QStringLiteral("Empty"))->data, QByteArray());
     EXPECT_EQ(RegistryStore::queryValue(QStringLiteral("K"), QStringLiteral("Odd=name;[x]"))->data, QByteArray("v"));
     EXPECT_EQ(RegistryStore::queryValue(QStringLiteral("K"), QString())->data, QByteArray("default"));
+}
+
+// A zero byte in a stored text: kept as a character by the settings module, the end of
+// the text for a reader that asks so; anything but a text is no text.
+TEST_F(RegistryStoreTest, AZeroInATextEndsItOnlyForAReaderThatAsks)
+{
+    using RegistryStore::ZeroByte;
+    const QString key = QStringLiteral("K");
+    ASSERT_TRUE(RegistryStore::createKey(key));
+    const struct
+    {
+        QByteArray stored;
+        QString kept;
+        QString ended;
+    } cases[] = {
+        {"MyISP", QStringLiteral("MyISP"), QStringLiteral("MyISP")},
+        {QByteArray("MyISP\0", 6), QStringLiteral("MyISP") + QChar(0), QStringLiteral("MyISP")},
+        {QByteArray("a\0b", 3), QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a")},
+        {QByteArray("\0", 1), QString(QChar(0)), QString()},
+        {"", QString(), QString()},
+        {QByteArray("caf\xe9 \x80\0x", 8), QString::fromUtf8("caf\u00e9 \u20ac") + QChar(0) + u'x',
+         QString::fromUtf8("caf\u00e9 \u20ac")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toPercentEncoding().constData());
+        ASSERT_TRUE(RegistryStore::setValue(key, QStringLiteral("V"), sz(c.stored)));
+        EXPECT_EQ(RegistryStore::queryText(key, QStringLiteral("V"), ZeroByte::Kept), c.kept);
+        EXPECT_EQ(RegistryStore::queryText(key, QStringLiteral("V"), ZeroByte::EndsText), c.ended);
+        EXPECT_EQ(RegistryStore::text(*RegistryStore::queryValue(key, QStringLiteral("V")), ZeroByte::Kept), c.kept);
+    }
+    ASSERT_TRUE(RegistryStore::setValue(key, QStringLiteral("N"), {RegistryStore::REG_DWORD, QByteArray(4, '\0')}));
+    for (const ZeroByte zero : {ZeroByte::Kept, ZeroByte::EndsText}) {
+        EXPECT_FALSE(RegistryStore::queryText(key, QStringLiteral("N"), zero));
+        EXPECT_FALSE(RegistryStore::queryText(key, QStringLiteral("Missing"), zero));
+        EXPECT_FALSE(RegistryStore::queryText(QStringLiteral("NoKey"), QStringLiteral("V"), zero));
+    }
+}
+
+// The dial-up entry's name and a site's host are texts up to their terminating zero.
+TEST_F(RegistryStoreTest, TheDialerAndTheSitesReadATextUpToItsZero)
+{
+    ASSERT_TRUE(RegistryStore::createKey(QStringLiteral("RemoteAccess")));
+    ASSERT_TRUE(RegistryStore::setValue(QStringLiteral("RemoteAccess"), QStringLiteral("Default"),
+                                        sz(QByteArray("My ISP\0", 7))));
+    EXPECT_EQ(Dialer::RouteProbe().defaultEntry(), QStringLiteral("My ISP"));
+
+    const QString sites = QString::fromLatin1(Sites::SettingsKey);
+    ASSERT_TRUE(RegistryStore::createKey(sites));
+    ASSERT_TRUE(RegistryStore::setValue(sites, QStringLiteral("Tip"), sz(QByteArray("127.0.0.1:8081\0", 15))));
+    EXPECT_EQ(Sites::Host(Site::Tip), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Sites::Port(Site::Tip), 8081);
+    ASSERT_TRUE(RegistryStore::setValue(sites, QStringLiteral("Tip"), sz(QByteArray("tips.host\0:99", 13))));
+    EXPECT_EQ(Sites::Host(Site::Tip), QStringLiteral("tips.host"));
+    EXPECT_EQ(Sites::Port(Site::Tip), 80);
 }
 
 TEST_F(RegistryStoreTest, NumbersAndOtherTypes)

@@ -46,6 +46,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -961,17 +962,19 @@ TEST_F(frmMainTest, MouseEventsReachTheHandlers)
     handed.editors = &editors;  // the "Stocks" button's set editor is counted
     frmMain& f = loaded();
 
-    // Resting on the down arrow scrolls the strip every 100 ms; a symbol label stops it.
+    // Resting on the down arrow scrolls the strip a symbol at each tick of a 100 ms timer;
+    // a symbol label stops it. The ticks are given here, two of them, and the timer's own
+    // are put off, so the count does not hang on the machine's speed.
     sendMouse(f.ImgDn, QEvent::MouseMove, {10, 10});
     EXPECT_TRUE(f.TmrNav.isActive());
+    EXPECT_EQ(f.TmrNav.interval(), 100);
     EXPECT_FALSE(f.ScrollUp);
-    QTest::qWait(250);
+    f.TmrNav.setInterval(std::chrono::hours(1));
+    for (int tick = 0; tick < 2; ++tick)
+        ASSERT_TRUE(QMetaObject::invokeMethod(&f.TmrNav, "timeout"));
     sendMouse(f.lblSbl[2], QEvent::MouseMove, {5, 5});
     EXPECT_FALSE(f.TmrNav.isActive());
-    const QString first = f.stripSymbol(0);
-    EXPECT_NE(first, QStringLiteral("S00"));
-    EXPECT_TRUE(first == QStringLiteral("S01") || first == QStringLiteral("S02") || first == QStringLiteral("S03"))
-        << first.toStdString();
+    EXPECT_EQ(f.stripSymbol(0), QStringLiteral("S02"));
     sendMouse(f.ImgUp, QEvent::MouseMove, {10, 10});
     EXPECT_TRUE(f.ScrollUp);
     sendMouse(f.ImgUp, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
