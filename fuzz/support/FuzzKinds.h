@@ -8,9 +8,15 @@
 
 namespace fuzz {
 
+// The program's catalogue, made as its start makes it, once per target.
+inline const pages::PageCatalogue& catalogue()
+{
+    return pages::LegacyCatalogue();
+}
+
 inline const kinds::KindAssembly& programKinds()
 {
-    static const kinds::KindAssembly assembly(pages::Catalogue(), kinds::ProgramWiring());
+    static const kinds::KindAssembly assembly(catalogue(), kinds::ProgramWiring());
     return assembly;
 }
 

@@ -83,7 +83,7 @@ QString SummaryChoice::NoteText()
 }
 
 SummaryChoice::SummaryChoice(const SummarySections& sections)
-    : m_sections(sections), m_chk(InitialTicks(sections.catalogue()))
+    : m_sections(sections), m_chk(InitialTicks(sections.catalogue().rows()))
 {}
 
 void SummaryChoice::LoadOptions()
@@ -127,7 +127,7 @@ bool SummaryChoice::CheckOptions()
 
 Flags SummaryChoice::flags() const
 {
-    const std::vector<pages::PageKind>& catalogue = m_sections.catalogue();
+    const std::vector<pages::PageKind>& catalogue = m_sections.catalogue().rows();
     Flags f(FlagCount(catalogue));
     for (int k = 0; k < f.size(); ++k) {
         const int box = BoxOfFlag(catalogue, k);

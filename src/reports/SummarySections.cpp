@@ -757,7 +757,7 @@ int BoxOfFlag(int flag)
 
 // The views with a summary section, each with its parts, in the order of the page;
 // two sections in one place, or a section without a flag, are a mistake in the program.
-SummarySections::SummarySections(const std::vector<pages::PageKind>& catalogue,
+SummarySections::SummarySections(const pages::PageCatalogue& catalogue,
                                  std::vector<std::pair<const pages::View*, const SectionParts*>> parts)
     : m_catalogue(catalogue)
 {

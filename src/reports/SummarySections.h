@@ -150,15 +150,15 @@ class SummarySections
 {
 public:
     // Throws std::logic_error when a section's place or flag is out of order.
-    SummarySections(const std::vector<pages::PageKind>& catalogue,
+    SummarySections(const pages::PageCatalogue& catalogue,
                     std::vector<std::pair<const pages::View*, const SectionParts*>> parts);
 
     std::span<const Section> sections() const { return m_sections; }
     const Section* find(const char* name) const;
-    const std::vector<pages::PageKind>& catalogue() const { return m_catalogue; }
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
 
 private:
-    const std::vector<pages::PageKind>& m_catalogue;
+    const pages::PageCatalogue& m_catalogue;
     std::vector<Section> m_sections;
 };
 

@@ -8,8 +8,7 @@ namespace {
 
 // The registry's row of a catalogue view: the tree nodes of every kind that show
 // it (a per-stock node by its key prefix) and the functions that draw it.
-ViewRow rowOf(const std::vector<pages::PageKind>& catalogue, const pages::View& v,
-              const ViewRegistry::Functions& drawing)
+ViewRow rowOf(const pages::PageCatalogue& catalogue, const pages::View& v, const ViewRegistry::Functions& drawing)
 {
     ViewRow row;
     row.view = &v;
@@ -42,7 +41,7 @@ QString ViewRow::pageFor(const QString& key, const QString& symbol) const
     return PageFor(*view, key, symbol);
 }
 
-ViewRegistry::ViewRegistry(const std::vector<pages::PageKind>& catalogue,
+ViewRegistry::ViewRegistry(const pages::PageCatalogue& catalogue,
                            std::vector<std::pair<const pages::View*, Functions>> drawn)
 {
     for (const auto& [view, functions] : drawn)

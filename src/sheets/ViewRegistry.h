@@ -58,8 +58,7 @@ public:
     // catalogue, which must outlive the registry unchanged. A registry need not
     // draw every view (tests make partial ones); the program's assembly checks
     // that it does.
-    ViewRegistry(const std::vector<pages::PageKind>& catalogue,
-                 std::vector<std::pair<const pages::View*, Functions>> drawn);
+    ViewRegistry(const pages::PageCatalogue& catalogue, std::vector<std::pair<const pages::View*, Functions>> drawn);
 
     const std::vector<ViewRow>& rows() const { return m_rows; }
     // The row of code, compared exactly and case-sensitively; nullptr when none.

@@ -123,12 +123,12 @@ const summary::SectionParts MadeUpSection{{}, buildMadeUpSection, summary::Missi
 
 // The catalogue is made before any assembly and never changes after (the
 // registry's rows point into it).
-const std::vector<pages::PageKind>& madeUpCatalogue()
+const pages::PageCatalogue& madeUpCatalogue()
 {
-    static const std::vector<pages::PageKind> catalogue = [] {
-        std::vector<pages::PageKind> c = pages::Catalogue();
+    static const pages::PageCatalogue catalogue = [] {
+        std::vector<pages::PageKind> c = test::catalogue().rows();
         c.push_back(madeUpRow());
-        return c;
+        return pages::PageCatalogue(std::move(c));
     }();
     return catalogue;
 }
@@ -209,11 +209,11 @@ TEST_F(MadeUpKindTest, ItsSectionAndBoxJoinTheSummary)
     const summary::SummarySections& sections = assembly.summary();
     ASSERT_EQ(sections.sections().size(), std::size_t(n.place + 1));
     EXPECT_EQ(sections.sections().back().name, QStringLiteral("S_MadeUp"));
-    EXPECT_EQ(summary::FlagCount(madeUpCatalogue()), n.flag + 1);
-    EXPECT_EQ(summary::BoxOfFlag(madeUpCatalogue(), n.flag), n.box);
+    EXPECT_EQ(summary::FlagCount(madeUpCatalogue().rows()), n.flag + 1);
+    EXPECT_EQ(summary::BoxOfFlag(madeUpCatalogue().rows(), n.flag), n.box);
 
     summary::QuietProgress progress;
-    summary::Flags flags(summary::FlagCount(madeUpCatalogue()));
+    summary::Flags flags(summary::FlagCount(madeUpCatalogue().rows()));
     flags[n.flag] = 1;
     const QString page = Summery(sections, progress).BuildPage(flags);
     EXPECT_TRUE(page.contains(QLatin1String("Made-up Page"))) << page.toStdString();
@@ -221,7 +221,7 @@ TEST_F(MadeUpKindTest, ItsSectionAndBoxJoinTheSummary)
     EXPECT_EQ(progress.last, QStringLiteral("Processing Made-up Page report, please wait.."));
 
     // The chooser offers the box, ticked at first, and the box sets the flag.
-    const QStringList captions = SummaryChoice::Captions(madeUpCatalogue());
+    const QStringList captions = SummaryChoice::Captions(madeUpCatalogue().rows());
     ASSERT_EQ(captions.size(), n.box + 1);
     EXPECT_EQ(captions.at(n.box), QStringLiteral("Made-up Page"));
     SummaryChoice choice(sections);

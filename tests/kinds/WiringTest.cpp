@@ -117,7 +117,7 @@ TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
         Wiring wiring = kinds::ProgramWiring();
         c.spoil(wiring);
         try {
-            kinds::KindAssembly assembly(pages::Catalogue(), wiring);
+            kinds::KindAssembly assembly(test::catalogue(), wiring);
             ADD_FAILURE() << "assembled";
         } catch (const kinds::WiringError& e) {
             // The kind's number whole: "page kind 1" is not "page kind 13".

@@ -156,7 +156,8 @@ protected:
     // What the program's start hands the main window: the program's views and summary
     // sections, and a recorder for its report menus.
     test::RecordingReports reports;
-    MainWindowWiring wiring{test::programKinds().views(), test::programKinds().summary(), reports};
+    MainWindowWiring wiring{test::programKinds().catalogue(), test::programKinds().views(),
+                            test::programKinds().summary(), reports};
 
 private:
     QString m_oldAppPath;

@@ -18,6 +18,13 @@ namespace test {
 
 using KindList = std::vector<pages::PageKind>;
 
+// The program's catalogue, as its start makes it: made at first use, once per test
+// program. A test that adds a kind makes a catalogue of its own.
+inline const pages::PageCatalogue& catalogue()
+{
+    return pages::LegacyCatalogue();
+}
+
 // The kind's name as its id is spelled ("BalanceSheet"); "?n" for a number no kind has.
 inline QString kindName(pages::PageId id)
 {
