@@ -43,15 +43,15 @@ std::optional<QString> Cut(const QString& fileText)
     return text.mid(start - 1, text.size() - start);
 }
 
-int WeeklyService()
+int WeeklyService(UpdateChoices& choices)
 {
-    return updateChoices().isTicked(tipPage().firstItem) ? 1 : 0;
+    return choices.isTicked(tipPage().firstItem) ? 1 : 0;
 }
 
-void setWeeklyService(int value)
+void setWeeklyService(UpdateChoices& choices, int value)
 {
     const int item = tipPage().firstItem;
-    updateChoices().setTicked(item, value != 0);
+    choices.setTicked(item, value != 0);
     Settings::SaveSetting(Settings::UpdateValueName(item), value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

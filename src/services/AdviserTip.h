@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class UpdateChoices;
+
 // The weekly adviser tip as the adviser window shows it.
 namespace AdviserTip {
 
@@ -17,9 +19,10 @@ QString CreditText();
 // missing or stands within the first nine characters (the box then keeps its text).
 // Positions are whole numbers of any size.
 std::optional<QString> Cut(const QString& fileText);
-// The tip's update box (item 19), "Weekly adviser service": 0 or 1.
-int WeeklyService();
+// The tip's update box (item 19) of the program's choices, "Weekly adviser service":
+// 0 or 1.
+int WeeklyService(UpdateChoices& choices);
 // Ticks or clears item 19 and stores it, so the next update run fetches the tip or not.
-void setWeeklyService(int value);
+void setWeeklyService(UpdateChoices& choices, int value);
 
 }  // namespace AdviserTip

@@ -53,8 +53,10 @@ frmMain::frmMain(const MainWindowWiring& wiring, QWidget* parent) : frmMain(wiri
 
 frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window),
+      m_catalogue(wiring.catalogue),
       m_sections(wiring.sections),
       m_reports(wiring.reports),
+      m_updateChoices(wiring.catalogue),
       m_zooms(this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
       m_views(*this, wiring.views),
       m_layout(PaneLayout::Design()),
@@ -74,7 +76,8 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
 
     m_transports = std::make_unique<Transports>(m_ports);
     m_downloaders = std::make_unique<Downloaders>(*m_transports, m_ports);
-    m_run = std::make_unique<UpdateRun>(m_ports, m_ports, *m_transports, *m_downloaders, m_quoteParsing, m_mail);
+    m_run = std::make_unique<UpdateRun>(m_ports, m_ports, *m_transports, *m_downloaders, m_updateChoices,
+                                        m_quoteParsing, m_mail);
     connect(&m_sets, &StockSets::currentSetChanged, this, &frmMain::showCurrentSet);
     connect(&m_sets, &StockSets::stocksChanged, this, &frmMain::showEditedSet);
     connect(&m_sets, &StockSets::namesChanged, this, &frmMain::loadSetNames);
@@ -309,7 +312,7 @@ void frmMain::Panel1_Click(int Index)
         break;
     case 2: m_run->UpdateFastPrices(); break;
     case 3: {
-        frmAdviser adviser(*m_downloaders, this);
+        frmAdviser adviser(*m_downloaders, m_updateChoices, this);
         adviser.exec();
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UpdateChoices.h"
 #include "platform/FlexGrid.h"
 #include "retrieval/UpdateRun.h"
 #include "sheets/GridLayout.h"
@@ -212,6 +213,8 @@ public:
     // ---- the parts the rest of the program reaches ----------------------------
     Transports& transports() { return *m_transports; }
     UpdateRun& updateRun() { return *m_run; }
+    // The program's update choices: the Options window edits them, the run reads them.
+    UpdateChoices& updateChoices() { return m_updateChoices; }
     FlexGrid& grid() { return m_grid; }
     MainGridEvents& gridEvents() { return m_gridEvents; }
     TreeModel* treeModel() const;
@@ -336,8 +339,10 @@ private:
     void setSetCaption(int n, const QString& name);
     void redrawShownQuotes();
 
+    const pages::PageCatalogue& m_catalogue;
     const summary::SummarySections& m_sections;
     ReportsPort& m_reports;
+    UpdateChoices m_updateChoices;
     // The window's zoom windows (owned by it, tiled under its ticker) and its one view
     // runner, which draws into FG and opens them; both only bind references here.
     ZoomWindows m_zooms;

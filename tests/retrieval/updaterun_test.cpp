@@ -448,7 +448,7 @@ TEST_F(UpdateRunTest, SitesNotSetAreNeverAskedAndTheStatusPanelNamesThemOnce)
     writeCache("quotes_csv.txt", QByteArray(500, 'x'));
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, true);
 
     run->StartUpdate();
@@ -554,7 +554,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
     setStocks({"IBM", "MSFT"});
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, true);
     test::LoopbackHttpServer::Route good;
     good.reply = test::LoopbackHttpServer::httpReply(page(4000));

@@ -85,14 +85,12 @@ protected:
         ResetSkinState();
         LayOut().fill(LayoutRec());
         OldStyleBackgroundChecked() = false;
-        updateChoices().unload();
         test::dialogs().reset();
         test::shell().reset();
     }
 
     void TearDown() override
     {
-        updateChoices().unload();
         ResetProgramState();
         ResetSkinState();
         RegistryStore::setFilePath(m_oldStore);
