@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("0"));
     PrintingDialogs dialogs;
     const bench::BenchSeams seams(dialogs);
-    CreateCacheFolders();
+    CreateCacheFolders(test::catalogue().rows());
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {
         std::fprintf(stderr, "curl is not installed\n");
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     BenchFrame frame(host.main);
     Transports transports(port);
     transports.Inet1.setAccessType(UrlFetch::icDirect);
-    Downloaders downloaders(transports, port);
+    Downloaders downloaders(test::catalogue(), transports, port);
     SheetQuoteParsing quotes;
     NoMail mail;
     UpdateChoices choices(test::catalogue());

@@ -44,5 +44,5 @@ private:
     kinds::KindAssembly m_kinds;
     Reports m_reports;  // the report and export menus' port, handed to the main window
     AppMainWindow m_mainWindow;
-    StartUp m_start{m_mainWindow};
+    StartUp m_start{m_catalogue, m_mainWindow};
 };

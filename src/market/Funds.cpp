@@ -47,7 +47,7 @@ void fillFunds(const ViewContext& ctx, const QString& title, FlexGrid& grid)
 QString FundTitle(const QString& key)
 {
     // The download's table of the 22 funds holds the titles too.
-    return FundPage(key).second;
+    return FundPage(pages::LegacyCatalogue(), key).second;
 }
 
 void BuildFunds(const ViewContext& ctx, FlexGrid& grid)

@@ -16,6 +16,9 @@ class QuoteParsing;
 struct SiteEndpoint;
 class Transports;
 class UpdateChoices;
+namespace pages {
+class PageCatalogue;
+}
 
 // What the update run changes on the main window beyond MainWindowPort (title bar,
 // status panel, run flags): the busy frame, the task panel, the mouse pointer, the
@@ -188,6 +191,6 @@ QString NoQuoteText(const QStringList& symbols);
 // "" when the set has no symbol.
 QString FastPricesAddress();
 // A quote page's address for one symbol: "/q?s=" + symbol in lower case + "&d=t".
-QString QuotePageAddress(const QString& symbol);
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol);
 // The same on a site's endpoint read once for a whole run (the fast update's loop).
-QString QuotePageAddress(const QString& symbol, const SiteEndpoint& site);
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol, const SiteEndpoint& site);

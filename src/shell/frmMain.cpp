@@ -75,7 +75,7 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
     setAutoFillBackground(true);
 
     m_transports = std::make_unique<Transports>(m_ports);
-    m_downloaders = std::make_unique<Downloaders>(*m_transports, m_ports);
+    m_downloaders = std::make_unique<Downloaders>(m_catalogue, *m_transports, m_ports);
     m_run = std::make_unique<UpdateRun>(m_ports, m_ports, *m_transports, *m_downloaders, m_updateChoices,
                                         m_quoteParsing, m_mail);
     connect(&m_sets, &StockSets::currentSetChanged, this, &frmMain::showCurrentSet);
@@ -195,7 +195,7 @@ void frmMain::LoadData(SplashProgress& splash)
         runState().OrigCaption = windowTitle();
         runState().StopFlag = false;
         splash.progress(60);
-        m_load.makeCacheFolders();
+        m_load.makeCacheFolders(m_catalogue);
         DoEvents();
         splash.progress(65);
         LoadSkin(m_strip);

@@ -368,7 +368,7 @@ private:
     // The windows the parts open: handed in, or the widgets above.
     EditorWindows& m_editorWindows;
     WebLinkWindows& m_webLinkWindows;
-    PopupActions m_popupActions{m_ports, m_sets, m_editorWindows};
+    PopupActions m_popupActions{m_catalogue, m_ports, m_sets, m_editorWindows};
     // The marker of a dragged column's landing place: made before the grid's events
     // that move it, it reaches picSplit once the widgets are built.
     PicSplitBar m_splitBar{*this};

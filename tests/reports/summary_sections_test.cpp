@@ -652,7 +652,8 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
             if (!view.reportFolder.isEmpty()) {
                 EXPECT_NE(test::programKinds().reports().find(view.code), nullptr) << view.code.toStdString();
                 // The report's folder is one the first load makes.
-                EXPECT_TRUE(CacheFolders().contains(QStringLiteral("/Cache/Reports/") + view.reportFolder))
+                EXPECT_TRUE(CacheFolders(test::catalogue().rows())
+                                .contains(QStringLiteral("/Cache/Reports/") + view.reportFolder))
                     << view.code.toStdString();
             }
         }

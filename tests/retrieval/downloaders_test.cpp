@@ -164,7 +164,7 @@ TEST_F(RetrievalTest, EveryUpdateItemFetchesItsAddressIntoItsFile)
     // No box up to the table's last is left out (a kind added since has boxes after it).
     int withDownloader = 0;
     for (int item = 0; item <= std::end(rows)[-1].item; ++item)
-        withDownloader += Downloaders::HasDownloader(item) ? 1 : 0;
+        withDownloader += Downloaders::HasDownloader(test::catalogue(), item) ? 1 : 0;
     EXPECT_EQ(covered, withDownloader);
     // The boxes that fetch nothing, and the first number past the last box.
     for (int item : {-1, 1, 44, 45, 46, 47, 48, 49, 59, programChoices().count()})
@@ -512,5 +512,5 @@ TEST(UpdateItems, CallsWithTheirArguments)
         {59, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Downloaders::UpdateItemCall(c.item), QLatin1String(c.call)) << c.item;
+        EXPECT_EQ(Downloaders::UpdateItemCall(test::catalogue(), c.item), QLatin1String(c.call)) << c.item;
 }

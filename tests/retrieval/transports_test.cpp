@@ -715,7 +715,7 @@ TEST(CacheFiles, FoldersAreCreatedBelowTheProgramFolder)
     QTemporaryDir home;
     const QString old = AppPath();
     SetAppPath(home.path());
-    ASSERT_TRUE(CreateCacheFolders());
+    ASSERT_TRUE(CreateCacheFolders(test::catalogue().rows()));
     for (const char* folder :
          {"Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports/Annual Balance Sheet",
           "Cache/Reports/Annual Income statement", "Cache/Reports/Options", "Cache/Reports/Insiders Traders",
@@ -748,7 +748,7 @@ TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
         if (const QString folder = QStringLiteral("/Cache/Reports/") + view->reportFolder;
             !view->reportFolder.isEmpty() && !withReports.contains(folder))
             withReports << folder;
-    EXPECT_EQ(CacheFolders(), withReports);
+    EXPECT_EQ(CacheFolders(test::catalogue().rows()), withReports);
 
     // A made-up kind whose report goes to a folder of its own, and one that shares one.
     std::vector<pages::PageKind> catalogue = pages::Catalogue();

@@ -119,10 +119,11 @@ TEST(UpdateItems, EveryBoxWithAPageHasTheDownloaderItNames)
         EXPECT_EQ(fetches, !(n >= 44 && n <= 49) && n != 59) << n;
         if (n == 1)
             continue;  // the per-stock price update belongs to the run itself
-        EXPECT_EQ(Downloaders::HasDownloader(n), fetches) << n;
+        EXPECT_EQ(Downloaders::HasDownloader(test::catalogue(), n), fetches) << n;
         if (fetches) {
-            EXPECT_TRUE(Downloaders::UpdateItemCall(n).startsWith(programChoices().item(n).procedure))
-                << n << " " << Downloaders::UpdateItemCall(n).toStdString();
+            EXPECT_TRUE(
+                Downloaders::UpdateItemCall(test::catalogue(), n).startsWith(programChoices().item(n).procedure))
+                << n << " " << Downloaders::UpdateItemCall(test::catalogue(), n).toStdString();
         }
     }
 }

@@ -128,7 +128,7 @@ protected:
     test::LoopbackHttpServer server;
     TitlePort port;
     Transports transports{port};
-    Downloaders downloaders{transports, port};
+    Downloaders downloaders{test::catalogue(), transports, port};
 };
 
 TEST_F(GetFreeTip, TheTitleSetForTheDownloadGoesBackWhenItEnds)

@@ -1,4 +1,5 @@
 // The grids' rules over the view registry: row links, popups, the column drag.
+#include "CatalogueFacts.h"
 #include "RecordingEditingHost.h"
 #include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
@@ -154,7 +155,7 @@ protected:
     test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
-    PopupActions popups{editing, sets, editors};
+    PopupActions popups{test::catalogue(), editing, sets, editors};
     MainGridEvents events{grid(), popups, bar};
 };
 

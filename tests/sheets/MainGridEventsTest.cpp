@@ -1,5 +1,6 @@
 // The main grid's mouse and key rules: the shared sort toggle, the copy keys, the
 // popup per view, the header highlight, the link pointer and the column drag.
+#include "CatalogueFacts.h"
 #include "RecordingEditingHost.h"
 #include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
@@ -53,7 +54,7 @@ protected:
     test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
-    PopupActions popups{editing, sets, editors};
+    PopupActions popups{test::catalogue(), editing, sets, editors};
     MainGridEvents events{grid(), popups, bar};
 };
 

@@ -5,6 +5,7 @@
 #include "RecordingReports.h"
 #include "TestDoubles.h"
 
+#include "pages/PageCatalogue.h"
 #include "platform/FlexGrid.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/EditingHost.h"
@@ -76,8 +77,9 @@ TEST_F(StockFacades, ViewsAreHandedTheirHostAndZoomWindowsTheirReports)
 // handed.
 TEST_F(StockFacades, EditorWindowsAreHandedToEveryPartThatOpensThem)
 {
-    static_assert(!std::is_constructible_v<PopupActions, EditingHost&, StockSets&>);
-    static_assert(std::is_constructible_v<PopupActions, EditingHost&, StockSets&, EditorWindows&>);
+    using Catalogue = const pages::PageCatalogue&;
+    static_assert(!std::is_constructible_v<PopupActions, Catalogue, EditingHost&, StockSets&>);
+    static_assert(std::is_constructible_v<PopupActions, Catalogue, EditingHost&, StockSets&, EditorWindows&>);
     static_assert(!std::is_invocable_v<decltype(&OpenDetailCard)>);
 
     ResetProgramState();
