@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     Transports transports(port);
     transports.Inet1.setAccessType(UrlFetch::icDirect);
     Downloaders downloaders(test::catalogue(), transports, port);
-    SheetQuoteParsing quotes;
+    SheetQuoteParsing quotes(test::catalogue());
     NoMail mail;
     UpdateChoices choices(test::catalogue());
     UpdateRun run(port, frame, transports, downloaders, choices, quotes, mail);

@@ -3,16 +3,12 @@
 // The program's page kinds, assembled as its start assembles them: the view
 // registry, the report members and the summary sections the targets reach by code.
 
+#include "FuzzCatalogue.h"
+
 #include "kinds/KindAssembly.h"
 #include "kinds/ProgramWiring.h"
 
 namespace fuzz {
-
-// The program's catalogue, made as its start makes it, once per target.
-inline const pages::PageCatalogue& catalogue()
-{
-    return pages::LegacyCatalogue();
-}
 
 inline const kinds::KindAssembly& programKinds()
 {

@@ -37,12 +37,6 @@ int SummaryChoice::boxCount(const std::vector<pages::PageKind>& catalogue)
     return highest + 1;
 }
 
-int SummaryChoice::boxCount()
-{
-    static const int count = boxCount(pages::Catalogue());
-    return count;
-}
-
 QStringList SummaryChoice::Captions(const std::vector<pages::PageKind>& catalogue)
 {
     const int count = boxCount(catalogue);
@@ -59,22 +53,11 @@ QStringList SummaryChoice::Captions(const std::vector<pages::PageKind>& catalogu
     return captions;
 }
 
-QString SummaryChoice::Caption(int i)
-{
-    static const QStringList captions = Captions(pages::Catalogue());
-    return i >= 0 && i < captions.size() ? captions.at(i) : QString();
-}
-
 std::vector<int> SummaryChoice::InitialTicks(const std::vector<pages::PageKind>& catalogue)
 {
     std::vector<int> ticks(std::size_t(boxCount(catalogue)), 1);
     forEachBox(catalogue, [&](int box, const QString&, bool ticked) { ticks[std::size_t(box)] = ticked ? 1 : 0; });
     return ticks;
-}
-
-std::vector<int> SummaryChoice::InitialTicks()
-{
-    return InitialTicks(pages::Catalogue());
 }
 
 QString SummaryChoice::NoteText()

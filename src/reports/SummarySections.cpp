@@ -732,12 +732,6 @@ int FlagCount(const std::vector<pages::PageKind>& catalogue)
     return highest + 1;
 }
 
-int FlagCount()
-{
-    static const int count = FlagCount(pages::Catalogue());
-    return count;
-}
-
 int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag)
 {
     for (const pages::PageKind& kind : catalogue) {
@@ -748,11 +742,6 @@ int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag)
                 return view.summaryBox;
     }
     return -1;
-}
-
-int BoxOfFlag(int flag)
-{
-    return BoxOfFlag(pages::Catalogue(), flag);
 }
 
 // The views with a summary section, each with its parts, in the order of the page;

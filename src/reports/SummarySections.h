@@ -36,15 +36,15 @@ namespace summary {
 enum Flag : int { Pr, AR, LP, HAbs, Ais, Eg, EH, EE, EC, IT, sp, UP, Dow, MOM, BR, Calls, Puts, QR, SI };
 
 // The number of flags: one more than the highest summaryFlag of the catalogue.
-int FlagCount();
 int FlagCount(const std::vector<pages::PageKind>& catalogue);
 
-// One value per flag (0, 1 or 2 for a grayed box); built empty at FlagCount().
+// One value per flag (0, 1 or 2 for a grayed box), all 0 at first: count of them, or
+// a catalogue's FlagCount.
 class Flags
 {
 public:
-    Flags() : Flags(FlagCount()) {}
     explicit Flags(int count) : m_values(std::size_t(count), 0) {}
+    explicit Flags(const std::vector<pages::PageKind>& catalogue) : Flags(FlagCount(catalogue)) {}
 
     std::uint8_t& operator[](int flag) { return m_values.at(std::size_t(flag)); }
     std::uint8_t operator[](int flag) const
@@ -62,7 +62,6 @@ private:
 // The chooser's box chk(i) of a flag: the summaryBox of the catalogue's row whose
 // summaryFlag it is (the boxes go in flag order but for Split History, the
 // eleventh flag, which is chk(16)); -1 for none.
-int BoxOfFlag(int flag);
 int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag);
 
 // Where a section reports its progress (the chooser's note label) and lets

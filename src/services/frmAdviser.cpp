@@ -44,7 +44,7 @@ frmAdviser::frmAdviser(Downloaders& downloaders, UpdateChoices& choices, QWidget
     cmdHelp = button("cmdHelp", "&Help", 264);
     cmdClose = button("cmdClose", "&Close", 388);
     connect(Check1, &QCheckBox::clicked, this,
-            [this](bool on) { AdviserTip::setWeeklyService(m_choices, on ? 1 : 0); });
+            [this](bool on) { AdviserTip::setWeeklyService(m_downloaders.catalogue(), m_choices, on ? 1 : 0); });
     connect(cmdUpdate, &QPushButton::clicked, this, &frmAdviser::cmdUpdate_Click);
     connect(cmdFull, &QPushButton::clicked, this, [] { Help::ShowTopic(1010); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { Help::ShowTopic(1007); });
@@ -55,11 +55,11 @@ frmAdviser::frmAdviser(Downloaders& downloaders, UpdateChoices& choices, QWidget
 void frmAdviser::init()
 {
     Label2->setText(AdviserTip::CreditText());
-    if (const auto tip = AdviserTip::Cut(ReadFile(AdviserTip::TipFile())))
+    if (const auto tip = AdviserTip::Cut(ReadFile(AdviserTip::TipFile(m_downloaders.catalogue()))))
         txtTip->setPlainText(*tip);
     else
         return;  // no tip to cut: the box keeps its text
-    Check1->setChecked(AdviserTip::WeeklyService(m_choices) != 0);
+    Check1->setChecked(AdviserTip::WeeklyService(m_downloaders.catalogue(), m_choices) != 0);
 }
 
 void frmAdviser::cmdUpdate_Click()

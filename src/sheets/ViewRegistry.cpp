@@ -12,6 +12,7 @@ ViewRow rowOf(const pages::PageCatalogue& catalogue, const pages::View& v, const
 {
     ViewRow row;
     row.view = &v;
+    row.catalogue = &catalogue;
     row.builder = drawing.builder;
     row.loading = drawing.loading;
     row.rowUpdater = drawing.rowUpdater;
@@ -43,6 +44,7 @@ QString ViewRow::pageFor(const QString& key, const QString& symbol) const
 
 ViewRegistry::ViewRegistry(const pages::PageCatalogue& catalogue,
                            std::vector<std::pair<const pages::View*, Functions>> drawn)
+    : m_catalogue(catalogue)
 {
     for (const auto& [view, functions] : drawn)
         m_rows.push_back(rowOf(catalogue, *view, functions));

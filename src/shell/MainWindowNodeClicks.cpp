@@ -48,7 +48,7 @@ public:
     void markMarketList(int index) override
     {
         MainWindowMarketLists menu(m_main);
-        MarkMarketListMenu(index, menu);
+        MarkMarketListMenu(m_main.catalogue(), index, menu);
     }
 
 private:
@@ -102,5 +102,5 @@ void MainWindowNodeClicks::TreeView1_NodeClick(const QString& key)
 void ShowMarketList(frmMain& main, int index)
 {
     MainWindowMarketLists port(main);
-    ::ShowMarketList(index, port);
+    ::ShowMarketList(main.catalogue(), index, port);
 }

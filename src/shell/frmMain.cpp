@@ -57,7 +57,7 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
       m_sections(wiring.sections),
       m_reports(wiring.reports),
       m_updateChoices(wiring.catalogue),
-      m_zooms(this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
+      m_zooms(wiring.catalogue, this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
       m_views(*this, wiring.views),
       m_layout(PaneLayout::Design()),
       m_editorWindows(windows.editors ? *windows.editors : m_editorWindowWidgets),
@@ -470,12 +470,13 @@ TreeModel* frmMain::treeModel() const
 // The grid's reports: the "Reports" menu follows the view on screen.
 void frmMain::mnuReports_Click()
 {
-    const QVector<bool> enabled = ReportItemsEnabled(CurrentView(), ReportWindow::Main);
+    const QVector<bool> enabled = ReportItemsEnabled(m_catalogue, CurrentView(), ReportWindow::Main);
     for (int i = 0; i < kMainReportItems; ++i)
         mnuReport[i]->setEnabled(enabled.value(i));
 }
 
 void frmMain::mnuReport_Click(int Index)
 {
-    SkipFailedSteps(lcMainWindow, "mnuReport_Click")([&] { ReportItemChosen(Index, ReportWindow::Main, m_reports); });
+    SkipFailedSteps(lcMainWindow,
+                    "mnuReport_Click")([&] { ReportItemChosen(m_catalogue, Index, ReportWindow::Main, m_reports); });
 }

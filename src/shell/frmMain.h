@@ -211,6 +211,8 @@ public:
     void NewsTicker1_ItemClick(int index);
 
     // ---- the parts the rest of the program reaches ----------------------------
+    // The catalogue of page kinds the program runs with (the wiring's).
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
     Transports& transports() { return *m_transports; }
     UpdateRun& updateRun() { return *m_run; }
     // The program's update choices: the Options window edits them, the run reads them.
@@ -355,7 +357,7 @@ private:
     ButtonBar m_bar;
     StatusPanels m_panels;
     FlexGrid m_grid;
-    SheetQuoteParsing m_quoteParsing;
+    SheetQuoteParsing m_quoteParsing{m_catalogue};
     SmtpMailSending m_mail;
     MainWindowPorts m_ports{*this};
     QString m_statusText;
@@ -372,7 +374,7 @@ private:
     // The marker of a dragged column's landing place: made before the grid's events
     // that move it, it reaches picSplit once the widgets are built.
     PicSplitBar m_splitBar{*this};
-    MainGridEvents m_gridEvents{m_grid, m_popupActions, m_splitBar};
+    MainGridEvents m_gridEvents{m_catalogue, m_grid, m_popupActions, m_splitBar};
     StockSelection m_selection{m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};
 

@@ -55,13 +55,13 @@ TEST(ProgramWiring, EveryViewOfTheCatalogueIsWired)
 // per flag: nineteen of each in the program as written out below.
 TEST(ProgramWiring, TheSummaryHasTheCataloguesBoxesAndFlags)
 {
-    EXPECT_EQ(SummaryChoice::boxCount(), test::nextFreeSummaryBox());
-    EXPECT_EQ(summary::FlagCount(), test::nextFreeSummaryFlag());
-    EXPECT_EQ(summary::Flags().size(), summary::FlagCount());
-    EXPECT_EQ(summary::BoxOfFlag(summary::FlagCount()), -1);
+    EXPECT_EQ(SummaryChoice::boxCount(test::catalogue().rows()), test::nextFreeSummaryBox());
+    EXPECT_EQ(summary::FlagCount(test::catalogue().rows()), test::nextFreeSummaryFlag());
+    EXPECT_EQ(summary::Flags(test::catalogue().rows()).size(), summary::FlagCount(test::catalogue().rows()));
+    EXPECT_EQ(summary::BoxOfFlag(test::catalogue().rows(), summary::FlagCount(test::catalogue().rows())), -1);
     // The nineteen boxes of the program, then those of kinds added since as their rows say.
-    const std::vector<int> ticks = SummaryChoice::InitialTicks();
-    ASSERT_EQ(int(ticks.size()), SummaryChoice::boxCount());
+    const std::vector<int> ticks = SummaryChoice::InitialTicks(test::catalogue().rows());
+    ASSERT_EQ(int(ticks.size()), SummaryChoice::boxCount(test::catalogue().rows()));
     ASSERT_GE(ticks.size(), std::size_t(19));
     EXPECT_EQ(std::vector<int>(ticks.begin(), ticks.begin() + 19),
               (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0}));

@@ -644,7 +644,7 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
             if (!view.summaryName.isEmpty()) {
                 const Section* s = test::programKinds().summary().find(view.summaryName.toLatin1().constData());
                 ASSERT_NE(s, nullptr) << view.code.toStdString();
-                EXPECT_EQ(BoxOfFlag(s->flag), view.summaryBox) << view.code.toStdString();
+                EXPECT_EQ(BoxOfFlag(test::catalogue().rows(), s->flag), view.summaryBox) << view.code.toStdString();
                 EXPECT_EQ(s->suffix, pages::StockPageSuffix(kind)) << view.code.toStdString();
                 EXPECT_EQ(s, &test::programKinds().summary().sections()[std::size_t(view.summaryOrder)])
                     << view.code.toStdString();
@@ -657,8 +657,8 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
                     << view.code.toStdString();
             }
         }
-    for (int box = 0; box < SummaryChoice::boxCount(); ++box)
-        EXPECT_FALSE(SummaryChoice::Caption(box).isEmpty()) << box;
+    for (int box = 0; box < SummaryChoice::boxCount(test::catalogue().rows()); ++box)
+        EXPECT_FALSE(SummaryChoice::Captions(test::catalogue().rows()).value(box).isEmpty()) << box;
 }
 
 }  // namespace

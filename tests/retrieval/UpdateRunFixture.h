@@ -179,6 +179,6 @@ protected:
     UpdateChoices choices{test::catalogue()};
     std::unique_ptr<UpdateRun> run;
     QString m_oldStore;
-    SheetQuoteParsing m_programQuotes;
+    SheetQuoteParsing m_programQuotes{test::catalogue()};
     SmtpMailSending m_programMail;
 };

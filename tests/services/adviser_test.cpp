@@ -75,12 +75,12 @@ protected:
 TEST_F(AdviserBox, TheBoxIsUpdateItemNineteen)
 {
     updateChoices().unload();
-    AdviserTip::setWeeklyService(choices, 0);
+    AdviserTip::setWeeklyService(test::catalogue(), choices, 0);
     EXPECT_EQ(Settings::GetSetting("Update19"), "0");
     updateChoices().unload();
-    EXPECT_EQ(AdviserTip::WeeklyService(choices), 0);
+    EXPECT_EQ(AdviserTip::WeeklyService(test::catalogue(), choices), 0);
     EXPECT_FALSE(updateChoices().isTicked(19));
-    AdviserTip::setWeeklyService(choices, 1);
+    AdviserTip::setWeeklyService(test::catalogue(), choices, 1);
     updateChoices().unload();  // the Options window reads the store again
     EXPECT_TRUE(updateChoices().isTicked(19));
 }
