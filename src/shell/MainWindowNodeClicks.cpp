@@ -76,7 +76,7 @@ struct MainWindowNodeClicks::Parts
         : window(main),
           views(main.views()),
           actions(main.webLinkWindows()),
-          dispatcher(*main.treeModel(), views, window, actions)
+          dispatcher(main.catalogue(), *main.treeModel(), views, window, actions)
     {}
 
     MainWindowNodes window;

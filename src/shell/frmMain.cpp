@@ -138,7 +138,7 @@ void frmMain::connectParts()
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
     // node dispatcher.
-    m_tree = std::make_unique<NavigationTree>(TreeView1);
+    m_tree = std::make_unique<NavigationTree>(TreeView1, m_catalogue);
     m_tree->setSetNameSource([this] { return Panel1[1]->text(); });
     m_tree->setMouseMoveHook([this] {
         if (TmrNav.isActive())

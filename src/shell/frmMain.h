@@ -375,7 +375,7 @@ private:
     // that move it, it reaches picSplit once the widgets are built.
     PicSplitBar m_splitBar{*this};
     MainGridEvents m_gridEvents{m_catalogue, m_grid, m_popupActions, m_splitBar};
-    StockSelection m_selection{m_strip, m_grid, m_ports};
+    StockSelection m_selection{m_catalogue, m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};
 
     std::unique_ptr<Transports> m_transports;

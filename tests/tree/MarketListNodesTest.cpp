@@ -10,7 +10,8 @@
 TEST(ShowMarketList, TheTreesMarketListNodesShowWhatTheListIndexShows)
 {
     int lists = 0;
-    for (const KeyArm& arm : nodeKeyArms()) {
+    const NodeArms arms(test::catalogue());
+    for (const KeyArm& arm : arms.keyArms()) {
         if (arm.target.marketList < 0)
             continue;
         SCOPED_TRACE(arm.key);

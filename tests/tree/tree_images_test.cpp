@@ -62,7 +62,7 @@ TEST(TreeImages, TheTreeShowsTheDrawnPictures)
     }
 
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     TreeModel* model = nav.model();
     model->Add(QString(), TreeModel::tvwLast, QStringLiteral("R"), QStringLiteral("root"), 1);
     for (int n = 1; n <= TreeImages::Count; ++n)
