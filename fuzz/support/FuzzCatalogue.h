@@ -8,7 +8,8 @@ namespace fuzz {
 
 inline const pages::PageCatalogue& catalogue()
 {
-    return pages::LegacyCatalogue();
+    static const pages::PageCatalogue program = pages::ProgramCatalogue();
+    return program;
 }
 
 }  // namespace fuzz

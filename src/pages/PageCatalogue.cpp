@@ -180,42 +180,4 @@ const TreeLeaf* PageCatalogue::findLeafOfArgument(const QString& argument, const
     return nullptr;
 }
 
-const PageCatalogue& LegacyCatalogue()
-{
-    static const PageCatalogue catalogue = ProgramCatalogue();
-    return catalogue;
-}
-const std::vector<PageKind>& Catalogue()
-{
-    return LegacyCatalogue().rows();
-}
-const PageKind& Kind(PageId id)
-{
-    return LegacyCatalogue().kind(id);
-}
-const View* FindView(const QString& viewCode)
-{
-    return LegacyCatalogue().findView(viewCode);
-}
-const View* FindViewFor(const QString& viewCode, QString* key)
-{
-    return LegacyCatalogue().findViewFor(viewCode, key);
-}
-const Download* DownloadOfItem(int item, const Member** member)
-{
-    return LegacyCatalogue().downloadOfItem(item, member);
-}
-const Download* DownloadOf(const QString& procedure, const QString& code)
-{
-    return LegacyCatalogue().downloadOf(procedure, code);
-}
-const TreeLeaf* LeafOfMarketList(int index)
-{
-    return LegacyCatalogue().leafOfMarketList(index);
-}
-const TreeLeaf* FindLeafOfArgument(const QString& argument, const PageKind** kind)
-{
-    return LegacyCatalogue().findLeafOfArgument(argument, kind);
-}
-
 }  // namespace pages

@@ -85,16 +85,4 @@ QString ViewCodeFor(const View& view, const QString& key);
 // "_ABS.Sh"; "" for a kind of another scope.
 QString StockPageSuffix(const PageKind& kind);
 
-// The program's rows read process-wide, while the parts are moved to the catalogue
-// handed to them.
-const PageCatalogue& LegacyCatalogue();
-const std::vector<PageKind>& Catalogue();
-const PageKind& Kind(PageId id);
-const View* FindView(const QString& viewCode);
-const View* FindViewFor(const QString& viewCode, QString* key = nullptr);
-const Download* DownloadOfItem(int item, const Member** member = nullptr);
-const Download* DownloadOf(const QString& procedure, const QString& code = QString());
-const TreeLeaf* LeafOfMarketList(int index);
-const TreeLeaf* FindLeafOfArgument(const QString& argument, const PageKind** kind = nullptr);
-
 }  // namespace pages

@@ -23,7 +23,7 @@ TEST(UpdateBoxes, EachBoxIsFetchedByOneRowAtMost)
 {
     // A box claimed twice would be fetched by the first row alone, silently.
     std::map<int, int> claims;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::Download& d : kind.downloads) {
             if (d.firstItem < 0)
                 continue;
@@ -53,7 +53,7 @@ TEST(UpdateBoxes, AnAskedSpellingNamesTheWrittenFile)
 {
     // The reader finds the page only when the names differ in letter case alone.
     int asked = 0;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::Download& d : kind.downloads)
             if (!d.askedFileName.isEmpty()) {
                 ++asked;

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(MadeUpKindTest, ItsViewIsShownFromTheCachedPage)
 {
-    ASSERT_EQ(pages::FindView(QStringLiteral("MadeUp")), nullptr);  // the program has no such view
+    ASSERT_EQ(test::catalogue().findView(QStringLiteral("MadeUp")), nullptr);  // the program has no such view
     OneHost host;
     ViewRunner runner(host, assembly.views());
     ASSERT_TRUE(runner.show(QStringLiteral("MadeUp")));

@@ -35,7 +35,7 @@ std::string kindNumber(PageId kind)
 TEST(ProgramWiring, EveryViewOfTheCatalogueIsWired)
 {
     const kinds::KindAssembly& program = test::programKinds();
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::View& view : kind.views) {
             SCOPED_TRACE(view.code.toStdString());
             const ViewRow* row = program.views().find(view.code);
@@ -71,7 +71,7 @@ TEST(ProgramWiring, TheSummaryHasTheCataloguesBoxesAndFlags)
         }
     }
     for (const summary::Section& s : test::programKinds().summary().sections())
-        EXPECT_EQ(s.flag, pages::FindView(s.view)->summaryFlag) << s.view.toStdString();
+        EXPECT_EQ(s.flag, test::catalogue().findView(s.view)->summaryFlag) << s.view.toStdString();
 }
 
 TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)

@@ -33,7 +33,7 @@ struct BoxHolder
 std::vector<BoxHolder> boxHolders()
 {
     std::vector<BoxHolder> holders;
-    for (const pages::PageKind& kind : pages::Catalogue()) {
+    for (const pages::PageKind& kind : test::catalogue()) {
         if (kind.summaryBox >= 0 || kind.summaryFlag >= 0)
             holders.push_back(
                 {QStringLiteral("kind %1").arg(int(kind.id)), kind.summaryBox, kind.summaryFlag, kind.summaryTicked});

@@ -602,7 +602,7 @@ TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
                              "Calls|Puts|Short Interest"));
     int place = 0;
     for (const Section& s : test::programKinds().summary().sections())
-        EXPECT_EQ(pages::FindView(s.view)->summaryOrder, place++) << s.name.toStdString();
+        EXPECT_EQ(test::catalogue().findView(s.view)->summaryOrder, place++) << s.name.toStdString();
 }
 
 }  // namespace
@@ -639,7 +639,7 @@ namespace {
 // chooser box its caption there.
 TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
 {
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::View& view : kind.views) {
             if (!view.summaryName.isEmpty()) {
                 const Section* s = test::programKinds().summary().find(view.summaryName.toLatin1().constData());

@@ -751,7 +751,7 @@ TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
     EXPECT_EQ(CacheFolders(test::catalogue().rows()), withReports);
 
     // A made-up kind whose report goes to a folder of its own, and one that shares one.
-    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    std::vector<pages::PageKind> catalogue = test::catalogue().rows();
     pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
     madeUp.views.resize(2);
     madeUp.views[0].reportFolder = QStringLiteral("Made-up Reports");

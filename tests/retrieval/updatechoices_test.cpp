@@ -88,7 +88,7 @@ TEST(UpdateItems, TheCountFollowsTheHighestBoxAndEveryBoxIsOnce)
     EXPECT_EQ(programChoices().count(), count);
     ASSERT_EQ(programChoices().items().size(), std::size_t(count));
     std::vector<int> seen(std::size_t(count), 0);
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::UpdateBox& box : kind.boxes) {
             ASSERT_GE(box.item, 0);
             ASSERT_LT(box.item, count);

@@ -343,7 +343,7 @@ int targets(const QStringList& calls)
 // scroll to its row. Nothing for a key no leaf has.
 std::optional<QStringList> leafArm(const QString& key, bool perStock)
 {
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::TreeLeaf& leaf : kind.leaves) {
             if (leaf.key != key || (kind.scope == pages::Scope::PerStock) != perStock ||
                 leaf.place.kind == pages::TreePlace::Apart)

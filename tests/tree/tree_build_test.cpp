@@ -266,7 +266,7 @@ const StockRow kStockSubtree[] = {
 QStringList addedLeafKeys(pages::Scope scope, const QStringList& written)
 {
     QStringList keys;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         if (kind.scope == scope)
             for (const pages::TreeLeaf& leaf : kind.leaves)
                 if (leaf.place.kind != pages::TreePlace::Apart && !written.contains(leaf.key))
@@ -703,7 +703,7 @@ TEST_F(TreeBuild, ALeafPlacedFirstGoesBeforeTheFoldersFixedNodes)
         {"AR", "x", "after", 5},
     };
     std::vector<TreeNodeRow> rows = TreeTables::ExpandTreeNodes(table);
-    pages::PageKind kind = pages::Kind(pages::PageId::TodayBrokerReports);
+    pages::PageKind kind = test::catalogue().kind(pages::PageId::TodayBrokerReports);
     std::erase_if(kind.leaves, [](const pages::TreeLeaf& l) { return l.parent != "AR"; });
     ASSERT_EQ(TreeTables::AppendLeaves(rows, kind, QString()), nullptr);
     AddTreeNodes(tree, rows, QStringLiteral("2"));
@@ -769,9 +769,9 @@ std::vector<TreeNodeRow> rowsOf(std::span<const TreeNodeRow> rows)
 
 TEST(TreeTablesTest, TheTablesOverTheProgramsCatalogueAreTheProgramsTables)
 {
-    const auto market = TreeTables::MarketBranch(pages::Catalogue());
-    const auto portfolio = TreeTables::PortfolioHead(pages::Catalogue());
-    const auto stock = TreeTables::StockSubtree(pages::Catalogue());
+    const auto market = TreeTables::MarketBranch(test::catalogue().rows());
+    const auto portfolio = TreeTables::PortfolioHead(test::catalogue().rows());
+    const auto stock = TreeTables::StockSubtree(test::catalogue().rows());
     EXPECT_EQ(market.stray, nullptr);
     EXPECT_EQ(portfolio.stray, nullptr);
     EXPECT_EQ(stock.stray, nullptr);
@@ -824,7 +824,7 @@ TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
         return keys;
     };
     const auto check = [&](const Case& c, const char* from) {
-        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        std::vector<pages::PageKind> catalogue = test::catalogue().rows();
         pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
         madeUp.leaves = c.leaves;
         catalogue.insert(c.firstRow ? catalogue.begin() : catalogue.end(), madeUp);
@@ -869,7 +869,7 @@ TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
         {"last in an unknown folder", placedLeaf("nowhere", "new", {})},
     };
     for (const Case& c : cases) {
-        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        std::vector<pages::PageKind> catalogue = test::catalogue().rows();
         catalogue.push_back(pages::PageKind{pages::PageId{1000}, pages::Scope::Market, {}, {}, {}});
         catalogue.back().leaves = {c.leaf};
         const TreeTables::Branch market = TreeTables::MarketBranch(catalogue);
@@ -890,7 +890,7 @@ TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
     v.zoomable = true;
     report(v, "Made-up Pages", " Made-up Page.htm", "Made-up Page");
     const int item = test::nextFreeUpdateItem();
-    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    std::vector<pages::PageKind> catalogue = test::catalogue().rows();
     catalogue.push_back(
         {pages::PageId{1000},
          pages::Scope::PerStock,
