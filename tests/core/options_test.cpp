@@ -337,7 +337,10 @@ TEST_F(OptionsTest, ExchangeLabelsShareOneTickState)
     const QList<int> amex = updateChoices().columnItems(ExchangeColumn::AMEX);
     const QList<int> nyse = updateChoices().columnItems(ExchangeColumn::NYSE);
     const QList<int> nasdaq = updateChoices().columnItems(ExchangeColumn::NASDAQ);
-    EXPECT_EQ(amex, (QList<int>{22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
+    // The column as written out, boxes 0 to 98 (a kind added since has its boxes after them).
+    QList<int> writtenAmex = amex;
+    writtenAmex.removeIf([](int n) { return n > 98; });
+    EXPECT_EQ(writtenAmex, (QList<int>{22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
     model.cmdSelect_Click(3);
 
     model.lblExc_Click(0);  // "AMEX": ticks
