@@ -15,10 +15,11 @@
 // The program as its start makes it: the seams (the real boxes, the desktop that logs
 // what it refuses, the route probe and the voice) bound for the program's life, the
 // catalogue of page kinds and the kinds joined with what draws, reports and
-// summarises them, the report menus' port, the main window and the start-up over it. Each part is handed what it needs
-// when it is made, so a start without one of them cannot be built. main() and the
-// start-up benchmark both make one, so the two cannot drift apart. Make it after the
-// application object: the voice must go before that does.
+// summarises them, the report menus' port, the main window and the start-up over it.
+// Each part is handed what it needs when it is made, so a start without one of them
+// cannot be built. main() and the start-up benchmark both make one, so the two cannot
+// drift apart. Make it after the application object: the voice must go before that
+// does.
 class Program
 {
 public:

@@ -477,6 +477,6 @@ void frmMain::mnuReports_Click()
 
 void frmMain::mnuReport_Click(int Index)
 {
-    SkipFailedSteps(lcMainWindow,
-                    "mnuReport_Click")([&] { ReportItemChosen(m_catalogue, Index, ReportWindow::Main, m_reports); });
+    const auto choose = [&] { ReportItemChosen(m_catalogue, Index, ReportWindow::Main, m_reports); };
+    SkipFailedSteps(lcMainWindow, "mnuReport_Click")(choose);
 }

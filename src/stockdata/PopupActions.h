@@ -65,8 +65,9 @@ bool mnuTrees_Click();
 
 // The actions. They ask the main window what is its own through the host, and
 // announce a removed stock on the sets (the window then rebuilds its tree and a
-// shown quotes view); the catalogue names the stock's pages that "Clear Cache" deletes. A failing action ends quietly, traced in the logging
-// category "tradewright.stockdata.popups": the popups show no errors.
+// shown quotes view); the catalogue names the stock's pages that "Clear Cache"
+// deletes. A failing action ends quietly, traced in the logging category
+// "tradewright.stockdata.popups": the popups show no errors.
 class PopupActions
 {
 public:
