@@ -1,5 +1,6 @@
 // The tree's 29 pictures: all there, all 16 x 16, each clearly its own, and the
 // ones the tree shows.
+#include "CatalogueFacts.h"
 #include "PictureCompare.h"
 
 #include "platform/TreeModel.h"
