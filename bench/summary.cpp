@@ -114,7 +114,7 @@ void WholeSet(benchmark::State& state)
     const bench::CacheSet set(state.range(0));
     Doubles doubles;
     summary::QuietProgress progress;
-    summary::Flags all;
+    summary::Flags all{test::catalogue().rows()};
     all.fill(1);
     bench::Lap page;
     long faults = 0;

@@ -8,6 +8,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRADEWRIGHT_BENCH=ON
 //   cmake --build build-bench --target bench_transports && build-bench/bench_transports
 #include "BenchSeams.h"
+#include "CatalogueFacts.h"
 
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
     RegistryStore::setFilePath(home.path() + QStringLiteral("/config/Orvane/Tradewright5.ini"));
     PrintingDialogs dialogs;
     const bench::BenchSeams seams(dialogs);
-    CreateCacheFolders();
+    CreateCacheFolders(test::catalogue().rows());
 
     std::string body = "<html><body><table>";
     while (body.size() < std::size_t(kPageBytes) - 30)
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
     Transports transports(port);
     // As the main window sets it when no proxy is configured.
     transports.Inet1.setAccessType(UrlFetch::icDirect);
-    Downloaders downloaders(transports, port);
+    Downloaders downloaders(test::catalogue(), transports, port);
     for (int i = 0; i < kPages; ++i)
         Stocks()[std::size_t(i)].Symbol = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
     StockCount() = kPages;

@@ -2,6 +2,7 @@
 // of 201 stocks and 100 portfolio symbols, 16,125 nodes. The target is under
 // 100 ms for the whole rebuild, the view included.
 #include "BenchMain.h"
+#include "CatalogueFacts.h"
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
 #include "stockdata/ProgramState.h"
@@ -29,8 +30,9 @@ void TreeBuildModelOnly(benchmark::State& state)
 {
     fillTables();
     TreeModel tree;
+    const TreeTables::Tables tables(test::catalogue());
     for (auto _ : state) {
-        BuildNavigationTree(tree, QStringLiteral("Group 1"));
+        BuildNavigationTree(tree, tables, QStringLiteral("Group 1"));
         benchmark::DoNotOptimize(tree.Count());
     }
     state.counters["nodes"] = tree.Count();
@@ -43,7 +45,7 @@ void TreeRebuildWithView(benchmark::State& state)
 {
     fillTables();
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     nav.setSetNameSource([] { return QStringLiteral("Group 1"); });
     view.resize(250, 700);
     view.show();
@@ -64,7 +66,7 @@ void TreeRebuildWithViewStocksShown(benchmark::State& state)
 {
     fillTables();
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     view.resize(250, 700);
     view.show();
     for (auto _ : state) {

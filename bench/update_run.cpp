@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("0"));
     PrintingDialogs dialogs;
     const bench::BenchSeams seams(dialogs);
-    CreateCacheFolders();
+    CreateCacheFolders(test::catalogue().rows());
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {
         std::fprintf(stderr, "curl is not installed\n");
@@ -214,10 +214,11 @@ int main(int argc, char** argv)
     BenchFrame frame(host.main);
     Transports transports(port);
     transports.Inet1.setAccessType(UrlFetch::icDirect);
-    Downloaders downloaders(transports, port);
-    SheetQuoteParsing quotes;
+    Downloaders downloaders(test::catalogue(), transports, port);
+    SheetQuoteParsing quotes(test::catalogue());
     NoMail mail;
-    UpdateRun run(port, frame, transports, downloaders, quotes, mail);
+    UpdateChoices choices(test::catalogue());
+    UpdateRun run(port, frame, transports, downloaders, choices, quotes, mail);
     run.Timer1.stop();
     // As the main window does: while a run goes, the window repaints at most ten times a second.
     PaintThrottle paint(&host.view);
@@ -238,10 +239,9 @@ int main(int argc, char** argv)
     else
         QObject::connect(&run, &UpdateRun::stockPricesChanged, &views,
                          [&](int row) { views.redrawStockIfShown(quotesView, row); });
-    UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
-        choices.setTicked(n, UpdateChoices::fetches(n));
+    for (int n = 0; n < choices.count(); ++n)
+        choices.setTicked(n, choices.fetches(n));
 
     // TW_BENCH_SIZES="25" runs only the sizes named (a short run to count instructions
     // or calls to the system with); TW_BENCH_NO_CURL=1 leaves curl out.

@@ -642,7 +642,7 @@ void USPageScrape(benchmark::State& state)
     }
     out.close();
     for (auto _ : state)
-        Parse_US();
+        Parse_US(test::catalogue());
     state.SetBytesProcessed(std::int64_t(state.iterations()) * page.size());
 }
 

@@ -5,6 +5,7 @@
 //
 // Seeds: tests/fixtures/sheets/*
 
+#include "FuzzCatalogue.h"
 #include "FuzzSupport.h"
 
 #include "sheets/GridEvents.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int c = 0; c < cells; ++c)
         texts << piece(p, 200);
 
-    const GridLinkAction action = GridLinkAddress(view, col, row, texts);
+    const GridLinkAction action = GridLinkAddress(fuzz::catalogue(), view, col, row, texts);
     if (action.markRed)
         fuzz::check(action.address.isEmpty() && (view == "ABS" || view == "AIS"), "only the statements mark a cell");
     if (!action.address.isEmpty()) {

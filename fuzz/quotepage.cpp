@@ -7,6 +7,7 @@
 //
 // Seeds: tests/fixtures/sheets/*.htm tests/fixtures/retrieval/*.html
 
+#include "FuzzCatalogue.h"
 #include "FuzzSupport.h"
 
 #include "pages/JoinedPage.h"
@@ -44,7 +45,7 @@ std::optional<QString> wholePageText(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray page = fuzz::bytes(data, size);
-    fuzz::writeFile(QuotePagePath(), page);
+    fuzz::writeFile(QuotePagePath(fuzz::catalogue()), page);
     const int row = static_cast<int>(size % kStockRows);
     Stocks()[row] = StockRec();
     Stocks()[row].Symbol = QStringLiteral("IBM");
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     JoinedPage::setFirstPiece(1 + qsizetype(size % 97));
-    const QString name = ParseQuote(row);
+    const QString name = ParseQuote(fuzz::catalogue(), row);
     fuzz::check(name.isEmpty() || name == Stocks()[row].CompanyName, "the name returned is the name stored");
     fuzz::check(Stocks()[row].Symbol == QLatin1String("IBM"), "the symbol stays");
     fuzz::check(Stocks()[(row + 1) % kStockRows] == untouched, "another row stays as it was");
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JoinedPage::setFirstPiece(0);
     fuzz::check(ParseQuotePage(row, page) == name && Stocks()[row] == expected,
                 "the page in memory stores what the file stores");
-    fuzz::check(ParseQuote(-1).isEmpty() && ParseQuote(kStockRows).isEmpty(), "a row outside the set gives nothing");
+    fuzz::check(ParseQuote(fuzz::catalogue(), -1).isEmpty() && ParseQuote(fuzz::catalogue(), kStockRows).isEmpty(),
+                "a row outside the set gives nothing");
     return 0;
 }

@@ -4,6 +4,7 @@
 //
 // Seeds: tests/fixtures/market/us/*
 
+#include "FuzzCatalogue.h"
 #include "MarketFuzz.h"
 
 #include "market/USIndices.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzz::bytes(data, size);
     ViewRunner& runner = fuzz::marketRunner();
     fuzz::writeMarketPage("US.Sh", input);
-    Parse_US();
+    Parse_US(fuzz::catalogue());
     LoadUS();
     const auto parsed = USIndexes();
     SaveUS();

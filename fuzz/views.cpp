@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stocks()[0].Symbol = QStringLiteral("IBM");
     StockCount() = 1;
     CurrentSymbol() = QStringLiteral("IBM");
-    fuzz::writeFile(QuotePagePath(), input);
-    ParseQuote(0);
+    fuzz::writeFile(QuotePagePath(fuzz::catalogue()), input);
+    ParseQuote(fuzz::catalogue(), 0);
     ZoomMode() = size % 2 == 1;
     runner.show(QStringLiteral("Current"));
     fuzz::checkRestored(grid, "Current");

@@ -3,6 +3,8 @@
 // The program's page kinds, assembled as its start assembles them: the view
 // registry, the report members and the summary sections the targets reach by code.
 
+#include "FuzzCatalogue.h"
+
 #include "kinds/KindAssembly.h"
 #include "kinds/ProgramWiring.h"
 
@@ -10,7 +12,7 @@ namespace fuzz {
 
 inline const kinds::KindAssembly& programKinds()
 {
-    static const kinds::KindAssembly assembly(pages::Catalogue(), kinds::ProgramWiring());
+    static const kinds::KindAssembly assembly(catalogue(), kinds::ProgramWiring());
     return assembly;
 }
 

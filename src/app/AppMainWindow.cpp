@@ -3,7 +3,7 @@
 #include "shell/frmMain.h"
 
 AppMainWindow::AppMainWindow(const kinds::KindAssembly& kinds, ReportsPort& reports)
-    : m_wiring{kinds.views(), kinds.summary(), reports}
+    : m_wiring{kinds.catalogue(), kinds.views(), kinds.summary(), reports}
 {}
 
 void AppMainWindow::showMainWindow(SplashProgress& splash)

@@ -10,10 +10,10 @@ namespace {
 
 // The page kinds joined with what draws, reports and summarises them; a wiring line
 // that does not fit the catalogue is logged and ends the start before any window.
-kinds::KindAssembly assembledKinds()
+kinds::KindAssembly assembledKinds(const pages::PageCatalogue& catalogue)
 {
     try {
-        return kinds::KindAssembly(pages::Catalogue(), kinds::ProgramWiring());
+        return kinds::KindAssembly(catalogue, kinds::ProgramWiring());
     } catch (const std::exception& e) {
         LogError(QString::fromLocal8Bit(e.what()), 0, QStringLiteral("Tradewright"), QStringLiteral("main"), false);
         throw;
@@ -25,7 +25,7 @@ kinds::KindAssembly assembledKinds()
 Program::Program()
     : m_voice(MakeProgramVoice()),
       m_seams{m_boxes, m_desktop, m_dialer, *m_voice},
-      m_kinds(assembledKinds()),
+      m_kinds(assembledKinds(m_catalogue)),
       m_reports(m_kinds.reports()),
       m_mainWindow(m_kinds, m_reports)
 {}

@@ -14,11 +14,12 @@
 
 // The program as its start makes it: the seams (the real boxes, the desktop that logs
 // what it refuses, the route probe and the voice) bound for the program's life, the
-// page kinds joined with what draws, reports and summarises them, the report menus'
-// port, the main window and the start-up over it. Each part is handed what it needs
-// when it is made, so a start without one of them cannot be built. main() and the
-// start-up benchmark both make one, so the two cannot drift apart. Make it after the
-// application object: the voice must go before that does.
+// catalogue of page kinds and the kinds joined with what draws, reports and
+// summarises them, the report menus' port, the main window and the start-up over it.
+// Each part is handed what it needs when it is made, so a start without one of them
+// cannot be built. main() and the start-up benchmark both make one, so the two cannot
+// drift apart. Make it after the application object: the voice must go before that
+// does.
 class Program
 {
 public:
@@ -37,9 +38,12 @@ private:
     std::unique_ptr<Speech::Engine> m_voice;
     Seams m_seams;
     SeamsInUse m_bound{m_seams};
+    // The one catalogue of page kinds: every part that looks a fact of a kind up is
+    // handed it (through the kinds' assembly and the main window's wiring).
+    const pages::PageCatalogue m_catalogue = pages::ProgramCatalogue();
     // A wiring line that does not fit the catalogue throws here, logged.
     kinds::KindAssembly m_kinds;
     Reports m_reports;  // the report and export menus' port, handed to the main window
     AppMainWindow m_mainWindow;
-    StartUp m_start{m_mainWindow};
+    StartUp m_start{m_catalogue, m_mainWindow};
 };

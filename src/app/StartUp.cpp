@@ -40,7 +40,8 @@ void logStartFailure(const std::exception* error)
 
 }  // namespace
 
-StartUp::StartUp(MainWindowFactory& mainWindow, QObject* parent) : QObject(parent), m_mainWindow(mainWindow)
+StartUp::StartUp(const pages::PageCatalogue& catalogue, MainWindowFactory& mainWindow, QObject* parent)
+    : QObject(parent), m_catalogue(catalogue), m_mainWindow(mainWindow)
 {
     m_wait = [this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); };
     // The questionnaire's Close (at the first start or from the mail menu) opens the
@@ -87,7 +88,7 @@ bool StartUp::Main()
     // No other copy can be saving now: what a killed save left behind can go, in the
     // program's own folders and where the journal says a save was under way (an export
     // into a folder of the user's).
-    RemoveInterruptedSaves();
+    RemoveInterruptedSaves(m_catalogue.rows());
     RemoveRememberedSaveTemps();
     if (const QString notice = TakeSaveJournalNotice(); !notice.isEmpty())
         LogError(notice, 75, QStringLiteral("Tradewright"), kTag, false);

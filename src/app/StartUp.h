@@ -9,6 +9,9 @@
 #include <optional>
 
 class MainWindowFactory;
+namespace pages {
+class PageCatalogue;
+}
 
 // The program's start (Main): one copy per user, the splash, and then one of two
 // roads. The first run creates the settings keys, stores Path and shows the
@@ -24,7 +27,9 @@ public:
     // default is a single-shot timer, tests record the delay.
     using Waiter = std::function<void(int ms, std::function<void()> then)>;
 
-    explicit StartUp(MainWindowFactory& mainWindow, QObject* parent = nullptr);
+    // catalogue: the program's, whose cache folders the start clears of what killed
+    // saves left; it outlives the start.
+    StartUp(const pages::PageCatalogue& catalogue, MainWindowFactory& mainWindow, QObject* parent = nullptr);
     ~StartUp() override;
 
     void setWaiter(Waiter waiter);
@@ -52,6 +57,7 @@ private:
     void laterRun();
     void showMain();
 
+    const pages::PageCatalogue& m_catalogue;
     MainWindowFactory& m_mainWindow;
     // The start's splash as handed to the main window's load and the network
     // settings; harmless once the splash is gone.

@@ -87,9 +87,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 Options::Options(OptionsHost& mainWindow, QWidget* owner)
     : QDialog(owner),
-      chkUpdate(std::size_t(UpdateChoices::count()), nullptr),
+      chkUpdate(std::size_t(mainWindow.updateChoices().count()), nullptr),
       m_mainWindow(mainWindow),
-      m_model(updateChoices(), mainWindow)
+      m_model(mainWindow.updateChoices(), mainWindow)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
@@ -123,7 +123,7 @@ void Options::ShowOptionsAt(OptionsHost& mainWindow, QWidget* owner, int page,
 void Options::buildUpdateBox(int n, QWidget* parent, int x, int y, int width)
 {
     auto* box =
-        checkBox(QStringLiteral("chkUpdate%1").arg(n), UpdateChoices::item(n).caption, parent, QRect(x, y, width, 20));
+        checkBox(QStringLiteral("chkUpdate%1").arg(n), m_model.boxes().item(n).caption, parent, QRect(x, y, width, 20));
     box->setMouseTracking(true);
     box->installEventFilter(this);
     chkUpdate[std::size_t(n)] = box;
@@ -163,12 +163,12 @@ void Options::build()
     // Update boxes of the plain pages, in the order of their page lists.
     // The funds page has two columns; the right one holds the longest captions.
     const auto column = [this](UpdatePage page, QGroupBox* frame, int perColumn) {
-        const QList<int> items = UpdateChoices::pageItems(page);
+        const QList<int> items = m_model.boxes().pageItems(page);
         const int x[2] = {16, 314};
         const int width[2] = {perColumn < 20 ? 292 : 620, 334};
         int k = 0;
         for (int n : items) {
-            if (UpdateChoices::item(n).column != ExchangeColumn::None)
+            if (m_model.boxes().item(n).column != ExchangeColumn::None)
                 continue;
             const int col = std::min(1, k / perColumn);
             buildUpdateBox(n, frame, x[col], kFirstRow + (k % perColumn) * kRow, width[col]);
@@ -197,7 +197,7 @@ void Options::build()
         l->installEventFilter(this);
         lblExc[std::size_t(i)] = l;
     }
-    for (const UpdateItem& it : UpdateChoices::items()) {
+    for (const UpdateItem& it : m_model.boxes().items()) {
         if (it.column == ExchangeColumn::None)
             continue;
         // NASDAQ (2) left, NYSE (1) middle, AMEX (0) right with the row's caption.
@@ -369,7 +369,7 @@ void Options::refresh()
         setTextColour(lblNav[std::size_t(i)], m.lblNavColour[std::size_t(i)]);
         Frm[std::size_t(i)]->setVisible(i == m.CurrentPage);
     }
-    for (int n = 0; n < UpdateChoices::count(); ++n) {
+    for (int n = 0; n < m_model.boxes().count(); ++n) {
         QCheckBox* box = chkUpdate[std::size_t(n)];
         const int v = m_model.boxes().value(n);
         box->setCheckState(v == UpdateChoices::Ticked   ? Qt::Checked

@@ -43,7 +43,7 @@ public:
     // Controls.
     std::array<QLabel*, OptionsModel::PageCount> lblNav{};
     std::array<QGroupBox*, OptionsModel::PageCount> Frm{};
-    std::vector<QCheckBox*> chkUpdate;  // one per update box, UpdateChoices::count()
+    std::vector<QCheckBox*> chkUpdate;  // one per update box, UpdateChoices's count()
     std::array<QLabel*, 3> lblExc{};
     std::array<QPushButton*, 8> cmdSelect{};
     std::array<QCheckBox*, 2> ChkNumeric{};

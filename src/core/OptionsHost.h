@@ -1,13 +1,15 @@
 #pragma once
 
 class QWidget;
+class UpdateChoices;
 
 // What the Options window and the window toolkit need of the main window, which
 // lives in a higher layer: its auto-update timer Timer1 and interval AutoUpdateMin,
 // the gauge skin of its stock strip, the window itself (the owner of dialogs and the
-// window that dims behind the quit question) and the top of its news ticker (the
-// base row of tiled windows). The main window's ports implement it and hand it to
-// the Options window and the upgrade window when they are made.
+// window that dims behind the quit question), the top of its news ticker (the base
+// row of tiled windows) and the program's update choices. The main window's ports
+// implement it and hand it to the Options window and the upgrade window when they
+// are made.
 class OptionsHost
 {
 public:
@@ -25,4 +27,6 @@ public:
     virtual int newsTickerTop() = 0;
     // The version check found a newer version: show the upgrade window, modeless.
     virtual void showUpgradeWindow() = 0;
+    // The update boxes the Options window edits and the update run reads.
+    virtual UpdateChoices& updateChoices() = 0;
 };

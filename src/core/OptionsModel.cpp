@@ -165,17 +165,17 @@ QStringList OptionsModel::voiceEntries()
     return Speech::PresetNames();
 }
 
-QList<int> OptionsModel::selectItems(int index)
+QList<int> OptionsModel::selectItems(int index) const
 {
     switch (index) {
     case 0:
-    case 1: return UpdateChoices::pageItems(UpdatePage::StocksData);
+    case 1: return m_choices.pageItems(UpdatePage::StocksData);
     case 2:
-    case 3: return UpdateChoices::pageItems(UpdatePage::DailyConsultation);
+    case 3: return m_choices.pageItems(UpdatePage::DailyConsultation);
     case 4:
-    case 5: return UpdateChoices::pageItems(UpdatePage::MarketData);
+    case 5: return m_choices.pageItems(UpdatePage::MarketData);
     case 6:
-    case 7: return UpdateChoices::pageItems(UpdatePage::Funds);
+    case 7: return m_choices.pageItems(UpdatePage::Funds);
     default: return {};
     }
 }
@@ -190,7 +190,7 @@ OptionsModel::OptionsModel(UpdateChoices& choices, OptionsHost& mainWindow)
     : m_choices(choices), m_mainWindow(mainWindow)
 {
     lblNavColour.fill(NavColour);
-    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
+    chkUpdateColour.assign(std::size_t(m_choices.count()), CaptionColour);
 }
 
 void OptionsModel::busy()
@@ -236,7 +236,7 @@ void OptionsModel::Form_Load()
     ChkNumeric = {false, false};
     cobStyle = cobSqd = cobVoice = -1;
     ExcState = 0;
-    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
+    chkUpdateColour.assign(std::size_t(m_choices.count()), CaptionColour);
 
     try {
         Text1 = Settings::GetSetting(Settings::SplashDelay);
@@ -337,7 +337,7 @@ bool OptionsModel::Form_KeyDown(int keyCode, int shift)
 bool OptionsModel::HasUpdateChoice()
 {
     int sum = 0;
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < m_choices.count(); ++n)
         sum += m_choices.value(n);
     if (sum != 0)
         return true;
@@ -420,7 +420,7 @@ void OptionsModel::lblExc_Click(int index)
     if (index < 0 || index > 2)
         return;
     ExcState = ExcState == 0 ? 1 : 0;
-    m_choices.setTicked(UpdateChoices::columnItems(static_cast<ExchangeColumn>(index)), ExcState == 1);
+    m_choices.setTicked(m_choices.columnItems(static_cast<ExchangeColumn>(index)), ExcState == 1);
 }
 
 void OptionsModel::chkUpdate_MouseMove(int index)
@@ -429,13 +429,13 @@ void OptionsModel::chkUpdate_MouseMove(int index)
         return;
     if (chkUpdateColour[std::size_t(index)] == HoverColour)
         return;
-    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
+    chkUpdateColour.assign(std::size_t(m_choices.count()), CaptionColour);
     chkUpdateColour[std::size_t(index)] = HoverColour;
 }
 
 void OptionsModel::Frm_MouseMove(int)
 {
-    chkUpdateColour.assign(std::size_t(UpdateChoices::count()), CaptionColour);
+    chkUpdateColour.assign(std::size_t(m_choices.count()), CaptionColour);
 }
 
 void OptionsModel::setChkPrompt(bool ticked)

@@ -30,7 +30,7 @@ public:
     static int intervalIndexOf(int minutes);  // -1 when no entry has these minutes
     static QStringList voiceEntries();
     // The update boxes a select/clear button works on, and whether it ticks them.
-    static QList<int> selectItems(int index);
+    QList<int> selectItems(int index) const;
     static bool selectTicks(int index);
 
     static const QColor NavColour;         // blue: a page label not shown
@@ -68,7 +68,7 @@ public:
     // Pages and colours.
     std::int16_t CurrentPage = 0;
     std::array<QColor, PageCount> lblNavColour;
-    std::vector<QColor> chkUpdateColour;  // one per update box, UpdateChoices::count()
+    std::vector<QColor> chkUpdateColour;  // one per update box, UpdateChoices's count()
     // The exchange labels' one tick state (0 or 1).
     std::int16_t ExcState = 0;
 

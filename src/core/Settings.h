@@ -26,7 +26,7 @@
 // PicBar         gauge style 0..10                          style 0
 // VoiceMode      voice list index 0..11                     entry 0
 // Update<n>      "0"/"1": update item n runs (n below       ticked
-//                UpdateChoices::count(), 0..98 today)
+//                the update choices' count(), 0..98 today)
 // NewsServer     NNTP host                                  ""
 // EmailServer    SMTP host                                  "": readers ask or say "Enter mail server in options"
 // Email          the user's address                         "" (or shorter than 2): the error-log mail and the

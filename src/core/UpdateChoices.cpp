@@ -55,12 +55,24 @@ std::vector<UpdateItem> quietItems()
     return quiet;
 }
 
-std::vector<UpdateItem> buildItems()
+// One more than the highest box of the catalogue and of the quiet rows.
+int itemCount(const pages::PageCatalogue& catalogue)
 {
-    std::vector<UpdateItem> items(static_cast<std::size_t>(UpdateChoices::count()));
+    int highest = -1;
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::UpdateBox& box : kind.boxes)
+            highest = std::max(highest, box.item);
+    for (const UpdateItem& q : quietItems())
+        highest = std::max(highest, q.index);
+    return highest + 1;
+}
+
+std::vector<UpdateItem> buildItems(const pages::PageCatalogue& catalogue)
+{
+    std::vector<UpdateItem> items(static_cast<std::size_t>(itemCount(catalogue)));
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].index = int(i);
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : catalogue)
         for (const pages::UpdateBox& box : kind.boxes) {
             UpdateItem& it = items[std::size_t(box.item)];
             it.caption = box.caption;
@@ -68,7 +80,7 @@ std::vector<UpdateItem> buildItems()
             it.gridRow = box.gridRow;
             it.column = box.column;
             it.rowCaption = box.rowCaption;
-            if (const pages::Download* d = pages::DownloadOfItem(box.item))
+            if (const pages::Download* d = catalogue.downloadOfItem(box.item))
                 it.procedure = d->procedure;
         }
     for (const UpdateItem& q : quietItems())
@@ -76,41 +88,20 @@ std::vector<UpdateItem> buildItems()
     return items;
 }
 
-bool validIndex(int n)
-{
-    return n >= 0 && n < UpdateChoices::count();
-}
-
 }  // namespace
 
-int UpdateChoices::count()
-{
-    static const int n = [] {
-        int highest = -1;
-        for (const pages::PageKind& kind : pages::Catalogue())
-            for (const pages::UpdateBox& box : kind.boxes)
-                highest = std::max(highest, box.item);
-        for (const UpdateItem& q : quietItems())
-            highest = std::max(highest, q.index);
-        return highest + 1;
-    }();
-    return n;
-}
+UpdateChoices::UpdateChoices(const pages::PageCatalogue& catalogue)
+    : m_items(buildItems(catalogue)), m_values(m_items.size(), Unticked)
+{}
 
-const std::vector<UpdateItem>& UpdateChoices::items()
-{
-    static const std::vector<UpdateItem> table = buildItems();
-    return table;
-}
-
-const UpdateItem& UpdateChoices::item(int n)
+const UpdateItem& UpdateChoices::item(int n) const
 {
     if (!validIndex(n))
         throw std::out_of_range("update item out of range");
     return items()[std::size_t(n)];
 }
 
-QString UpdateChoices::displayCaption(int n)
+QString UpdateChoices::displayCaption(int n) const
 {
     const UpdateItem& it = item(n);
     QString text = it.caption;
@@ -123,12 +114,12 @@ QString UpdateChoices::displayCaption(int n)
     return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-bool UpdateChoices::fetches(int n)
+bool UpdateChoices::fetches(int n) const
 {
     return validIndex(n) && !items()[std::size_t(n)].procedure.isEmpty();
 }
 
-QList<int> UpdateChoices::pageItems(UpdatePage page)
+QList<int> UpdateChoices::pageItems(UpdatePage page) const
 {
     QList<int> list;
     for (const UpdateItem& it : items())
@@ -137,7 +128,7 @@ QList<int> UpdateChoices::pageItems(UpdatePage page)
     return list;
 }
 
-QList<int> UpdateChoices::columnItems(ExchangeColumn column)
+QList<int> UpdateChoices::columnItems(ExchangeColumn column) const
 {
     // In the order of the rows, top to bottom.
     std::vector<const UpdateItem*> boxes;
@@ -152,8 +143,6 @@ QList<int> UpdateChoices::columnItems(ExchangeColumn column)
         list << it->index;
     return list;
 }
-
-UpdateChoices::UpdateChoices() : m_values(std::size_t(count()), Unticked) {}
 
 void UpdateChoices::ensureLoaded()
 {
@@ -234,10 +223,4 @@ void UpdateChoices::save()
 void UpdateChoices::unload()
 {
     m_loaded = false;
-}
-
-UpdateChoices& updateChoices()
-{
-    static UpdateChoices choices;
-    return choices;
 }

@@ -16,10 +16,11 @@
 // values and reads and writes them as the settings Update0 .. Update98 (a missing
 // value counts as ticked).
 //
-// The Options window edits the shared instance (updateChoices()) and stores it on
-// OK; the update run reads it, box by box, each time it needs one. Reading a box
-// while the choices are not loaded loads them from the settings first, the way
-// touching the Options window's boxes loaded the window.
+// The main window holds the program's one instance, made from the catalogue the
+// program runs with: the Options window edits it and stores it on OK; the update run
+// reads it, box by box, each time it needs one. Reading a box while the choices are
+// not loaded loads them from the settings first, the way touching the Options
+// window's boxes loaded the window.
 
 // UpdatePage and ExchangeColumn: see pages/PageCatalogue.h.
 
@@ -45,22 +46,24 @@ public:
     static constexpr int Ticked = 1;
     static constexpr int Greyed = 2;  // shown, but does not count as ticked
 
+    // The boxes of the catalogue's kinds and the boxes that fetch nothing. The
+    // catalogue need not outlive the choices.
+    explicit UpdateChoices(const pages::PageCatalogue& catalogue);
+
     // The item table, in box order (also the order in which the run takes them).
-    static int count();
-    static const UpdateItem& item(int n);  // n outside 0 .. count() - 1 throws std::out_of_range
-    static const std::vector<UpdateItem>& items();
+    int count() const { return int(m_items.size()); }
+    const UpdateItem& item(int n) const;  // n outside 0 .. count() - 1 throws std::out_of_range
+    const std::vector<UpdateItem>& items() const { return m_items; }
     // The caption as shown ("&&" -> "&"); for a grid box without its own caption
     // the row caption with the exchange, "Largest % Gain In Price (NASDAQ)".
-    static QString displayCaption(int n);
+    QString displayCaption(int n) const;
     // Whether the run has a downloader to call for box n (false for 44 to 49, 59).
-    static bool fetches(int n);
+    bool fetches(int n) const;
 
     // The boxes of a page in box order, and of one exchange column (the order of
     // the rows), as the Options window's select buttons and column labels use them.
-    static QList<int> pageItems(UpdatePage page);
-    static QList<int> columnItems(ExchangeColumn column);
-
-    UpdateChoices();
+    QList<int> pageItems(UpdatePage page) const;
+    QList<int> columnItems(ExchangeColumn column) const;
 
     // Box values. A read loads the choices from the settings first when they are not
     // loaded. n outside 0 .. 98 reads as unticked and is not written.
@@ -85,10 +88,9 @@ public:
 
 private:
     void ensureLoaded();
+    bool validIndex(int n) const { return n >= 0 && n < count(); }
 
+    std::vector<UpdateItem> m_items;
     std::vector<int> m_values;
     bool m_loaded = false;
 };
-
-// The program's one set of update choices, shared by the Options window and the run.
-UpdateChoices& updateChoices();

@@ -104,10 +104,10 @@ sections(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiri
     });
 }
 
-summary::SummarySections summaryOf(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring)
+summary::SummarySections summaryOf(const pages::PageCatalogue& catalogue, std::span<const KindWiring> wiring)
 {
     try {
-        return summary::SummarySections(catalogue, sections(catalogue, wiring));
+        return summary::SummarySections(catalogue, sections(catalogue.rows(), wiring));
     } catch (const WiringError&) {
         throw;
     } catch (const std::logic_error& e) {
@@ -117,9 +117,10 @@ summary::SummarySections summaryOf(const std::vector<pages::PageKind>& catalogue
 
 }  // namespace
 
-KindAssembly::KindAssembly(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring)
-    : m_views(catalogue, drawn(catalogue, checked(catalogue, wiring))),
-      m_reports(catalogue, writers(catalogue, wiring)),
+KindAssembly::KindAssembly(const pages::PageCatalogue& catalogue, std::span<const KindWiring> wiring)
+    : m_catalogue(catalogue),
+      m_views(catalogue, drawn(catalogue.rows(), checked(catalogue.rows(), wiring))),
+      m_reports(catalogue, writers(catalogue.rows(), wiring)),
       m_summary(summaryOf(catalogue, wiring))
 {}
 

@@ -21,8 +21,7 @@ public:
 
 // The catalogue joined with its wiring: the view registry (what draws each view),
 // the report members and the summary sections. Made once at start; the catalogue
-// and the wiring's functions must outlive it, and the catalogue must not change
-// (the rows point into it).
+// and the wiring's functions must outlive it (the rows point into the catalogue).
 class KindAssembly
 {
 public:
@@ -33,13 +32,16 @@ public:
     // - a view has no builder;
     // - a view with a reportFolder has no writer, or one without has a writer;
     // - a view with a summaryName has no section, or one without has a section.
-    KindAssembly(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring);
+    KindAssembly(const pages::PageCatalogue& catalogue, std::span<const KindWiring> wiring);
 
+    // The catalogue it joins: the one the program's parts look their facts up in.
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
     const ViewRegistry& views() const { return m_views; }
     const reports::ReportMembers& reports() const { return m_reports; }
     const summary::SummarySections& summary() const { return m_summary; }
 
 private:
+    const pages::PageCatalogue& m_catalogue;
     ViewRegistry m_views;
     reports::ReportMembers m_reports;
     summary::SummarySections m_summary;

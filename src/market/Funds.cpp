@@ -44,15 +44,15 @@ void fillFunds(const ViewContext& ctx, const QString& title, FlexGrid& grid)
 
 }  // namespace
 
-QString FundTitle(const QString& key)
+QString FundTitle(const pages::PageCatalogue& catalogue, const QString& key)
 {
     // The download's table of the 22 funds holds the titles too.
-    return FundPage(key).second;
+    return FundPage(catalogue, key).second;
 }
 
 void BuildFunds(const ViewContext& ctx, FlexGrid& grid)
 {
-    const QString title = FundTitle(ctx.key);
+    const QString title = FundTitle(ctx.pageCatalogue(), ctx.key);
     market::FillOrMessage(QStringLiteral("Tradewright do not have ") + title + QStringLiteral(" informain."),
                           [&] { fillFunds(ctx, title, grid); });
 }

@@ -9,5 +9,5 @@
 // "</table>", shows "Tradewright do not have " + title + " informain.".
 void BuildFunds(const ViewContext& ctx, FlexGrid& grid);
 
-// The title of a fund key ("" for a key that is none of the 22).
-QString FundTitle(const QString& key);
+// The title of a fund key ("" for a key that is none of the 22 of catalogue's funds).
+QString FundTitle(const pages::PageCatalogue& catalogue, const QString& key);

@@ -213,49 +213,49 @@ void withNoData(const QString& caption, Fill fill)
 
 }  // namespace
 
-std::optional<MarketListTarget> MarketListFor(int index)
+std::optional<MarketListTarget> MarketListFor(const pages::PageCatalogue& catalogue, int index)
 {
-    const pages::TreeLeaf* leaf = pages::LeafOfMarketList(index);
+    const pages::TreeLeaf* leaf = catalogue.leafOfMarketList(index);
     if (!leaf)
         return std::nullopt;
     return MarketListTarget{leaf->view, leaf->argument};
 }
 
-int MarketListMenuItem(int index)
+int MarketListMenuItem(const pages::PageCatalogue& catalogue, int index)
 {
-    const pages::TreeLeaf* leaf = pages::LeafOfMarketList(index);
+    const pages::TreeLeaf* leaf = catalogue.leafOfMarketList(index);
     return leaf ? leaf->menuItem : -1;
 }
 
-void MarkMarketListMenu(int index, MarketListPort& port)
+void MarkMarketListMenu(const pages::PageCatalogue& catalogue, int index, MarketListPort& port)
 {
     for (int item = 0; item < kMarketListMenuItems; ++item)
         port.setMenuChecked(item, false);
-    const int item = MarketListMenuItem(index);
+    const int item = MarketListMenuItem(catalogue, index);
     if (item >= 0)
         port.setMenuChecked(item, true);
 }
 
-void ShowMarketList(int index, MarketListPort& port)
+void ShowMarketList(const pages::PageCatalogue& catalogue, int index, MarketListPort& port)
 {
-    MarkMarketListMenu(index, port);
-    if (const auto target = MarketListFor(index))
+    MarkMarketListMenu(catalogue, index, port);
+    if (const auto target = MarketListFor(catalogue, index))
         port.showView(target->code, target->key);
 }
 
-MoversTitle BigMoversTitle(const QString& fileName)
+MoversTitle BigMoversTitle(const pages::PageCatalogue& catalogue, const QString& fileName)
 {
     const pages::PageKind* kind = nullptr;
-    const pages::TreeLeaf* leaf = pages::FindLeafOfArgument(fileName, &kind);
+    const pages::TreeLeaf* leaf = catalogue.findLeafOfArgument(fileName, &kind);
     if (!leaf || leaf->listTitle.isEmpty())
         return MoversTitle{};
     // The screener's pages are read by the most-active filler.
     return MoversTitle{leaf->listTitle, kind->id == pages::PageId::ScreenLists};
 }
 
-QString MostActiveTreeTitle(const QString& fileName)
+QString MostActiveTreeTitle(const pages::PageCatalogue& catalogue, const QString& fileName)
 {
-    const pages::TreeLeaf* leaf = pages::FindLeafOfArgument(fileName);
+    const pages::TreeLeaf* leaf = catalogue.findLeafOfArgument(fileName);
     return leaf ? leaf->treeTitle : QString();
 }
 
@@ -266,7 +266,7 @@ QString BigMoversMessage()
 
 void BuildMarketList(const ViewContext& ctx, FlexGrid& grid)
 {
-    const QString treeTitle = MostActiveTreeTitle(ctx.key);
+    const QString treeTitle = MostActiveTreeTitle(ctx.pageCatalogue(), ctx.key);
     if (!treeTitle.isEmpty())
         Pares_BR2(ctx, grid, treeTitle);
     else
@@ -276,7 +276,7 @@ void BuildMarketList(const ViewContext& ctx, FlexGrid& grid)
 void ShowBigMovers(const ViewContext& ctx, FlexGrid& grid)
 {
     MoversTitle t;
-    WithMessage([&] { t = BigMoversTitle(ctx.key); }, {5, 53}, BigMoversMessage());
+    WithMessage([&] { t = BigMoversTitle(ctx.pageCatalogue(), ctx.key); }, {5, 53}, BigMoversMessage());
     if (t.mostActive)
         Pares_BR2(ctx, grid, t.title);
     else

@@ -9,7 +9,8 @@
 // The market lists of the tree's market branch: the list index dispatch, the titles
 // of the movers pages and the two movers fillers (view code "BR", the key being the
 // page's file name). The lists, their menu items and titles are facts of the page
-// catalogue (pages/PageCatalogue.h): its tree leaves and the movers' members.
+// catalogue (pages/PageCatalogue.h) the program runs with: its tree leaves and the
+// movers' members. The views read it from their context.
 
 // What list `index` (1 to 30) shows: the view code and argument of the tree leaf
 // of that list. nullopt for any other index.
@@ -18,13 +19,13 @@ struct MarketListTarget
     QString code;
     QString key;
 };
-std::optional<MarketListTarget> MarketListFor(int index);
+std::optional<MarketListTarget> MarketListFor(const pages::PageCatalogue& catalogue, int index);
 
 // The item of the 16-item market-list menu that carries the check mark for list
 // index: the item naming that kind of list, the NYSE and AMEX lists sharing the
 // NASDAQ list's item; -1 when no item names it (the money movers).
 inline constexpr int kMarketListMenuItems = 16;
-int MarketListMenuItem(int index);
+int MarketListMenuItem(const pages::PageCatalogue& catalogue, int index);
 
 // The market-list menu and the views as ShowMarketList sees them.
 class MarketListPort
@@ -36,10 +37,10 @@ public:
 };
 
 // Clears the check marks of all 16 items, then checks the list's item.
-void MarkMarketListMenu(int index, MarketListPort& port);
+void MarkMarketListMenu(const pages::PageCatalogue& catalogue, int index, MarketListPort& port);
 // The check marks as above, then the list shown. Any index outside 1 to 30 only
 // clears the marks.
-void ShowMarketList(int index, MarketListPort& port);
+void ShowMarketList(const pages::PageCatalogue& catalogue, int index, MarketListPort& port);
 
 // The title of a movers page by its file name as the views ask for it, compared
 // exactly ("" when its member has none), and whether the most-active filler reads
@@ -49,11 +50,11 @@ struct MoversTitle
     QString title;
     bool mostActive = false;
 };
-MoversTitle BigMoversTitle(const QString& fileName);
+MoversTitle BigMoversTitle(const pages::PageCatalogue& catalogue, const QString& fileName);
 
 // The title the tree gives a most-active page ("BrDT_Q.Sh", "BrPU_N.Sh", ...); ""
 // for any other name.
-QString MostActiveTreeTitle(const QString& fileName);
+QString MostActiveTreeTitle(const pages::PageCatalogue& catalogue, const QString& fileName);
 
 // The text ShowBigMovers shows when it fails itself.
 QString BigMoversMessage();

@@ -102,10 +102,10 @@ void ParseUSPage(const QString& page, std::array<USRec, kUSRows>& table)
     }
 }
 
-void Parse_US()
+void Parse_US(const pages::PageCatalogue& catalogue)
 {
     QString page = ReadFile(AppPath() + QStringLiteral("/Cache/DataSheet/") +
-                            pages::Kind(pages::PageId::USMarket).downloads.front().fileName);
+                            catalogue.kind(pages::PageId::USMarket).downloads.front().fileName);
     page.remove(QLatin1Char('\r'));
     page.remove(QLatin1Char('\n'));
     QCoreApplication::processEvents();

@@ -26,9 +26,10 @@ const std::array<USIndexRow, kUSRows>& USIndexList();
 // leaves the search where it was.
 void ParseUSPage(const QString& page, std::array<USRec, kUSRows>& table);
 
-// Reads AppPath/Cache/DataSheet/US.Sh (line ends dropped), lets pending events run
-// once, fills USIndexes and saves it to US.dat.
-void Parse_US();
+// Reads AppPath/Cache/DataSheet/US.Sh (the page catalogue's US market download
+// writes; line ends dropped), lets pending events run once, fills USIndexes and saves
+// it to US.dat.
+void Parse_US(const pages::PageCatalogue& catalogue);
 
 // The quote-page address column 8 holds for symbol.
 QString USQuoteAddress(const QString& symbol);

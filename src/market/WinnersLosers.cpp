@@ -48,7 +48,7 @@ void band(FlexGrid& grid, int row, const QString& heading)
 void fillWinners(const ViewContext& ctx, FlexGrid& grid)
 {
     // The winners' page (the kind's first download) holds its table after "Percentage Winners".
-    const QString& winners = pages::Kind(pages::PageId::WinnersLosers).downloads.front().fileName;
+    const QString& winners = ctx.pageCatalogue().kind(pages::PageId::WinnersLosers).downloads.front().fileName;
     const QString title =
         ctx.key == winners ? QStringLiteral("Percentage Winners") : QStringLiteral("Percentage Losers");
     const QString text = ctx.readPage();

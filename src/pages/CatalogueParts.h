@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The parts of the program's catalogue, each in its file; Catalogue()
+// The parts of the program's catalogue, each in its file; ProgramCatalogue()
 // (PageCatalogue.cpp) calls them in the rows' order.
 namespace pages {
 

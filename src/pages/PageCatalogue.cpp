@@ -3,6 +3,7 @@
 #include "pages/CatalogueParts.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace pages {
 
@@ -43,34 +44,35 @@ void fillCachePages(std::vector<PageKind>& rows)
 
 }  // namespace
 
-const std::vector<PageKind>& Catalogue()
+PageCatalogue::PageCatalogue(std::vector<PageKind> rows) : m_rows(std::move(rows))
 {
-    static const std::vector<PageKind> rows = [] {
-        std::vector<PageKind> made;
-        addStockPages(made);
-        addMarketLists(made);
-        addIpoPages(made);
-        addOptionsSummary(made);
-        addFunds(made);
-        addMarketCalendars(made);
-        addPortfolio(made);
-        fillCachePages(made);
-        return made;
-    }();
-    return rows;
+    fillCachePages(m_rows);
 }
 
-const PageKind& Kind(PageId id)
+PageCatalogue ProgramCatalogue()
 {
-    for (const PageKind& kind : Catalogue())
+    std::vector<PageKind> made;
+    addStockPages(made);
+    addMarketLists(made);
+    addIpoPages(made);
+    addOptionsSummary(made);
+    addFunds(made);
+    addMarketCalendars(made);
+    addPortfolio(made);
+    return PageCatalogue(std::move(made));
+}
+
+const PageKind& PageCatalogue::kind(PageId id) const
+{
+    for (const PageKind& kind : m_rows)
         if (kind.id == id)
             return kind;
     throw std::out_of_range("no such page kind");
 }
 
-const View* FindView(const QString& viewCode)
+const View* PageCatalogue::findView(const QString& viewCode) const
 {
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const View& v : kind.views)
             if (v.code == viewCode)
                 return &v;
@@ -96,14 +98,14 @@ bool NamesWithKey(const View& v, const QString& viewCode, QString* key)
     return true;
 }
 
-const View* FindViewFor(const QString& viewCode, QString* key)
+const View* PageCatalogue::findViewFor(const QString& viewCode, QString* key) const
 {
-    if (const View* v = FindView(viewCode); v && v->viewCode == ViewCodeRule::Code) {
+    if (const View* v = findView(viewCode); v && v->viewCode == ViewCodeRule::Code) {
         if (key)
             key->clear();
         return v;
     }
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const View& v : kind.views)
             if (NamesWithKey(v, viewCode, key))
                 return &v;
@@ -120,11 +122,11 @@ QString ViewCodeFor(const View& view, const QString& key)
     return view.code;
 }
 
-const Download* DownloadOfItem(int item, const Member** member)
+const Download* PageCatalogue::downloadOfItem(int item, const Member** member) const
 {
     if (member)
         *member = nullptr;
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const Download& d : kind.downloads) {
             if (item < d.firstItem || item > d.lastItem)
                 continue;
@@ -137,9 +139,9 @@ const Download* DownloadOfItem(int item, const Member** member)
     return nullptr;
 }
 
-const Download* DownloadOf(const QString& procedure, const QString& code)
+const Download* PageCatalogue::downloadOf(const QString& procedure, const QString& code) const
 {
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const Download& d : kind.downloads)
             if (d.procedure == procedure && (code.isEmpty() || d.code == code))
                 return &d;
@@ -155,18 +157,18 @@ QString StockPageSuffix(const PageKind& kind)
     return symbol < 0 ? QString() : file.mid(symbol + 5);
 }
 
-const TreeLeaf* LeafOfMarketList(int index)
+const TreeLeaf* PageCatalogue::leafOfMarketList(int index) const
 {
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const TreeLeaf& l : kind.leaves)
             if (index >= 0 && l.marketList == index)
                 return &l;
     return nullptr;
 }
 
-const TreeLeaf* FindLeafOfArgument(const QString& argument, const PageKind** kindOf)
+const TreeLeaf* PageCatalogue::findLeafOfArgument(const QString& argument, const PageKind** kindOf) const
 {
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : m_rows)
         for (const TreeLeaf& l : kind.leaves)
             if (!l.argument.isEmpty() && l.argument == argument) {
                 if (kindOf)

@@ -511,7 +511,7 @@ const Writer EarningsGrowthReport{"#FFFEEA", "0", "1", "3", buildEarningsMember<
 const Writer QuarterlyReportsReport{"#FFFEEA", "0", "1", "0", anyTagCase<layOutQR>, nullptr};
 const Writer ShortInterestReport{"#FFFEEA", "0", "4", "1", anyTagCase<layOutSI>, nullptr};
 
-ReportMembers::ReportMembers(const std::vector<pages::PageKind>& catalogue,
+ReportMembers::ReportMembers(const pages::PageCatalogue& catalogue,
                              std::vector<std::pair<const pages::View*, const Writer*>> writers)
 {
     for (const pages::PageKind& kind : catalogue)

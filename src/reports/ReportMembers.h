@@ -70,7 +70,7 @@ extern const Writer ShortInterestReport;
 class ReportMembers
 {
 public:
-    ReportMembers(const std::vector<pages::PageKind>& catalogue,
+    ReportMembers(const pages::PageCatalogue& catalogue,
                   std::vector<std::pair<const pages::View*, const Writer*>> writers);
 
     // nullptr for a code no report has.

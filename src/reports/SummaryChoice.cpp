@@ -37,12 +37,6 @@ int SummaryChoice::boxCount(const std::vector<pages::PageKind>& catalogue)
     return highest + 1;
 }
 
-int SummaryChoice::boxCount()
-{
-    static const int count = boxCount(pages::Catalogue());
-    return count;
-}
-
 QStringList SummaryChoice::Captions(const std::vector<pages::PageKind>& catalogue)
 {
     const int count = boxCount(catalogue);
@@ -59,22 +53,11 @@ QStringList SummaryChoice::Captions(const std::vector<pages::PageKind>& catalogu
     return captions;
 }
 
-QString SummaryChoice::Caption(int i)
-{
-    static const QStringList captions = Captions(pages::Catalogue());
-    return i >= 0 && i < captions.size() ? captions.at(i) : QString();
-}
-
 std::vector<int> SummaryChoice::InitialTicks(const std::vector<pages::PageKind>& catalogue)
 {
     std::vector<int> ticks(std::size_t(boxCount(catalogue)), 1);
     forEachBox(catalogue, [&](int box, const QString&, bool ticked) { ticks[std::size_t(box)] = ticked ? 1 : 0; });
     return ticks;
-}
-
-std::vector<int> SummaryChoice::InitialTicks()
-{
-    return InitialTicks(pages::Catalogue());
 }
 
 QString SummaryChoice::NoteText()
@@ -83,7 +66,7 @@ QString SummaryChoice::NoteText()
 }
 
 SummaryChoice::SummaryChoice(const SummarySections& sections)
-    : m_sections(sections), m_chk(InitialTicks(sections.catalogue()))
+    : m_sections(sections), m_chk(InitialTicks(sections.catalogue().rows()))
 {}
 
 void SummaryChoice::LoadOptions()
@@ -127,7 +110,7 @@ bool SummaryChoice::CheckOptions()
 
 Flags SummaryChoice::flags() const
 {
-    const std::vector<pages::PageKind>& catalogue = m_sections.catalogue();
+    const std::vector<pages::PageKind>& catalogue = m_sections.catalogue().rows();
     Flags f(FlagCount(catalogue));
     for (int k = 0; k < f.size(); ++k) {
         const int box = BoxOfFlag(catalogue, k);

@@ -17,15 +17,12 @@ class SummaryChoice
 {
 public:
     // The number of boxes: one more than the highest summaryBox of the catalogue.
-    static int boxCount();
     static int boxCount(const std::vector<pages::PageKind>& catalogue);
-    // The caption of chk(i), as the window shows it.
-    static QString Caption(int i);
-    // Every box's caption in box order. A box without a caption, or one captioned
-    // twice, is a mistake in the program (std::logic_error).
+    // Every box's caption in box order (chk(i)'s as the window shows it). A box
+    // without a caption, or one captioned twice, is a mistake in the program
+    // (std::logic_error).
     static QStringList Captions(const std::vector<pages::PageKind>& catalogue);
     // The ticks used when nothing is stored: all but the slow sections and Short Interest.
-    static std::vector<int> InitialTicks();
     static std::vector<int> InitialTicks(const std::vector<pages::PageKind>& catalogue);
 
     // The boxes of the sections' catalogue; the sections outlive the choice.

@@ -25,7 +25,7 @@ SummaryOpt::SummaryOpt(const summary::SummarySections& sections, QWidget* owner)
     auto* boxesPage = new QWidget;
     auto* boxes = new QGridLayout(boxesPage);
     boxes->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions = SummaryChoice::Captions(sections.catalogue());
+    const QStringList captions = SummaryChoice::Captions(sections.catalogue().rows());
     const int rows = (int(captions.size()) + 1) / 2;
     for (int i = 0; i < captions.size(); ++i) {
         auto* box = new QCheckBox(captions.at(i), boxesPage);

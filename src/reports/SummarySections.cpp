@@ -732,12 +732,6 @@ int FlagCount(const std::vector<pages::PageKind>& catalogue)
     return highest + 1;
 }
 
-int FlagCount()
-{
-    static const int count = FlagCount(pages::Catalogue());
-    return count;
-}
-
 int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag)
 {
     for (const pages::PageKind& kind : catalogue) {
@@ -750,14 +744,9 @@ int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag)
     return -1;
 }
 
-int BoxOfFlag(int flag)
-{
-    return BoxOfFlag(pages::Catalogue(), flag);
-}
-
 // The views with a summary section, each with its parts, in the order of the page;
 // two sections in one place, or a section without a flag, are a mistake in the program.
-SummarySections::SummarySections(const std::vector<pages::PageKind>& catalogue,
+SummarySections::SummarySections(const pages::PageCatalogue& catalogue,
                                  std::vector<std::pair<const pages::View*, const SectionParts*>> parts)
     : m_catalogue(catalogue)
 {

@@ -36,15 +36,15 @@ namespace summary {
 enum Flag : int { Pr, AR, LP, HAbs, Ais, Eg, EH, EE, EC, IT, sp, UP, Dow, MOM, BR, Calls, Puts, QR, SI };
 
 // The number of flags: one more than the highest summaryFlag of the catalogue.
-int FlagCount();
 int FlagCount(const std::vector<pages::PageKind>& catalogue);
 
-// One value per flag (0, 1 or 2 for a grayed box); built empty at FlagCount().
+// One value per flag (0, 1 or 2 for a grayed box), all 0 at first: count of them, or
+// a catalogue's FlagCount.
 class Flags
 {
 public:
-    Flags() : Flags(FlagCount()) {}
     explicit Flags(int count) : m_values(std::size_t(count), 0) {}
+    explicit Flags(const std::vector<pages::PageKind>& catalogue) : Flags(FlagCount(catalogue)) {}
 
     std::uint8_t& operator[](int flag) { return m_values.at(std::size_t(flag)); }
     std::uint8_t operator[](int flag) const
@@ -62,7 +62,6 @@ private:
 // The chooser's box chk(i) of a flag: the summaryBox of the catalogue's row whose
 // summaryFlag it is (the boxes go in flag order but for Split History, the
 // eleventh flag, which is chk(16)); -1 for none.
-int BoxOfFlag(int flag);
 int BoxOfFlag(const std::vector<pages::PageKind>& catalogue, int flag);
 
 // Where a section reports its progress (the chooser's note label) and lets
@@ -150,15 +149,15 @@ class SummarySections
 {
 public:
     // Throws std::logic_error when a section's place or flag is out of order.
-    SummarySections(const std::vector<pages::PageKind>& catalogue,
+    SummarySections(const pages::PageCatalogue& catalogue,
                     std::vector<std::pair<const pages::View*, const SectionParts*>> parts);
 
     std::span<const Section> sections() const { return m_sections; }
     const Section* find(const char* name) const;
-    const std::vector<pages::PageKind>& catalogue() const { return m_catalogue; }
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
 
 private:
-    const std::vector<pages::PageKind>& m_catalogue;
+    const pages::PageCatalogue& m_catalogue;
     std::vector<Section> m_sections;
 };
 

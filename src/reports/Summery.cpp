@@ -119,8 +119,8 @@ QString Summery::TablePrice()
 QString Summery::S_Profile()
 {
     m_progress.caption(QStringLiteral("Processing stock profile report, please wait.."));
-    const QString path =
-        Reports::DataSheetPath(CurrentSymbol(), pages::StockPageSuffix(pages::Kind(pages::PageId::Profile)));
+    const QString path = Reports::DataSheetPath(
+        CurrentSymbol(), pages::StockPageSuffix(m_sections.catalogue().kind(pages::PageId::Profile)));
     if (!QFileInfo(path).isFile())
         return kNoData;
     const QString file = ReadFile(path);

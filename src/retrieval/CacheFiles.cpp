@@ -34,15 +34,10 @@ QStringList CacheFolders(const std::vector<pages::PageKind>& catalogue)
     return folders;
 }
 
-QStringList CacheFolders()
-{
-    return CacheFolders(pages::Catalogue());
-}
-
-bool CreateCacheFolders()
+bool CreateCacheFolders(const std::vector<pages::PageKind>& catalogue)
 {
     bool ok = true;
-    for (const QString& folder : CacheFolders())
+    for (const QString& folder : CacheFolders(catalogue))
         ok = MakeDir(AppPath() + folder) && ok;
     return ok;
 }
@@ -108,13 +103,13 @@ void DropUnwrittenPage(const QString& path, bool written, bool anySpelling)
         RemoveFile(path);
 }
 
-int RemoveInterruptedSaves()
+int RemoveInterruptedSaves(const std::vector<pages::PageKind>& catalogue)
 {
     // The program folder holds the data files, the adviser's tip and the help pages'
     // folder; the settings file has a folder of its own.
     QStringList folders{AppPath(), AppPath() + QStringLiteral("/Cache/Reports/Help"),
                         QFileInfo(RegistryStore::filePath()).absolutePath()};
-    for (const QString& folder : CacheFolders())
+    for (const QString& folder : CacheFolders(catalogue))
         folders << AppPath() + folder;
     int removed = 0;
     for (const QString& folder : folders)

@@ -17,11 +17,10 @@
 // \Cache\News, \Cache\DataSheet, \Cache\Reports and its nine subfolders, then the
 // report folder of any catalogue view not among them (none for the program: a new
 // kind's folder comes with its row).
-QStringList CacheFolders();
 QStringList CacheFolders(const std::vector<pages::PageKind>& catalogue);
 // Creates each missing cache folder (the main window's load does this). False when
 // one could not be made.
-bool CreateCacheFolders();
+bool CreateCacheFolders(const std::vector<pages::PageKind>& catalogue);
 
 // AppPath & "\Cache\DataSheet\" and AppPath & "\Cache\News\" (with '/' here).
 QString CacheFolder();
@@ -69,8 +68,8 @@ void DropUnwrittenPage(const QString& path, bool written, bool anySpelling);
 // Removes the temporary files that saves cut short (the program killed while writing)
 // left beside the data files, the settings file and the cache pages (see ReplaceFile).
 // Call it only while no save can be running: at start, once the instance lock is held.
-// Returns how many were removed.
-int RemoveInterruptedSaves();
+// The cache folders are those of catalogue. Returns how many were removed.
+int RemoveInterruptedSaves(const std::vector<pages::PageKind>& catalogue);
 
 // A symbol as it goes into an address: letters, digits and . - ^ = _ ~ stay as
 // they are, every other character is percent-encoded (Windows-1252 bytes).

@@ -11,11 +11,11 @@ namespace {
 
 // The member of kind id that box item fetches; nullptr when the box belongs to
 // another kind or to none.
-const pages::Member* memberOf(pages::PageId id, int item)
+const pages::Member* memberOf(const pages::PageCatalogue& catalogue, pages::PageId id, int item)
 {
     const pages::Member* member = nullptr;
-    const pages::Download* d = pages::DownloadOfItem(item, &member);
-    for (const pages::Download& own : pages::Kind(id).downloads)
+    const pages::Download* d = catalogue.downloadOfItem(item, &member);
+    for (const pages::Download& own : catalogue.kind(id).downloads)
         if (&own == d)
             return member;
     return nullptr;
@@ -23,31 +23,31 @@ const pages::Member* memberOf(pages::PageId id, int item)
 
 }  // namespace
 
-std::optional<BigMoversArgs> BigMoversForItem(int item)
+std::optional<BigMoversArgs> BigMoversForItem(const pages::PageCatalogue& catalogue, int item)
 {
-    const pages::Member* m = memberOf(pages::PageId::BigMovers, item);
+    const pages::Member* m = memberOf(catalogue, pages::PageId::BigMovers, item);
     if (!m)
         return std::nullopt;
     return BigMoversArgs{m->report, m->code, m->exchange, m->title};
 }
 
-std::optional<ScreenListArgs> ScreenListForItem(int item)
+std::optional<ScreenListArgs> ScreenListForItem(const pages::PageCatalogue& catalogue, int item)
 {
-    const pages::Member* m = memberOf(pages::PageId::ScreenLists, item);
+    const pages::Member* m = memberOf(catalogue, pages::PageId::ScreenLists, item);
     if (!m)
         return std::nullopt;
     return ScreenListArgs{m->report, m->code, m->exchange, m->title};
 }
 
-QString FundKeyForItem(int item)
+QString FundKeyForItem(const pages::PageCatalogue& catalogue, int item)
 {
-    const pages::Member* m = memberOf(pages::PageId::Funds, item);
+    const pages::Member* m = memberOf(catalogue, pages::PageId::Funds, item);
     return m ? m->code : QString();
 }
 
-std::pair<QString, QString> FundPage(const QString& key)
+std::pair<QString, QString> FundPage(const pages::PageCatalogue& catalogue, const QString& key)
 {
-    for (const pages::Download& d : pages::Kind(pages::PageId::Funds).downloads)
+    for (const pages::Download& d : catalogue.kind(pages::PageId::Funds).downloads)
         for (const pages::Member& m : d.members)
             if (m.code == key)
                 return {m.page, m.title};

@@ -49,19 +49,20 @@ QString blanks(int n)
 // The catalogue row of procedure (and Code, for the annual statements). Each entry
 // point below finds its row by its own name, __func__, which is the procedure the
 // catalogue names; a row that is not there is a fault of the program.
-const pages::Download& row(const char* procedure, const QString& code = QString())
+const pages::Download& row(const pages::PageCatalogue& catalogue, const char* procedure,
+                           const QString& code = QString())
 {
-    const pages::Download* d = pages::DownloadOf(QLatin1String(procedure), code);
+    const pages::Download* d = catalogue.downloadOf(QLatin1String(procedure), code);
     if (!d)
         qFatal("no catalogue row for the downloader %s", procedure);
     return *d;
 }
 
 // Every row of procedure, in the catalogue's order.
-std::vector<const pages::Download*> rowsOf(const QString& procedure)
+std::vector<const pages::Download*> rowsOf(const pages::PageCatalogue& catalogue, const QString& procedure)
 {
     std::vector<const pages::Download*> rows;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : catalogue)
         for (const pages::Download& d : kind.downloads)
             if (d.procedure == procedure)
                 rows.push_back(&d);
@@ -113,7 +114,9 @@ std::optional<QString> RecommendationText(const QString& joinedPage)
     return RecommendationText(page);
 }
 
-Downloaders::Downloaders(Transports& transports, MainWindowPort& port) : m_transports(transports), m_port(port) {}
+Downloaders::Downloaders(const pages::PageCatalogue& catalogue, Transports& transports, MainWindowPort& port)
+    : m_catalogue(catalogue), m_transports(transports), m_port(port)
+{}
 
 bool Downloaders::asksFor(const pages::Download& d, const QString& symbol)
 {
@@ -294,17 +297,17 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
 
 void Downloaders::UpdateRec()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateNews()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 
 void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
 {
     // No page belongs to another code (nor to none).
-    const pages::Download* d = Code.isEmpty() ? nullptr : pages::DownloadOf(QLatin1String(__func__), Code);
+    const pages::Download* d = Code.isEmpty() ? nullptr : m_catalogue.downloadOf(QLatin1String(__func__), Code);
     if (d)
         runStock(*d, Title);
     else
@@ -313,54 +316,54 @@ void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
 
 void Downloaders::UpdateEstimates()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateQR()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateIT()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateOptions()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateSplits()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateUpgradesHistory()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateDowngradesHistory()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateMomentumRating()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateBrokerReports()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateProfile()
 {
-    runStock(row(__func__));
+    runStock(row(m_catalogue, __func__));
 }
 void Downloaders::UpdateShortInterest()
 {
-    runStock(row(__func__), QString(), true);
+    runStock(row(m_catalogue, __func__), QString(), true);
 }
 
 void Downloaders::UpdateAdvise()
 {
     // The adviser window calls this outside a run too, so the stop flag is not asked.
     // The file lies in the program folder itself, not in the cache.
-    const pages::Download& d = row(__func__);
+    const pages::Download& d = row(m_catalogue, __func__);
     Transports::PassScope pass(m_transports);
     if (!m_transports.siteIsSet(d.site))
         return;
@@ -416,7 +419,7 @@ bool Downloaders::runMarket(const pages::Download& d, const QHash<QString, QStri
 void Downloaders::UpdateBigMovers(std::int16_t Report, const QString& Code, std::int16_t Data, const QString& Title)
 {
     const QString D = BigMoversDate();
-    runMarket(row(__func__),
+    runMarket(row(m_catalogue, __func__),
               {{QStringLiteral("D"), D},
                {QStringLiteral("DATA"), QString::number(Data)},
                {QStringLiteral("REPORT"), QString::number(Report)},
@@ -428,7 +431,7 @@ void Downloaders::UpdateBigMovers(std::int16_t Report, const QString& Code, std:
 void Downloaders::UpdateScreenLists(std::int16_t Screen, const QString& Code, std::int16_t Exchange,
                                     const QString& Title)
 {
-    runMarket(row(__func__),
+    runMarket(row(m_catalogue, __func__),
               {{QStringLiteral("SCREEN"), QString::number(Screen)},
                {QStringLiteral("EXCHANGE"), QString::number(Exchange)},
                {QStringLiteral("CODE"), Code},
@@ -438,66 +441,66 @@ void Downloaders::UpdateScreenLists(std::int16_t Screen, const QString& Code, st
 
 void Downloaders::UpdateLosers()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::UpdateWinners()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::UpdateSurp()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::UpdateUpDown()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::UpdateUSMarket()
 {
-    if (runMarket(row(__func__), {}) && m_parsers)
+    if (runMarket(row(m_catalogue, __func__), {}) && m_parsers)
         m_parsers->ParseUS();
 }
 void Downloaders::UpdateWorldMarket()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_Last()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_News()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_Gain()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_Loss()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_Reg()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_Price()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_IPO_With()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 void Downloaders::Update_OptSum()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 
 void Downloaders::UpdateFunds(const QString& Key)
 {
-    const auto [page, title] = FundPage(Key);
-    runMarket(row(__func__),
+    const auto [page, title] = FundPage(m_catalogue, Key);
+    runMarket(row(m_catalogue, __func__),
               {{QStringLiteral("KEY"), Key}, {QStringLiteral("PAGE"), page}, {QStringLiteral("TITLE"), title}});
 }
 
@@ -506,14 +509,14 @@ void Downloaders::UpdateSplitsCalendar(std::int16_t N)
     // The socket is closed first, also when the run has been stopped.
     m_transports.Winsock1.Close();
     // The calendars are the procedure's rows N = 0, 1, ... in the catalogue's order.
-    const std::vector<const pages::Download*> calendars = rowsOf(QLatin1String(__func__));
+    const std::vector<const pages::Download*> calendars = rowsOf(m_catalogue, QLatin1String(__func__));
     if (N >= 0 && std::size_t(N) < calendars.size())
         runMarket(*calendars[std::size_t(N)], {});
 }
 
 void Downloaders::UpdateTodayBrokerReports()
 {
-    runMarket(row(__func__), {});
+    runMarket(row(m_catalogue, __func__), {});
 }
 
 // ---------------------------------------------------------------------------
@@ -557,9 +560,9 @@ bool hasCall(const Entry& e)
     return &e == &kRowAsItStands || e.plain || e.coded || e.listed || e.keyed || e.numbered;
 }
 
-bool perStockRow(const pages::Download& d)
+bool perStockRow(const pages::PageCatalogue& catalogue, const pages::Download& d)
 {
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : catalogue)
         for (const pages::Download& row : kind.downloads)
             if (&row == &d)
                 return kind.scope == pages::Scope::PerStock;
@@ -574,10 +577,10 @@ struct ItemCall
     const Entry* entry = nullptr;
 };
 
-ItemCall callOf(int item)
+ItemCall callOf(const pages::PageCatalogue& catalogue, int item)
 {
     ItemCall call;
-    call.row = pages::DownloadOfItem(item, &call.member);
+    call.row = catalogue.downloadOfItem(item, &call.member);
     if (!call.row)
         return {};
     for (const Entry& e : kEntries)
@@ -593,22 +596,22 @@ ItemCall callOf(int item)
 }
 
 // The number N of a numbered row: its place among the procedure's rows.
-std::int16_t rowNumber(const pages::Download& d)
+std::int16_t rowNumber(const pages::PageCatalogue& catalogue, const pages::Download& d)
 {
-    const std::vector<const pages::Download*> rows = rowsOf(d.procedure);
+    const std::vector<const pages::Download*> rows = rowsOf(catalogue, d.procedure);
     return std::int16_t(std::find(rows.begin(), rows.end(), &d) - rows.begin());
 }
 
 }  // namespace
 
-bool Downloaders::HasDownloader(int item)
+bool Downloaders::HasDownloader(const pages::PageCatalogue& catalogue, int item)
 {
-    return callOf(item).entry != nullptr;
+    return callOf(catalogue, item).entry != nullptr;
 }
 
-QString Downloaders::UpdateItemCall(int item)
+QString Downloaders::UpdateItemCall(const pages::PageCatalogue& catalogue, int item)
 {
-    const ItemCall c = callOf(item);
+    const ItemCall c = callOf(catalogue, item);
     if (!c.entry)
         return QString();
     const pages::Download& d = *c.row;
@@ -624,13 +627,13 @@ QString Downloaders::UpdateItemCall(int item)
     if (c.entry->keyed)
         return name + QStringLiteral("(%1)").arg(c.member->code);
     if (c.entry->numbered)
-        return name + QStringLiteral("(%1)").arg(rowNumber(d));
+        return name + QStringLiteral("(%1)").arg(rowNumber(catalogue, d));
     return name + QStringLiteral("()");
 }
 
 bool Downloaders::RunUpdateItem(int item)
 {
-    const ItemCall c = callOf(item);
+    const ItemCall c = callOf(m_catalogue, item);
     if (!c.entry)
         return false;
     const pages::Download& d = *c.row;
@@ -641,10 +644,10 @@ bool Downloaders::RunUpdateItem(int item)
     else if (c.entry->keyed)
         (this->*c.entry->keyed)(c.member->code);
     else if (c.entry->numbered)
-        (this->*c.entry->numbered)(rowNumber(d));
+        (this->*c.entry->numbered)(rowNumber(m_catalogue, d));
     else if (c.entry->plain)
         (this->*c.entry->plain)();
-    else if (perStockRow(d))
+    else if (perStockRow(m_catalogue, d))
         runStock(d);
     else
         runMarket(d, {});

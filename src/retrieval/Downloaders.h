@@ -58,11 +58,11 @@ struct ScreenListArgs
     std::int16_t Exchange;
     QString Title;
 };
-std::optional<BigMoversArgs> BigMoversForItem(int item);    // boxes 20 to 43
-std::optional<ScreenListArgs> ScreenListForItem(int item);  // boxes 89 to 97
-QString FundKeyForItem(int item);                           // boxes 61 to 82; "" otherwise
+std::optional<BigMoversArgs> BigMoversForItem(const pages::PageCatalogue& catalogue, int item);    // boxes 20 to 43
+std::optional<ScreenListArgs> ScreenListForItem(const pages::PageCatalogue& catalogue, int item);  // boxes 89 to 97
+QString FundKeyForItem(const pages::PageCatalogue& catalogue, int item);  // boxes 61 to 82; "" otherwise
 // Page and title of a fund key; both "" for a key that names no fund.
-std::pair<QString, QString> FundPage(const QString& key);
+std::pair<QString, QString> FundPage(const pages::PageCatalogue& catalogue, const QString& key);
 
 // The day the movers lists are asked for, "yyyyMMdd": yesterday (by Clock) unless the
 // setting "US" under Software\Orvane\ZA1 holds a value other than 0.
@@ -81,7 +81,11 @@ using NewsParser = std::function<void(const QString& symbol, const QString& page
 class Downloaders
 {
 public:
-    Downloaders(Transports& transports, MainWindowPort& port);
+    // catalogue: the one the program runs with, whose rows the procedures fetch; it
+    // outlives the downloaders.
+    Downloaders(const pages::PageCatalogue& catalogue, Transports& transports, MainWindowPort& port);
+
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
 
     // Per-stock pages.
     void UpdateRec();
@@ -131,9 +135,9 @@ public:
     // prices, which the run fetches itself; 44 to 49 and 59, which fetch nothing;
     // anything outside 0 to 98).
     bool RunUpdateItem(int item);
-    static bool HasDownloader(int item);
+    static bool HasDownloader(const pages::PageCatalogue& catalogue, int item);
     // The call a box makes, as text: "UpdateBigMovers(1, PG_Q, 2, Price-Gain (NASDAQ))".
-    static QString UpdateItemCall(int item);
+    static QString UpdateItemCall(const pages::PageCatalogue& catalogue, int item);
 
     // The news parser UpdateNews hands each page to. Without one, UpdateNews fetches
     // and keeps the page ("Temp.htm") and leaves the old headline files alone.
@@ -159,6 +163,7 @@ private:
     bool runMarket(const pages::Download& d, const QHash<QString, QString>& values,
                    const QString& preTitle = QString());
 
+    const pages::PageCatalogue& m_catalogue;
     Transports& m_transports;
     MainWindowPort& m_port;
     NewsParser m_newsParser;

@@ -29,9 +29,9 @@ Q_LOGGING_CATEGORY(lcPrices, "tradewright.retrieval.prices")
 
 const QString kQuotesCsv = QStringLiteral("quotes_csv.txt");
 // The quote page's catalogue row: one stock's page, always into the same file.
-const pages::Download& quotePage()
+const pages::Download& quotePage(const pages::PageCatalogue& catalogue)
 {
-    return pages::Kind(pages::PageId::QuotePage).downloads.front();
+    return catalogue.kind(pages::PageId::QuotePage).downloads.front();
 }
 const QString kFastStatus = QStringLiteral("    Getting fast stocks prices");
 // A reply shorter than this is an error page, not quotes.
@@ -86,14 +86,14 @@ QString FastPricesAddress()
                                            QStringLiteral("&f=sl1d1t1c1ohgv&e=.csv"));
 }
 
-QString QuotePageAddress(const QString& symbol)
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol)
 {
-    return QuotePageAddress(symbol, SiteEndpoint::of(quotePage().site));
+    return QuotePageAddress(catalogue, symbol, SiteEndpoint::of(quotePage(catalogue).site));
 }
 
-QString QuotePageAddress(const QString& symbol, const SiteEndpoint& site)
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol, const SiteEndpoint& site)
 {
-    return site.address(RequestFor(quotePage(), symbol).pathAndQuery);
+    return site.address(RequestFor(quotePage(catalogue), symbol).pathAndQuery);
 }
 
 void UpdateRun::UpdateFastPrices()
@@ -166,10 +166,10 @@ void UpdateRun::UpdateCurrentPrices()
         return;
     // Without a quote host no page is asked for and no row touched.
     Transports::PassScope pass(m_transports);
-    if (!m_transports.siteIsSet(quotePage().site))
+    if (!m_transports.siteIsSet(quotePage(m_downloaders.catalogue()).site))
         return;
     const SaveChangedTablesAtEnd save;  // once, at the end of the pass over the set
-    const SiteEndpoint site = SiteEndpoint::of(quotePage().site);
+    const SiteEndpoint site = SiteEndpoint::of(quotePage(m_downloaders.catalogue()).site);
     if (rs.OneStockOnly) {
         // The selected stock's own row, found here: a symbol that is not in the set
         // gets nothing written, and no other row is touched.
@@ -205,7 +205,7 @@ bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
 {
     bool quoted = true;
     RunState& rs = m_port.runState();
-    const pages::Download& page = quotePage();
+    const pages::Download& page = quotePage(m_downloaders.catalogue());
     const QString Q = CacheFolder() + page.fileName;
     const QString SYM = Stocks()[std::size_t(row)].Symbol;
     try {
@@ -221,7 +221,7 @@ bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
             const PageRequest request = RequestFor(page, SYM);
             const QString status = rs.OrigCaption + QString(page.statusGap, u' ') + request.status;
             m_transports.keepNextPage();  // parsed at once, from memory
-            m_transports.DownloadFile(Q, QuotePageAddress(SYM, site), status);
+            m_transports.DownloadFile(Q, QuotePageAddress(m_downloaders.catalogue(), SYM, site), status);
             DropUnwrittenPage(Q, m_transports.lastDownloadWritten(), true);
             DoEvents();
             // The row may hold another stock by now (a set switched or edited in the

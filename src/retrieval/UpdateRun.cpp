@@ -28,12 +28,13 @@ const QString kStop = QStringLiteral("Stop");
 
 
 UpdateRun::UpdateRun(MainWindowPort& port, UpdateRunPort& frame, Transports& transports, Downloaders& downloaders,
-                     QuoteParsing& quotes, MailSending& mail, QObject* parent)
+                     UpdateChoices& choices, QuoteParsing& quotes, MailSending& mail, QObject* parent)
     : QObject(parent),
       m_port(port),
       m_frame(frame),
       m_transports(transports),
       m_downloaders(downloaders),
+      m_choices(choices),
       m_quotes(quotes),
       m_mail(mail)
 {
@@ -128,19 +129,19 @@ void UpdateRun::StartUpdate()
                 sendQueuedFeedback();
 
                 // Only boxes with a page to fetch are counted, so the task panel ends at 0.
-                UpdateChoices& choices = updateChoices();
+                UpdateChoices& choices = m_choices;
                 rs.UpdateTotal = 0;
-                for (int n = 0; n < UpdateChoices::count(); ++n)
-                    if (UpdateChoices::fetches(n) && choices.isTicked(n))
+                for (int n = 0; n < choices.count(); ++n)
+                    if (choices.fetches(n) && choices.isTicked(n))
                         ++rs.UpdateTotal;
                 rs.UpdateRemaining = rs.UpdateTotal;
                 Panel7(rs.UpdateRemaining);
                 DoEvents();
 
-                for (int n = 0; n < UpdateChoices::count(); ++n) {
+                for (int n = 0; n < choices.count(); ++n) {
                     // The box is read again: unticking it in the Options window while the
                     // run is going keeps it from being fetched.
-                    if (!UpdateChoices::fetches(n) || !choices.isTicked(n))
+                    if (!choices.fetches(n) || !choices.isTicked(n))
                         continue;
                     // After a stop the remaining items only count down.
                     if (!rs.StopFlag)

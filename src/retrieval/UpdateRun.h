@@ -15,6 +15,10 @@ class MainWindowPort;
 class QuoteParsing;
 struct SiteEndpoint;
 class Transports;
+class UpdateChoices;
+namespace pages {
+class PageCatalogue;
+}
 
 // What the update run changes on the main window beyond MainWindowPort (title bar,
 // status panel, run flags): the busy frame, the task panel, the mouse pointer, the
@@ -59,7 +63,8 @@ public:
 };
 
 // The update run, its stop, the auto-update timer and the two price updates. One
-// instance, held by the main window next to its transports and downloaders. It asks
+// instance, held by the main window next to its transports, downloaders and update
+// choices (the boxes it reads, each time it needs one). It asks
 // the layers above it through the interfaces it is given (the window's ports, the
 // quote parsers, the mail sender) and announces what happened through its signals.
 //
@@ -74,7 +79,7 @@ class UpdateRun : public QObject
 
 public:
     UpdateRun(MainWindowPort& port, UpdateRunPort& frame, Transports& transports, Downloaders& downloaders,
-              QuoteParsing& quotes, MailSending& mail, QObject* parent = nullptr);
+              UpdateChoices& choices, QuoteParsing& quotes, MailSending& mail, QObject* parent = nullptr);
     ~UpdateRun() override;
 
     // Picture1_Click(0): the Update button. While its caption reads "Update" it starts
@@ -161,6 +166,7 @@ private:
     UpdateRunPort& m_frame;
     Transports& m_transports;
     Downloaders& m_downloaders;
+    UpdateChoices& m_choices;
     QuoteParsing& m_quotes;
     MailSending& m_mail;
     std::function<void(int)> m_itemCaller;
@@ -189,6 +195,6 @@ QString NoQuoteText(const QStringList& symbols);
 // "" when the set has no symbol.
 QString FastPricesAddress();
 // A quote page's address for one symbol: "/q?s=" + symbol in lower case + "&d=t".
-QString QuotePageAddress(const QString& symbol);
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol);
 // The same on a site's endpoint read once for a whole run (the fast update's loop).
-QString QuotePageAddress(const QString& symbol, const SiteEndpoint& site);
+QString QuotePageAddress(const pages::PageCatalogue& catalogue, const QString& symbol, const SiteEndpoint& site);

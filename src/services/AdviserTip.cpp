@@ -9,18 +9,18 @@
 namespace {
 
 // The tip's catalogue row: its file and its update box, "Weekly adviser service".
-const pages::Download& tipPage()
+const pages::Download& tipPage(const pages::PageCatalogue& catalogue)
 {
-    return pages::Kind(pages::PageId::Advice).downloads.front();
+    return catalogue.kind(pages::PageId::Advice).downloads.front();
 }
 
 }  // namespace
 
 namespace AdviserTip {
 
-QString TipFile()
+QString TipFile(const pages::PageCatalogue& catalogue)
 {
-    return AppPath() + u'/' + tipPage().fileName;
+    return AppPath() + u'/' + tipPage(catalogue).fileName;
 }
 
 QString CreditText()
@@ -43,15 +43,15 @@ std::optional<QString> Cut(const QString& fileText)
     return text.mid(start - 1, text.size() - start);
 }
 
-int WeeklyService()
+int WeeklyService(const pages::PageCatalogue& catalogue, UpdateChoices& choices)
 {
-    return updateChoices().isTicked(tipPage().firstItem) ? 1 : 0;
+    return choices.isTicked(tipPage(catalogue).firstItem) ? 1 : 0;
 }
 
-void setWeeklyService(int value)
+void setWeeklyService(const pages::PageCatalogue& catalogue, UpdateChoices& choices, int value)
 {
-    const int item = tipPage().firstItem;
-    updateChoices().setTicked(item, value != 0);
+    const int item = tipPage(catalogue).firstItem;
+    choices.setTicked(item, value != 0);
     Settings::SaveSetting(Settings::UpdateValueName(item), value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -14,7 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent) : QDialog(parent), m_downloaders(downloaders)
+frmAdviser::frmAdviser(Downloaders& downloaders, UpdateChoices& choices, QWidget* parent)
+    : QDialog(parent), m_downloaders(downloaders), m_choices(choices)
 {
     setObjectName(QStringLiteral("frmAdviser"));
     setWindowTitle(QStringLiteral("Tradewright Adviser"));
@@ -43,7 +44,8 @@ frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent) : QDialog(pare
     cmdFull = button("cmdFull", "&Full Service User", 140);
     cmdHelp = button("cmdHelp", "&Help", 264);
     cmdClose = button("cmdClose", "&Close", 388);
-    connect(Check1, &QCheckBox::clicked, this, [](bool on) { AdviserTip::setWeeklyService(on ? 1 : 0); });
+    connect(Check1, &QCheckBox::clicked, this,
+            [this](bool on) { AdviserTip::setWeeklyService(m_downloaders.catalogue(), m_choices, on ? 1 : 0); });
     connect(cmdUpdate, &QPushButton::clicked, this, &frmAdviser::cmdUpdate_Click);
     connect(cmdFull, &QPushButton::clicked, this, [] { Help::ShowTopic(1010); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { Help::ShowTopic(1007); });
@@ -55,11 +57,11 @@ frmAdviser::frmAdviser(Downloaders& downloaders, QWidget* parent) : QDialog(pare
 void frmAdviser::init()
 {
     Label2->setText(AdviserTip::CreditText());
-    if (const auto tip = AdviserTip::Cut(ReadFile(AdviserTip::TipFile())))
+    if (const auto tip = AdviserTip::Cut(ReadFile(AdviserTip::TipFile(m_downloaders.catalogue()))))
         txtTip->setPlainText(*tip);
     else
         return;  // no tip to cut: the box keeps its text
-    Check1->setChecked(AdviserTip::WeeklyService() != 0);
+    Check1->setChecked(AdviserTip::WeeklyService(m_downloaders.catalogue(), m_choices) != 0);
 }
 
 void frmAdviser::cmdUpdate_Click()

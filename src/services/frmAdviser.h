@@ -7,6 +7,7 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class UpdateChoices;
 
 // The weekly adviser tip: the cut of Tip.Sh (AdviserTip), "&Get Free Tip" through the
 // update run's UpdateAdvise (the main window's title restored after it), two help topics and the weekly-service box, which is
@@ -16,7 +17,8 @@ class frmAdviser : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmAdviser(Downloaders& downloaders, QWidget* parent = nullptr);
+    // choices: the program's update choices, whose box the window's check box is.
+    frmAdviser(Downloaders& downloaders, UpdateChoices& choices, QWidget* parent = nullptr);
 
     void init();
     void cmdUpdate_Click();
@@ -35,4 +37,5 @@ private:
     void cmdclose_Click();
 
     Downloaders& m_downloaders;
+    UpdateChoices& m_choices;
 };

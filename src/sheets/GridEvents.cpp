@@ -9,10 +9,10 @@
 namespace {
 
 // The row's facts that depend on the key apply only to the keys the row names.
-const pages::View* linkRow(const QString& view)
+const pages::View* linkRow(const pages::PageCatalogue& catalogue, const QString& view)
 {
     QString key;
-    const pages::View* row = pages::FindViewFor(view, &key);
+    const pages::View* row = catalogue.findViewFor(view, &key);
     if (!row || (!row->linkKeys.isEmpty() && !row->linkKeys.contains(key)))
         return nullptr;
     return row;
@@ -111,37 +111,38 @@ QString linkWordAddress(const QString& word, const QString& sym)
 
 }  // namespace
 
-const pages::View* GridViewRow(const QString& view)
+const pages::View* GridViewRow(const pages::PageCatalogue& catalogue, const QString& view)
 {
-    return pages::FindViewFor(view);
+    return catalogue.findViewFor(view);
 }
 
-bool SortsOnDblClick(const QString& view)
+bool SortsOnDblClick(const pages::PageCatalogue& catalogue, const QString& view)
 {
-    const pages::View* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(catalogue, view);
     return row && row->sortsOnDblClick;
 }
 
-int LinkPointer(const QString& view, int col, GridWindow window)
+int LinkPointer(const pages::PageCatalogue& catalogue, const QString& view, int col, GridWindow window)
 {
-    const pages::View* row = linkRow(view);
+    const pages::View* row = linkRow(catalogue, view);
     if (!row)
         return 0;
     const ColumnSet& columns = window == GridWindow::Main ? row->pointerColumns : row->zoomPointerColumns;
     return columns.contains(col) ? kLinkPointer : 0;
 }
 
-std::optional<GridPopupState> MainGridPopup(const QString& view, const QString& holdingKey)
+std::optional<GridPopupState> MainGridPopup(const pages::PageCatalogue& catalogue, const QString& view,
+                                            const QString& holdingKey)
 {
-    const pages::View* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(catalogue, view);
     if (!row || row->popup == GridPopup::None)
         return std::nullopt;
     return GridPopupStates(row->code, holdingKey);
 }
 
-bool ZoomGridPopup(const QString& view)
+bool ZoomGridPopup(const pages::PageCatalogue& catalogue, const QString& view)
 {
-    const pages::View* row = GridViewRow(view);
+    const pages::View* row = GridViewRow(catalogue, view);
     return row && row->popupInZoom;
 }
 
@@ -178,10 +179,11 @@ std::optional<QString> OptionTicker(const QString& text)
     return text.mid(open + 1, close - open - 1).remove(QLatin1Char(')')).trimmed();
 }
 
-GridLinkAction GridLinkAddress(const QString& view, int col, int row, const QStringList& rowTexts)
+GridLinkAction GridLinkAddress(const pages::PageCatalogue& catalogue, const QString& view, int col, int row,
+                               const QStringList& rowTexts)
 {
     GridLinkAction action;
-    const pages::View* facts = linkRow(view);
+    const pages::View* facts = linkRow(catalogue, view);
     if (!facts || facts->link == GridLink::None || !facts->linkColumns.contains(col))
         return action;
     if (facts->link == GridLink::MarkRed) {

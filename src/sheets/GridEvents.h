@@ -10,9 +10,10 @@
 #include <optional>
 
 // The rules of the grids that show views, the main window's and every zoom
-// window's, read from the view registry: which views sort on a double click, the
-// link pointer per view and column, the right-button menus, the column drag, and
-// the web address a click on a row opens. Pure functions; the windows apply them.
+// window's, read from the views of the catalogue they are handed (the program's):
+// which views sort on a double click, the link pointer per view and column, the
+// right-button menus, the column drag, and the web address a click on a row opens.
+// Pure functions; the windows apply them.
 // A view code no row names gets the default of each: no sort, default pointer, no
 // menu, no link.
 
@@ -24,21 +25,23 @@ inline constexpr int kMarkedCellColor = 255;  // red, &HBBGGRR
 
 // The catalogue's view a view code names, as far as the grid events go: the view
 // of CurrentView (or of a zoom window's ViewCode), nullptr when none.
-const pages::View* GridViewRow(const QString& view);
+const pages::View* GridViewRow(const pages::PageCatalogue& catalogue, const QString& view);
 
 // Whether a double click sorts the grid in view `view`.
-bool SortsOnDblClick(const QString& view);
+bool SortsOnDblClick(const pages::PageCatalogue& catalogue, const QString& view);
 
 // The grid's MousePointer over column col (any row, header included): 99 over the
 // view's link-pointer columns of that window, else 0.
-int LinkPointer(const QString& view, int col, GridWindow window = GridWindow::Main);
+int LinkPointer(const pages::PageCatalogue& catalogue, const QString& view, int col,
+                GridWindow window = GridWindow::Main);
 
 // The main grid's right-button menu for view `view`; holdingKey is column 10 of the
 // current row. nullopt: no menu. Every item starts visible and enabled, so a menu
 // never inherits what the previous one hid.
-std::optional<GridPopupState> MainGridPopup(const QString& view, const QString& holdingKey);
+std::optional<GridPopupState> MainGridPopup(const pages::PageCatalogue& catalogue, const QString& view,
+                                            const QString& holdingKey);
 // Whether the zoom grid's right button shows the zoom window's "Edit" menu.
-bool ZoomGridPopup(const QString& view);
+bool ZoomGridPopup(const pages::PageCatalogue& catalogue, const QString& view);
 
 // ---- the column drag -----------------------------------------------------------
 
@@ -74,7 +77,8 @@ struct GridLinkAction
 // cell is percent-encoded (letters, digits and . - ^ = kept); a link taken from a
 // cell must stay on its site's host and scheme; a whole address from a cell must
 // be an absolute http or https address. Anything else opens nothing.
-GridLinkAction GridLinkAddress(const QString& view, int col, int row, const QStringList& rowTexts);
+GridLinkAction GridLinkAddress(const pages::PageCatalogue& catalogue, const QString& view, int col, int row,
+                               const QStringList& rowTexts);
 
 // The option ticker of an option cell: the text after the first "(" up to the
 // first ")" after it, trimmed. nullopt without "(" or without a ")" after it.

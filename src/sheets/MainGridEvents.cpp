@@ -65,7 +65,7 @@ void ToggleSort(FlexGrid& grid)
     gridStep([&] { grid.setRedraw(true); });
 }
 
-void ClickGridCell(FlexGrid& grid, const QString& view, GridWindow window)
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window)
 {
     Q_UNUSED(window);  // both windows open the same pages
     BusyPointer busy;
@@ -75,7 +75,7 @@ void ClickGridCell(FlexGrid& grid, const QString& view, GridWindow window)
         QStringList texts;
         for (int c = 0; c < grid.Cols(); ++c)
             texts << (row >= 0 && row < grid.Rows() ? grid.TextMatrix(row, c) : QString());
-        action = GridLinkAddress(view, grid.Col(), row, texts);
+        action = GridLinkAddress(catalogue, view, grid.Col(), row, texts);
     });
     if (action.markRed)
         gridStep([&] { grid.setCellForeColor(kMarkedCellColor); });
@@ -138,7 +138,7 @@ bool SelectStockRow(FlexGrid& grid)
 
 void MainGridEvents::FG_DblClick()
 {
-    if (SortsOnDblClick(CurrentView()))
+    if (SortsOnDblClick(m_catalogue, CurrentView()))
         ToggleSort(m_grid);
     else if (CurrentView() == QLatin1String("Port"))
         m_popups.mnuEdit_Click(8);
@@ -161,7 +161,7 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
         // The popup acts on the row the last left click made current.
         QString holdingKey;
         gridStep([&] { holdingKey = m_grid.TextMatrix(m_grid.Row(), 10); });
-        return MainGridPopup(CurrentView(), holdingKey);
+        return MainGridPopup(m_catalogue, CurrentView(), holdingKey);
     }
 
     HighlightHeader(m_grid);
@@ -181,13 +181,14 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
 
 void MainGridEvents::FG_Click()
 {
-    ClickGridCell(m_grid, CurrentView(), GridWindow::Main);
+    ClickGridCell(m_catalogue, m_grid, CurrentView(), GridWindow::Main);
 }
 
 void MainGridEvents::FG_MouseMove(int Button, int Shift, double X, double Y)
 {
     Q_UNUSED(Shift);
-    gridStep([&] { m_grid.setMousePointer(LinkPointer(CurrentView(), m_grid.MouseCol(), GridWindow::Main)); });
+    gridStep(
+        [&] { m_grid.setMousePointer(LinkPointer(m_catalogue, CurrentView(), m_grid.MouseCol(), GridWindow::Main)); });
 
     const ColumnDrag drag{DragArmed, DragCol(), DragStartX, DragStartY};
     if (!StartsColumnDrag(drag, CurrentView(), Button, X, Y, m_grid.MouseRow()))

@@ -28,7 +28,7 @@ void ToggleSort(FlexGrid& grid);
 // through the Shell seam (without the connection check), or in the statements
 // turns the clicked cell red. The hourglass shows meanwhile; pending events run
 // before the pointer comes back.
-void ClickGridCell(FlexGrid& grid, const QString& view, GridWindow window);
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window);
 
 // Leaves the header of the column under the pointer blue and every other header
 // black; the current row stays and the current column becomes the one under the
@@ -47,9 +47,11 @@ bool SelectStockRow(FlexGrid& grid);
 class MainGridEvents
 {
 public:
-    // popups: the actions a double click in the holdings view starts; bar: the
-    // marker of a dragged column's landing place.
-    MainGridEvents(FlexGrid& grid, PopupActions& popups, SplitBar& bar) : m_grid(grid), m_popups(popups), m_bar(bar) {}
+    // catalogue: the views whose grid rules apply; popups: the actions a double click
+    // in the holdings view starts; bar: the marker of a dragged column's landing place.
+    MainGridEvents(const pages::PageCatalogue& catalogue, FlexGrid& grid, PopupActions& popups, SplitBar& bar)
+        : m_catalogue(catalogue), m_grid(grid), m_popups(popups), m_bar(bar)
+    {}
 
     // The sort toggle in the views that sort; in the holdings view "Port" the
     // purchase of the current row opens for editing.
@@ -74,6 +76,7 @@ public:
     std::int32_t DragStartY = 0;
 
 private:
+    const pages::PageCatalogue& m_catalogue;
     FlexGrid& m_grid;
     PopupActions& m_popups;
     SplitBar& m_bar;

@@ -154,11 +154,11 @@ QString QuotesCsvPath()
     return AppPath() + QStringLiteral("\\Cache\\DataSheet\\quotes_csv.txt");
 }
 
-QString QuotePagePath()
+QString QuotePagePath(const pages::PageCatalogue& catalogue)
 {
     // The page is asked for in the spelling its catalogue row gives the reader.
     return AppPath() + QStringLiteral("\\Cache\\DataSheet\\") +
-           pages::Kind(pages::PageId::QuotePage).downloads.front().askedFileName;
+           catalogue.kind(pages::PageId::QuotePage).downloads.front().askedFileName;
 }
 
 QList<int> LoadQuotesCsv()
@@ -215,13 +215,13 @@ QList<int> LoadQuotesCsv()
     return noQuote;
 }
 
-QString ParseQuote(int row, bool* quoted)
+QString ParseQuote(const pages::PageCatalogue& catalogue, int row, bool* quoted)
 {
     if (quoted)
         *quoted = true;
     if (row < 0 || row >= kStockRows)
         return QString();
-    return ParseQuotePage(row, ReadBytes(QuotePagePath()), quoted);
+    return ParseQuotePage(row, ReadBytes(QuotePagePath(catalogue)), quoted);
 }
 
 JoinedPage QuotePageText(QByteArrayView bytes)

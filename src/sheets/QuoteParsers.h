@@ -8,6 +8,9 @@
 #include <QString>
 
 struct StockRec;
+namespace pages {
+class PageCatalogue;
+}
 
 // The three parsers that turn downloaded quote data into the quote texts of the
 // current set (Stocks). Values are stored as the display text cut from the input,
@@ -19,8 +22,9 @@ struct StockRec;
 
 // AppPath\Cache\DataSheet\quotes_csv.txt, the fast price update's download.
 QString QuotesCsvPath();
-// AppPath\Cache\DataSheet\YahooQuote.Sh, the quote page of one stock.
-QString QuotePagePath();
+// AppPath\Cache\DataSheet\YahooQuote.Sh, the quote page of one stock, as the
+// catalogue's quote page names it.
+QString QuotePagePath(const pages::PageCatalogue& catalogue);
 
 // Reads the quotes file into Stocks: line k feeds row k (by position, not by the
 // symbol in the line), at most 201 lines, up to the end of the file or the first
@@ -39,7 +43,7 @@ QList<int> LoadQuotesCsv();
 // the page has none, or row is outside 0..200). A page that answers "N/A" for the last
 // trade (a halted or unknown symbol) has no quote: the row keeps every figure (and so
 // its alert mark), its company name comes back, and quoted, when given, is set false.
-QString ParseQuote(int row, bool* quoted = nullptr);
+QString ParseQuote(const pages::PageCatalogue& catalogue, int row, bool* quoted = nullptr);
 // The same for a quote page already in memory (the bytes just fetched into the file).
 QString ParseQuotePage(int row, QByteArrayView page, bool* quoted = nullptr);
 

@@ -55,10 +55,10 @@ const QStringList& mnuExCaptions()
     return captions;
 }
 
-QVector<bool> ReportItemsEnabled(const QString& currentView, ReportWindow window)
+QVector<bool> ReportItemsEnabled(const pages::PageCatalogue& catalogue, const QString& currentView, ReportWindow window)
 {
     QVector<bool> enabled(itemCount(window), false);
-    const pages::View* row = pages::FindView(currentView);
+    const pages::View* row = catalogue.findView(currentView);
     if (!row || row->viewCode != ViewCodeRule::Code)
         return enabled;
     for (int item : window == ReportWindow::Main ? row->reportItemsMain : row->reportItemsZoom)
@@ -67,7 +67,7 @@ QVector<bool> ReportItemsEnabled(const QString& currentView, ReportWindow window
     return enabled;
 }
 
-void ReportItemChosen(int index, ReportWindow window, ReportsPort& reports)
+void ReportItemChosen(const pages::PageCatalogue& catalogue, int index, ReportWindow window, ReportsPort& reports)
 {
     if (index < 0 || index >= itemCount(window))
         return;
@@ -77,7 +77,7 @@ void ReportItemChosen(int index, ReportWindow window, ReportsPort& reports)
     }
     const QString view = CurrentView();
     const QString symbol = CurrentSymbol();
-    const pages::View* row = pages::FindView(view);
+    const pages::View* row = catalogue.findView(view);
     if (!row || row->viewCode != ViewCodeRule::Code)
         return;
     const bool fromHere = window == ReportWindow::Main || row->htmlReportInZoom;

@@ -8,11 +8,11 @@ namespace {
 
 // The registry's row of a catalogue view: the tree nodes of every kind that show
 // it (a per-stock node by its key prefix) and the functions that draw it.
-ViewRow rowOf(const std::vector<pages::PageKind>& catalogue, const pages::View& v,
-              const ViewRegistry::Functions& drawing)
+ViewRow rowOf(const pages::PageCatalogue& catalogue, const pages::View& v, const ViewRegistry::Functions& drawing)
 {
     ViewRow row;
     row.view = &v;
+    row.catalogue = &catalogue;
     row.builder = drawing.builder;
     row.loading = drawing.loading;
     row.rowUpdater = drawing.rowUpdater;
@@ -42,8 +42,9 @@ QString ViewRow::pageFor(const QString& key, const QString& symbol) const
     return PageFor(*view, key, symbol);
 }
 
-ViewRegistry::ViewRegistry(const std::vector<pages::PageKind>& catalogue,
+ViewRegistry::ViewRegistry(const pages::PageCatalogue& catalogue,
                            std::vector<std::pair<const pages::View*, Functions>> drawn)
+    : m_catalogue(catalogue)
 {
     for (const auto& [view, functions] : drawn)
         m_rows.push_back(rowOf(catalogue, *view, functions));

@@ -13,15 +13,17 @@
 // it stands: scope, cache pages, pointer, zoom, link, popup and report facts), the
 // functions that draw it and the tree nodes that reach it. The dispatcher and the
 // runner read the registry the program assembles at start (src/kinds); the grid
-// events, the zoom window and the report menus read the facts from the catalogue.
+// events, the zoom window and the report menus read the facts from the catalogue
+// it is made of.
 
 // ViewScope, OtherErrorPolicy, TreeKeyMatch, ViewCodeRule, ColumnSet, GridLink, GridPopup and
 // HtmlReport: see pages/PageCatalogue.h.
 
 struct ViewRow
 {
-    const pages::View* view = nullptr;  // the catalogue's row; never null in a registry
-    ViewBuilder builder = nullptr;      // nullptr: not built yet (asking for it does nothing)
+    const pages::View* view = nullptr;                // the catalogue's row; never null in a registry
+    const pages::PageCatalogue* catalogue = nullptr;  // the catalogue it is a row of
+    ViewBuilder builder = nullptr;                    // nullptr: not built yet (asking for it does nothing)
     // Draws the view's loading state into the shown grid before the fill starts
     // (the loading text and what the fill keeps of it); events then run once so
     // it paints. nullptr: none.
@@ -58,10 +60,10 @@ public:
     // catalogue, which must outlive the registry unchanged. A registry need not
     // draw every view (tests make partial ones); the program's assembly checks
     // that it does.
-    ViewRegistry(const std::vector<pages::PageKind>& catalogue,
-                 std::vector<std::pair<const pages::View*, Functions>> drawn);
+    ViewRegistry(const pages::PageCatalogue& catalogue, std::vector<std::pair<const pages::View*, Functions>> drawn);
 
     const std::vector<ViewRow>& rows() const { return m_rows; }
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
     // The row of code, compared exactly and case-sensitively; nullptr when none.
     const ViewRow* find(const QString& code) const;
     // The row a CurrentView value names, and the key it carries ("M_BRP1" gives the
@@ -69,5 +71,6 @@ public:
     const ViewRow* findFor(const QString& viewCode, QString* key = nullptr) const;
 
 private:
+    const pages::PageCatalogue& m_catalogue;
     std::vector<ViewRow> m_rows;
 };

@@ -117,6 +117,7 @@ ViewContext ViewRunner::contextFor(const ViewRow& row, const QString& key)
     ctx.setRow = LookupSymbol(CurrentSymbol()).value_or(-1);
     ctx.appPath = AppPath();
     ctx.stdRowHeight = StdRowHeight();
+    ctx.catalogue = row.catalogue;
     ctx.stocks = &Stocks();
     ctx.stockCount = StockCount();
     ctx.transactions = &Transactions();

@@ -91,8 +91,11 @@ QCursor LinkCursor(GridWindow window)
     return QCursor(picture, 0, 0);
 }
 
-ZoomWindows::ZoomWindows(QWidget* owner, ReportsPort& reports, std::function<int()> ownerTickerTop)
-    : m_owner{owner, owner ? std::move(ownerTickerTop) : std::function<int()>()}, m_reports(reports)
+ZoomWindows::ZoomWindows(const pages::PageCatalogue& catalogue, QWidget* owner, ReportsPort& reports,
+                         std::function<int()> ownerTickerTop)
+    : m_catalogue(catalogue),
+      m_owner{owner, owner ? std::move(ownerTickerTop) : std::function<int()>()},
+      m_reports(reports)
 {}
 
 ZoomWindows::~ZoomWindows() = default;
@@ -107,7 +110,7 @@ FlexGrid* ZoomWindows::mainGrid()
 FlexGrid* ZoomWindows::newZoomGrid()
 {
     // Without the main window the zoom windows stand alone (never inside another).
-    auto* window = new Zoom(m_reports, m_owner);
+    auto* window = new Zoom(m_catalogue, m_reports, m_owner);
     return &window->grid();
 }
 
@@ -123,8 +126,8 @@ void ZoomWindows::showZoom(FlexGrid* grid)
     }
 }
 
-Zoom::Zoom(ReportsPort& reports, const TileBase& owner)
-    : QWidget(owner.mainWindow, Qt::Window), m_reports(reports), m_owner(owner)
+Zoom::Zoom(const pages::PageCatalogue& catalogue, ReportsPort& reports, const TileBase& owner)
+    : QWidget(owner.mainWindow, Qt::Window), m_catalogue(catalogue), m_reports(reports), m_owner(owner)
 {
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));
@@ -143,7 +146,7 @@ Zoom::Zoom(ReportsPort& reports, const TileBase& owner)
     ZoomWidth() = width() * kTwips;
     ZoomHeight() = height() * kTwips;
     ViewCode = CurrentView();
-    m_events = std::make_unique<ZoomGridEvents>(*m_grid, ViewCode);
+    m_events = std::make_unique<ZoomGridEvents>(m_catalogue, *m_grid, ViewCode);
     connectGrid();
 }
 
@@ -339,7 +342,7 @@ void Zoom::Form_Resize()
         }
         zoomStep([&] { m_resizer->ScaleControls(); });
     }
-    const QVector<int> widths = ZoomWidths(ViewCode);
+    const QVector<int> widths = ZoomWidths(m_catalogue, ViewCode);
     if (widths.isEmpty()) {
         // The view's own widths, in proportion to the window's.
         if (m_viewWidths.size() != m_grid->Cols())
@@ -375,14 +378,14 @@ void Zoom::mnuEdit_Click(int Index)
 
 void Zoom::mnuExport_Click()
 {
-    const QVector<bool> enabled = ReportItemsEnabled(CurrentView(), ReportWindow::Zoom);
+    const QVector<bool> enabled = ReportItemsEnabled(m_catalogue, CurrentView(), ReportWindow::Zoom);
     for (int i = 0; i < kZoomReportItems; ++i)
         mnuEx[std::size_t(i)]->setEnabled(enabled.value(i));
 }
 
 void Zoom::mnuEx_Click(int Index)
 {
-    ReportItemChosen(Index, ReportWindow::Zoom, m_reports);
+    ReportItemChosen(m_catalogue, Index, ReportWindow::Zoom, m_reports);
 }
 
 void Zoom::resizeEvent(QResizeEvent* event)

@@ -35,9 +35,10 @@ class Zoom : public QWidget
 public:
     // Made hidden, owned by owner.mainWindow (the main window; none: the window
     // stands alone) and lined up under its ticker when shrunk; the view fills FG,
-    // then the window is shown. reports: where the Export menu sends a chosen item;
-    // it outlives the window.
-    explicit Zoom(ReportsPort& reports, const TileBase& owner = {});
+    // then the window is shown. catalogue: the views whose zoom, grid and report
+    // facts apply; reports: where the Export menu sends a chosen item. Both outlive
+    // the window.
+    Zoom(const pages::PageCatalogue& catalogue, ReportsPort& reports, const TileBase& owner = {});
     ~Zoom() override;
 
     FlexGrid& grid() { return *m_grid; }
@@ -89,6 +90,7 @@ private:
     QVector<int> m_viewWidths;
     int m_drawnWidth = 0;
 
+    const pages::PageCatalogue& m_catalogue;
     ReportsPort& m_reports;
     TileBase m_owner;
     FlexGrid* m_grid = nullptr;
@@ -103,15 +105,17 @@ QCursor LinkCursor(GridWindow window);
 
 // The zoom windows of a view host: each new zoom window is owned by owner (the main
 // window), centred over it when first shown and lined up under its ticker
-// (ownerTickerTop) when shrunk, with reports for its Export menu. Without an owner
+// (ownerTickerTop) when shrunk, with the catalogue's view facts and reports for its
+// Export menu. Without an owner
 // (tests, benchmarks, fuzzing) the windows stand alone and the host's main grid is
 // one of its own that nobody shows; the main window is a host of its own and only
 // hands its zoom windows on to this.
 class ZoomWindows final : public ViewHost
 {
 public:
-    // owner (when given) and reports outlive the host.
-    ZoomWindows(QWidget* owner, ReportsPort& reports, std::function<int()> ownerTickerTop = {});
+    // catalogue, owner (when given) and reports outlive the host.
+    ZoomWindows(const pages::PageCatalogue& catalogue, QWidget* owner, ReportsPort& reports,
+                std::function<int()> ownerTickerTop = {});
     ~ZoomWindows() override;
 
     FlexGrid* mainGrid() override;
@@ -119,6 +123,7 @@ public:
     void showZoom(FlexGrid* grid) override;
 
 private:
+    const pages::PageCatalogue& m_catalogue;
     TileBase m_owner;
     ReportsPort& m_reports;
     std::unique_ptr<FlexGrid> m_main;

@@ -50,9 +50,9 @@ bool Zoom_FG(ViewRunner& runner)
     return shown;
 }
 
-QVector<int> ZoomWidths(const QString& viewCode)
+QVector<int> ZoomWidths(const pages::PageCatalogue& catalogue, const QString& viewCode)
 {
-    const pages::View* view = pages::FindViewFor(viewCode);
+    const pages::View* view = catalogue.findViewFor(viewCode);
     return view ? view->zoomWidths : QVector<int>();
 }
 
@@ -92,7 +92,7 @@ ZoomKey ZoomKeyCommand(int keyCode, int shift)
 
 void ZoomGridEvents::FG_DblClick()
 {
-    if (SortsOnDblClick(m_viewCode))
+    if (SortsOnDblClick(m_catalogue, m_viewCode))
         ToggleSort(m_grid);
 }
 
@@ -110,7 +110,7 @@ bool ZoomGridEvents::FG_MouseDown(int Button, int Shift, double X, double Y)
 {
     Q_UNUSED(Shift);
     if (Button == 2)
-        return ZoomGridPopup(m_viewCode);
+        return ZoomGridPopup(m_catalogue, m_viewCode);
     HighlightHeader(m_grid);
     if (MovableHeaderCell(m_grid.MouseRow(), m_grid.MouseCol(), m_grid.FixedCols()))
         ArmColumnDrag(m_drag, X, Y);
@@ -120,7 +120,8 @@ bool ZoomGridEvents::FG_MouseDown(int Button, int Shift, double X, double Y)
 void ZoomGridEvents::FG_MouseMove(int Button, int Shift, double X, double Y)
 {
     Q_UNUSED(Shift);
-    zoomRuleStep([&] { m_grid.setMousePointer(LinkPointer(m_viewCode, m_grid.MouseCol(), GridWindow::Zoom)); });
+    zoomRuleStep(
+        [&] { m_grid.setMousePointer(LinkPointer(m_catalogue, m_viewCode, m_grid.MouseCol(), GridWindow::Zoom)); });
     if (!StartsColumnDrag(m_drag, m_viewCode, Button, X, Y, m_grid.MouseRow()))
         return;
     m_drag.col = m_grid.MouseCol();
@@ -147,5 +148,5 @@ void ZoomGridEvents::FG_DragDrop()
 
 void ZoomGridEvents::FG_Click()
 {
-    ClickGridCell(m_grid, m_viewCode, GridWindow::Zoom);
+    ClickGridCell(m_catalogue, m_grid, m_viewCode, GridWindow::Zoom);
 }

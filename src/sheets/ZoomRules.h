@@ -37,7 +37,7 @@ bool Zoom_FG(ViewRunner& runner);
 // The zoom grid's column widths (per cent, column 0 first) for a window of view
 // code viewCode: the "F_" list for the fund tables, else the row's own; empty:
 // the widths the view set stay.
-QVector<int> ZoomWidths(const QString& viewCode);
+QVector<int> ZoomWidths(const pages::PageCatalogue& catalogue, const QString& viewCode);
 
 // The column widths of a view without a zoom list (the quotes, calls and puts) in a
 // grid gridWidth wide: the widths the view set for a grid drawnWidth wide, in the same
@@ -54,11 +54,14 @@ std::optional<QSize> RestoreZoomSize(bool maximised, std::int32_t width);
 enum class ZoomKey { None, Close, EditMenu, ExportMenu };
 ZoomKey ZoomKeyCommand(int keyCode, int shift);
 
-// The handlers of a zoom window's grid FG. The view code is the window's ViewCode.
+// The handlers of a zoom window's grid FG. The view code is the window's ViewCode,
+// its view one of catalogue's.
 class ZoomGridEvents
 {
 public:
-    ZoomGridEvents(FlexGrid& grid, QString viewCode) : m_grid(grid), m_viewCode(std::move(viewCode)) {}
+    ZoomGridEvents(const pages::PageCatalogue& catalogue, FlexGrid& grid, QString viewCode)
+        : m_catalogue(catalogue), m_grid(grid), m_viewCode(std::move(viewCode))
+    {}
 
     const QString& viewCode() const { return m_viewCode; }
     const ColumnDrag& drag() const { return m_drag; }
@@ -78,6 +81,7 @@ public:
     void FG_Click();
 
 private:
+    const pages::PageCatalogue& m_catalogue;
     FlexGrid& m_grid;
     QString m_viewCode;
     ColumnDrag m_drag;

@@ -30,9 +30,9 @@ QVariant storedValue(const char* setting)
 
 }  // namespace
 
-void MainWindowLoad::makeCacheFolders()
+void MainWindowLoad::makeCacheFolders(const pages::PageCatalogue& catalogue)
 {
-    CreateCacheFolders();
+    CreateCacheFolders(catalogue.rows());
 }
 
 void MainWindowLoad::readDisplayOptions()

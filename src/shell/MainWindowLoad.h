@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace pages {
+class PageCatalogue;
+}
+
 class StockSets;
 class UpdateRun;
 class UrlFetch;
@@ -21,8 +25,9 @@ public:
 
     explicit MainWindowLoad(StockSets& sets) : m_sets(sets) {}
 
-    // Every folder of the page cache below AppPath that is missing, parents first.
-    void makeCacheFolders();
+    // Every folder of the page cache below AppPath that is missing, parents first
+    // (the report folders of catalogue's views among them).
+    void makeCacheFolders(const pages::PageCatalogue& catalogue);
     // Fractions and Volume as stored (invalid when missing): FractionsOpt, VolumeOpt.
     void readDisplayOptions();
     // The set of the last run (LastGroup, 0..20; set 0 when missing or damaged) made

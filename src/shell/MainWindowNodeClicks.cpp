@@ -48,7 +48,7 @@ public:
     void markMarketList(int index) override
     {
         MainWindowMarketLists menu(m_main);
-        MarkMarketListMenu(index, menu);
+        MarkMarketListMenu(m_main.catalogue(), index, menu);
     }
 
 private:
@@ -76,7 +76,7 @@ struct MainWindowNodeClicks::Parts
         : window(main),
           views(main.views()),
           actions(main.webLinkWindows()),
-          dispatcher(*main.treeModel(), views, window, actions)
+          dispatcher(main.catalogue(), *main.treeModel(), views, window, actions)
     {}
 
     MainWindowNodes window;
@@ -102,5 +102,5 @@ void MainWindowNodeClicks::TreeView1_NodeClick(const QString& key)
 void ShowMarketList(frmMain& main, int index)
 {
     MainWindowMarketLists port(main);
-    ::ShowMarketList(index, port);
+    ::ShowMarketList(main.catalogue(), index, port);
 }

@@ -289,6 +289,11 @@ void MainWindowPorts::showStockInTree(const QString& symbol)
     selectStockNode(symbol);
 }
 
+UpdateChoices& MainWindowPorts::updateChoices()
+{
+    return m_main.updateChoices();
+}
+
 void MainWindowPorts::showUpgradeWindow()
 {
     if (!m_upgrade) {

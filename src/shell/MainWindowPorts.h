@@ -63,6 +63,7 @@ public:
     QWidget* mainWindowWidget() override;
     int newsTickerTop() override;
     void showUpgradeWindow() override;
+    UpdateChoices& updateChoices() override;
     QStringList stripSymbols() override;
     void copyGrid() override;
     void selectAllGrid() override;

@@ -12,7 +12,7 @@ QList<int> SheetQuoteParsing::LoadQuotesCsv()
 ParsedQuote SheetQuoteParsing::ParseQuote(int row)
 {
     ParsedQuote parsed;
-    parsed.name = ::ParseQuote(row, &parsed.quoted);
+    parsed.name = ::ParseQuote(m_catalogue, row, &parsed.quoted);
     return parsed;
 }
 
@@ -36,7 +36,7 @@ void SheetQuoteParsing::ParseFetchedNews(const QString& symbol, const QString&, 
 
 void SheetQuoteParsing::ParseUS()
 {
-    ::Parse_US();
+    ::Parse_US(m_catalogue);
 }
 
 MailOutcome SmtpMailSending::SendEmail(const QString& Server, const QString& From, const QString& FromEmail,

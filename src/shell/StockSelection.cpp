@@ -18,9 +18,9 @@ const SkipFailedSteps selectStep(lcSelection, "selecting a stock");
 
 }  // namespace
 
-bool StripRedrawsView(const QString& code)
+bool StripRedrawsView(const pages::PageCatalogue& catalogue, const QString& code)
 {
-    const pages::View* view = pages::FindView(code);
+    const pages::View* view = catalogue.findView(code);
     return view && view->stripRedraws;
 }
 
@@ -62,7 +62,7 @@ void StockSelection::img_Click(int slot)
     feedTicker();
     // The stock's sheets show the new stock; the quotes view selects its row.
     const QString view = CurrentView();
-    if (StripRedrawsView(view))
+    if (StripRedrawsView(m_catalogue, view))
         selectStep([&] { m_window.redrawStockView(view); });
     else if (view == QLatin1String("Current"))
         selectStep([&] { SelectStockRow(m_grid); });

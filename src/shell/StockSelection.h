@@ -4,6 +4,9 @@
 
 class FlexGrid;
 class StockStrip;
+namespace pages {
+class PageCatalogue;
+}
 
 // What selecting a stock changes on the main window beyond its strip and grid: the
 // ticker menu (its check mark and the ticker it feeds) and the navigation tree. The
@@ -28,7 +31,7 @@ public:
 // catalogue's views marked so (the stock's own sheets: "Profile", "AIS", ...
 // "Options"), compared exactly. The quotes view selects the stock's row instead;
 // every other view ("EC", the market lists, the portfolio) keeps what the grid shows.
-bool StripRedrawsView(const QString& code);
+bool StripRedrawsView(const pages::PageCatalogue& catalogue, const QString& code);
 
 // Selecting a stock: the one routine behind the tree's stock nodes, the strip's
 // click and the nodes under a stock. It sets CurrentSymbol and CurrentIndex (the
@@ -40,8 +43,10 @@ bool StripRedrawsView(const QString& code);
 class StockSelection
 {
 public:
-    StockSelection(StockStrip& strip, FlexGrid& grid, StockSelectionWindow& window)
-        : m_strip(strip), m_grid(grid), m_window(window)
+    // catalogue: the views the strip's click shows again (StripRedrawsView).
+    StockSelection(const pages::PageCatalogue& catalogue, StockStrip& strip, FlexGrid& grid,
+                   StockSelectionWindow& window)
+        : m_catalogue(catalogue), m_strip(strip), m_grid(grid), m_window(window)
     {}
 
     // From the tree (a stock node, or a node under one): symbol becomes current and
@@ -59,6 +64,7 @@ private:
     bool makeCurrent(const QString& symbol);
     void feedTicker();
 
+    const pages::PageCatalogue& m_catalogue;
     StockStrip& m_strip;
     FlexGrid& m_grid;
     StockSelectionWindow& m_window;

@@ -53,9 +53,11 @@ frmMain::frmMain(const MainWindowWiring& wiring, QWidget* parent) : frmMain(wiri
 
 frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window),
+      m_catalogue(wiring.catalogue),
       m_sections(wiring.sections),
       m_reports(wiring.reports),
-      m_zooms(this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
+      m_updateChoices(wiring.catalogue),
+      m_zooms(wiring.catalogue, this, wiring.reports, [this] { return m_ports.newsTickerTop(); }),
       m_views(*this, wiring.views),
       m_layout(PaneLayout::Design()),
       m_editorWindows(windows.editors ? *windows.editors : m_editorWindowWidgets),
@@ -73,8 +75,9 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
     setAutoFillBackground(true);
 
     m_transports = std::make_unique<Transports>(m_ports);
-    m_downloaders = std::make_unique<Downloaders>(*m_transports, m_ports);
-    m_run = std::make_unique<UpdateRun>(m_ports, m_ports, *m_transports, *m_downloaders, m_quoteParsing, m_mail);
+    m_downloaders = std::make_unique<Downloaders>(m_catalogue, *m_transports, m_ports);
+    m_run = std::make_unique<UpdateRun>(m_ports, m_ports, *m_transports, *m_downloaders, m_updateChoices,
+                                        m_quoteParsing, m_mail);
     connect(&m_sets, &StockSets::currentSetChanged, this, &frmMain::showCurrentSet);
     connect(&m_sets, &StockSets::stocksChanged, this, &frmMain::showEditedSet);
     connect(&m_sets, &StockSets::namesChanged, this, &frmMain::loadSetNames);
@@ -135,7 +138,7 @@ void frmMain::connectParts()
     // The navigation tree on TreeView1: titled by the Groups label, its mouse moves
     // stop the strip, its right button opens the tree popup, its clicks go to the
     // node dispatcher.
-    m_tree = std::make_unique<NavigationTree>(TreeView1);
+    m_tree = std::make_unique<NavigationTree>(TreeView1, m_catalogue);
     m_tree->setSetNameSource([this] { return Panel1[1]->text(); });
     m_tree->setMouseMoveHook([this] {
         if (TmrNav.isActive())
@@ -192,7 +195,7 @@ void frmMain::LoadData(SplashProgress& splash)
         runState().OrigCaption = windowTitle();
         runState().StopFlag = false;
         splash.progress(60);
-        m_load.makeCacheFolders();
+        m_load.makeCacheFolders(m_catalogue);
         DoEvents();
         splash.progress(65);
         LoadSkin(m_strip);
@@ -309,7 +312,7 @@ void frmMain::Panel1_Click(int Index)
         break;
     case 2: m_run->UpdateFastPrices(); break;
     case 3: {
-        frmAdviser adviser(*m_downloaders, this);
+        frmAdviser adviser(*m_downloaders, m_updateChoices, this);
         adviser.exec();
         break;
     }
@@ -467,12 +470,13 @@ TreeModel* frmMain::treeModel() const
 // The grid's reports: the "Reports" menu follows the view on screen.
 void frmMain::mnuReports_Click()
 {
-    const QVector<bool> enabled = ReportItemsEnabled(CurrentView(), ReportWindow::Main);
+    const QVector<bool> enabled = ReportItemsEnabled(m_catalogue, CurrentView(), ReportWindow::Main);
     for (int i = 0; i < kMainReportItems; ++i)
         mnuReport[i]->setEnabled(enabled.value(i));
 }
 
 void frmMain::mnuReport_Click(int Index)
 {
-    SkipFailedSteps(lcMainWindow, "mnuReport_Click")([&] { ReportItemChosen(Index, ReportWindow::Main, m_reports); });
+    const auto choose = [&] { ReportItemChosen(m_catalogue, Index, ReportWindow::Main, m_reports); };
+    SkipFailedSteps(lcMainWindow, "mnuReport_Click")(choose);
 }

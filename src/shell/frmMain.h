@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UpdateChoices.h"
 #include "platform/FlexGrid.h"
 #include "retrieval/UpdateRun.h"
 #include "sheets/GridLayout.h"
@@ -210,8 +211,12 @@ public:
     void NewsTicker1_ItemClick(int index);
 
     // ---- the parts the rest of the program reaches ----------------------------
+    // The catalogue of page kinds the program runs with (the wiring's).
+    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
     Transports& transports() { return *m_transports; }
     UpdateRun& updateRun() { return *m_run; }
+    // The program's update choices: the Options window edits them, the run reads them.
+    UpdateChoices& updateChoices() { return m_updateChoices; }
     FlexGrid& grid() { return m_grid; }
     MainGridEvents& gridEvents() { return m_gridEvents; }
     TreeModel* treeModel() const;
@@ -336,8 +341,10 @@ private:
     void setSetCaption(int n, const QString& name);
     void redrawShownQuotes();
 
+    const pages::PageCatalogue& m_catalogue;
     const summary::SummarySections& m_sections;
     ReportsPort& m_reports;
+    UpdateChoices m_updateChoices;
     // The window's zoom windows (owned by it, tiled under its ticker) and its one view
     // runner, which draws into FG and opens them; both only bind references here.
     ZoomWindows m_zooms;
@@ -350,7 +357,7 @@ private:
     ButtonBar m_bar;
     StatusPanels m_panels;
     FlexGrid m_grid;
-    SheetQuoteParsing m_quoteParsing;
+    SheetQuoteParsing m_quoteParsing{m_catalogue};
     SmtpMailSending m_mail;
     MainWindowPorts m_ports{*this};
     QString m_statusText;
@@ -363,12 +370,12 @@ private:
     // The windows the parts open: handed in, or the widgets above.
     EditorWindows& m_editorWindows;
     WebLinkWindows& m_webLinkWindows;
-    PopupActions m_popupActions{m_ports, m_sets, m_editorWindows};
+    PopupActions m_popupActions{m_catalogue, m_ports, m_sets, m_editorWindows};
     // The marker of a dragged column's landing place: made before the grid's events
     // that move it, it reaches picSplit once the widgets are built.
     PicSplitBar m_splitBar{*this};
-    MainGridEvents m_gridEvents{m_grid, m_popupActions, m_splitBar};
-    StockSelection m_selection{m_strip, m_grid, m_ports};
+    MainGridEvents m_gridEvents{m_catalogue, m_grid, m_popupActions, m_splitBar};
+    StockSelection m_selection{m_catalogue, m_strip, m_grid, m_ports};
     TickerFeeds m_ticker{m_ports};
 
     std::unique_ptr<Transports> m_transports;

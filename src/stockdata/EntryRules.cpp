@@ -210,59 +210,52 @@ const QString kSymbol = QStringLiteral("{SYM}_");
 
 // The file names of the per-stock downloads that write one file per stock
 // ({SYM}_ABS.Sh and so on), in the order of their update boxes.
-const QStringList& perStockFileNames()
+QStringList perStockFileNames(const pages::PageCatalogue& catalogue)
 {
-    static const QStringList names = [] {
-        std::vector<const pages::Download*> rows;
-        for (const pages::PageKind& kind : pages::Catalogue())
-            for (const pages::Download& d : kind.downloads)
-                if (kind.scope == pages::Scope::PerStock && d.fileName.startsWith(kSymbol))
-                    rows.push_back(&d);
-        std::stable_sort(rows.begin(), rows.end(), [](const pages::Download* a, const pages::Download* b) {
-            return a->firstItem < b->firstItem;
-        });
-        QStringList list;
-        for (const pages::Download* d : rows)
-            list << d->fileName;
-        return list;
-    }();
-    return names;
+    std::vector<const pages::Download*> rows;
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::Download& d : kind.downloads)
+            if (kind.scope == pages::Scope::PerStock && d.fileName.startsWith(kSymbol))
+                rows.push_back(&d);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const pages::Download* a, const pages::Download* b) { return a->firstItem < b->firstItem; });
+    QStringList list;
+    for (const pages::Download* d : rows)
+        list << d->fileName;
+    return list;
 }
 
 }  // namespace
 
-const QStringList& PerStockPageKinds()
+QStringList PerStockPageKinds(const pages::PageCatalogue& catalogue)
 {
     // Annual balance sheet and income statement, estimates, quarterly filings,
     // insider trades, options, splits, upgrades, downgrades, momentum, broker
     // reports, profile, short interest: the part of the name between "_" and the
     // extension.
-    static const QStringList kinds = [] {
-        QStringList list;
-        for (const QString& name : perStockFileNames())
-            list << name.mid(kSymbol.size(), name.lastIndexOf(u'.') - kSymbol.size());
-        return list;
-    }();
-    return kinds;
+    QStringList list;
+    for (const QString& name : perStockFileNames(catalogue))
+        list << name.mid(kSymbol.size(), name.lastIndexOf(u'.') - kSymbol.size());
+    return list;
 }
 
-QStringList PerStockCacheFiles(const QString& symbol)
+QStringList PerStockCacheFiles(const pages::PageCatalogue& catalogue, const QString& symbol)
 {
     QStringList files;
     if (!IsFileSafeSymbol(symbol))
         return files;
     const QString folder = AppPath() + QStringLiteral("/Cache/DataSheet/");
-    for (const QString& name : perStockFileNames())
+    for (const QString& name : perStockFileNames(catalogue))
         files << folder + QString(name).replace(QLatin1String("{SYM}"), symbol);
     return files;
 }
 
-int DeleteStockCache(const QString& symbol)
+int DeleteStockCache(const pages::PageCatalogue& catalogue, const QString& symbol)
 {
     int deleted = 0;
     // Names are matched without regard to case, so one page may have been written
     // under two spellings: remove every one of them.
-    for (const QString& file : PerStockCacheFiles(symbol))
+    for (const QString& file : PerStockCacheFiles(catalogue, symbol))
         for (int spelling = 0; spelling < 4 && FileExists(file) && RemoveFile(file); ++spelling)
             ++deleted;
     return deleted;

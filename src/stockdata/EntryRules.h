@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace pages {
+class PageCatalogue;
+}
+
 // Rules for what the user types into the editing windows: symbols, dates, share
 // counts and prices, and the per-stock cache files a symbol owns.
 
@@ -74,9 +78,9 @@ inline constexpr int kMaxShares = 32767;
 
 // The per-stock page kinds the downloaders write, one file each in Cache/DataSheet:
 // <symbol>_<kind> and the extension, as the catalogue's downloads name them.
-const QStringList& PerStockPageKinds();
+QStringList PerStockPageKinds(const pages::PageCatalogue& catalogue);
 // Their full paths for symbol ("" list when the symbol may not name files).
-QStringList PerStockCacheFiles(const QString& symbol);
+QStringList PerStockCacheFiles(const pages::PageCatalogue& catalogue, const QString& symbol);
 // Deletes the cached pages of symbol; a missing file is skipped. Returns how many
 // files were deleted.
-int DeleteStockCache(const QString& symbol);
+int DeleteStockCache(const pages::PageCatalogue& catalogue, const QString& symbol);

@@ -268,13 +268,13 @@ void sellCurrent(EditorWindows& windows)
     windows.showTransaction(form);
 }
 
-void emptyStockCache()
+void emptyStockCache(const pages::PageCatalogue& catalogue)
 {
     if (Dialogs::MsgBox(PopupTexts::ClearCacheText,
                         Dialogs::vbYesNo + Dialogs::vbExclamation + Dialogs::vbDefaultButton2,
                         PopupTexts::ClearCacheTitle) != Dialogs::vbYes)
         return;
-    DeleteStockCache(CurrentSymbol());
+    DeleteStockCache(catalogue, CurrentSymbol());
     QCoreApplication::processEvents();
 }
 
@@ -423,7 +423,7 @@ void PopupActions::mnuTree_Click(int Index)
         case 2: buyCurrent(m_windows); break;
         case 3: sellCurrent(m_windows); break;
         case 6: deleteCurrent(); break;
-        case 7: emptyStockCache(); break;
+        case 7: emptyStockCache(m_catalogue); break;
         case 9:
             m_host.setOneStockOnly(true);
             m_host.pressUpdateButton();

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace pages {
+class PageCatalogue;
+}
+
 class EditingHost;
 class EditorWindows;
 class StockSets;
@@ -61,13 +65,14 @@ bool mnuTrees_Click();
 
 // The actions. They ask the main window what is its own through the host, and
 // announce a removed stock on the sets (the window then rebuilds its tree and a
-// shown quotes view). A failing action ends quietly, traced in the logging
-// category "tradewright.stockdata.popups": the popups show no errors.
+// shown quotes view); the catalogue names the stock's pages that "Clear Cache"
+// deletes. A failing action ends quietly, traced in the logging category
+// "tradewright.stockdata.popups": the popups show no errors.
 class PopupActions
 {
 public:
-    PopupActions(EditingHost& host, StockSets& sets, EditorWindows& windows)
-        : m_host(host), m_sets(sets), m_windows(windows)
+    PopupActions(const pages::PageCatalogue& catalogue, EditingHost& host, StockSets& sets, EditorWindows& windows)
+        : m_catalogue(catalogue), m_host(host), m_sets(sets), m_windows(windows)
     {}
 
     // An index outside the tables does nothing.
@@ -80,6 +85,7 @@ private:
     void deleteCurrent();
     void showProperties();
 
+    const pages::PageCatalogue& m_catalogue;
     EditingHost& m_host;
     StockSets& m_sets;
     EditorWindows& m_windows;

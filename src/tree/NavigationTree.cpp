@@ -18,7 +18,8 @@ constexpr int KeyP = 80;
 const QString kProfileNodeText = QStringLiteral("Profile");
 }  // namespace
 
-NavigationTree::NavigationTree(TreeView* view, QObject* parent) : QObject(parent), m_view(view)
+NavigationTree::NavigationTree(TreeView* view, const pages::PageCatalogue& catalogue, QObject* parent)
+    : QObject(parent), m_view(view), m_tables(catalogue), m_profile(catalogue)
 {
     if (view) {
         m_model = view->treeModel();
@@ -32,7 +33,8 @@ NavigationTree::NavigationTree(TreeView* view, QObject* parent) : QObject(parent
     connectView();
 }
 
-NavigationTree::NavigationTree(TreeModel* model, QObject* parent) : QObject(parent), m_model(model)
+NavigationTree::NavigationTree(TreeModel* model, const pages::PageCatalogue& catalogue, QObject* parent)
+    : QObject(parent), m_model(model), m_tables(catalogue), m_profile(catalogue)
 {
     connectModel();
 }
@@ -81,7 +83,7 @@ void NavigationTree::initTree()
 {
     if (!m_model)
         return;
-    BuildNavigationTree(*m_model, setName());
+    BuildNavigationTree(*m_model, m_tables, setName());
 }
 
 void NavigationTree::showSetName()

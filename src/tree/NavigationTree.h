@@ -2,6 +2,7 @@
 
 #include "stockdata/PopupActions.h"
 #include "tree/ProfileText.h"
+#include "tree/TreeTables.h"
 
 #include <QObject>
 #include <QPoint>
@@ -30,9 +31,10 @@ struct TreePopup
     bool isStockMenu() const { return visible[1]; }
 };
 
-// The navigation tree `TreeView1` of the main window: builds it (initTree) and
-// answers its expand, key, mouse-down and mouse-move events. Works on a tree
-// model alone (tests) or on a view and the model it shows.
+// The navigation tree `TreeView1` of the main window: builds it (initTree) from the
+// tables of the catalogue it is given and answers its expand, key, mouse-down and
+// mouse-move events. Works on a tree model alone (tests) or on a view and the model
+// it shows.
 //
 // The window fills the parts that are its own through hooks: the set's name for
 // the "All" root (the "Groups" status label), the popup menu it opens on a right
@@ -44,13 +46,16 @@ class NavigationTree : public QObject
 public:
     // On a view: uses the view's model (making one when it has none), gives the
     // view the image list and connects the view's events to the handlers below.
-    explicit NavigationTree(TreeView* view, QObject* parent = nullptr);
+    // catalogue: the program's, whose leaves the tree shows; it outlives the tree.
+    NavigationTree(TreeView* view, const pages::PageCatalogue& catalogue, QObject* parent = nullptr);
     // On a bare model (no view): the handlers are called directly.
-    explicit NavigationTree(TreeModel* model, QObject* parent = nullptr);
+    NavigationTree(TreeModel* model, const pages::PageCatalogue& catalogue, QObject* parent = nullptr);
     ~NavigationTree() override;
 
     TreeModel* model() const;
     TreeView* view() const;
+    // The tables the tree is built from.
+    const TreeTables::Tables& tables() const { return m_tables; }
 
     // ---- hooks the main window sets -----------------------------------------
     // The caption the "Groups" status label shows: the "All" root is titled
@@ -105,6 +110,7 @@ private:
 
     QPointer<TreeModel> m_model;
     QPointer<TreeView> m_view;
+    const TreeTables::Tables m_tables;
     int m_lastNodeIndex = 1;
     QString m_toolTip;
     ProfileTextCache m_profile;

@@ -48,7 +48,7 @@ using A = NodeAction;
 
 // ---- test 4: the nodes every stock carries, by text --------------------------------
 
-// The nodes of the stock's sheets come from the catalogue (see arms()); these are
+// The nodes of the stock's sheets come from the catalogue (see NodeArms); these are
 // the windows and web pages, which leave the current stock as it is, also for the
 // two nodes right under the stock node ("Technical Graphs", "Interactive Chart").
 constexpr TextArm kActionTextArms[] = {
@@ -118,7 +118,7 @@ constexpr TextArm kActionTextArms[] = {
 // ---- test 5: the fixed nodes, by whole key ------------------------------------------
 
 // The nodes of the market's and the portfolio's views come from the catalogue (see
-// arms()); these are the portfolio's question and the web pages.
+// NodeArms); these are the portfolio's question and the web pages.
 constexpr KeyArm kFixedKeyArms[] = {
     {"PortClear", askClearPortfolio()},
 
@@ -164,67 +164,46 @@ const NodeActionRow* actionRow(NodeAction action)
     return nullptr;
 }
 
-// ---- the arms of the page views: the catalogue's tree leaves ------------------------
-
-// Every arm, the page views' first; the texts the arms point to are kept here.
-struct Arms
-{
-    std::deque<QByteArray> texts;
-    std::vector<TextArm> byText;
-    std::vector<KeyArm> byKey;
-
-    const char* keep(const QString& text)
-    {
-        if (text.isEmpty())
-            return "";
-        texts.push_back(text.toLatin1());
-        return texts.back().constData();
-    }
-};
-
-const Arms& arms()
-{
-    static const Arms made = [] {
-        Arms a;
-        for (const pages::PageKind& kind : pages::Catalogue())
-            for (const pages::TreeLeaf& leaf : kind.leaves) {
-                NodeTarget t = view(a.keep(leaf.view), a.keep(leaf.argument));
-                if (kind.scope == pages::Scope::PerStock) {
-                    // A stock's sheet, by the node's text: the stock is the parent node's text.
-                    t.kind = NodeTarget::StockView;
-                    a.byText.push_back({a.keep(leaf.text), a.keep(leaf.key), t});
-                } else if (kind.scope == pages::Scope::Market) {
-                    // A market page, by the node's key: a market list gets its check
-                    // mark, an index group is brought to the top row.
-                    t.marketList = leaf.marketList;
-                    if (leaf.groupTop)
-                        t.topRow = a.keep(leaf.text);
-                    a.byKey.push_back({a.keep(leaf.key), t});
-                } else if (kind.scope == pages::Scope::Portfolio && !leaf.text.isEmpty()) {
-                    a.byKey.push_back({a.keep(leaf.key), t});
-                }
-                // The set's root and the portfolio's symbols have tests of their own.
-            }
-        a.byText.insert(a.byText.end(), std::begin(kActionTextArms), std::end(kActionTextArms));
-        a.byKey.insert(a.byKey.end(), std::begin(kFixedKeyArms), std::end(kFixedKeyArms));
-        return a;
-    }();
-    return made;
-}
-
 const QString kProfileView = QStringLiteral("Profile");
 const QString kQuotesView = QStringLiteral("Current");
 
 }  // namespace
 
-std::span<const TextArm> nodeTextArms()
+// ---- the arms of the page views: the catalogue's tree leaves ------------------------
+
+const char* NodeArms::keep(const QString& text)
 {
-    return arms().byText;
+    if (text.isEmpty())
+        return "";
+    m_texts.push_back(text.toLatin1());
+    return m_texts.back().constData();
 }
-std::span<const KeyArm> nodeKeyArms()
+
+NodeArms::NodeArms(const pages::PageCatalogue& catalogue)
 {
-    return arms().byKey;
+    for (const pages::PageKind& kind : catalogue)
+        for (const pages::TreeLeaf& leaf : kind.leaves) {
+            NodeTarget t = view(keep(leaf.view), keep(leaf.argument));
+            if (kind.scope == pages::Scope::PerStock) {
+                // A stock's sheet, by the node's text: the stock is the parent node's text.
+                t.kind = NodeTarget::StockView;
+                m_byText.push_back({keep(leaf.text), keep(leaf.key), t});
+            } else if (kind.scope == pages::Scope::Market) {
+                // A market page, by the node's key: a market list gets its check
+                // mark, an index group is brought to the top row.
+                t.marketList = leaf.marketList;
+                if (leaf.groupTop)
+                    t.topRow = keep(leaf.text);
+                m_byKey.push_back({keep(leaf.key), t});
+            } else if (kind.scope == pages::Scope::Portfolio && !leaf.text.isEmpty()) {
+                m_byKey.push_back({keep(leaf.key), t});
+            }
+            // The set's root and the portfolio's symbols have tests of their own.
+        }
+    m_byText.insert(m_byText.end(), std::begin(kActionTextArms), std::end(kActionTextArms));
+    m_byKey.insert(m_byKey.end(), std::begin(kFixedKeyArms), std::end(kFixedKeyArms));
 }
+
 std::span<const NodeActionRow> nodeActionTable()
 {
     return kActions;
@@ -256,8 +235,14 @@ bool isNumberedKey(const QString& key, const char* prefix)
     return true;
 }
 
-NodeDispatcher::NodeDispatcher(TreeModel& tree, ViewShower& views, NodeClickWindow& window, NodeActions& actions)
-    : m_tree(tree), m_views(views), m_window(window), m_actions(actions)
+NodeDispatcher::NodeDispatcher(const pages::PageCatalogue& catalogue, TreeModel& tree, ViewShower& views,
+                               NodeClickWindow& window, NodeActions& actions)
+    : m_arms(catalogue),
+      m_portSymbol(TreeTables::PortSymbolLeaf(catalogue)),
+      m_tree(tree),
+      m_views(views),
+      m_window(window),
+      m_actions(actions)
 {}
 
 void NodeDispatcher::TreeView1_NodeClick(const QString& key)
@@ -282,10 +267,9 @@ void NodeDispatcher::TreeView1_NodeClick(const QString& key)
 
 bool NodeDispatcher::portfolioSymbol(const TreeNode& node)
 {
-    const pages::TreeLeaf& leaf = TreeTables::PortSymbolLeaf();
-    if (!node.Key().startsWith(leaf.key))
+    if (!node.Key().startsWith(m_portSymbol.key))
         return false;
-    showView(leaf.view, node.Text());
+    showView(m_portSymbol.view, node.Text());
     return true;
 }
 
@@ -318,7 +302,7 @@ bool NodeDispatcher::textArm(const TreeNode& node)
 {
     const QString text = node.Text();
     const QString key = node.Key();
-    for (const TextArm& arm : arms().byText) {
+    for (const TextArm& arm : m_arms.textArms()) {
         if (text == QLatin1String(arm.text) && isNumberedKey(key, arm.keyPrefix)) {
             run(arm.target, node);
             return true;
@@ -330,7 +314,7 @@ bool NodeDispatcher::textArm(const TreeNode& node)
 bool NodeDispatcher::keyArm(const TreeNode& node)
 {
     const QString key = node.Key();
-    for (const KeyArm& arm : arms().byKey) {
+    for (const KeyArm& arm : m_arms.keyArms()) {
         if (key == QLatin1String(arm.key)) {
             run(arm.target, node);
             return true;

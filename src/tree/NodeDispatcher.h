@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <vector>
 
 class FlexGrid;
+namespace pages {
+class PageCatalogue;
+struct TreeLeaf;
+}  // namespace pages
 class TreeModel;
 class TreeNode;
 class WebLinkWindows;
@@ -144,8 +151,26 @@ struct KeyArm
     NodeTarget target;
 };
 
-std::span<const TextArm> nodeTextArms();
-std::span<const KeyArm> nodeKeyArms();
+// Every arm of a catalogue, the page views' (its tree leaves) first, then the
+// dispatcher's own windows, web pages, radio and television. The texts the arms
+// point to are kept here.
+class NodeArms
+{
+public:
+    explicit NodeArms(const pages::PageCatalogue& catalogue);
+    NodeArms(const NodeArms&) = delete;
+    NodeArms& operator=(const NodeArms&) = delete;
+
+    std::span<const TextArm> textArms() const { return m_byText; }
+    std::span<const KeyArm> keyArms() const { return m_byKey; }
+
+private:
+    const char* keep(const QString& text);
+
+    std::deque<QByteArray> m_texts;
+    std::vector<TextArm> m_byText;
+    std::vector<KeyArm> m_byKey;
+};
 
 // True when key is prefix followed by one or more digits.
 bool isNumberedKey(const QString& key, const char* prefix);
@@ -155,8 +180,12 @@ bool isNumberedKey(const QString& key, const char* prefix);
 class NodeDispatcher
 {
 public:
-    // Everything it calls is given here; it keeps nothing between clicks.
-    NodeDispatcher(TreeModel& tree, ViewShower& views, NodeClickWindow& window, NodeActions& actions);
+    // Everything it calls is given here; it keeps nothing between clicks. Its page
+    // arms are catalogue's leaves (the program's).
+    NodeDispatcher(const pages::PageCatalogue& catalogue, TreeModel& tree, ViewShower& views, NodeClickWindow& window,
+                   NodeActions& actions);
+
+    const NodeArms& arms() const { return m_arms; }
 
     // The tree's NodeClick: the node with this key (none: nothing happens). Its index
     // is stored as the last node first. A failure anywhere ends the click; what was
@@ -172,6 +201,8 @@ private:
     void run(const NodeTarget& target, const TreeNode& node);
     bool showView(const QString& code, const QString& key);
 
+    const NodeArms m_arms;
+    const pages::TreeLeaf& m_portSymbol;
     TreeModel& m_tree;
     ViewShower& m_views;
     NodeClickWindow& m_window;

@@ -21,20 +21,20 @@ QString ProfileTextOf(const QString& page)
     return CleanCell(cut, false, true, false).trimmed();
 }
 
-QString ProfilePagePath(const QString& symbol)
+QString ProfilePagePath(const pages::PageCatalogue& catalogue, const QString& symbol)
 {
     if (!IsFileSafeSymbol(symbol))
         return QString();
     // The file the profile's download writes for the symbol.
-    static const QString file = pages::Kind(pages::PageId::Profile).downloads.front().fileName;
+    const QString& file = catalogue.kind(pages::PageId::Profile).downloads.front().fileName;
     return CacheFolder() + QString(file).replace(QLatin1String("{SYM}"), symbol);
 }
 
-QString GetProfileText()
+QString GetProfileText(const pages::PageCatalogue& catalogue)
 {
     if (CurrentSymbol().isEmpty())
         return QString();
-    const QString path = ProfilePagePath(CurrentSymbol());
+    const QString path = ProfilePagePath(catalogue, CurrentSymbol());
     if (path.isEmpty())
         return QString();
     bool ok = false;
@@ -66,7 +66,7 @@ QString ProfileTextCache::text()
     const QString symbol = CurrentSymbol();
     if (symbol.isEmpty())
         return QString();
-    const QString path = ProfilePagePath(symbol);
+    const QString path = ProfilePagePath(m_catalogue, symbol);
     if (path.isEmpty())
         return QString();
 

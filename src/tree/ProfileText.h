@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace pages {
+class PageCatalogue;
+}
+
 // The company profile as plain text, for the tree's tool tip.
 
 // The profile text of a profile page: the lines joined with nothing between
@@ -11,13 +15,13 @@
 QString ProfileTextOf(const QString& page);
 
 // The cache page the profile of symbol is stored in (AppPath & "\Cache\DataSheet\"
-// and the file the profile's download writes, symbol & "_P.Sh"); empty for a
-// symbol that cannot be part of a file name.
-QString ProfilePagePath(const QString& symbol);
+// and the file the catalogue's profile download writes, symbol & "_P.Sh"); empty
+// for a symbol that cannot be part of a file name.
+QString ProfilePagePath(const pages::PageCatalogue& catalogue, const QString& symbol);
 
 // The profile text of CurrentSymbol read from its cache page; empty when no stock
 // is current or the page is missing or unreadable.
-QString GetProfileText();
+QString GetProfileText(const pages::PageCatalogue& catalogue);
 
 // GetProfileText for a caller that asks on every mouse move: the page is read
 // again only when the current symbol, the program folder or the page itself
@@ -32,6 +36,9 @@ class ProfileTextCache
 {
 public:
     static constexpr qint64 RacyMs = 2000;
+
+    // catalogue: where the profile's page is named; it outlives the cache.
+    explicit ProfileTextCache(const pages::PageCatalogue& catalogue) : m_catalogue(catalogue) {}
 
     QString text();
     int reads() const { return m_reads; }  // how often a page was actually read
@@ -49,6 +56,7 @@ private:
 
     static bool recent(const Stamp& stamp, const QDateTime& now);
 
+    const pages::PageCatalogue& m_catalogue;
     bool m_valid = false;
     bool m_racy = false;  // a stamp too young to be trusted
     QString m_symbol;

@@ -118,7 +118,7 @@ void addRows(TreeModel& tree, std::span<const TreeNodeRow> table, const RowLinks
     flush();
 }
 
-void addPortfolioSymbols(TreeModel& tree)
+void addPortfolioSymbols(TreeModel& tree, const pages::TreeLeaf& leaf)
 {
     for (QString& s : PortSymbols())
         s.clear();
@@ -131,7 +131,6 @@ void addPortfolioSymbols(TreeModel& tree)
             if (std::find(PortSymbols().begin(), PortSymbols().end(), s) != PortSymbols().end())
                 return;
             AddPortSymbol(s);
-            const pages::TreeLeaf& leaf = TreeTables::PortSymbolLeaf();
             const QString key = leaf.key + QString::number(j);
             if (addNode(tree, leaf.parent, key, s))
                 setImage(tree, key, leaf.image);
@@ -139,11 +138,10 @@ void addPortfolioSymbols(TreeModel& tree)
     }
 }
 
-void addStocks(TreeModel& tree)
+void addStocks(TreeModel& tree, std::span<const TreeNodeRow> subtree)
 {
     const int n = StockCount();
     const QString all = QLatin1String(TreeTables::AllKey);
-    const std::span<const TreeNodeRow> subtree = TreeTables::StockSubtree();
     const RowLinks links = linksOf(subtree);
     // StockCount is a count, but the rows up to and including it are visited: a
     // set with a gap still shows its last stock. Never past the last row.
@@ -179,24 +177,23 @@ QString AllRootText(const QString& setName)
     return QLatin1String(TreeTables::AllTextPrefix) + setName;
 }
 
-void BuildNavigationTree(TreeModel& tree, const QString& setName)
+void BuildNavigationTree(TreeModel& tree, const TreeTables::Tables& tables, const QString& setName)
 {
     // Hold the view for the whole build: it is drawn once, when the lock goes,
     // whatever failed on the way.
     auto lock = tree.updatesLocked();
     buildStep([&] { tree.Clear(); });
-    tree.reserve(TreeTables::FixedNodes() +
-                 TreeTables::NodesPerStock() * (std::min<int>(StockCount(), kLastStockRow) + 1) + kLastWorkingTransRow +
-                 1);
+    tree.reserve(tables.fixedNodes() + tables.nodesPerStock() * (std::min<int>(StockCount(), kLastStockRow) + 1) +
+                 kLastWorkingTransRow + 1);
 
     const QString all = QLatin1String(TreeTables::AllKey);
     if (addNode(tree, QString(), all, AllRootText(setName)))
         setImage(tree, all, TreeTables::AllImage);
 
-    AddTreeNodes(tree, TreeTables::MarketBranch());
-    AddTreeNodes(tree, TreeTables::PortfolioHead());
-    addPortfolioSymbols(tree);
+    AddTreeNodes(tree, tables.marketBranch());
+    AddTreeNodes(tree, tables.portfolioHead());
+    addPortfolioSymbols(tree, tables.portSymbolLeaf());
     AddTreeNodes(tree, TreeTables::PortfolioTail());
     AddTreeNodes(tree, TreeTables::MediaBranches());
-    addStocks(tree);
+    addStocks(tree, tables.stockSubtree());
 }

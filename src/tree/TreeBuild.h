@@ -15,12 +15,12 @@ class TreeModel;
 // The "All" root's text for a set name: "Stocks-" & setName.
 QString AllRootText(const QString& setName);
 
-// Rebuilds the whole tree: the "All" root titled "Stocks-" & setName, the market
-// branch, the portfolio branch with one node per distinct symbol, the radio and
-// television branches, then one subtree per stock of the set. Redrawing is held
-// for the whole build (the view is drawn once, at the end). Every statement that
-// fails is skipped and the rest is still built; nothing reaches the caller.
-void BuildNavigationTree(TreeModel& tree, const QString& setName);
+// Rebuilds the whole tree from tables: the "All" root titled "Stocks-" & setName,
+// the market branch, the portfolio branch with one node per distinct symbol, the
+// radio and television branches, then one subtree per stock of the set. Redrawing
+// is held for the whole build (the view is drawn once, at the end). Every statement
+// that fails is skipped and the rest is still built; nothing reaches the caller.
+void BuildNavigationTree(TreeModel& tree, const TreeTables::Tables& tables, const QString& setName);
 
 // Adds the nodes of a table in order, each key (and each parent but a root) with
 // suffix appended; a folder marked imageAfterChildren gets its picture once its

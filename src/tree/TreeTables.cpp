@@ -301,18 +301,6 @@ Branch StockSubtree(const std::vector<pages::PageKind>& catalogue)
     return tableOver(kStock, catalogue, pages::Scope::PerStock, StockKeyPrefix);
 }
 
-std::span<const TreeNodeRow> MarketBranch()
-{
-    static const std::vector<TreeNodeRow> rows = programTable(MarketBranch(pages::Catalogue()), "market branch");
-    return rows;
-}
-
-std::span<const TreeNodeRow> PortfolioHead()
-{
-    static const std::vector<TreeNodeRow> rows = programTable(PortfolioHead(pages::Catalogue()), "portfolio");
-    return rows;
-}
-
 std::span<const TreeNodeRow> PortfolioTail()
 {
     static const std::vector<TreeNodeRow> rows = ExpandTreeNodes(kPortfolioTail);
@@ -325,31 +313,29 @@ std::span<const TreeNodeRow> MediaBranches()
     return rows;
 }
 
-std::span<const TreeNodeRow> StockSubtree()
+const pages::TreeLeaf& PortSymbolLeaf(const pages::PageCatalogue& catalogue)
 {
-    static const std::vector<TreeNodeRow> rows = programTable(StockSubtree(pages::Catalogue()), "stock subtree");
-    return rows;
+    for (const pages::TreeLeaf& leaf : catalogue.kind(PageId::Portfolio).leaves)
+        if (leaf.text.isEmpty())
+            return leaf;
+    qFatal("The catalogue's portfolio has no node for its symbols");
 }
 
-const pages::TreeLeaf& PortSymbolLeaf()
+Tables::Tables(const pages::PageCatalogue& catalogue)
+    : m_market(programTable(MarketBranch(catalogue.rows()), "market branch")),
+      m_portfolioHead(programTable(PortfolioHead(catalogue.rows()), "portfolio")),
+      m_stock(programTable(StockSubtree(catalogue.rows()), "stock subtree")),
+      m_portSymbol(PortSymbolLeaf(catalogue))
+{}
+
+int Tables::nodesPerStock() const
 {
-    static const pages::TreeLeaf* found = [] {
-        for (const pages::TreeLeaf& leaf : pages::Kind(PageId::Portfolio).leaves)
-            if (leaf.text.isEmpty())
-                return &leaf;
-        qFatal("The catalogue's portfolio has no node for its symbols");
-    }();
-    return *found;
+    return 1 + int(m_stock.size());
 }
 
-int NodesPerStock()
+int Tables::fixedNodes() const
 {
-    return 1 + int(StockSubtree().size());
-}
-
-int FixedNodes()
-{
-    return 1 + int(MarketBranch().size() + PortfolioHead().size() + PortfolioTail().size() + MediaBranches().size());
+    return 1 + int(m_market.size() + m_portfolioHead.size() + PortfolioTail().size() + MediaBranches().size());
 }
 
 }  // namespace TreeTables

@@ -42,14 +42,6 @@ struct TreeNodeRow
 
 namespace TreeTables {
 
-// Node counts, as the tables make them: the fixed part (the 5 roots, the market
-// branch, the 4 fixed portfolio nodes, 19 radio and 13 television nodes: 146 with
-// today's 105 market nodes) and the nodes of one stock (the stock node and its
-// descendants: 79 today). Each distinct portfolio symbol adds one node. A page
-// kind's leaves count in its branch.
-int FixedNodes();
-int NodesPerStock();
-
 // Root keys, in the order the build adds them.
 inline constexpr char AllKey[] = "All";
 inline constexpr char MarketKey[] = "Market";
@@ -74,8 +66,8 @@ inline constexpr char FinanceSiteNewsText[] = "Purseline.com";
 
 // The catalogue's node of each portfolio symbol: its folder ("PortDetail"), the
 // prefix of its key ("TID"), its picture and the view it shows. The symbol is its
-// text.
-const pages::TreeLeaf& PortSymbolLeaf();
+// text. A catalogue without it is a mistake in the program, which then stops.
+const pages::TreeLeaf& PortSymbolLeaf(const pages::PageCatalogue& catalogue);
 
 // The nodes of a table in the order of adding.
 std::vector<TreeNodeRow> ExpandTreeNodes(std::span<const TreeNodeDesc> table);
@@ -92,22 +84,14 @@ const pages::TreeLeaf* PlaceLeaves(std::vector<TreeNodeRow>& rows, std::span<con
 // its folder so far, at the rows' end.
 const pages::TreeLeaf* AppendLeaves(std::vector<TreeNodeRow>& rows, const pages::PageKind& kind, const QString& root);
 
-// "Market" root and its 105 nodes, in the order of adding: the fixed nodes with
-// the leaves of the market's kinds at their places.
-std::span<const TreeNodeRow> MarketBranch();
-// "Trans" root, "PortLog" and "PortDetail" (the symbols follow under "PortDetail").
-std::span<const TreeNodeRow> PortfolioHead();
 // "PortOp" and "PortClear", added after the symbols.
 std::span<const TreeNodeRow> PortfolioTail();
 // "Radio" root with its 19 nodes, then "TV" root with its 13.
 std::span<const TreeNodeRow> MediaBranches();
-// The 78 descendants of a stock node; parent and key are codes that take the
-// stock's row number ("ID" is the stock node itself).
-std::span<const TreeNodeRow> StockSubtree();
 
-// The same tables over a given catalogue (a test's rows). The program's tables stop
-// the program when a leaf finds no place: the catalogue is wrong; these return the
-// leaf as stray, with the fixed nodes alone.
+// The tables of the catalogue's kinds, each as a branch with the leaf that found no
+// place (stray, the rows then the fixed nodes alone): "Market" and its nodes, "Trans"
+// with "PortLog" and "PortDetail", and a stock's descendants.
 struct Branch
 {
     std::vector<TreeNodeRow> rows;
@@ -116,5 +100,39 @@ struct Branch
 Branch MarketBranch(const std::vector<pages::PageKind>& catalogue);
 Branch PortfolioHead(const std::vector<pages::PageKind>& catalogue);
 Branch StockSubtree(const std::vector<pages::PageKind>& catalogue);
+
+// The tables the tree is built from, over the catalogue the program runs with: made
+// once, by the tree. A leaf that finds no place stops the program (the catalogue is
+// wrong).
+class Tables
+{
+public:
+    explicit Tables(const pages::PageCatalogue& catalogue);
+
+    // "Market" root and its 105 nodes, in the order of adding: the fixed nodes with
+    // the leaves of the market's kinds at their places.
+    std::span<const TreeNodeRow> marketBranch() const { return m_market; }
+    // "Trans" root, "PortLog" and "PortDetail" (the symbols follow under "PortDetail").
+    std::span<const TreeNodeRow> portfolioHead() const { return m_portfolioHead; }
+    // The 78 descendants of a stock node; parent and key are codes that take the
+    // stock's row number ("ID" is the stock node itself).
+    std::span<const TreeNodeRow> stockSubtree() const { return m_stock; }
+    // The node of each portfolio symbol (PortSymbolLeaf).
+    const pages::TreeLeaf& portSymbolLeaf() const { return m_portSymbol; }
+
+    // Node counts, as the tables make them: the fixed part (the 5 roots, the market
+    // branch, the 4 fixed portfolio nodes, 19 radio and 13 television nodes: 146 with
+    // today's 105 market nodes) and the nodes of one stock (the stock node and its
+    // descendants: 79 today). Each distinct portfolio symbol adds one node. A page
+    // kind's leaves count in its branch.
+    int fixedNodes() const;
+    int nodesPerStock() const;
+
+private:
+    std::vector<TreeNodeRow> m_market;
+    std::vector<TreeNodeRow> m_portfolioHead;
+    std::vector<TreeNodeRow> m_stock;
+    const pages::TreeLeaf& m_portSymbol;
+};
 
 }  // namespace TreeTables

@@ -6,6 +6,8 @@
 #include "platform/RuntimeError.h"
 #include "stockdata/ProgramState.h"
 
+#include <stdexcept>
+
 Q_LOGGING_CATEGORY(lcViews, "tradewright.views")
 
 QString ViewContext::readPage() const
@@ -51,6 +53,13 @@ QString ViewContext::cachePath(const QString& fileName) const
     if (fileName.isEmpty())
         return QString();
     return ResolvePath(appPath + QStringLiteral("/Cache/DataSheet/") + fileName);
+}
+
+const pages::PageCatalogue& ViewContext::pageCatalogue() const
+{
+    if (!catalogue)
+        throw std::logic_error("a view's context was made without the catalogue");
+    return *catalogue;
 }
 
 QString StandardViewMessage(const QString& companyName)

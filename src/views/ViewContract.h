@@ -10,6 +10,9 @@
 #include <functional>
 
 class FlexGrid;
+namespace pages {
+class PageCatalogue;
+}
 
 // What every view shares: how it fails, what it may read and the one-cell grid
 // message. The search, cut and scanners it reads pages with are in pages/PageText.h
@@ -74,6 +77,9 @@ struct ViewContext
     QString appPath;       // the program folder
     QString pagePath;      // the view's cache page for symbol and key ("" when it has none)
     int stdRowHeight = 0;  // the main grid's base row height, twips
+    // The catalogue the view is one of (the program's): a view that names its
+    // lists or pages by the catalogue's leaves and members reads them here.
+    const pages::PageCatalogue* catalogue = nullptr;
 
     // The quotes view normalises the stored price texts as it shows them, so the
     // set is handed over writable.
@@ -103,6 +109,9 @@ struct ViewContext
     // AppPath/Cache/DataSheet/name, found whatever the letter case of the stored
     // file; "" for an empty name.
     QString cachePath(const QString& fileName) const;
+    // *catalogue; a context made without one is a fault of its maker (std::logic_error,
+    // which the runner shows as the view's other failures).
+    const pages::PageCatalogue& pageCatalogue() const;
 };
 
 using ViewBuilder = void (*)(const ViewContext&, FlexGrid& grid);

@@ -1,6 +1,7 @@
 // The program's start: one copy only, the first-run road through the network
 // settings and the questionnaire to the main window, the later-run road with its
 // data and its delay, and a later start whose questionnaire box is clear.
+#include "CatalogueFacts.h"
 #include "IsolatedStore.h"
 
 #include "app/MainWindowFactory.h"
@@ -104,7 +105,7 @@ protected:
     }
 
     FakeMainWindow m_main;
-    StartUp m_start{m_main};
+    StartUp m_start{test::catalogue(), m_main};
     QList<int> m_waits;
     std::function<void()> m_then;
 };

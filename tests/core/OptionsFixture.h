@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueFacts.h"
 #include "IsolatedStore.h"
 #include "RecordingSpeech.h"
 
@@ -31,10 +32,13 @@ public:
     int newsTickerTop() override { return tickerTop; }
     int upgradeWindows = 0;
     void showUpgradeWindow() override { ++upgradeWindows; }
+    // The choices of the program's catalogue, as the main window holds them.
+    UpdateChoices choices{test::catalogue()};
+    UpdateChoices& updateChoices() override { return choices; }
 };
 
-// A fresh store, a recording main window and voice, the shared update choices
-// forgotten, and windows that close without the roll's pauses.
+// A fresh store, a recording main window and voice, the main window's update
+// choices forgotten, and windows that close without the roll's pauses.
 class OptionsFixture : public IsolatedStore
 {
 protected:
@@ -58,6 +62,9 @@ protected:
     {
         Settings::SaveSetting(QString::fromLatin1(name), value);
     }
+
+    // The update choices the Options window edits.
+    UpdateChoices& updateChoices() { return m_host.choices; }
 
     RecordingOptionsHost m_host;
 };

@@ -78,7 +78,7 @@ TEST_F(OptionsTest, FirstLoadOnAnEmptyKeyStoresTheDefaultsAndShowsPageZero)
     EXPECT_EQ(setting(Settings::FrmNav), "");
     EXPECT_EQ(setting("Update0"), "");
 
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < updateChoices().count(); ++n)
         EXPECT_TRUE(updateChoices().isTicked(n)) << n;
     EXPECT_TRUE(model.chkPrompt);
     EXPECT_TRUE(model.ChkNumeric[0]);
@@ -318,16 +318,15 @@ TEST_F(OptionsTest, SelectButtonsTickOrClearTheirPage)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
         // Every box the update choices put on the button's page, and no other.
-        const auto onPage = std::count_if(UpdateChoices::items().begin(), UpdateChoices::items().end(),
+        const auto onPage = std::count_if(updateChoices().items().begin(), updateChoices().items().end(),
                                           [&](const UpdateItem& item) { return item.page == r.page; });
-        updateChoices().setTicked(OptionsModel::selectItems(0) + OptionsModel::selectItems(2) +
-                                      OptionsModel::selectItems(4) + OptionsModel::selectItems(6),
-                                  !r.ticks);
+        updateChoices().setTicked(
+            model.selectItems(0) + model.selectItems(2) + model.selectItems(4) + model.selectItems(6), !r.ticks);
         model.cmdSelect_Click(r.index);
-        EXPECT_EQ(OptionsModel::selectItems(r.index).size(), onPage);
+        EXPECT_EQ(model.selectItems(r.index).size(), onPage);
         for (int n : r.first)
             EXPECT_EQ(updateChoices().isTicked(n), r.ticks) << n;
-        EXPECT_EQ(updateChoices().tickedCount(), r.ticks ? onPage : UpdateChoices::count() - onPage);
+        EXPECT_EQ(updateChoices().tickedCount(), r.ticks ? onPage : updateChoices().count() - onPage);
     }
     EXPECT_EQ(setting("Update0"), "");  // nothing stored before OK
 }
@@ -335,10 +334,13 @@ TEST_F(OptionsTest, SelectButtonsTickOrClearTheirPage)
 TEST_F(OptionsTest, ExchangeLabelsShareOneTickState)
 {
     model.Form_Load();
-    const QList<int> amex = UpdateChoices::columnItems(ExchangeColumn::AMEX);
-    const QList<int> nyse = UpdateChoices::columnItems(ExchangeColumn::NYSE);
-    const QList<int> nasdaq = UpdateChoices::columnItems(ExchangeColumn::NASDAQ);
-    EXPECT_EQ(amex, (QList<int>{22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
+    const QList<int> amex = updateChoices().columnItems(ExchangeColumn::AMEX);
+    const QList<int> nyse = updateChoices().columnItems(ExchangeColumn::NYSE);
+    const QList<int> nasdaq = updateChoices().columnItems(ExchangeColumn::NASDAQ);
+    // The column as written out, boxes 0 to 98 (a kind added since has its boxes after them).
+    QList<int> writtenAmex = amex;
+    writtenAmex.removeIf([](int n) { return n > 98; });
+    EXPECT_EQ(writtenAmex, (QList<int>{22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
     model.cmdSelect_Click(3);
 
     model.lblExc_Click(0);  // "AMEX": ticks

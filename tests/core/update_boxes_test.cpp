@@ -1,5 +1,7 @@
 // The update boxes as the page catalogue's downloads give them: each box belongs to
 // one page (or to none), and each cell of the exchange grid holds one box.
+#include "CatalogueFacts.h"
+
 #include "core/UpdateChoices.h"
 #include "pages/PageCatalogue.h"
 
@@ -10,11 +12,18 @@
 
 namespace {
 
+// The update boxes of the program's catalogue.
+const UpdateChoices& programChoices()
+{
+    static const UpdateChoices choices(test::catalogue());
+    return choices;
+}
+
 TEST(UpdateBoxes, EachBoxIsFetchedByOneRowAtMost)
 {
     // A box claimed twice would be fetched by the first row alone, silently.
     std::map<int, int> claims;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::Download& d : kind.downloads) {
             if (d.firstItem < 0)
                 continue;
@@ -35,7 +44,7 @@ TEST(UpdateBoxes, EachBoxIsFetchedByOneRowAtMost)
         }
     for (const auto& [item, count] : claims) {
         EXPECT_GE(item, 0);
-        EXPECT_LT(item, UpdateChoices::count());
+        EXPECT_LT(item, programChoices().count());
         EXPECT_EQ(count, 1) << "box " << item;
     }
 }
@@ -44,7 +53,7 @@ TEST(UpdateBoxes, AnAskedSpellingNamesTheWrittenFile)
 {
     // The reader finds the page only when the names differ in letter case alone.
     int asked = 0;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::Download& d : kind.downloads)
             if (!d.askedFileName.isEmpty()) {
                 ++asked;
@@ -56,13 +65,13 @@ TEST(UpdateBoxes, AnAskedSpellingNamesTheWrittenFile)
 TEST(UpdateBoxes, EachCellOfTheExchangeGridHoldsOneBox)
 {
     std::map<std::pair<int, ExchangeColumn>, int> cells;
-    for (const UpdateItem& it : UpdateChoices::items()) {
+    for (const UpdateItem& it : programChoices().items()) {
         EXPECT_EQ(it.gridRow < 0, it.column == ExchangeColumn::None) << it.index;
         EXPECT_TRUE(it.page == UpdatePage::DailyConsultation || it.gridRow < 0) << it.index;
         if (it.gridRow >= 0)
             ++cells[{it.gridRow, it.column}];
         // Every box has a caption to show.
-        EXPECT_FALSE(UpdateChoices::displayCaption(it.index).isEmpty()) << it.index;
+        EXPECT_FALSE(programChoices().displayCaption(it.index).isEmpty()) << it.index;
     }
     EXPECT_EQ(cells.size(), 13u * 3u);
     for (const auto& [cell, count] : cells)

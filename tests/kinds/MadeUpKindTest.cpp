@@ -1,28 +1,54 @@
-// A page kind the program lacks (a stock's made-up page of dated amounts), added as a
-// newcomer adds one: a catalogue row, a builder, a report writer, a summary section and
-// one wiring line. Nothing else of the program needs to know it. Its names are made up
-// so that no kind of the program takes them; its numbers are the catalogue's next free
-// ones, so a kind added to the program moves them on.
+// The worked example of adding a page kind: a stock's made-up page of dated amounts,
+// with a tree node, an update box and its download, a view, an HTML report with its
+// menu item and a summary section. Each piece is written below as a newcomer writes
+// it, and says which file of the program it goes into. The program is then made with
+// the kind as app/Program makes it (the catalogue, the kinds joined with their
+// wiring, the report menus' port and the main window over them), and the kind is
+// driven through the program's own paths: an update pass against a page on loopback,
+// a click on its node, its report from the "Reports" menu and its section from the
+// summary chooser. Nothing else of the program needs to know it.
+//
+// Its names are made up so that no kind of the program takes them; its numbers are
+// the catalogue's next free ones, so a kind added to the program moves them on.
 #include "CatalogueFacts.h"
 #include "IsolatedStore.h"
-#include "ProgramKinds.h"
+#include "LoopbackHttpServer.h"
 #include "TestDoubles.h"
 
+#include "core/Settings.h"
+#include "core/SplashProgress.h"
+#include "core/UpdateChoices.h"
+#include "core/Utilities.h"
+#include "core/mdlRegistry.h"
 #include "kinds/KindAssembly.h"
 #include "kinds/ProgramWiring.h"
 #include "pages/CatalogueRows.h"
+#include "pages/PageScan.h"
+#include "pages/PageText.h"
 #include "platform/AppPath.h"
 #include "platform/FlexGrid.h"
+#include "platform/Sites.h"
+#include "platform/TreeModel.h"
+#include "platform/TreeView.h"
+#include "reports/ReportLayout.h"
 #include "reports/ReportMembers.h"
 #include "reports/Reports.h"
+#include "reports/SectionHelpers.h"
 #include "reports/SummaryChoice.h"
+#include "reports/SummaryOpt.h"
 #include "reports/SummarySections.h"
-#include "reports/Summery.h"
-#include "sheets/ViewRunner.h"
+#include "shell/MainWindowWiring.h"
+#include "shell/frmMain.h"
 #include "stockdata/ProgramState.h"
-#include "views/ViewHost.h"
+#include "stockdata/Stocks.h"
+#include "views/GridCells.h"
 
-#include <QDir>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +57,7 @@
 
 namespace {
 
-constexpr pages::PageId kMadeUp{1000};  // no kind of the program has this number
-
-// The program catalogue's next free numbers, which the made-up row takes.
+// The catalogue's next free numbers, which the made-up row takes.
 struct Numbers
 {
     int item = test::nextFreeUpdateItem();
@@ -47,22 +71,27 @@ const Numbers& next()
     return numbers;
 }
 
-// ---- what a newcomer writes -------------------------------------------------------
+// ---- src/pages/PageKind.h: the kind's id, a name after the last one of PageId -------
 
-// The catalogue's row: what is fetched, shown, reported and summarised, written with
-// the makers the catalogue's own rows use.
+constexpr pages::PageId kMadeUp{1000};  // no kind of the program has this number
+
+// ---- src/pages/CatalogueStockPages.cpp: the row ------------------------------------
+// A function of its own, called from addStockPages before addQuotePage. It says what
+// is fetched (the download and its update box), shown (the view, zoomable, with its
+// report and summary facts) and where its node hangs (after the short interest's).
+// The update box's Options page, the cache page the view reads, the strip's redraw,
+// the report folder and the chooser's box follow from it.
+
 pages::PageKind madeUpRow()
 {
     using namespace pages::rows;
     const Numbers& n = next();
     pages::View v = sheet("MadeUp", zoom);
-    symbolReport(v);
+    symbolReport(v);  // the "HTML" item of the report menus
     report(v, "Made-up Pages", " Made-up Page.htm", "Made-up Page");
     // After the sections of the program, in the next free box and flag.
     pages::rows::summary(v, "S_MadeUp", n.place, "Made-up Page", "Processing Made-up Page report, please wait..",
                          {n.box, n.flag, "Made-up Page"});
-    // Set by the catalogue for its own rows; this one is added after it was made.
-    v.cachePages = {QStringLiteral("_madeup.Sh")};
     return {kMadeUp,
             pages::Scope::PerStock,
             {perStock("UpdateMadeUp", n.item, Site::ResearchReport, "/d/madeup?s={SYM}", "{SYM}_madeup.Sh", Fetch,
@@ -72,83 +101,117 @@ pages::PageKind madeUpRow()
             {after(stockLeaf("MadeUp", "Made-up Page", "MadeUp"), "SI")}};
 }
 
-// The page: one "date;amount" line per entry.
-QStringList pageLines(const QString& page)
-{
-    return page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+// ---- src/sheets/MadeUpSheets.h, .cpp: the builder ----------------------------------
+// The page has its entries in the table after "Made-up entries": a heading row
+// ("Date", "Amount"), then a row per entry.
 
-// The view: a heading row, then a row per entry.
+constexpr char kAnchor[] = "Made-up entries";
+
 void BuildMadeUp(const ViewContext& ctx, FlexGrid& grid)
 {
-    QFile file(ctx.pagePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ViewError::message(QStringLiteral("No entries."));
-    const QStringList lines = pageLines(QString::fromLatin1(file.readAll()));
-    grid.Clear();
-    grid.setCols(2);
-    grid.setRows(1);
-    grid.setTextMatrix(0, 0, QStringLiteral("Date"));
-    grid.setTextMatrix(0, 1, QStringLiteral("Amount"));
-    for (const QString& line : lines)
-        grid.AddItem(QString(line).replace(QLatin1Char(';'), QLatin1Char('\t')));
-}
+    const QString page = ctx.readPage();
+    // A page without the anchor or the table's end is error 5 (a search from 0, a cut
+    // of negative length): the runner shows the standard message.
+    const int begin = FindText(1, page, QLatin1String(kAnchor));
+    const int end = FindText(begin, page, QLatin1String("</table>"));
+    const QString table = CutText(page, begin, end - begin);
+    const QList<QStringView> rows = RowViews(table);
 
-QString entryRows(const QString& page, const char* open, const char* close)
-{
-    QString rows;
-    for (const QString& line : pageLines(page)) {
-        rows += QLatin1String(open);
-        rows += line.toHtmlEscaped().replace(QLatin1Char(';'), QString::fromLatin1(close) + QLatin1String(open));
-        rows += QLatin1String(close);
+    PrepareGrid(grid, 1, 2);
+    QString line;  // each row is written into the same room; AddItem keeps a copy
+    // The page's own heading row is left out: the grid's headings are set below.
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        line.truncate(0);
+        for (QStringView cell : CellViews(rows[r])) {
+            AppendTrimmedCell(line, cell);
+            line += QLatin1Char('\t');
+        }
+        grid.AddItem(line);
     }
-    return rows;
+    grid.setRedraw(true);
+    SetColWidths(grid, {50, 50});
+    SetHeaders(grid, {QStringLiteral("Date"), QStringLiteral("Amount")});
 }
 
+// ---- src/reports/MadeUpPage.h, .cpp: the report writer and the summary section -----
+// The header exports the writer (reports::Writer, of reports/ReportMembers.h) and the
+// section (summary::SectionParts, of reports/SummarySections.h).
+
+constexpr char kCellOpen[] = "<TD ALIGN=\"LEFT\"><FONT size=-1>";
+constexpr char kCellClose[] = "</FONT></TD>";
+
+// The report: the page's rows under the frame's heading.
 QString layOutMadeUp(const QString& page, const reports::Frame& frame)
 {
-    return frame.head + entryRows(page, "<TR><TD>", "</TD></TR>\r\n") + QStringLiteral("</TABLE>") + frame.footer;
+    QString html = frame.head;
+    const int begin = FindQuiet(page, 1, kAnchor);
+    const QString table = CutRange(page, begin, FindQuiet(page, begin, "</table>"));
+    for (QStringView row : RowViews(table)) {
+        html += QStringLiteral("<TR>");
+        for (QStringView cell : CellViews(row))
+            reports::addCell(html, kCellOpen, EscapeHtmlText(CleanedCell(cell).trimmed()), kCellClose);
+        html += QStringLiteral("</TR>\r\n");
+    }
+    return html + frame.footer;
+}
+
+// The summary's box: the same rows, the page read in its own letter case and then in
+// any case. A marker that is not there ends the layout (Page::at), and the box holds
+// the text the section's parts name for a missing marker.
+QString layOutMadeUpBox(summary::Page& page)
+{
+    const int begin = page.at(1, kAnchor);
+    const reports::TextSpan table = summary::between(begin, page.at(begin, "</table>"));
+    return summary::listRows(page.text, table, page.tags, QStringLiteral("<TR>"),
+                             [](reports::RowPage& rows, int, const QString& cell) {
+                                 reports::addCell(rows.html, kCellOpen, EscapeHtmlText(cell), kCellClose);
+                             });
 }
 
 const reports::Writer MadeUpReport{"#FFFEEA", "0", "1", "0", layOutMadeUp, nullptr};
+const summary::SectionParts MadeUpSection{
+    {}, summary::inAnyCase<layOutMadeUpBox>, summary::Missing::NoData, summary::Missing::Empty};
 
-QString buildMadeUpSection(reports::RewrittenText& page, summary::Progress&)
-{
-    return entryRows(page.text({0, page.size()}), "<TR><TD>", "</TD></TR>");
-}
-
-const summary::SectionParts MadeUpSection{{}, buildMadeUpSection, summary::Missing::NoData, summary::Missing::Empty};
-
-// ---- the test ---------------------------------------------------------------------
-
-// The catalogue is made before any assembly and never changes after (the
-// registry's rows point into it).
-const std::vector<pages::PageKind>& madeUpCatalogue()
-{
-    static const std::vector<pages::PageKind> catalogue = [] {
-        std::vector<pages::PageKind> c = pages::Catalogue();
-        c.push_back(madeUpRow());
-        return c;
-    }();
-    return catalogue;
-}
+// ---- src/kinds/ProgramWiring.cpp: the line (with the two headers' includes) ---------
+// Each of the kind's views, in order: builder, loading painter, row updater, report
+// writer, summary section.
 
 std::vector<kinds::KindWiring> madeUpWiring()
 {
     std::vector<kinds::KindWiring> wiring = kinds::ProgramWiring();
-    // The one line.
     wiring.push_back({kMadeUp, {{BuildMadeUp, nullptr, nullptr, &MadeUpReport, &MadeUpSection}}});
     return wiring;
 }
 
-class OneHost : public ViewHost
+// ---- the program with the kind ---------------------------------------------------------
+
+// The program's rows and the made-up one, made once (the parts hold pointers into it).
+const pages::PageCatalogue& madeUpCatalogue()
 {
-public:
-    FlexGrid main;
-    FlexGrid* mainGrid() override { return &main; }
-    FlexGrid* newZoomGrid() override { return nullptr; }
-    void showZoom(FlexGrid*) override {}
-};
+    static const pages::PageCatalogue catalogue = [] {
+        std::vector<pages::PageKind> rows = test::catalogue().rows();
+        rows.push_back(madeUpRow());
+        return pages::PageCatalogue(std::move(rows));
+    }();
+    return catalogue;
+}
+
+// The made-up site's page of a stock: its entries, in a page long enough for the
+// download's size rule.
+QByteArray madeUpPage(const QStringList& entries)
+{
+    QByteArray page = "<html><head><title>Made-up page</title></head><body>\n<p>";
+    for (int i = 0; i < 24; ++i)
+        page += "Amounts are paid per share, in dollars. ";
+    page += "</p>\n<h3>Made-up entries</h3>\n<table>\n<tr><td>Date</td><td>Amount</td></tr>\n";
+    for (const QString& entry : entries) {
+        const QStringList cells = entry.split(QLatin1Char(';'));
+        page += "<tr><td>" + cells.value(0).toLatin1() + "</td><td>" + cells.value(1).toLatin1() + "</td></tr>\n";
+    }
+    return page + "</table>\n</body></html>\n";
+}
+
+const QStringList kEntries{QStringLiteral("2026-03-10;0.42"), QStringLiteral("2026-06-10;0.43")};
 
 class MadeUpKindTest : public IsolatedStore
 {
@@ -157,48 +220,126 @@ protected:
     {
         IsolatedStore::SetUp();
         ResetProgramState();
-        StdRowHeight() = 300;
+        mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
+        mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::GroupsKey));
+        test::save(Settings::Prompt, QStringLiteral("0"));  // the run asks nothing before it fetches
+        // Set 0, which the window's load opens: one stock.
         Stocks()[0].Symbol = QStringLiteral("IBM");
         Stocks()[0].CompanyName = QStringLiteral("Intl Machines");
         StockCount() = 1;
-        CurrentIndex() = 0;
-        CurrentSymbol() = QStringLiteral("IBM");
-        QDir(AppPath()).mkpath(QStringLiteral("Cache/DataSheet"));
-        QFile page(AppPath() + QStringLiteral("/Cache/DataSheet/IBM_madeup.Sh"));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("2026-03-10;0.42\n2026-06-10;0.43\n");
+        ASSERT_TRUE(SaveStocks());
+        ResetProgramState();
+        site.setReply(QStringLiteral("/d/madeup"), madeUpPage(kEntries));
+        Sites::Override(Site::ResearchReport, test::LoopbackHttpServer::host(), site.port());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+        Sites::Override(Site::ResearchReport, QString(), 0);
+        ResetProgramState();
+        IsolatedStore::TearDown();
     }
 
+    // The main window over the wiring, loaded and shown as the start shows it.
+    frmMain& window()
+    {
+        form = std::make_unique<frmMain>(mainWiring);
+        form->setEndProgram([] {});
+        form->setPopupOpener([](QMenu*, const QPoint&) {});
+        form->Form_Load(noSplash);
+        form->show();
+        return *form;
+    }
+
+    // The Update button with the kind's box the only one ticked.
+    void updateTheKind(frmMain& f)
+    {
+        UpdateChoices& choices = f.updateChoices();
+        choices.load();
+        for (int n = 0; n < choices.count(); ++n)
+            choices.setTicked(n, n == next().item);
+        f.Picture1_Click(0);
+    }
+
+    static QString cachedPage() { return AppPath() + QStringLiteral("/Cache/DataSheet/IBM_madeup.Sh"); }
+
+    // What app/Program makes: the kinds joined with their wiring, the report menus'
+    // port, and the wiring the main window is handed (AppMainWindow's).
     const std::vector<kinds::KindWiring> wiring = madeUpWiring();
-    const kinds::KindAssembly assembly{madeUpCatalogue(), wiring};
+    const kinds::KindAssembly kinds{madeUpCatalogue(), wiring};
+    Reports reports{kinds.reports()};
+    const MainWindowWiring mainWiring{kinds.catalogue(), kinds.views(), kinds.summary(), reports};
+
+    test::LoopbackHttpServer site;
+    NoSplash noSplash;
+    std::unique_ptr<frmMain> form;
 };
 
-TEST_F(MadeUpKindTest, ItsViewIsShownFromTheCachedPage)
+TEST_F(MadeUpKindTest, AnUpdatePassFetchesItsPageThroughItsBox)
 {
-    ASSERT_EQ(pages::FindView(QStringLiteral("MadeUp")), nullptr);  // the program has no such view
-    OneHost host;
-    ViewRunner runner(host, assembly.views());
-    ASSERT_TRUE(runner.show(QStringLiteral("MadeUp")));
+    EXPECT_EQ(test::catalogue().findView(QStringLiteral("MadeUp")), nullptr);  // the program has no such view
+    frmMain& f = window();
+    // The Options window's box, on the stocks' page, fetching through the kind's download.
+    const UpdateItem& box = f.updateChoices().item(next().item);
+    EXPECT_EQ(box.caption, QStringLiteral("Update Made-up Page"));
+    EXPECT_EQ(box.procedure, QStringLiteral("UpdateMadeUp"));
+    EXPECT_TRUE(f.updateChoices().pageItems(UpdatePage::StocksData).contains(next().item));
+
+    updateTheKind(f);
+    EXPECT_EQ(site.requestPaths(), QStringList{QStringLiteral("/d/madeup?s=IBM")});
+    EXPECT_EQ(ReadBytes(cachedPage()), madeUpPage(kEntries));
+    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+}
+
+TEST_F(MadeUpKindTest, ItsNodeShowsTheFetchedPage)
+{
+    frmMain& f = window();
+    updateTheKind(f);
+    // The node hangs under the stock, right after the short interest's.
+    const TreeNode* node = f.treeModel()->find(QStringLiteral("MadeUp0"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text(), QStringLiteral("Made-up Page"));
+    ASSERT_NE(node->Parent(), nullptr);
+    EXPECT_EQ(node->Parent()->Key(), QStringLiteral("ID0"));
+    const QList<TreeNode*> siblings = node->Parent()->childNodes();
+    const qsizetype at = siblings.indexOf(const_cast<TreeNode*>(node));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(siblings.at(at - 1)->Key(), QStringLiteral("SI0"));
+
+    emit f.TreeView1->NodeClick(QStringLiteral("MadeUp0"));
     EXPECT_EQ(CurrentView(), QStringLiteral("MadeUp"));
-    ASSERT_EQ(host.main.Rows(), 3);
-    EXPECT_EQ(host.main.TextMatrix(0, 1), QStringLiteral("Amount"));
-    EXPECT_EQ(host.main.TextMatrix(1, 0), QStringLiteral("2026-03-10"));
-    EXPECT_EQ(host.main.TextMatrix(2, 1), QStringLiteral("0.43"));
-    const ViewRow* row = assembly.views().find(QStringLiteral("MadeUp"));
+    EXPECT_EQ(CurrentSymbol(), QStringLiteral("IBM"));
+    const FlexGrid& grid = f.grid();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Amount"));
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("0.43"));
+    const ViewRow* row = kinds.views().find(QStringLiteral("MadeUp"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->treeKeys, QStringList{QStringLiteral("MadeUp")});
 }
 
-TEST_F(MadeUpKindTest, ItsReportIsWrittenUnderItsFolder)
+TEST_F(MadeUpKindTest, ItsReportIsWrittenFromTheReportsMenu)
 {
-    Reports reports(assembly.reports());
-    reports.HtmlReport(QStringLiteral("MadeUp"), QStringLiteral("IBM"), ReportWindow::Main);
+    frmMain& f = window();
+    updateTheKind(f);
+    emit f.TreeView1->NodeClick(QStringLiteral("MadeUp0"));
+    f.mnuReports_Click();
+    ASSERT_TRUE(f.mnuReport[0]->isEnabled());
+    test::shell().reset();
+    f.mnuReport_Click(0);
+
+    // Its folder was made by the window's load, with the program's cache folders.
     const QString file = AppPath() + QStringLiteral("/Cache/Reports/Made-up Pages/IBM Made-up Page.htm");
     ASSERT_EQ(test::shell().opened, QStringList{file});
     const QString written = QString::fromLatin1(ReadBytes(file));
     EXPECT_TRUE(written.contains(QLatin1String("Made-up Page"))) << written.toStdString();
-    EXPECT_TRUE(written.contains(QLatin1String("<TR><TD>2026-06-10</TD></TR>\r\n<TR><TD>0.43</TD></TR>")))
-        << written.toStdString();
+    const QString lastRow = QStringLiteral("<TR>") + QLatin1String(kCellOpen) + QStringLiteral("2026-06-10") +
+                            QLatin1String(kCellClose) + QStringLiteral("\r\n") + QLatin1String(kCellOpen) +
+                            QStringLiteral("0.43") + QLatin1String(kCellClose) + QStringLiteral("\r\n</TR>\r\n");
+    EXPECT_TRUE(written.contains(lastRow)) << written.toStdString();
     EXPECT_EQ(reports.ReportFileName(QStringLiteral("MadeUp"), QStringLiteral("IBM")),
               QStringLiteral("Made-up Pages/IBM Made-up Page.htm"));
 }
@@ -206,30 +347,51 @@ TEST_F(MadeUpKindTest, ItsReportIsWrittenUnderItsFolder)
 TEST_F(MadeUpKindTest, ItsSectionAndBoxJoinTheSummary)
 {
     const Numbers& n = next();
-    const summary::SummarySections& sections = assembly.summary();
+    const summary::SummarySections& sections = kinds.summary();
     ASSERT_EQ(sections.sections().size(), std::size_t(n.place + 1));
     EXPECT_EQ(sections.sections().back().name, QStringLiteral("S_MadeUp"));
-    EXPECT_EQ(summary::FlagCount(madeUpCatalogue()), n.flag + 1);
-    EXPECT_EQ(summary::BoxOfFlag(madeUpCatalogue(), n.flag), n.box);
-
-    summary::QuietProgress progress;
-    summary::Flags flags(summary::FlagCount(madeUpCatalogue()));
-    flags[n.flag] = 1;
-    const QString page = Summery(sections, progress).BuildPage(flags);
-    EXPECT_TRUE(page.contains(QLatin1String("Made-up Page"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QLatin1String("<TR><TD>2026-03-10</TD></TR>"))) << page.toStdString();
-    EXPECT_EQ(progress.last, QStringLiteral("Processing Made-up Page report, please wait.."));
-
-    // The chooser offers the box, ticked at first, and the box sets the flag.
-    const QStringList captions = SummaryChoice::Captions(madeUpCatalogue());
+    const std::vector<pages::PageKind>& rows = madeUpCatalogue().rows();
+    EXPECT_EQ(summary::FlagCount(rows), n.flag + 1);
+    EXPECT_EQ(summary::BoxOfFlag(rows, n.flag), n.box);
+    const QStringList captions = SummaryChoice::Captions(rows);
     ASSERT_EQ(captions.size(), n.box + 1);
     EXPECT_EQ(captions.at(n.box), QStringLiteral("Made-up Page"));
+    // The chooser's box, ticked at first, sets the kind's flag.
     SummaryChoice choice(sections);
     ASSERT_EQ(choice.boxes(), n.box + 1);
     EXPECT_EQ(choice.value(n.box), 1);
     for (int i = 0; i < choice.boxes(); ++i)
         choice.setValue(i, i == n.box ? 1 : 0);
+    summary::Flags flags(rows);
+    flags[n.flag] = 1;
     EXPECT_EQ(choice.flags(), flags);
+
+    // The main window's Summary label opens the chooser; its box alone builds the page.
+    frmMain& f = window();
+    updateTheKind(f);
+    emit f.TreeView1->NodeClick(QStringLiteral("MadeUp0"));
+    QString progress;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = dynamic_cast<SummaryOpt*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(int(chooser->chk.size()), n.box + 1);
+        QCheckBox* own = chooser->chk[std::size_t(n.box)];
+        EXPECT_EQ(own->text(), QStringLiteral("Made-up Page"));
+        EXPECT_TRUE(own->isChecked());
+        for (QCheckBox* box : chooser->chk)
+            box->setChecked(box == own);
+        chooser->cndGenerate_Click();
+        progress = chooser->lbl1->text();
+        chosen = true;
+    });
+    f.Panel1_Click(4);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(progress, QStringLiteral("Processing Made-up Page report, please wait.."));
+    const QString page = QString::fromLatin1(ReadBytes(AppPath() + QStringLiteral("/Cache/Reports/Summary/IBM.htm")));
+    EXPECT_TRUE(page.contains(QLatin1String("Made-up Page"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QLatin1String(kCellOpen) + QStringLiteral("2026-03-10") + QLatin1String(kCellClose)))
+        << page.toStdString();
 }
 
 TEST_F(MadeUpKindTest, ItsLineIsWhatWiresIt)

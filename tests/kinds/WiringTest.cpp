@@ -35,7 +35,7 @@ std::string kindNumber(PageId kind)
 TEST(ProgramWiring, EveryViewOfTheCatalogueIsWired)
 {
     const kinds::KindAssembly& program = test::programKinds();
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::View& view : kind.views) {
             SCOPED_TRACE(view.code.toStdString());
             const ViewRow* row = program.views().find(view.code);
@@ -55,13 +55,13 @@ TEST(ProgramWiring, EveryViewOfTheCatalogueIsWired)
 // per flag: nineteen of each in the program as written out below.
 TEST(ProgramWiring, TheSummaryHasTheCataloguesBoxesAndFlags)
 {
-    EXPECT_EQ(SummaryChoice::boxCount(), test::nextFreeSummaryBox());
-    EXPECT_EQ(summary::FlagCount(), test::nextFreeSummaryFlag());
-    EXPECT_EQ(summary::Flags().size(), summary::FlagCount());
-    EXPECT_EQ(summary::BoxOfFlag(summary::FlagCount()), -1);
+    EXPECT_EQ(SummaryChoice::boxCount(test::catalogue().rows()), test::nextFreeSummaryBox());
+    EXPECT_EQ(summary::FlagCount(test::catalogue().rows()), test::nextFreeSummaryFlag());
+    EXPECT_EQ(summary::Flags(test::catalogue().rows()).size(), summary::FlagCount(test::catalogue().rows()));
+    EXPECT_EQ(summary::BoxOfFlag(test::catalogue().rows(), summary::FlagCount(test::catalogue().rows())), -1);
     // The nineteen boxes of the program, then those of kinds added since as their rows say.
-    const std::vector<int> ticks = SummaryChoice::InitialTicks();
-    ASSERT_EQ(int(ticks.size()), SummaryChoice::boxCount());
+    const std::vector<int> ticks = SummaryChoice::InitialTicks(test::catalogue().rows());
+    ASSERT_EQ(int(ticks.size()), SummaryChoice::boxCount(test::catalogue().rows()));
     ASSERT_GE(ticks.size(), std::size_t(19));
     EXPECT_EQ(std::vector<int>(ticks.begin(), ticks.begin() + 19),
               (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0}));
@@ -71,7 +71,7 @@ TEST(ProgramWiring, TheSummaryHasTheCataloguesBoxesAndFlags)
         }
     }
     for (const summary::Section& s : test::programKinds().summary().sections())
-        EXPECT_EQ(s.flag, pages::FindView(s.view)->summaryFlag) << s.view.toStdString();
+        EXPECT_EQ(s.flag, test::catalogue().findView(s.view)->summaryFlag) << s.view.toStdString();
 }
 
 TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
@@ -117,7 +117,7 @@ TEST(ProgramWiring, EachFaultOfALineEndsTheAssemblyNamingItsKindAndView)
         Wiring wiring = kinds::ProgramWiring();
         c.spoil(wiring);
         try {
-            kinds::KindAssembly assembly(pages::Catalogue(), wiring);
+            kinds::KindAssembly assembly(test::catalogue(), wiring);
             ADD_FAILURE() << "assembled";
         } catch (const kinds::WiringError& e) {
             // The kind's number whole: "page kind 1" is not "page kind 13".

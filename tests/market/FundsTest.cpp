@@ -60,13 +60,13 @@ TEST_F(FundsTest, EveryKeyWithoutItsPageShowsItsTitleInTheMessage)
         showPrevious();
         show("F_", key);
         EXPECT_EQ(CurrentView(), key);
-        ASSERT_FALSE(FundTitle(key).isEmpty());
-        expectMessage("Tradewright do not have " + FundTitle(key) + " informain.");
-        titles << FundTitle(key);
+        ASSERT_FALSE(FundTitle(test::catalogue(), key).isEmpty());
+        expectMessage("Tradewright do not have " + FundTitle(test::catalogue(), key) + " informain.");
+        titles << FundTitle(test::catalogue(), key);
     }
     EXPECT_EQ(titles.removeDuplicates(), 0);
-    EXPECT_EQ(FundTitle("F_T"), "T. Rowe Price Mutual and Money Market Funds");
-    EXPECT_EQ(FundTitle("F_t"), "");
+    EXPECT_EQ(FundTitle(test::catalogue(), "F_T"), "T. Rowe Price Mutual and Money Market Funds");
+    EXPECT_EQ(FundTitle(test::catalogue(), "F_t"), "");
 }
 
 TEST_F(FundsTest, EmptyOrAnchorlessPageShowsTheMessageAndNoRowsGiveHeadings)

@@ -87,7 +87,7 @@ TEST(ShowMarketList, EachIndexShowsItsListAndChecksOneItemAfterClearingAllSixtee
         RecordingPort port;
         // A mark left on the last item from before must go too.
         port.checked[15] = true;
-        ShowMarketList(c.index, port);
+        ShowMarketList(test::catalogue(), c.index, port);
         EXPECT_EQ(port.shown, QStringList{QString::fromLatin1(c.shown)});
         EXPECT_EQ(port.clears, 16);
         EXPECT_EQ(port.checkedItem(), c.item);
@@ -96,7 +96,7 @@ TEST(ShowMarketList, EachIndexShowsItsListAndChecksOneItemAfterClearingAllSixtee
     for (int index : {0, 31, -1}) {
         SCOPED_TRACE(testing::Message() << "index " << index);
         RecordingPort port;
-        ShowMarketList(index, port);
+        ShowMarketList(test::catalogue(), index, port);
         EXPECT_TRUE(port.shown.isEmpty());
         EXPECT_EQ(port.checkedItem(), -1);
         EXPECT_EQ(port.clears, 16);
@@ -128,12 +128,13 @@ TEST(BigMoversTitle, NamesAreComparedExactlyAndTheDollarsTradedPagesGoToTheMostA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const MoversTitle t = BigMoversTitle(QString::fromLatin1(c.file));
+        const MoversTitle t = BigMoversTitle(test::catalogue(), QString::fromLatin1(c.file));
         EXPECT_EQ(t.title, QString::fromLatin1(c.title));
         EXPECT_EQ(t.mostActive, c.mostActive);
     }
-    EXPECT_EQ(MostActiveTreeTitle(QStringLiteral("BrPU_N.Sh")), QStringLiteral("Most Active By Price Up"));
-    EXPECT_EQ(MostActiveTreeTitle(QStringLiteral("brPG_Q.Sh")), QString());
+    EXPECT_EQ(MostActiveTreeTitle(test::catalogue(), QStringLiteral("BrPU_N.Sh")),
+              QStringLiteral("Most Active By Price Up"));
+    EXPECT_EQ(MostActiveTreeTitle(test::catalogue(), QStringLiteral("brPG_Q.Sh")), QString());
 }
 
 class MoversTest : public MarketViewTest
@@ -195,7 +196,7 @@ TEST_F(MoversTest, HeadingsFollowTheFileNamesFirstFourCharacters)
         FlexGrid& g = show(QStringLiteral("BR"), QString::fromLatin1(c.file));
         EXPECT_EQ(g.TextMatrix(0, 3), QString::fromLatin1(c.col3));
         EXPECT_EQ(g.TextMatrix(0, 6), QString::fromLatin1(c.col6));
-        EXPECT_EQ(g.TextMatrix(1, 1), BigMoversTitle(QString::fromLatin1(c.file)).title);
+        EXPECT_EQ(g.TextMatrix(1, 1), BigMoversTitle(test::catalogue(), QString::fromLatin1(c.file)).title);
     }
     // A name the table lacks: no title, no headings.
     writePage(QStringLiteral("brXX_Q.Sh"), page(QStringLiteral("movers/brPG_Q.Sh")));

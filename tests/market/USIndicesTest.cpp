@@ -1,4 +1,5 @@
 // The US indices: the scrape of the cached page into US.dat, and the view of US.dat.
+#include "CatalogueFacts.h"
 #include "MarketViewFixture.h"
 
 #include "USIndexPage.h"
@@ -13,7 +14,7 @@ protected:
     void parse(const QByteArray& page)
     {
         writePage(QStringLiteral("US.Sh"), page);
-        Parse_US();
+        Parse_US(test::catalogue());
     }
 
     static QByteArray field(const QString& text)

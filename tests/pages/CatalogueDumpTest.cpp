@@ -225,7 +225,7 @@ QString dumpCatalogue()
 {
     Dump out;
     int row = 0;
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         dumpKind(out, row++, kind);
     return out.joined();
 }

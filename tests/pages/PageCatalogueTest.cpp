@@ -21,7 +21,7 @@ namespace {
 QStringList writtenFiles()
 {
     QStringList files;
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         for (const Download& d : kind.downloads) {
             if (d.members.empty() ||
                 !(d.fileName.contains(QLatin1String("{CODE}")) || d.fileName.contains(QLatin1String("{KEY}")))) {
@@ -53,7 +53,7 @@ TEST(PageCatalogue, ViewCodesTreeKeysAndUpdateBoxesStandOnce)
 {
     QSet<QString> codes, keys;
     QHash<int, QString> boxes;
-    for (const PageKind& kind : Catalogue()) {
+    for (const PageKind& kind : test::catalogue()) {
         for (const View& v : kind.views) {
             EXPECT_FALSE(codes.contains(v.code)) << qPrintable(v.code);
             codes.insert(v.code);
@@ -71,7 +71,7 @@ TEST(PageCatalogue, ViewCodesTreeKeysAndUpdateBoxesStandOnce)
             }
         }
     }
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         for (const TreeLeaf& leaf : kind.leaves) {
             EXPECT_FALSE(keys.contains(leaf.key)) << qPrintable(leaf.key);
             keys.insert(leaf.key);
@@ -81,14 +81,14 @@ TEST(PageCatalogue, ViewCodesTreeKeysAndUpdateBoxesStandOnce)
 
 TEST(PageCatalogue, EveryTreeLeafReachesExactlyOneViewAndItsPage)
 {
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         for (const TreeLeaf& leaf : kind.leaves) {
             int views = 0;
-            for (const PageKind& other : Catalogue())
+            for (const PageKind& other : test::catalogue())
                 for (const View& v : other.views)
                     views += v.code == leaf.view ? 1 : 0;
             EXPECT_EQ(views, 1) << qPrintable(leaf.key);
-            const View* view = FindView(leaf.view);
+            const View* view = test::catalogue().findView(leaf.view);
             ASSERT_NE(view, nullptr) << qPrintable(leaf.key);
             // A leaf that names a file names one the downloads write.
             if (leaf.argument.contains(u'.')) {
@@ -102,7 +102,7 @@ TEST(PageCatalogue, EveryTreeLeafReachesExactlyOneViewAndItsPage)
 TEST(PageCatalogue, ViewsReadThePagesTheirDownloadsWrite)
 {
     const QStringList written = writtenFiles();
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         for (const View& v : kind.views) {
             if (!v.readsPage) {
                 EXPECT_TRUE(v.cachePages.isEmpty()) << qPrintable(v.code);
@@ -122,14 +122,14 @@ TEST(PageCatalogue, ViewsReadThePagesTheirDownloadsWrite)
 TEST(PageCatalogue, LookupsFindTheirRows)
 {
     const Member* member = nullptr;
-    const Download* movers = DownloadOfItem(20, &member);
+    const Download* movers = test::catalogue().downloadOfItem(20, &member);
     ASSERT_NE(movers, nullptr);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(movers->procedure, QStringLiteral("UpdateBigMovers"));
     EXPECT_EQ(member->code, QStringLiteral("PG_Q"));
-    EXPECT_EQ(DownloadOfItem(44), nullptr);
-    EXPECT_EQ(DownloadOf(QStringLiteral("UpdateAnnualReport"), QStringLiteral("AIS"))->firstItem, 4);
-    EXPECT_EQ(FindView(QStringLiteral("nothing")), nullptr);
+    EXPECT_EQ(test::catalogue().downloadOfItem(44), nullptr);
+    EXPECT_EQ(test::catalogue().downloadOf(QStringLiteral("UpdateAnnualReport"), QStringLiteral("AIS"))->firstItem, 4);
+    EXPECT_EQ(test::catalogue().findView(QStringLiteral("nothing")), nullptr);
 }
 
 TEST(PageCatalogue, EachRowsBoxesAreTheItemsItsDownloadsFetch)
@@ -137,7 +137,7 @@ TEST(PageCatalogue, EachRowsBoxesAreTheItemsItsDownloadsFetch)
     // The Options window's side and the run's side of a row name the same boxes, in
     // box order: a box without a download, or a download item without a box, would
     // show a box that fetches nothing or fetch what no box shows.
-    for (const PageKind& kind : Catalogue()) {
+    for (const PageKind& kind : test::catalogue()) {
         QList<int> items, boxes;
         for (const Download& d : kind.downloads)
             for (int item = d.firstItem; item <= d.lastItem; ++item)
@@ -167,7 +167,7 @@ TEST(PageCatalogue, ALeafIsFoundByTheArgumentItPasses)
     };
     for (const Case& c : cases) {
         const PageKind* kind = nullptr;
-        const TreeLeaf* leaf = FindLeafOfArgument(QString::fromLatin1(c.argument), &kind);
+        const TreeLeaf* leaf = test::catalogue().findLeafOfArgument(QString::fromLatin1(c.argument), &kind);
         if (!c.key) {
             EXPECT_EQ(leaf, nullptr) << c.name;
             EXPECT_EQ(kind, nullptr) << c.name;
@@ -196,14 +196,14 @@ TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewCode.toStdString());
         QString key = QStringLiteral("stale");
-        const View* view = FindViewFor(c.viewCode, &key);
+        const View* view = test::catalogue().findViewFor(c.viewCode, &key);
         EXPECT_EQ(view ? view->code : QString(), c.view);
         if (view) {
             EXPECT_EQ(key, c.key);
             EXPECT_EQ(ViewCodeFor(*view, key), c.viewCode);
         }
     }
-    EXPECT_EQ(FindViewFor(QStringLiteral("ABS")), FindView(QStringLiteral("ABS")));
+    EXPECT_EQ(test::catalogue().findViewFor(QStringLiteral("ABS")), test::catalogue().findView(QStringLiteral("ABS")));
 }
 
 TEST(PageCatalogue, RowsStandInTheirOrder)
@@ -252,7 +252,7 @@ TEST(PageCatalogue, RowsStandInTheirOrder)
     // Each of them once and in this order; a kind added since may stand anywhere
     // between them (the catalogue's dump holds every row in its place).
     QStringList listed;
-    for (const PageKind& kind : Catalogue())
+    for (const PageKind& kind : test::catalogue())
         if (std::find(std::begin(order), std::end(order), kind.id) != std::end(order))
             listed << test::kindName(kind.id);
     QStringList expected;

@@ -2,6 +2,7 @@
 // byte; the row-ending rules (CR only, the final CR LF of the file), the stop at a
 // free row, the clipboard, Cancel, a target that cannot be written, the XML read
 // back by a parser, and the delimited fields a spreadsheet would misread.
+#include "CatalogueFacts.h"
 #include "FixtureFiles.h"
 #include "TestDoubles.h"
 
@@ -606,7 +607,7 @@ protected:
         StockRec r;
         r.Symbol = "IBM";
         Stocks()[0] = r;
-        ParseQuote(0);
+        ParseQuote(test::catalogue(), 0);
         return Stocks()[0];
     }
     void SetUp() override

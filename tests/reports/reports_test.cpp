@@ -842,7 +842,7 @@ TEST_F(ReportsTest, TheCurrentPricesAndTheSummaryFindTheirPicturesInTheProgramFo
     Stocks()[0].AvgRecommendation = 2;
     CurrentIndex() = 0;
     summary::QuietProgress progress;
-    summary::Flags flags{};
+    summary::Flags flags{test::catalogue().rows()};
     flags[summary::AR] = 1;
     Summery(test::programKinds().summary(), progress).GanarateHTML(flags);
     expectPicturesFound(reportPath(QStringLiteral("Summary/IBM.htm")), 2);
@@ -921,14 +921,14 @@ TEST_F(ReportsTest, TheMenusReachTheReportsAndTheExports)
 {
     page(QStringLiteral("IBM_ABS.Sh"), fixture("abs.Sh"));
     CurrentView() = QStringLiteral("ABS");
-    ReportItemChosen(0, ReportWindow::Zoom, reports);
+    ReportItemChosen(test::catalogue(), 0, ReportWindow::Zoom, reports);
     EXPECT_TRUE(reportExists(QStringLiteral("Annual Balance Sheet/IBM.htm")));
     EXPECT_EQ(test::shell().opened, QStringList{reportPath(QStringLiteral("Annual Balance Sheet/IBM.htm"))});
 
     // Item 2 "Comma Delimited Text" of the main menu: export slot 1.
     const QString path = AppPath() + QStringLiteral("/prices.csv");
     test::dialogs().saveAnswers << path;
-    ReportItemChosen(2, ReportWindow::Main, reports);
+    ReportItemChosen(test::catalogue(), 2, ReportWindow::Main, reports);
     ASSERT_EQ(test::dialogs().saveRequests.size(), 1);
     EXPECT_EQ(test::dialogs().saveRequests[0].defaultFileName, QStringLiteral("Comma-Delimited"));
     EXPECT_TRUE(fromCp1252(ReadBytes(path)).startsWith(QStringLiteral("IBM,")));

@@ -2,6 +2,8 @@
 // sets on the page maker (its parameter's place) and whether it starts ticked, set
 // against the chooser's own flag-to-box map and first ticks. Three orders meet
 // here: the box, the flag and the section's place on the page.
+#include "CatalogueFacts.h"
+
 #include "pages/PageCatalogue.h"
 #include "reports/SummaryChoice.h"
 #include "reports/SummarySections.h"
@@ -31,7 +33,7 @@ struct BoxHolder
 std::vector<BoxHolder> boxHolders()
 {
     std::vector<BoxHolder> holders;
-    for (const pages::PageKind& kind : pages::Catalogue()) {
+    for (const pages::PageKind& kind : test::catalogue()) {
         if (kind.summaryBox >= 0 || kind.summaryFlag >= 0)
             holders.push_back(
                 {QStringLiteral("kind %1").arg(int(kind.id)), kind.summaryBox, kind.summaryFlag, kind.summaryTicked});
@@ -74,10 +76,10 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
     for (const BoxHolder& h : holders)
         flags.push_back(h.flag);
     std::sort(flags.begin(), flags.end());
-    std::vector<int> dense(static_cast<std::size_t>(FlagCount()));
+    std::vector<int> dense(static_cast<std::size_t>(FlagCount(test::catalogue().rows())));
     std::iota(dense.begin(), dense.end(), 0);
     EXPECT_EQ(flags, dense);
-    const auto ticks = SummaryChoice::InitialTicks();
+    const auto ticks = SummaryChoice::InitialTicks(test::catalogue().rows());
     // The boxes of kinds added since: their flags follow the page maker's named ones,
     // and the chooser maps and ticks them as the catalogue says.
     for (const BoxHolder& h : holders) {
@@ -85,7 +87,7 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
             continue;
         SCOPED_TRACE(h.name.toStdString());
         EXPECT_GT(h.flag, int(SI));
-        EXPECT_EQ(BoxOfFlag(h.flag), h.box);
+        EXPECT_EQ(BoxOfFlag(test::catalogue().rows(), h.flag), h.box);
         ASSERT_GE(h.box, 0);
         EXPECT_EQ(ticks.at(std::size_t(h.box)), h.ticked ? 1 : 0);
     }
@@ -97,7 +99,7 @@ TEST(SummaryFlags, EachBoxOfTheCatalogueSetsItsFlagAndStartsAsTheChooserDoes)
         EXPECT_EQ(h->flag, int(c.flag));
         EXPECT_EQ(h->ticked, c.ticked);
         // The chooser as it is: its map from flag to box, and its first ticks.
-        EXPECT_EQ(BoxOfFlag(c.flag), c.box);
+        EXPECT_EQ(BoxOfFlag(test::catalogue().rows(), c.flag), c.box);
         EXPECT_EQ(ticks[std::size_t(c.box)], c.ticked ? 1 : 0);
     }
 }

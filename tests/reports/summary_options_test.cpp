@@ -56,7 +56,7 @@ protected:
     static QString values(const SummaryChoice& c)
     {
         QString s;
-        for (int i = 0; i < SummaryChoice::boxCount(); ++i)
+        for (int i = 0; i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
             s += QString::number(c.value(i));
         return s;
     }
@@ -65,7 +65,7 @@ protected:
     static QString addedTicks()
     {
         QString s;
-        const std::vector<int> ticks = SummaryChoice::InitialTicks();
+        const std::vector<int> ticks = SummaryChoice::InitialTicks(test::catalogue().rows());
         for (std::size_t i = kWrittenBoxes; i < ticks.size(); ++i)
             s += QString::number(ticks[i]);
         return s;
@@ -86,9 +86,9 @@ TEST_F(SummaryOptionsTest, FirstUseTicksAllButTheSlowSectionsAndShortInterest)
     SummaryChoice c{test::programKinds().summary()};
     c.LoadOptions();
     EXPECT_EQ(values(c), QStringLiteral("1111111110111100100") + addedTicks());
-    EXPECT_EQ(SummaryChoice::Caption(1), QStringLiteral("Analyst's Recommandation "));
-    EXPECT_EQ(SummaryChoice::Caption(10), QStringLiteral("Upgrades History  "));
-    EXPECT_EQ(SummaryChoice::Caption(17), QStringLiteral("Quarterly Reports *"));
+    EXPECT_EQ(SummaryChoice::Captions(test::catalogue().rows()).value(1), QStringLiteral("Analyst's Recommandation "));
+    EXPECT_EQ(SummaryChoice::Captions(test::catalogue().rows()).value(10), QStringLiteral("Upgrades History  "));
+    EXPECT_EQ(SummaryChoice::Captions(test::catalogue().rows()).value(17), QStringLiteral("Quarterly Reports *"));
     EXPECT_EQ(SummaryChoice::NoteText(), QStringLiteral("* It might take time, please be patiant.."));
 }
 
@@ -112,10 +112,11 @@ TEST_F(SummaryOptionsTest, StoredValuesAreReadOneCharacterBetweenCommas)
         EXPECT_EQ(values(choice), QLatin1String(c.expected) + addedTicks()) << c.stored;
     }
     // Every box cleared, and two values beyond the last box: skipped.
-    test::save("SummaryOpt", QStringLiteral(",0").repeated(SummaryChoice::boxCount()) + QStringLiteral(",1,1,"));
+    test::save("SummaryOpt", QStringLiteral(",0").repeated(SummaryChoice::boxCount(test::catalogue().rows())) +
+                                 QStringLiteral(",1,1,"));
     SummaryChoice choice{test::programKinds().summary()};
     choice.LoadOptions();
-    EXPECT_EQ(values(choice), QStringLiteral("0").repeated(SummaryChoice::boxCount()));
+    EXPECT_EQ(values(choice), QStringLiteral("0").repeated(SummaryChoice::boxCount(test::catalogue().rows())));
 }
 
 TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
@@ -125,7 +126,7 @@ TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
     c.setValue(18, 1);
     c.SaveOptions();
     EXPECT_EQ(test::setting("SummaryOpt"), QStringLiteral(",1,1,1,2,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,") + addedStored());
-    EXPECT_EQ(test::setting("SummaryOpt").size(), 1 + 2 * SummaryChoice::boxCount());
+    EXPECT_EQ(test::setting("SummaryOpt").size(), 1 + 2 * SummaryChoice::boxCount(test::catalogue().rows()));
     SummaryChoice again{test::programKinds().summary()};
     again.LoadOptions();
     EXPECT_EQ(values(again), values(c));
@@ -134,7 +135,7 @@ TEST_F(SummaryOptionsTest, SavedValuesRoundTripWithAGrayedBox)
 TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
 {
     SummaryChoice c{test::programKinds().summary()};
-    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
+    for (int i = 0; i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
         c.setValue(i, 0);
     EXPECT_FALSE(c.cndGenerate_Click(progress));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
@@ -146,7 +147,7 @@ TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
 
     // A grayed box alone counts as a choice, builds no section, and is stored as 2.
     SummaryChoice grayed{test::programKinds().summary()};
-    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
+    for (int i = 0; i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
         grayed.setValue(i, 0);
     grayed.setValue(5, 2);
     test::dialogs().reset();
@@ -158,13 +159,13 @@ TEST_F(SummaryOptionsTest, AnEmptyChoiceSaysSoTicksProfileAndBuildsNothing)
 TEST_F(SummaryOptionsTest, FlagsFollowTheBuildsParameterOrder)
 {
     SummaryChoice c{test::programKinds().summary()};
-    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
+    for (int i = 0; i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
         c.setValue(i, 0);
     c.setValue(16, 1);  // Split History
     c.setValue(9, 2);   // Insider Trader
     c.setValue(17, 1);  // Quarterly Reports
     const Flags f = c.flags();
-    Flags expected{};
+    Flags expected{test::catalogue().rows()};
     expected[10] = 1;  // the eleventh parameter
     expected[9] = 2;
     expected[17] = 1;
@@ -181,13 +182,14 @@ TEST_F(SummaryOptionsTest, GenerateStoresTheChoiceWritesAndOpensThePage)
     c.LoadOptions();
     c.setValue(18, 1);
     // The boxes of kinds added since stay out: Short Interest is the page's last section.
-    for (int i = int(kWrittenBoxes); i < SummaryChoice::boxCount(); ++i)
+    for (int i = int(kWrittenBoxes); i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
         c.setValue(i, 0);
     EXPECT_TRUE(c.cndGenerate_Click(progress));
     offlineScope.reset();
-    EXPECT_EQ(test::setting("SummaryOpt"),
-              QStringLiteral(",1,1,1,1,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,") +
-                  QStringLiteral("0,").repeated(SummaryChoice::boxCount() - int(kWrittenBoxes)));
+    EXPECT_EQ(
+        test::setting("SummaryOpt"),
+        QStringLiteral(",1,1,1,1,1,1,1,1,1,0,1,1,1,1,0,0,1,0,1,") +
+            QStringLiteral("0,").repeated(SummaryChoice::boxCount(test::catalogue().rows()) - int(kWrittenBoxes)));
     ASSERT_EQ(test::shell().opened.size(), 1);
     const QString page = fromCp1252(ReadBytes(test::shell().opened.first()));
     EXPECT_TRUE(page.contains(QStringLiteral("Short Interest")));
@@ -203,8 +205,8 @@ TEST_F(SummaryOptionsTest, TheWindowShowsTheStoredChoiceAndGrayedBoxes)
     EXPECT_EQ(window.lbl1->text(), QStringLiteral("* It might take time, please be patiant.."));
     EXPECT_EQ(window.cndGenerate->text(), QStringLiteral("Generate"));
     EXPECT_EQ(window.cmdCancel->text(), QStringLiteral("Cancel"));
-    for (int i = 0; i < SummaryChoice::boxCount(); ++i)
-        EXPECT_EQ(window.chk[std::size_t(i)]->text(), SummaryChoice::Caption(i));
+    for (int i = 0; i < SummaryChoice::boxCount(test::catalogue().rows()); ++i)
+        EXPECT_EQ(window.chk[std::size_t(i)]->text(), SummaryChoice::Captions(test::catalogue().rows()).value(i));
     EXPECT_EQ(window.chk[0]->checkState(), Qt::Unchecked);
     EXPECT_EQ(window.chk[1]->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(window.chk[2]->checkState(), Qt::Checked);

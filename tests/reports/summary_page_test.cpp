@@ -38,7 +38,7 @@ public:
 
 Flags only(std::initializer_list<Flag> chosen)
 {
-    Flags f{};
+    Flags f{test::catalogue().rows()};
     for (Flag k : chosen)
         f[k] = 1;
     return f;
@@ -46,7 +46,7 @@ Flags only(std::initializer_list<Flag> chosen)
 
 Flags all()
 {
-    Flags f;
+    Flags f{test::catalogue().rows()};
     f.fill(1);
     return f;
 }
@@ -318,7 +318,7 @@ TEST_F(SummaryPageTest, AllSectionsWithoutCachedPagesAreWrittenAndOpened)
 
 TEST_F(SummaryPageTest, OnlyTheValueOneBuildsASection)
 {
-    Flags f{};
+    Flags f{test::catalogue().rows()};
     f[EC] = 2;
     f[SI] = 1;
     f[IT] = 1;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 using namespace summary;
 
@@ -602,7 +603,7 @@ TEST_F(SummarySectionsTest, TheTableRunsInPageOrder)
                              "Calls|Puts|Short Interest"));
     int place = 0;
     for (const Section& s : test::programKinds().summary().sections())
-        EXPECT_EQ(pages::FindView(s.view)->summaryOrder, place++) << s.name.toStdString();
+        EXPECT_EQ(test::catalogue().findView(s.view)->summaryOrder, place++) << s.name.toStdString();
 }
 
 }  // namespace
@@ -639,12 +640,12 @@ namespace {
 // chooser box its caption there.
 TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
 {
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::View& view : kind.views) {
             if (!view.summaryName.isEmpty()) {
                 const Section* s = test::programKinds().summary().find(view.summaryName.toLatin1().constData());
                 ASSERT_NE(s, nullptr) << view.code.toStdString();
-                EXPECT_EQ(BoxOfFlag(s->flag), view.summaryBox) << view.code.toStdString();
+                EXPECT_EQ(BoxOfFlag(test::catalogue().rows(), s->flag), view.summaryBox) << view.code.toStdString();
                 EXPECT_EQ(s->suffix, pages::StockPageSuffix(kind)) << view.code.toStdString();
                 EXPECT_EQ(s, &test::programKinds().summary().sections()[std::size_t(view.summaryOrder)])
                     << view.code.toStdString();
@@ -652,12 +653,13 @@ TEST(SummaryCatalogueTest, EveryCatalogueSectionReportAndBoxIsServed)
             if (!view.reportFolder.isEmpty()) {
                 EXPECT_NE(test::programKinds().reports().find(view.code), nullptr) << view.code.toStdString();
                 // The report's folder is one the first load makes.
-                EXPECT_TRUE(CacheFolders().contains(QStringLiteral("/Cache/Reports/") + view.reportFolder))
+                EXPECT_TRUE(CacheFolders(test::catalogue().rows())
+                                .contains(QStringLiteral("/Cache/Reports/") + view.reportFolder))
                     << view.code.toStdString();
             }
         }
-    for (int box = 0; box < SummaryChoice::boxCount(); ++box)
-        EXPECT_FALSE(SummaryChoice::Caption(box).isEmpty()) << box;
+    for (int box = 0; box < SummaryChoice::boxCount(test::catalogue().rows()); ++box)
+        EXPECT_FALSE(SummaryChoice::Captions(test::catalogue().rows()).value(box).isEmpty()) << box;
 }
 
 }  // namespace
@@ -763,54 +765,62 @@ QString tagsInCase(const QString& page, bool upper)
 struct AnyCaseCase
 {
     const char* name;
-    SectionFn section;
     const char* fixture;
     const char* cell;                  // a text of the page's table the box shows
     std::vector<const char*> markers;  // the words the section looks for on the page
 };
 
-// Every data-sheet section with a page of its own. The filings page has no links: the
-// filings take an address only from a link written as their site writes it, "<A HREF=".
+// A page of each data-sheet section of the program as written out, the first places of
+// the summary page: the catalogue gives the sections, these the pages they are tried
+// on. The filings page has no links: the filings take an address only from a link
+// written as their site writes it, "<A HREF=".
 const AnyCaseCase kAnyCaseCases[] = {
-    {"S_ABS", S_ABS, "reports/abs.Sh", "Cash", {"Annual Balance Sheet"}},
-    {"S_AIS", S_AIS, "sheets/statements/income_statement.htm", "size=-1>in millions<", {"Annual Income Statement"}},
-    {"S_EG", S_EG, "reports/summary/earnings.Sh", "10.4%", {"Earnings Growth"}},
-    {"S_EH", S_EH, "reports/summary/earnings.Sh", "Surprise %", {"Earnings History"}},
-    {"S_EE", S_EE, "reports/summary/earnings.Sh", "Year Ago EPS", {"Earnings Estimates"}},
-    {"S_EC", S_EC, "reports/summary/earnings.Sh", "90 Days Ago", {"Earnings Estimates", "Consensus EPS Trend"}},
-    {"S_Split", S_Split, "reports/summary/sp.Sh", "05/15/99", {"begin splits"}},
-    {"S_UPH", S_UPH, "reports/summary/uph.Sh", "Buy &amp; hold", {"begin splits"}},
-    {"S_DNH", S_DNH, "reports/summary/uph.Sh", "Upgrade", {"begin splits"}},
-    {"S_MR", S_MR, "reports/summary/mr.Sh", "Momentum Rating: </b>A", {"Sells"}},
-    {"S_BRP", S_BRP, "reports/summary/brp.Sh", "Initiates coverage", {"begin reports"}},
-    {"S_IT", S_IT, "reports/it.Sh", "insider/roe.html\"><small>Roe &amp; Co", {"Insider Trades"}},
-    {"S_QR", S_QR, "reports/summary/filings.Sh", "Current report of a material event", {"Sort By"}},
-    {"S_Calls", S_Calls, "reports/summary/op.Sh", "ABC CJ", {"Puts", "Int"}},
-    {"S_Puts", S_Puts, "reports/summary/op.Sh", "ABC PK", {"Puts", "Int"}},
-    {"S_SI", S_SI, "reports/SI.Sh", "Nov 15, 2026", {"Cover"}},
+    {"S_ABS", "reports/abs.Sh", "Cash", {"Annual Balance Sheet"}},
+    {"S_AIS", "sheets/statements/income_statement.htm", "size=-1>in millions<", {"Annual Income Statement"}},
+    {"S_EG", "reports/summary/earnings.Sh", "10.4%", {"Earnings Growth"}},
+    {"S_EH", "reports/summary/earnings.Sh", "Surprise %", {"Earnings History"}},
+    {"S_EE", "reports/summary/earnings.Sh", "Year Ago EPS", {"Earnings Estimates"}},
+    {"S_EC", "reports/summary/earnings.Sh", "90 Days Ago", {"Earnings Estimates", "Consensus EPS Trend"}},
+    {"S_Split", "reports/summary/sp.Sh", "05/15/99", {"begin splits"}},
+    {"S_UPH", "reports/summary/uph.Sh", "Buy &amp; hold", {"begin splits"}},
+    {"S_DNH", "reports/summary/uph.Sh", "Upgrade", {"begin splits"}},
+    {"S_MR", "reports/summary/mr.Sh", "Momentum Rating: </b>A", {"Sells"}},
+    {"S_BRP", "reports/summary/brp.Sh", "Initiates coverage", {"begin reports"}},
+    {"S_IT", "reports/it.Sh", "insider/roe.html\"><small>Roe &amp; Co", {"Insider Trades"}},
+    {"S_QR", "reports/summary/filings.Sh", "Current report of a material event", {"Sort By"}},
+    {"S_Calls", "reports/summary/op.Sh", "ABC CJ", {"Puts", "Int"}},
+    {"S_Puts", "reports/summary/op.Sh", "ABC PK", {"Puts", "Int"}},
+    {"S_SI", "reports/SI.Sh", "Nov 15, 2026", {"Cover"}},
 };
 
 }  // namespace
 
 // Each section reads a page written in capitals ("<TABLE>", "<TD>", "<BR>", "<A HREF=")
 // as its lower-case form, and finds the words it looks for in capitals too ("INSIDER
-// TRADES") where the page has them no other way.
+// TRADES") where the page has them no other way. The sections are the catalogue's, in
+// page order; one of a kind added since stands after the program's and is held to the
+// rules every section is (its texts for a missing page or marker, its box and report).
 TEST_F(SummarySectionsTest, EverySectionReadsAPageInCapitalsAsItsLowerCaseForm)
 {
-    ASSERT_EQ(std::size(kAnyCaseCases), test::programKinds().summary().sections().size());
-    for (const AnyCaseCase& c : kAnyCaseCases) {
-        SCOPED_TRACE(c.name);
-        const QString page = fromCp1252(test::fixture(QLatin1String(c.fixture)));
+    const std::span<const Section> sections = test::programKinds().summary().sections();
+    ASSERT_GE(sections.size(), std::size(kAnyCaseCases));
+    for (std::size_t place = 0; place < std::size(kAnyCaseCases); ++place) {
+        const Section& s = sections[place];
+        SCOPED_TRACE(s.name.toStdString());
+        const auto c = std::find_if(std::begin(kAnyCaseCases), std::end(kAnyCaseCases),
+                                    [&](const AnyCaseCase& row) { return s.name == QLatin1String(row.name); });
+        ASSERT_NE(c, std::end(kAnyCaseCases)) << "a section of the program without a page to try it on";
+        const QString page = fromCp1252(test::fixture(QLatin1String(c->fixture)));
         ASSERT_FALSE(page.isEmpty());
-        const QString lower = c.section(tagsInCase(page, false), progress);
-        EXPECT_TRUE(lower.contains(QLatin1String(c.cell))) << qPrintable(lower);
+        const QString lower = BuildSection(s, tagsInCase(page, false), progress);
+        EXPECT_TRUE(lower.contains(QLatin1String(c->cell))) << qPrintable(lower);
         const QString capitals = tagsInCase(page, true);
-        EXPECT_EQ(c.section(capitals, progress), lower);
+        EXPECT_EQ(BuildSection(s, capitals, progress), lower);
         QString shouted = capitals;
-        for (const char* word : c.markers)
+        for (const char* word : c->markers)
             shouted.replace(QLatin1String(word), QString::fromLatin1(word).toUpper());
         ASSERT_NE(shouted, capitals);
-        EXPECT_EQ(c.section(shouted, progress), lower);
+        EXPECT_EQ(BuildSection(s, shouted, progress), lower);
     }
 }
 

@@ -12,7 +12,7 @@ void RetrievalTest::SetUp()
 {
     m_oldAppPath = AppPath();
     SetAppPath(m_home.path());
-    ASSERT_TRUE(CreateCacheFolders());
+    ASSERT_TRUE(CreateCacheFolders(test::catalogue().rows()));
     ResetProgramState();
     test::dialogs().reset();
     server = std::make_unique<test::LoopbackHttpServer>();
@@ -22,7 +22,7 @@ void RetrievalTest::SetUp()
     transports = std::make_unique<Transports>(port);
     transports->setWaitLimitMs(5000);
     transports->Inet1.setRequestTimeout(5);
-    downloaders = std::make_unique<Downloaders>(*transports, port);
+    downloaders = std::make_unique<Downloaders>(test::catalogue(), *transports, port);
 }
 
 void RetrievalTest::TearDown()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CatalogueFacts.h"
 #include "LoopbackHttpServer.h"
 #include "TestDoubles.h"
 
+#include "core/UpdateChoices.h"
 #include "platform/Sites.h"
 #include "retrieval/Downloaders.h"
 #include "retrieval/MainWindowPort.h"
@@ -18,6 +20,13 @@
 
 #include <array>
 #include <memory>
+
+// The update boxes of the program's catalogue.
+inline const UpdateChoices& programChoices()
+{
+    static const UpdateChoices choices(test::catalogue());
+    return choices;
+}
 
 // The main window as the downloaders see it: records every title, status text and
 // gauge drawing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueFacts.h"
 #include "RetrievalFixture.h"
 #include "QtPrint.h"
 
@@ -133,7 +134,7 @@ protected:
         RetrievalTest::SetUp();
         Settings::SaveSetting(QString::fromLatin1(Settings::Prompt), QStringLiteral("0"));
         updateChoices().unload();
-        run = std::make_unique<UpdateRun>(port, frame, *transports, *downloaders, quotes, mail);
+        run = std::make_unique<UpdateRun>(port, frame, *transports, *downloaders, choices, quotes, mail);
         run->Timer1.stop();  // ticks are driven by hand
     }
     void TearDown() override
@@ -144,12 +145,14 @@ protected:
         RegistryStore::setFilePath(m_oldStore);
     }
 
+    // The update choices the run reads (the main window's, which the Options window edits).
+    UpdateChoices& updateChoices() { return choices; }
+
     // Ticks exactly the given boxes (in memory, as the Options window holds them).
-    static void tickOnly(std::initializer_list<int> items)
+    void tickOnly(std::initializer_list<int> items)
     {
-        UpdateChoices& choices = updateChoices();
         choices.load();
-        for (int n = 0; n < UpdateChoices::count(); ++n)
+        for (int n = 0; n < choices.count(); ++n)
             choices.setTicked(n, false);
         for (int n : items)
             choices.setTicked(n, true);
@@ -174,8 +177,9 @@ protected:
     RecordingFrame frame;
     ScriptedQuotes quotes;
     ScriptedMail mail;
+    UpdateChoices choices{test::catalogue()};
     std::unique_ptr<UpdateRun> run;
     QString m_oldStore;
-    SheetQuoteParsing m_programQuotes;
+    SheetQuoteParsing m_programQuotes{test::catalogue()};
     SmtpMailSending m_programMail;
 };

@@ -164,10 +164,10 @@ TEST_F(RetrievalTest, EveryUpdateItemFetchesItsAddressIntoItsFile)
     // No box up to the table's last is left out (a kind added since has boxes after it).
     int withDownloader = 0;
     for (int item = 0; item <= std::end(rows)[-1].item; ++item)
-        withDownloader += Downloaders::HasDownloader(item) ? 1 : 0;
+        withDownloader += Downloaders::HasDownloader(test::catalogue(), item) ? 1 : 0;
     EXPECT_EQ(covered, withDownloader);
     // The boxes that fetch nothing, and the first number past the last box.
-    for (int item : {-1, 1, 44, 45, 46, 47, 48, 49, 59, UpdateChoices::count()})
+    for (int item : {-1, 1, 44, 45, 46, 47, 48, 49, 59, programChoices().count()})
         EXPECT_FALSE(downloaders->RunUpdateItem(item)) << item;
 }
 
@@ -238,7 +238,7 @@ TEST_F(RetrievalTest, WithTheStopFlagSetOnlyTheAdviserFetches)
     transports->Winsock1.Connect(test::LoopbackHttpServer::host(), server->port());
     downloaders->UpdateSplitsCalendar(0);
     EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);  // closed even when stopped
-    for (int item = 0; item < UpdateChoices::count(); ++item)
+    for (int item = 0; item < programChoices().count(); ++item)
         downloaders->RunUpdateItem(item);
     EXPECT_EQ(server->requestPaths().size(), 1);
     EXPECT_EQ(requestTarget(0), QStringLiteral("/orvane/tip.txt"));
@@ -512,5 +512,5 @@ TEST(UpdateItems, CallsWithTheirArguments)
         {59, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Downloaders::UpdateItemCall(c.item), QLatin1String(c.call)) << c.item;
+        EXPECT_EQ(Downloaders::UpdateItemCall(test::catalogue(), c.item), QLatin1String(c.call)) << c.item;
 }

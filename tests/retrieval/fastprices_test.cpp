@@ -78,7 +78,7 @@ TEST_F(FastPricesTest, QuoteServiceAddressLists)
         const QString expected = *c.list ? server->url(kQuotesRequest.arg(QLatin1String(c.list))) : QString();
         EXPECT_EQ(FastPricesAddress(), expected) << c.list;
     }
-    EXPECT_EQ(QuotePageAddress("MSFT"), server->url("/q?s=msft&d=t"));
+    EXPECT_EQ(QuotePageAddress(test::catalogue(), "MSFT"), server->url("/q?s=msft&d=t"));
 }
 
 TEST_F(FastPricesTest, AReplyUnder100BytesIsDeletedAndNotParsed)

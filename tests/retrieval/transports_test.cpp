@@ -732,7 +732,7 @@ TEST(CacheFiles, FoldersAreCreatedBelowTheProgramFolder)
     QTemporaryDir home;
     const QString old = AppPath();
     SetAppPath(home.path());
-    ASSERT_TRUE(CreateCacheFolders());
+    ASSERT_TRUE(CreateCacheFolders(test::catalogue().rows()));
     for (const char* folder :
          {"Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports/Annual Balance Sheet",
           "Cache/Reports/Annual Income statement", "Cache/Reports/Options", "Cache/Reports/Insiders Traders",
@@ -765,10 +765,10 @@ TEST(CacheFoldersTest, TheProgramsListStaysAndANewReportFolderFollowsIt)
         if (const QString folder = QStringLiteral("/Cache/Reports/") + view->reportFolder;
             !view->reportFolder.isEmpty() && !withReports.contains(folder))
             withReports << folder;
-    EXPECT_EQ(CacheFolders(), withReports);
+    EXPECT_EQ(CacheFolders(test::catalogue().rows()), withReports);
 
     // A made-up kind whose report goes to a folder of its own, and one that shares one.
-    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    std::vector<pages::PageKind> catalogue = test::catalogue().rows();
     pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
     madeUp.views.resize(2);
     madeUp.views[0].reportFolder = QStringLiteral("Made-up Reports");

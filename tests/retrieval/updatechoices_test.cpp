@@ -67,17 +67,17 @@ TEST(UpdateItems, CaptionsPagesAndGridPlaces)
          ExchangeColumn::None, "UpdateTodayBrokerReports"},
     };
     for (const Case& c : cases) {
-        const UpdateItem& it = UpdateChoices::item(c.item);
+        const UpdateItem& it = programChoices().item(c.item);
         EXPECT_EQ(it.index, c.item);
         EXPECT_EQ(it.caption, QString::fromLatin1(c.caption)) << c.item;
-        EXPECT_EQ(UpdateChoices::displayCaption(c.item), QString::fromLatin1(c.shown)) << c.item;
+        EXPECT_EQ(programChoices().displayCaption(c.item), QString::fromLatin1(c.shown)) << c.item;
         EXPECT_EQ(it.page, c.page) << c.item;
         EXPECT_EQ(it.gridRow, c.gridRow) << c.item;
         EXPECT_EQ(it.column, c.column) << c.item;
         EXPECT_EQ(it.procedure, QString::fromLatin1(c.procedure)) << c.item;
     }
-    EXPECT_THROW(UpdateChoices::item(test::nextFreeUpdateItem()), std::out_of_range);
-    EXPECT_THROW(UpdateChoices::item(-1), std::out_of_range);
+    EXPECT_THROW(programChoices().item(test::nextFreeUpdateItem()), std::out_of_range);
+    EXPECT_THROW(programChoices().item(-1), std::out_of_range);
 }
 
 TEST(UpdateItems, TheCountFollowsTheHighestBoxAndEveryBoxIsOnce)
@@ -85,44 +85,45 @@ TEST(UpdateItems, TheCountFollowsTheHighestBoxAndEveryBoxIsOnce)
     // 0 up to the catalogue's highest box: its boxes and the seven that fetch nothing
     // (44 to 49, 59, all below it), each box in exactly one of them.
     const int count = test::nextFreeUpdateItem();
-    EXPECT_EQ(UpdateChoices::count(), count);
-    ASSERT_EQ(UpdateChoices::items().size(), std::size_t(count));
+    EXPECT_EQ(programChoices().count(), count);
+    ASSERT_EQ(programChoices().items().size(), std::size_t(count));
     std::vector<int> seen(std::size_t(count), 0);
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::UpdateBox& box : kind.boxes) {
             ASSERT_GE(box.item, 0);
             ASSERT_LT(box.item, count);
             ++seen[std::size_t(box.item)];
         }
     for (int n = 0; n < count; ++n)
-        EXPECT_EQ(seen[std::size_t(n)], UpdateChoices::fetches(n) ? 1 : 0) << n;
+        EXPECT_EQ(seen[std::size_t(n)], programChoices().fetches(n) ? 1 : 0) << n;
 }
 
 TEST(UpdateItems, PagesAndColumnsHoldTheirBoxes)
 {
-    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::StocksData)), range(0, 14) << 88);
-    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::DailyConsultation)), range(15, 49) << range(89, 97));
-    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::MarketData)), range(50, 60) << range(83, 87) << 98);
-    EXPECT_EQ(writtenOut(UpdateChoices::pageItems(UpdatePage::Funds)), range(61, 82));
-    EXPECT_EQ(writtenOut(UpdateChoices::columnItems(ExchangeColumn::AMEX)),
+    EXPECT_EQ(writtenOut(programChoices().pageItems(UpdatePage::StocksData)), range(0, 14) << 88);
+    EXPECT_EQ(writtenOut(programChoices().pageItems(UpdatePage::DailyConsultation)), range(15, 49) << range(89, 97));
+    EXPECT_EQ(writtenOut(programChoices().pageItems(UpdatePage::MarketData)), range(50, 60) << range(83, 87) << 98);
+    EXPECT_EQ(writtenOut(programChoices().pageItems(UpdatePage::Funds)), range(61, 82));
+    EXPECT_EQ(writtenOut(programChoices().columnItems(ExchangeColumn::AMEX)),
               QList<int>({22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 91, 94, 97}));
-    EXPECT_EQ(writtenOut(UpdateChoices::columnItems(ExchangeColumn::NASDAQ)),
+    EXPECT_EQ(writtenOut(programChoices().columnItems(ExchangeColumn::NASDAQ)),
               QList<int>({20, 23, 26, 29, 32, 35, 38, 41, 44, 47, 89, 92, 95}));
-    EXPECT_TRUE(UpdateChoices::columnItems(ExchangeColumn::None).isEmpty());
+    EXPECT_TRUE(programChoices().columnItems(ExchangeColumn::None).isEmpty());
 }
 
 TEST(UpdateItems, EveryBoxWithAPageHasTheDownloaderItNames)
 {
     // The choice table and the downloaders' table agree on which box calls what.
-    for (int n = 0; n < UpdateChoices::count(); ++n) {
-        const bool fetches = UpdateChoices::fetches(n);
+    for (int n = 0; n < programChoices().count(); ++n) {
+        const bool fetches = programChoices().fetches(n);
         EXPECT_EQ(fetches, !(n >= 44 && n <= 49) && n != 59) << n;
         if (n == 1)
             continue;  // the per-stock price update belongs to the run itself
-        EXPECT_EQ(Downloaders::HasDownloader(n), fetches) << n;
+        EXPECT_EQ(Downloaders::HasDownloader(test::catalogue(), n), fetches) << n;
         if (fetches) {
-            EXPECT_TRUE(Downloaders::UpdateItemCall(n).startsWith(UpdateChoices::item(n).procedure))
-                << n << " " << Downloaders::UpdateItemCall(n).toStdString();
+            EXPECT_TRUE(
+                Downloaders::UpdateItemCall(test::catalogue(), n).startsWith(programChoices().item(n).procedure))
+                << n << " " << Downloaders::UpdateItemCall(test::catalogue(), n).toStdString();
         }
     }
 }
@@ -143,10 +144,10 @@ TEST_F(UpdateChoicesTest, SettingsReadMissingAsTickedAndStoreTheBoxValues)
     EXPECT_EQ(c.value(5), UpdateChoices::Greyed);
     EXPECT_FALSE(c.isTicked(5));
     EXPECT_FALSE(c.isTicked(6));
-    EXPECT_EQ(c.tickedCount(), UpdateChoices::count() - 3);
-    EXPECT_FALSE(c.isTicked(UpdateChoices::count()));
+    EXPECT_EQ(c.tickedCount(), programChoices().count() - 3);
+    EXPECT_FALSE(c.isTicked(programChoices().count()));
 
-    c.setTicked(UpdateChoices::pageItems(UpdatePage::Funds), false);
+    c.setTicked(programChoices().pageItems(UpdatePage::Funds), false);
     c.setTicked(3, true);
     // Nothing is stored until save; forgetting the values reads the settings again.
     EXPECT_EQ(Settings::GetSetting(Settings::UpdateValueName(61)), "");

@@ -454,7 +454,7 @@ TEST_F(UpdateRunTest, SitesNotSetAreNeverAskedAndTheStatusPanelNamesThemOnce)
     writeCache("quotes_csv.txt", QByteArray(500, 'x'));
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, true);
 
     run->StartUpdate();
@@ -562,7 +562,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
     setStocks({"IBM", "MSFT"});
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, true);
     test::LoopbackHttpServer::Route good;
     good.reply = test::LoopbackHttpServer::httpReply(page(4000));
@@ -624,7 +624,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
     setStocks({"IBM", "MSFT"});
     UpdateChoices& choices = updateChoices();
     choices.load();
-    for (int n = 0; n < UpdateChoices::count(); ++n)
+    for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, true);
     using Server = test::LoopbackHttpServer;
     const QString at = "127.0.0.1:" + QString::number(server->port());

@@ -2,6 +2,7 @@
 // that is update item 19.
 #include "services/AdviserTip.h"
 
+#include "CatalogueFacts.h"
 #include "IsolatedStore.h"
 #include "LoopbackHttpServer.h"
 
@@ -65,17 +66,21 @@ protected:
         updateChoices().unload();
         IsolatedStore::TearDown();
     }
+
+    // The update choices the window's box is one of (the main window's).
+    UpdateChoices& updateChoices() { return choices; }
+    UpdateChoices choices{test::catalogue()};
 };
 
 TEST_F(AdviserBox, TheBoxIsUpdateItemNineteen)
 {
     updateChoices().unload();
-    AdviserTip::setWeeklyService(0);
+    AdviserTip::setWeeklyService(test::catalogue(), choices, 0);
     EXPECT_EQ(Settings::GetSetting("Update19"), "0");
     updateChoices().unload();
-    EXPECT_EQ(AdviserTip::WeeklyService(), 0);
+    EXPECT_EQ(AdviserTip::WeeklyService(test::catalogue(), choices), 0);
     EXPECT_FALSE(updateChoices().isTicked(19));
-    AdviserTip::setWeeklyService(1);
+    AdviserTip::setWeeklyService(test::catalogue(), choices, 1);
     updateChoices().unload();  // the Options window reads the store again
     EXPECT_TRUE(updateChoices().isTicked(19));
 }
@@ -123,7 +128,7 @@ protected:
     test::LoopbackHttpServer server;
     TitlePort port;
     Transports transports{port};
-    Downloaders downloaders{transports, port};
+    Downloaders downloaders{test::catalogue(), transports, port};
 };
 
 TEST_F(GetFreeTip, TheTitleSetForTheDownloadGoesBackWhenItEnds)
@@ -140,7 +145,7 @@ TEST_F(GetFreeTip, TheTitleSetForTheDownloadGoesBackWhenItEnds)
         QFile::remove(AppPath() + "/Tip.Sh");
         port.titles.clear();
         server.setReply("/orvane/tip.txt", tip, c.status, "text/plain");
-        frmAdviser adviser(downloaders);
+        frmAdviser adviser(downloaders, choices);
         adviser.cmdUpdate_Click();
         ASSERT_EQ(server.requestPaths().size(), 1);
         server.clearRecords();

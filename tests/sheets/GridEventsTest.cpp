@@ -1,4 +1,5 @@
 // The grids' rules over the view registry: row links, popups, the column drag.
+#include "CatalogueFacts.h"
 #include "RecordingEditingHost.h"
 #include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
@@ -106,7 +107,7 @@ TEST(GridLinkAddress, EveryRowOfTheLinkTable)
         {"IT", 2, 2, rowWith({{1, "q?s=^DJI%20x&p=5%"}}), "http://business-news.example/q?s=^DJI%20x&p=5%25"},
     };
     for (const LinkCase& c : cases) {
-        const GridLinkAction action = GridLinkAddress(QLatin1String(c.view), c.col, c.row, c.texts);
+        const GridLinkAction action = GridLinkAddress(test::catalogue(), QLatin1String(c.view), c.col, c.row, c.texts);
         EXPECT_EQ(action.address, QLatin1String(c.address))
             << c.view << " col " << c.col << " " << c.texts.join('|').toStdString();
         EXPECT_FALSE(action.markRed) << c.view;
@@ -119,12 +120,12 @@ TEST(GridLinkAddress, HeaderRowsNeverOpenAndTheStatementsMarkEveryCell)
     for (const char* view : {"QR", "Coverage", "Upgrade", "WINLOS", "SUP", "BR", "IPO_Reg", "FMS1"})
         for (int row : {0, 1})
             for (int col = 0; col < 10; ++col)
-                EXPECT_TRUE(GridLinkAddress(QLatin1String(view), col, row, sym).address.isEmpty())
+                EXPECT_TRUE(GridLinkAddress(test::catalogue(), QLatin1String(view), col, row, sym).address.isEmpty())
                     << view << row << col;
     for (const char* view : {"ABS", "AIS"})
         for (int row : {0, 1, 7})
             for (int col : {0, 3, 9}) {
-                const GridLinkAction action = GridLinkAddress(QLatin1String(view), col, row, sym);
+                const GridLinkAction action = GridLinkAddress(test::catalogue(), QLatin1String(view), col, row, sym);
                 EXPECT_TRUE(action.markRed) << view << row << col;
                 EXPECT_TRUE(action.address.isEmpty());
             }
@@ -133,9 +134,9 @@ TEST(GridLinkAddress, HeaderRowsNeverOpenAndTheStatementsMarkEveryCell)
 TEST(GridLinkAddress, TheSitesOwnHostAndPortAreUsedAndKept)
 {
     Sites::Override(Site::BusinessNews, QStringLiteral("127.0.0.1"), 8080);
-    EXPECT_EQ(GridLinkAddress("IT", 2, 2, rowWith({{1, "t/u/x.html"}})).address,
+    EXPECT_EQ(GridLinkAddress(test::catalogue(), "IT", 2, 2, rowWith({{1, "t/u/x.html"}})).address,
               QStringLiteral("http://127.0.0.1:8080/t/u/x.html"));
-    EXPECT_EQ(GridLinkAddress("IPO_Reg", 7, 2, rowWith({{2, "XYZ"}})).address,
+    EXPECT_EQ(GridLinkAddress(test::catalogue(), "IPO_Reg", 7, 2, rowWith({{2, "XYZ"}})).address,
               QStringLiteral("http://127.0.0.1:8080/p/XYZ.html"));
     Sites::Override(Site::BusinessNews, QString());
 }
@@ -154,8 +155,8 @@ protected:
     test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
-    PopupActions popups{editing, sets, editors};
-    MainGridEvents events{grid(), popups, bar};
+    PopupActions popups{test::catalogue(), editing, sets, editors};
+    MainGridEvents events{test::catalogue(), grid(), popups, bar};
 };
 
 TEST_F(GridEventsTest, AClickOpensTheRowsPageThroughTheShellOrMarksTheCell)
@@ -196,24 +197,24 @@ TEST_F(GridEventsTest, PopupsStartWhole)
     auto enabled = [](const std::optional<GridPopupState>& s, int item) { return s && (*s)[item].enabled; };
     // The log menu hides "Old Style Background" and enables "Edit Transection"; the
     // quotes and holdings menus after it show the item again.
-    const auto log = MainGridPopup("PortLog", "");
+    const auto log = MainGridPopup(test::catalogue(), "PortLog", "");
     EXPECT_FALSE(visible(log, 4));
     EXPECT_FALSE(visible(log, 5));
     EXPECT_TRUE(visible(log, 8) && enabled(log, 8));
-    const auto quotes = MainGridPopup("Current", "");
+    const auto quotes = MainGridPopup(test::catalogue(), "Current", "");
     EXPECT_TRUE(visible(quotes, 4) && visible(quotes, 5) && visible(quotes, 7));
     EXPECT_FALSE(visible(quotes, 6));
-    const auto holding = MainGridPopup("Port", "");
+    const auto holding = MainGridPopup(test::catalogue(), "Port", "");
     EXPECT_TRUE(visible(holding, 4) && visible(holding, 6));
     EXPECT_FALSE(enabled(holding, 6));
-    EXPECT_TRUE(enabled(MainGridPopup("Port", "12"), 6));
+    EXPECT_TRUE(enabled(MainGridPopup(test::catalogue(), "Port", "12"), 6));
     for (const char* view : {"ABS", "PortSelected", "port", "", "Call"})
-        EXPECT_EQ(MainGridPopup(QLatin1String(view), ""), std::nullopt) << view;
+        EXPECT_EQ(MainGridPopup(test::catalogue(), QLatin1String(view), ""), std::nullopt) << view;
 
     for (const char* view : {"Current", "Port"})
-        EXPECT_TRUE(ZoomGridPopup(QLatin1String(view))) << view;
+        EXPECT_TRUE(ZoomGridPopup(test::catalogue(), QLatin1String(view))) << view;
     for (const char* view : {"PortLog", "ABS", "current", ""})
-        EXPECT_FALSE(ZoomGridPopup(QLatin1String(view))) << view;
+        EXPECT_FALSE(ZoomGridPopup(test::catalogue(), QLatin1String(view))) << view;
 }
 
 TEST(ColumnDragMachine, FiftyTwipsWithTheLeftButtonAloneOnTheHeader)

@@ -1,5 +1,6 @@
 // The main grid's mouse and key rules: the shared sort toggle, the copy keys, the
 // popup per view, the header highlight, the link pointer and the column drag.
+#include "CatalogueFacts.h"
 #include "RecordingEditingHost.h"
 #include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
@@ -53,8 +54,8 @@ protected:
     test::RecordingEditingHost editing{grid()};
     StockSets sets;
     test::RecordingEditorWindows editors;
-    PopupActions popups{editing, sets, editors};
-    MainGridEvents events{grid(), popups, bar};
+    PopupActions popups{test::catalogue(), editing, sets, editors};
+    MainGridEvents events{test::catalogue(), grid(), popups, bar};
 };
 
 TEST_F(MainGridEventsTest, DoubleClickSortsOnlyTheListedViewsAndTheOrderIsShared)
@@ -72,15 +73,15 @@ TEST_F(MainGridEventsTest, DoubleClickSortsOnlyTheListedViewsAndTheOrderIsShared
 
     // The next sort, in another sorting view (or another grid), goes the other way.
     CurrentView() = QStringLiteral("Put");
-    MainGridEvents other(grid(), popups, bar);
+    MainGridEvents other(test::catalogue(), grid(), popups, bar);
     other.FG_DblClick();
     EXPECT_EQ(SortAsc(), 2);
     EXPECT_EQ(column(1), QStringList({"Delta", "Charlie", "bravo", "alpha"}));
 
     for (const char* view : {"SUP", "QR", "IT", "BR", "Upgrade", "Downgrade", "Coverage", "Call"})
-        EXPECT_TRUE(SortsOnDblClick(QLatin1String(view))) << view;
+        EXPECT_TRUE(SortsOnDblClick(test::catalogue(), QLatin1String(view))) << view;
     for (const char* view : {"Port", "PortLog", "PortSelected", "", "current"})
-        EXPECT_FALSE(SortsOnDblClick(QLatin1String(view))) << view;
+        EXPECT_FALSE(SortsOnDblClick(test::catalogue(), QLatin1String(view))) << view;
 }
 
 TEST_F(MainGridEventsTest, AHiddenSpacerUnderTheHeaderKeepsItsPlace)
@@ -287,8 +288,10 @@ TEST_F(MainGridEventsTest, LinkPointerByViewAndColumn)
     };
     for (const Case& c : cases) {
         for (int col = -1; col < 10; ++col) {
-            EXPECT_EQ(LinkPointer(QLatin1String(c.view), col), c.mainCols.contains(col) ? 99 : 0) << c.view << col;
-            EXPECT_EQ(LinkPointer(QLatin1String(c.view), col, GridWindow::Zoom), c.zoomCols.contains(col) ? 99 : 0)
+            EXPECT_EQ(LinkPointer(test::catalogue(), QLatin1String(c.view), col), c.mainCols.contains(col) ? 99 : 0)
+                << c.view << col;
+            EXPECT_EQ(LinkPointer(test::catalogue(), QLatin1String(c.view), col, GridWindow::Zoom),
+                      c.zoomCols.contains(col) ? 99 : 0)
                 << c.view << col;
         }
     }

@@ -338,7 +338,7 @@ TEST_F(OptionsSheetsTest, WithZoomModeEachViewOpensOneWindowAndOnFailureNone)
 
     // A zoomed view that fails with error 5 shows the message in the main grid
     // and opens no window.
-    pages::View brokenView = *pages::FindView("Options");
+    pages::View brokenView = *test::catalogue().findView("Options");
     brokenView.code = "Broken";  // no member: the fill fails with error 5
     ViewRow broken = *test::programView("Options");
     broken.view = &brokenView;

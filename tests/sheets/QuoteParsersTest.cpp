@@ -1,4 +1,5 @@
 // The quotes file, quote page and recent-news parsers on pages written for these tests.
+#include "CatalogueFacts.h"
 #include "PeakMemory.h"
 #include "SheetsFixture.h"
 
@@ -303,7 +304,7 @@ TEST_F(QuoteParsers, QuotePageFillsEveryField)
     StockCount() = 4;
     writeFile(kQuotePage, fixture("quote_page.htm"));
 
-    const QString name = ParseQuote(3);
+    const QString name = ParseQuote(test::catalogue(), 3);
 
     const StockRec& r = Stocks()[3];
     EXPECT_EQ(name, "International Business Machines Corp & Co");
@@ -382,7 +383,7 @@ TEST_F(QuoteParsers, AQuotePageWithoutAQuoteKeepsTheRow)
         const StockRec before = Stocks()[0];
         programState().QuoteDays.clear();
         bool quoted = true;
-        EXPECT_EQ(ParseQuote(0, &quoted), "Halted Example Corp");
+        EXPECT_EQ(ParseQuote(test::catalogue(), 0, &quoted), "Halted Example Corp");
         EXPECT_FALSE(quoted);
         EXPECT_EQ(Stocks()[0], before);
         EXPECT_TRUE(programState().QuoteDays.empty());
@@ -394,7 +395,7 @@ TEST_F(QuoteParsers, AQuotePageWithoutAQuoteKeepsTheRow)
     writeFile(kQuotePage, loss.toLatin1());
     Stocks()[0] = stale();
     bool quoted = false;
-    EXPECT_EQ(ParseQuote(0, &quoted), "International Business Machines Corp & Co");
+    EXPECT_EQ(ParseQuote(test::catalogue(), 0, &quoted), "International Business Machines Corp & Co");
     EXPECT_TRUE(quoted);
     EXPECT_EQ(Stocks()[0].LastPrice, "84.50");
     EXPECT_EQ(Stocks()[0].PERatio, "N/A");
@@ -420,7 +421,7 @@ TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
     BuildCurrentQuotes(ctx, before);
 
     writeFile(kQuotePage, fixture("quote_page_na.htm"));
-    ParseQuote(0);
+    ParseQuote(test::catalogue(), 0);
     FlexGrid after;
     BuildCurrentQuotes(ctx, after);
     ASSERT_EQ(after.Rows(), 3);
@@ -433,15 +434,15 @@ TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
 TEST_F(QuoteParsers, MissingQuotePageChangesNothing)
 {
     Stocks()[0] = stale();
-    EXPECT_EQ(ParseQuote(0), "");
+    EXPECT_EQ(ParseQuote(test::catalogue(), 0), "");
     EXPECT_EQ(Stocks()[0], stale());
     writeFile(kQuotePage, "");
-    EXPECT_EQ(ParseQuote(0), "");
+    EXPECT_EQ(ParseQuote(test::catalogue(), 0), "");
     EXPECT_EQ(Stocks()[0], stale());
     // A row outside the table is no error either.
     writeFile(kQuotePage, fixture("quote_page.htm"));
-    EXPECT_EQ(ParseQuote(201), "");
-    EXPECT_EQ(ParseQuote(-1), "");
+    EXPECT_EQ(ParseQuote(test::catalogue(), 201), "");
+    EXPECT_EQ(ParseQuote(test::catalogue(), -1), "");
 }
 
 TEST_F(QuoteParsers, QuotePageWithMarkersMissingOrReshaped)
@@ -478,7 +479,7 @@ TEST_F(QuoteParsers, QuotePageWithMarkersMissingOrReshaped)
         ASSERT_TRUE(changed.contains(c.from)) << c.name;
         changed.replace(c.from, c.to);
         writeFile(kQuotePage, changed.toLatin1());
-        ParseQuote(0);
+        ParseQuote(test::catalogue(), 0);
         EXPECT_EQ(Stocks()[0].*c.field, c.expected) << c.name;
         EXPECT_EQ(Stocks()[0].*c.after, c.afterExpected) << c.name;
     }
@@ -487,7 +488,7 @@ TEST_F(QuoteParsers, QuotePageWithMarkersMissingOrReshaped)
 TEST_F(QuoteParsers, CompanyNameWithoutViewsLinkComesFromTheFirstCell)
 {
     writeFile(kQuotePage, "<html><table><tr><td><b>Acme Widgets</b> (ACW)</td></tr></table></html>");
-    EXPECT_EQ(ParseQuote(0), "Acme Widgets");
+    EXPECT_EQ(ParseQuote(test::catalogue(), 0), "Acme Widgets");
     EXPECT_EQ(Stocks()[0].CompanyName, "Acme Widgets");
     EXPECT_EQ(Stocks()[0].LastPrice, "");
     EXPECT_EQ(Stocks()[0].Exchange, "-");

@@ -1,5 +1,6 @@
 // The "Reports" menu of the main window and the "Export" menu of the zoom windows:
 // enabling by the main window's view, and what a chosen item asks of the reports.
+#include "CatalogueFacts.h"
 #include "RecordingReports.h"
 #include "SheetsFixture.h"
 
@@ -14,7 +15,7 @@ protected:
     static QVector<int> enabledItems(const QString& view, ReportWindow window)
     {
         QVector<int> items;
-        const QVector<bool> enabled = ReportItemsEnabled(view, window);
+        const QVector<bool> enabled = ReportItemsEnabled(test::catalogue(), view, window);
         for (int i = 0; i < enabled.size(); ++i)
             if (enabled[i])
                 items << i;
@@ -59,8 +60,8 @@ TEST_F(ReportsPortTest, ItemsAreEnabledByTheMainWindowsView)
         EXPECT_EQ(enabledItems(QLatin1String(c.view), ReportWindow::Main), c.main) << c.view;
         EXPECT_EQ(enabledItems(QLatin1String(c.view), ReportWindow::Zoom), c.zoom) << c.view;
     }
-    EXPECT_EQ(ReportItemsEnabled("Current", ReportWindow::Main).size(), 17);
-    EXPECT_EQ(ReportItemsEnabled("Current", ReportWindow::Zoom).size(), 16);
+    EXPECT_EQ(ReportItemsEnabled(test::catalogue(), "Current", ReportWindow::Main).size(), 17);
+    EXPECT_EQ(ReportItemsEnabled(test::catalogue(), "Current", ReportWindow::Zoom).size(), 16);
 }
 
 TEST_F(ReportsPortTest, EachWindowKeepsItsOwnCaptions)
@@ -85,11 +86,11 @@ TEST_F(ReportsPortTest, ItemsOneAndUpExportTheSlotBelowThem)
 {
     CurrentView() = QStringLiteral("Current");
     for (int item = 1; item <= 16; ++item)
-        ReportItemChosen(item, ReportWindow::Main, reports);
+        ReportItemChosen(test::catalogue(), item, ReportWindow::Main, reports);
     for (int item = 1; item <= 16; ++item)
-        ReportItemChosen(item, ReportWindow::Zoom, reports);  // 16: the zoom menu has no XML
-    ReportItemChosen(17, ReportWindow::Main, reports);
-    ReportItemChosen(-1, ReportWindow::Main, reports);
+        ReportItemChosen(test::catalogue(), item, ReportWindow::Zoom, reports);  // 16: the zoom menu has no XML
+    ReportItemChosen(test::catalogue(), 17, ReportWindow::Main, reports);
+    ReportItemChosen(test::catalogue(), -1, ReportWindow::Main, reports);
     QStringList expected;
     for (int slot = 0; slot <= 15; ++slot)
         expected << QStringLiteral("Export %1").arg(slot);
@@ -130,7 +131,7 @@ TEST_F(ReportsPortTest, HtmlWritesTheReportOfTheMainWindowsViewAndSymbol)
         reports.calls.clear();
         CurrentView() = QLatin1String(c.view);
         CurrentSymbol() = QLatin1String(c.symbol);
-        ReportItemChosen(0, c.from, reports);
+        ReportItemChosen(test::catalogue(), 0, c.from, reports);
         EXPECT_EQ(reports.calls, c.call[0] ? QStringList{QLatin1String(c.call)} : QStringList()) << c.view << c.symbol;
     }
 }
@@ -142,10 +143,10 @@ TEST_F(ReportsPortTest, AChosenItemWritesThroughThePortItsWindowWasHanded)
     test::RecordingReports other;
     CurrentView() = QStringLiteral("Current");
     CurrentSymbol() = QStringLiteral("ACME");
-    ReportItemChosen(0, ReportWindow::Main, reports);
-    ReportItemChosen(3, ReportWindow::Zoom, other);
-    ReportItemChosen(0, ReportWindow::Zoom, other);
-    ReportItemChosen(16, ReportWindow::Main, reports);
+    ReportItemChosen(test::catalogue(), 0, ReportWindow::Main, reports);
+    ReportItemChosen(test::catalogue(), 3, ReportWindow::Zoom, other);
+    ReportItemChosen(test::catalogue(), 0, ReportWindow::Zoom, other);
+    ReportItemChosen(test::catalogue(), 16, ReportWindow::Main, reports);
     EXPECT_EQ(reports.calls, QStringList({"HTML Current ACME main", "Export 15"}));
     EXPECT_EQ(other.calls, QStringList({"Export 2", "HTML Current ACME zoom"}));
 }

@@ -38,7 +38,7 @@ TEST(ViewRegistry, OneRowPerCodeEveryCodeOnce)
     // In the order of the wiring's lines, each kind's views in its row's order.
     QStringList wired;
     for (const kinds::KindWiring& line : kinds::ProgramWiring())
-        for (const pages::View& view : pages::Kind(line.kind).views)
+        for (const pages::View& view : test::catalogue().kind(line.kind).views)
             wired << view.code;
     EXPECT_EQ(codes, wired);
 }
@@ -132,7 +132,7 @@ TEST(ViewRegistry, PerViewFacts)
     EXPECT_TRUE(sameCodes([](const ViewRow& r) { return r.view->scope == ViewScope::Portfolio; },
                           [](const pages::View& v) { return v.scope == ViewScope::Portfolio; }));
     for (const ViewRow& row : test::programViews()) {
-        EXPECT_EQ(row.view, pages::FindView(row.code())) << row.code().toStdString();
+        EXPECT_EQ(row.view, test::catalogue().findView(row.code())) << row.code().toStdString();
         EXPECT_NE(row.builder, nullptr) << row.code().toStdString();
     }
     // A few of them.

@@ -39,7 +39,7 @@ public:
 
 private:
     FlexGrid& m_main;
-    ZoomWindows m_zooms{nullptr, reports};
+    ZoomWindows m_zooms{test::catalogue(), nullptr, reports};
 };
 
 QList<Zoom*> zoomWindowsOpen()
@@ -81,7 +81,7 @@ protected:
     Zoom* openOn(const QString& view, int cols)
     {
         CurrentView() = view;
-        auto* zoom = new Zoom(zooming.reports);
+        auto* zoom = new Zoom(test::catalogue(), zooming.reports);
         FlexGrid& g = zoom->grid();
         g.setRows(4);
         g.setCols(cols);
@@ -321,13 +321,13 @@ TEST_F(ZoomTest, TheWidthTable)
         {"PortLog", 7, 88},     {"Profile", 3, 99},    {"Options", 15, 122},  {"SI", 4, 95},
     };
     for (const Case& c : cases) {
-        const QVector<int> widths = ZoomWidths(QLatin1String(c.view));
+        const QVector<int> widths = ZoomWidths(test::catalogue(), QLatin1String(c.view));
         EXPECT_EQ(widths.size(), c.columns) << c.view;
         EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.sum) << c.view;
     }
     for (const char* view : {"Current", "Call", "Put", "EC", "abs", ""})
-        EXPECT_TRUE(ZoomWidths(QLatin1String(view)).isEmpty()) << view;
-    EXPECT_EQ(ZoomWidths("IT").value(1), 0);
+        EXPECT_TRUE(ZoomWidths(test::catalogue(), QLatin1String(view)).isEmpty()) << view;
+    EXPECT_EQ(ZoomWidths(test::catalogue(), "IT").value(1), 0);
 }
 
 // A view without a zoom list keeps the widths it set at the window's load size, and

@@ -179,13 +179,13 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
             EXPECT_GE(filledCells(grid), 3);
         }
 
-        const pages::View* facts = GridViewRow(view);
+        const pages::View* facts = GridViewRow(test::catalogue(), view);
         if (!facts || facts->link == GridLink::None || facts->link == GridLink::MarkRed)
             continue;
         for (int r = 2; r < grid.Rows(); ++r) {
             const QStringList texts = rowTexts(grid, r);
             for (int c = 0; c < grid.Cols(); ++c) {
-                const QString address = GridLinkAddress(view, c, r, texts).address;
+                const QString address = GridLinkAddress(test::catalogue(), view, c, r, texts).address;
                 if (address.isEmpty())
                     continue;
                 ++gridLinks[view];

@@ -21,10 +21,10 @@ protected:
 
 TEST_F(MainWindowLoadTest, MakesEveryCacheFolderThatIsMissing)
 {
-    load.makeCacheFolders();
-    for (const QString& folder : CacheFolders())
+    load.makeCacheFolders(test::catalogue());
+    for (const QString& folder : CacheFolders(test::catalogue().rows()))
         EXPECT_TRUE(QDir(AppPath() + folder).exists()) << folder.toStdString();
-    load.makeCacheFolders();  // a second load finds them there
+    load.makeCacheFolders(test::catalogue());  // a second load finds them there
     EXPECT_TRUE(errorLog().isEmpty());
 }
 

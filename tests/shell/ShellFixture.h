@@ -85,14 +85,12 @@ protected:
         ResetSkinState();
         LayOut().fill(LayoutRec());
         OldStyleBackgroundChecked() = false;
-        updateChoices().unload();
         test::dialogs().reset();
         test::shell().reset();
     }
 
     void TearDown() override
     {
-        updateChoices().unload();
         ResetProgramState();
         ResetSkinState();
         RegistryStore::setFilePath(m_oldStore);
@@ -156,7 +154,8 @@ protected:
     // What the program's start hands the main window: the program's views and summary
     // sections, and a recorder for its report menus.
     test::RecordingReports reports;
-    MainWindowWiring wiring{test::programKinds().views(), test::programKinds().summary(), reports};
+    MainWindowWiring wiring{test::programKinds().catalogue(), test::programKinds().views(),
+                            test::programKinds().summary(), reports};
 
 private:
     QString m_oldAppPath;

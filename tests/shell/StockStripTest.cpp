@@ -68,7 +68,7 @@ class StockSelectionTest : public StockStripTest
 protected:
     SelectionRecorder window;
     FlexGrid grid;
-    StockSelection selection{strip, grid, window};
+    StockSelection selection{test::catalogue(), strip, grid, window};
     bool& pricesChecked = window.pricesChecked;
     std::vector<int>& tickerCalls = window.tickerCalls;
 };
@@ -313,7 +313,7 @@ TEST_F(StockSelectionTest, AClickOnTheStripShowsTheStocksSheetAgainByTheViewShow
         CurrentView() = QString::fromLatin1(c.view);
         selection.img_Click(3);
         EXPECT_EQ(window.redrawnViews, c.redrawn ? QStringList{QString::fromLatin1(c.view)} : QStringList()) << c.view;
-        EXPECT_EQ(StripRedrawsView(QString::fromLatin1(c.view)), c.redrawn) << c.view;
+        EXPECT_EQ(StripRedrawsView(test::catalogue(), QString::fromLatin1(c.view)), c.redrawn) << c.view;
         // Only the quotes view searches its rows.
         EXPECT_EQ(grid.Row(), 4) << c.view;
         EXPECT_EQ(CurrentSymbol(), Stocks()[3].Symbol);

@@ -156,13 +156,13 @@ TEST_F(frmMainTest, FirstLoadMakesTheCacheFoldersAndTakesEveryDefault)
         QStringLiteral("Cache/Reports/Misc"),
     };
     // The program's own folders, then the report folders of the kinds added since.
-    ASSERT_GE(CacheFolders().size(), expected.size());
+    ASSERT_GE(CacheFolders(test::catalogue().rows()).size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(QString(CacheFolders()[i]).replace(QLatin1Char('\\'), QLatin1Char('/')),
+        EXPECT_EQ(QString(CacheFolders(test::catalogue().rows())[i]).replace(QLatin1Char('\\'), QLatin1Char('/')),
                   QLatin1Char('/') + expected[i]);
         EXPECT_TRUE(QDir(appFile(expected[i])).exists()) << expected[i].toStdString();
     }
-    const QStringList added = CacheFolders().mid(expected.size());
+    const QStringList added = CacheFolders(test::catalogue().rows()).mid(expected.size());
     for (const QString& folder : added)
         EXPECT_TRUE(QDir(appFile(folder.mid(1))).exists()) << folder.toStdString();
     QDir reports(appFile(QStringLiteral("Cache/Reports")));
@@ -844,7 +844,7 @@ TEST_F(frmMainTest, TheUpdateRunAndTheStripPlaceTheMarkerAlike)
 
     // The run draws each marker as its rating arrives ...
     f.runState().UpdateRemaining = 1;  // within a run: the end of one page stops nothing
-    Downloaders(f.transports(), f.ports()).UpdateRec();
+    Downloaders(test::catalogue(), f.transports(), f.ports()).UpdateRec();
     ASSERT_EQ(server.requests().size(), 5);
     std::vector<int> fromRun;
     for (int k = 0; k < 5; ++k)

@@ -2,7 +2,9 @@
 // the bar button tiles the detail cards below the main window's ticker.
 #include "EditingFixture.h"
 
+#include "CatalogueFacts.h"
 #include "core/OptionsHost.h"
+#include "core/UpdateChoices.h"
 #include "IsolatedStore.h"
 #include "core/WindowEffects.h"
 #include "stockdata/LastPar.h"
@@ -33,6 +35,8 @@ public:
     QWidget* mainWindowWidget() override { return nullptr; }
     int newsTickerTop() override { return tickerTop; }
     void showUpgradeWindow() override {}
+    UpdateChoices& updateChoices() override { return choices; }
+    UpdateChoices choices{test::catalogue()};
 };
 
 // Counts the times a window's bottom edge moves up.

@@ -1,10 +1,12 @@
 // The stock-data facades without a window: the view host and the zoom windows, and
 // the editing windows, which every part that draws into or opens them is handed at
 // its making.
+#include "CatalogueFacts.h"
 #include "RecordingEditorWindows.h"
 #include "RecordingReports.h"
 #include "TestDoubles.h"
 
+#include "pages/PageCatalogue.h"
 #include "platform/FlexGrid.h"
 #include "stockdata/DetailCard.h"
 #include "stockdata/EditingHost.h"
@@ -47,13 +49,14 @@ TEST_F(StockFacades, ViewsAreHandedTheirHostAndZoomWindowsTheirReports)
     static_assert(!std::is_default_constructible_v<ViewRunner>);
     static_assert(!std::is_constructible_v<ViewRunner, const ViewRegistry&>);
     static_assert(std::is_constructible_v<ViewRunner, ViewHost&, const ViewRegistry&>);
-    static_assert(!std::is_constructible_v<ZoomWindows, QWidget*>);
-    static_assert(std::is_constructible_v<ZoomWindows, QWidget*, ReportsPort&>);
+    using Catalogue = const pages::PageCatalogue&;
+    static_assert(!std::is_constructible_v<ZoomWindows, Catalogue, QWidget*>);
+    static_assert(std::is_constructible_v<ZoomWindows, Catalogue, QWidget*, ReportsPort&>);
     static_assert(!std::is_default_constructible_v<Zoom>);
 
     ResetProgramState();
     test::RecordingReports reports;
-    ZoomWindows zooms(nullptr, reports);
+    ZoomWindows zooms(test::catalogue(), nullptr, reports);
     FlexGrid* main = zooms.mainGrid();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(zooms.mainGrid(), main);  // one main grid, drawn into again
@@ -76,8 +79,9 @@ TEST_F(StockFacades, ViewsAreHandedTheirHostAndZoomWindowsTheirReports)
 // handed.
 TEST_F(StockFacades, EditorWindowsAreHandedToEveryPartThatOpensThem)
 {
-    static_assert(!std::is_constructible_v<PopupActions, EditingHost&, StockSets&>);
-    static_assert(std::is_constructible_v<PopupActions, EditingHost&, StockSets&, EditorWindows&>);
+    using Catalogue = const pages::PageCatalogue&;
+    static_assert(!std::is_constructible_v<PopupActions, Catalogue, EditingHost&, StockSets&>);
+    static_assert(std::is_constructible_v<PopupActions, Catalogue, EditingHost&, StockSets&, EditorWindows&>);
     static_assert(!std::is_invocable_v<decltype(&OpenDetailCard)>);
 
     ResetProgramState();

@@ -1,5 +1,6 @@
 // The grid and tree popup actions: buying, selling, editing and deleting
 // transactions, removing stocks, emptying a stock's cache, and the menus' states.
+#include "CatalogueFacts.h"
 #include "EditingFixture.h"
 #include "TestViewHost.h"
 #include "TestViews.h"
@@ -84,7 +85,7 @@ protected:
         CurrentView() = "Current";
     }
 
-    PopupActions actions{host, sets, windows};
+    PopupActions actions{test::catalogue(), host, sets, windows};
     QStringList& calls = host.calls;
     // The views the test shows, and the host they draw into.
     TestViewHost shown;

@@ -1,4 +1,5 @@
 // The holdings, per-symbol and log views drawn from a small portfolio.
+#include "CatalogueFacts.h"
 #include "RecordingReports.h"
 #include "StockDataFixture.h"
 #include "TestViews.h"
@@ -61,7 +62,7 @@ protected:
     // The views as the program shows them without a main window: into a main grid
     // nobody sees, and zoom windows of their own.
     test::RecordingReports reports;
-    ZoomWindows zooms{nullptr, reports};
+    ZoomWindows zooms{test::catalogue(), nullptr, reports};
     test::ProgramViews views{zooms};
 };
 

@@ -1,5 +1,6 @@
 // The one rule for symbols: what the set editor takes is what may name a cache file
 // and be fetched, and what it refuses names no file.
+#include "CatalogueFacts.h"
 #include "StockDataFixture.h"
 
 #include "stockdata/EntryRules.h"
@@ -28,7 +29,8 @@ TEST_F(SymbolRule, OneRuleForTypingNamingAndFetching)
         SCOPED_TRACE(c.symbol);
         EXPECT_EQ(IsFileSafeSymbol(symbol), c.usable);
         EXPECT_EQ(NormaliseSymbol(symbol), c.typed ? std::optional<QString>(QLatin1String(c.typed)) : std::nullopt);
-        EXPECT_EQ(PerStockCacheFiles(symbol).size(), c.usable ? PerStockPageKinds().size() : 0);
+        EXPECT_EQ(PerStockCacheFiles(test::catalogue(), symbol).size(),
+                  c.usable ? PerStockPageKinds(test::catalogue()).size() : 0);
     }
 }
 
@@ -40,6 +42,6 @@ TEST_F(SymbolRule, ARefusedSymbolDeletesNothing)
         QFile file(AppPath() + QStringLiteral("/Cache/DataSheet/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(DeleteStockCache(QStringLiteral(".")), 0);
+    EXPECT_EQ(DeleteStockCache(test::catalogue(), QStringLiteral(".")), 0);
     EXPECT_EQ(QDir(AppPath() + QStringLiteral("/Cache/DataSheet")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }

@@ -18,6 +18,14 @@ namespace test {
 
 using KindList = std::vector<pages::PageKind>;
 
+// The program's catalogue, as its start makes it: made at first use, once per test
+// program. A test that adds a kind makes a catalogue of its own.
+inline const pages::PageCatalogue& catalogue()
+{
+    static const pages::PageCatalogue program = pages::ProgramCatalogue();
+    return program;
+}
+
 // The kind's name as its id is spelled ("BalanceSheet"); "?n" for a number no kind has.
 inline QString kindName(pages::PageId id)
 {
@@ -26,7 +34,7 @@ inline QString kindName(pages::PageId id)
 }
 
 // Every view of the catalogue, in its order.
-inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue = pages::Catalogue())
+inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue = catalogue().rows())
 {
     std::vector<const pages::View*> views;
     for (const pages::PageKind& kind : catalogue)
@@ -37,7 +45,7 @@ inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue 
 
 // The codes of the catalogue's views that pass (all of them without a test), in its order.
 inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass = {},
-                             const KindList& catalogue = pages::Catalogue())
+                             const KindList& catalogue = catalogue().rows())
 {
     QStringList codes;
     for (const pages::View* v : catalogueViews(catalogue))
@@ -49,7 +57,7 @@ inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass
 // One more than the highest number of(kind, view) gives over every view and (with the
 // view a nullptr) every kind: the next free one.
 inline int nextFree(const std::function<int(const pages::PageKind&, const pages::View*)>& of,
-                    const KindList& catalogue = pages::Catalogue())
+                    const KindList& catalogue = catalogue().rows())
 {
     int highest = -1;
     for (const pages::PageKind& kind : catalogue) {
@@ -62,7 +70,7 @@ inline int nextFree(const std::function<int(const pages::PageKind&, const pages:
 
 // The Options window's next free update box: one past the highest box a kind fetches
 // with (the boxes that fetch nothing lie below it).
-inline int nextFreeUpdateItem(const KindList& catalogue = pages::Catalogue())
+inline int nextFreeUpdateItem(const KindList& catalogue = catalogue().rows())
 {
     return nextFree(
         [](const pages::PageKind& kind, const pages::View* v) {
@@ -77,19 +85,19 @@ inline int nextFreeUpdateItem(const KindList& catalogue = pages::Catalogue())
 
 // The summary chooser's next free box, the page maker's next free flag and the
 // summary page's next free place.
-inline int nextFreeSummaryBox(const KindList& catalogue = pages::Catalogue())
+inline int nextFreeSummaryBox(const KindList& catalogue = catalogue().rows())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryBox : k.summaryBox; },
                     catalogue);
 }
 
-inline int nextFreeSummaryFlag(const KindList& catalogue = pages::Catalogue())
+inline int nextFreeSummaryFlag(const KindList& catalogue = catalogue().rows())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryFlag : k.summaryFlag; },
                     catalogue);
 }
 
-inline int nextFreeSummaryOrder(const KindList& catalogue = pages::Catalogue())
+inline int nextFreeSummaryOrder(const KindList& catalogue = catalogue().rows())
 {
     return nextFree([](const pages::PageKind&, const pages::View* v) { return v ? v->summaryOrder : -1; }, catalogue);
 }

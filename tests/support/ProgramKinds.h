@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CatalogueFacts.h"
+
 #include "kinds/KindAssembly.h"
 #include "kinds/ProgramWiring.h"
 
@@ -10,7 +12,7 @@ namespace test {
 
 inline const kinds::KindAssembly& programKinds()
 {
-    static const kinds::KindAssembly kinds(pages::Catalogue(), kinds::ProgramWiring());
+    static const kinds::KindAssembly kinds(test::catalogue(), kinds::ProgramWiring());
     return kinds;
 }
 

@@ -1,5 +1,7 @@
 // The tree's market-list nodes against the market lists' own table: each node shows
 // the view and argument its list index shows from the menu.
+#include "CatalogueFacts.h"
+
 #include "market/MarketLists.h"
 #include "tree/NodeDispatcher.h"
 
@@ -8,12 +10,13 @@
 TEST(ShowMarketList, TheTreesMarketListNodesShowWhatTheListIndexShows)
 {
     int lists = 0;
-    for (const KeyArm& arm : nodeKeyArms()) {
+    const NodeArms arms(test::catalogue());
+    for (const KeyArm& arm : arms.keyArms()) {
         if (arm.target.marketList < 0)
             continue;
         SCOPED_TRACE(arm.key);
         ++lists;
-        const auto target = MarketListFor(arm.target.marketList);
+        const auto target = MarketListFor(test::catalogue(), arm.target.marketList);
         ASSERT_TRUE(target.has_value());
         EXPECT_EQ(target->code, QLatin1String(arm.target.code));
         EXPECT_EQ(target->key, QLatin1String(arm.target.key));

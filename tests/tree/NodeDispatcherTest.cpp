@@ -86,7 +86,7 @@ protected:
         TreeTest::TearDown();
     }
 
-    void build() { BuildNavigationTree(model, QStringLiteral("Tech")); }
+    void build() { BuildNavigationTree(model, treetest::programTables(), QStringLiteral("Tech")); }
     QStringList click(const QString& key)
     {
         rec.calls.clear();
@@ -96,7 +96,7 @@ protected:
 
     TreeModel model;
     Recorder rec;
-    NodeDispatcher dispatcher{model, rec, rec, rec};
+    NodeDispatcher dispatcher{test::catalogue(), model, rec, rec, rec};
 };
 
 // What each node opens. "$" stands for the symbol of the stock the node hangs under.
@@ -343,7 +343,7 @@ int targets(const QStringList& calls)
 // scroll to its row. Nothing for a key no leaf has.
 std::optional<QStringList> leafArm(const QString& key, bool perStock)
 {
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         for (const pages::TreeLeaf& leaf : kind.leaves) {
             if (leaf.key != key || (kind.scope == pages::Scope::PerStock) != perStock ||
                 leaf.place.kind == pages::TreePlace::Apart)
@@ -367,7 +367,8 @@ TEST_F(NodeDispatcherTest, EveryNodeOfTheTreeOpensWhatItsTableSays)
     Stocks()[0].CompanyName = QStringLiteral("S00 Corp");
     setTransactions({{3, "P3"}});
     build();
-    ASSERT_EQ(model.Count(), TreeTables::FixedNodes() + 1 + 2 * TreeTables::NodesPerStock());
+    ASSERT_EQ(model.Count(),
+              treetest::programTables().fixedNodes() + 1 + 2 * treetest::programTables().nodesPerStock());
     test::dialogs().msgAnswers << Dialogs::vbYes;
 
     QSet<QString> perStockSeen;
@@ -457,12 +458,12 @@ TEST_F(NodeDispatcherTest, EveryWindowAndPageHasItsOpener)
 TEST_F(NodeDispatcherTest, EachTextAndEachKeyHasOneArm)
 {
     QSet<QString> texts;
-    for (const TextArm& arm : nodeTextArms()) {
+    for (const TextArm& arm : dispatcher.arms().textArms()) {
         EXPECT_FALSE(texts.contains(QLatin1String(arm.text))) << arm.text;
         texts << QLatin1String(arm.text);
     }
     QSet<QString> keys;
-    for (const KeyArm& arm : nodeKeyArms()) {
+    for (const KeyArm& arm : dispatcher.arms().keyArms()) {
         EXPECT_FALSE(keys.contains(QLatin1String(arm.key))) << arm.key;
         keys << QLatin1String(arm.key);
         // No fixed key looks like a per-stock key, so a text arm and a key arm never
@@ -675,8 +676,9 @@ TEST(NodeDispatcherRegistry, EveryViewOfTheArmsIsARowOfTheRegistry)
             EXPECT_EQ(row->view->scope, ViewScope::PerStock) << where << ": " << t.code;
         }
     };
-    for (const TextArm& arm : nodeTextArms())
+    const NodeArms arms(test::catalogue());
+    for (const TextArm& arm : arms.textArms())
         check(arm.target, arm.text);
-    for (const KeyArm& arm : nodeKeyArms())
+    for (const KeyArm& arm : arms.keyArms())
         check(arm.target, arm.key);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "CatalogueFacts.h"
+
 #include "platform/TreeModel.h"
 #include "stockdata/ProgramState.h"
+#include "tree/TreeTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +16,13 @@
 #include <utility>
 
 namespace treetest {
+
+// The tables of the program's catalogue, as its tree makes them.
+inline const TreeTables::Tables& programTables()
+{
+    static const TreeTables::Tables tables(test::catalogue());
+    return tables;
+}
 
 // One node as the tests compare it.
 struct Row

@@ -266,7 +266,7 @@ const StockRow kStockSubtree[] = {
 QStringList addedLeafKeys(pages::Scope scope, const QStringList& written)
 {
     QStringList keys;
-    for (const pages::PageKind& kind : pages::Catalogue())
+    for (const pages::PageKind& kind : test::catalogue())
         if (kind.scope == scope)
             for (const pages::TreeLeaf& leaf : kind.leaves)
                 if (leaf.place.kind != pages::TreePlace::Apart && !written.contains(leaf.key))
@@ -344,7 +344,10 @@ class TreeBuild : public TreeTest
 {
 protected:
     TreeModel tree;
-    void build(const QString& setName = QStringLiteral("Group 1")) { BuildNavigationTree(tree, setName); }
+    void build(const QString& setName = QStringLiteral("Group 1"))
+    {
+        BuildNavigationTree(tree, treetest::programTables(), setName);
+    }
 };
 
 }  // namespace
@@ -363,7 +366,7 @@ TEST_F(TreeBuild, RootsInOrderWithTheirTextsAndPictures)
     EXPECT_EQ(roots, expected);
     // The empty set: "All" stands alone and the fixed part is complete.
     EXPECT_EQ(tree.find("All")->Children(), 0);
-    EXPECT_EQ(tree.Count(), TreeTables::FixedNodes());
+    EXPECT_EQ(tree.Count(), treetest::programTables().fixedNodes());
     EXPECT_EQ(tree.Count(), fixedNodes());
 }
 
@@ -567,7 +570,7 @@ TEST_F(TreeBuild, TheViewIsDrawnOnceAfterTheBuild)
 {
     setStocks({{0, "IBM"}}, 0);
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     nav.setSetNameSource([] { return QStringLiteral("Group 1"); });
     QSignalSpy added(nav.model(), &TreeModel::nodeAdded);
     QSignalSpy resets(nav.model(), &TreeModel::reset);
@@ -590,7 +593,7 @@ TEST_F(TreeBuild, TheViewMakesItemsAsTheyAreNeeded)
     fullSet();
     fullPortfolio();
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     nav.setSetNameSource([] { return QStringLiteral("Group 1"); });
     nav.initTree();
     TreeModel& model = *nav.model();
@@ -700,7 +703,7 @@ TEST_F(TreeBuild, ALeafPlacedFirstGoesBeforeTheFoldersFixedNodes)
         {"AR", "x", "after", 5},
     };
     std::vector<TreeNodeRow> rows = TreeTables::ExpandTreeNodes(table);
-    pages::PageKind kind = pages::Kind(pages::PageId::TodayBrokerReports);
+    pages::PageKind kind = test::catalogue().kind(pages::PageId::TodayBrokerReports);
     std::erase_if(kind.leaves, [](const pages::TreeLeaf& l) { return l.parent != "AR"; });
     ASSERT_EQ(TreeTables::AppendLeaves(rows, kind, QString()), nullptr);
     AddTreeNodes(tree, rows, QStringLiteral("2"));
@@ -713,7 +716,7 @@ TEST_F(TreeBuild, InitTreeNeverFailsToItsCaller)
 {
     setStocks({{0, "IBM"}}, 0);
     TreeModel model;
-    NavigationTree nav(&model);
+    NavigationTree nav(&model, test::catalogue());
     nav.setSetNameSource([]() -> QString { throw RuntimeError::make(5); });
     EXPECT_NO_THROW(nav.initTree());
     EXPECT_EQ(model.Node("All")->Text(), "Stocks-");
@@ -728,7 +731,8 @@ TEST(TreeTablesTest, AKindNoTablePlacesEndsItsFolders)
     // there leaves the rows as they were.
     pages::PageKind kind{pages::PageId::Recommendation, pages::Scope::Market, {}, {}, {}};
     kind.leaves = {{"ConQ", "new", "New List", 3, "X", ""}, {"new", "new_a", "Part A", 3, "X", ""}};
-    std::vector<TreeNodeRow> rows(TreeTables::MarketBranch().begin(), TreeTables::MarketBranch().end());
+    std::vector<TreeNodeRow> rows(treetest::programTables().marketBranch().begin(),
+                                  treetest::programTables().marketBranch().end());
     const std::size_t before = rows.size();
     EXPECT_EQ(TreeTables::AppendLeaves(rows, kind, QString()), nullptr);
     ASSERT_EQ(rows.size(), before + 2);
@@ -765,15 +769,15 @@ std::vector<TreeNodeRow> rowsOf(std::span<const TreeNodeRow> rows)
 
 TEST(TreeTablesTest, TheTablesOverTheProgramsCatalogueAreTheProgramsTables)
 {
-    const auto market = TreeTables::MarketBranch(pages::Catalogue());
-    const auto portfolio = TreeTables::PortfolioHead(pages::Catalogue());
-    const auto stock = TreeTables::StockSubtree(pages::Catalogue());
+    const auto market = TreeTables::MarketBranch(test::catalogue().rows());
+    const auto portfolio = TreeTables::PortfolioHead(test::catalogue().rows());
+    const auto stock = TreeTables::StockSubtree(test::catalogue().rows());
     EXPECT_EQ(market.stray, nullptr);
     EXPECT_EQ(portfolio.stray, nullptr);
     EXPECT_EQ(stock.stray, nullptr);
-    EXPECT_EQ(market.rows, rowsOf(TreeTables::MarketBranch()));
-    EXPECT_EQ(portfolio.rows, rowsOf(TreeTables::PortfolioHead()));
-    EXPECT_EQ(stock.rows, rowsOf(TreeTables::StockSubtree()));
+    EXPECT_EQ(market.rows, rowsOf(treetest::programTables().marketBranch()));
+    EXPECT_EQ(portfolio.rows, rowsOf(treetest::programTables().portfolioHead()));
+    EXPECT_EQ(stock.rows, rowsOf(treetest::programTables().stockSubtree()));
 }
 
 TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
@@ -808,7 +812,7 @@ TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
          1},
     };
     // The program's own table: the nodes after a key ("" from the start).
-    const std::vector<TreeNodeRow> program = rowsOf(TreeTables::StockSubtree());
+    const std::vector<TreeNodeRow> program = rowsOf(treetest::programTables().stockSubtree());
     const auto programKeys = [&](const char* from, std::size_t count) {
         auto at = program.begin();
         if (*from)
@@ -820,7 +824,7 @@ TEST(TreeTablesTest, ALeafGoesFirstAfterANodeOrAfterItsKindsPreviousLeaf)
         return keys;
     };
     const auto check = [&](const Case& c, const char* from) {
-        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        std::vector<pages::PageKind> catalogue = test::catalogue().rows();
         pages::PageKind madeUp{pages::PageId{1000}, pages::Scope::PerStock, {}, {}, {}};
         madeUp.leaves = c.leaves;
         catalogue.insert(c.firstRow ? catalogue.begin() : catalogue.end(), madeUp);
@@ -865,7 +869,7 @@ TEST(TreeTablesTest, ALeafThatFindsNoPlaceStopsTheBuildWithTheFixedNodesAlone)
         {"last in an unknown folder", placedLeaf("nowhere", "new", {})},
     };
     for (const Case& c : cases) {
-        std::vector<pages::PageKind> catalogue = pages::Catalogue();
+        std::vector<pages::PageKind> catalogue = test::catalogue().rows();
         catalogue.push_back(pages::PageKind{pages::PageId{1000}, pages::Scope::Market, {}, {}, {}});
         catalogue.back().leaves = {c.leaf};
         const TreeTables::Branch market = TreeTables::MarketBranch(catalogue);
@@ -886,7 +890,7 @@ TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
     v.zoomable = true;
     report(v, "Made-up Pages", " Made-up Page.htm", "Made-up Page");
     const int item = test::nextFreeUpdateItem();
-    std::vector<pages::PageKind> catalogue = pages::Catalogue();
+    std::vector<pages::PageKind> catalogue = test::catalogue().rows();
     catalogue.push_back(
         {pages::PageId{1000},
          pages::Scope::PerStock,
@@ -903,5 +907,5 @@ TEST(TreeTablesTest, AMadeUpRowWrittenWithTheCataloguesMakersTakesItsPlace)
     ASSERT_NE(si + 1, stock.rows.end());
     EXPECT_EQ(si[1], (TreeNodeRow{"ID", "MadeUp", "Made-up Page", 3, false}));
     // The market and portfolio tables are as the program's.
-    EXPECT_EQ(TreeTables::MarketBranch(catalogue).rows, rowsOf(TreeTables::MarketBranch()));
+    EXPECT_EQ(TreeTables::MarketBranch(catalogue).rows, rowsOf(treetest::programTables().marketBranch()));
 }

@@ -42,7 +42,7 @@ class TreeEvents : public TreeTest
 {
 protected:
     TreeModel model;
-    NavigationTree nav{&model};
+    NavigationTree nav{&model, test::catalogue()};
 
     void SetUp() override
     {
@@ -235,16 +235,17 @@ TEST_F(TreeEvents, GetProfileTextOfTheCurrentSymbol)
 {
     writePage("IBM", kIbmPage);
     CurrentSymbol().clear();
-    EXPECT_EQ(GetProfileText(), "");
+    EXPECT_EQ(GetProfileText(test::catalogue()), "");
     CurrentSymbol() = "IBM";
-    EXPECT_EQ(GetProfileText(), "International Business Machines makescomputers & software. It sells services.");
+    EXPECT_EQ(GetProfileText(test::catalogue()),
+              "International Business Machines makescomputers & software. It sells services.");
     CurrentSymbol() = "ibm";  // pages are found whatever the letter case
-    EXPECT_FALSE(GetProfileText().isEmpty());
+    EXPECT_FALSE(GetProfileText(test::catalogue()).isEmpty());
     CurrentSymbol() = "NOPAGE";
-    EXPECT_EQ(GetProfileText(), "");
+    EXPECT_EQ(GetProfileText(test::catalogue()), "");
     CurrentSymbol() = "../IBM";  // never leaves the cache folder
-    EXPECT_EQ(GetProfileText(), "");
-    EXPECT_EQ(ProfilePagePath("../IBM"), "");
+    EXPECT_EQ(GetProfileText(test::catalogue()), "");
+    EXPECT_EQ(ProfilePagePath(test::catalogue(), "../IBM"), "");
 }
 
 TEST_F(TreeEvents, MouseMoveStopsTheStripAndShowsTheProfile)
@@ -372,7 +373,7 @@ TEST_F(TreeWidget, ViewEventsReachTheHandlers)
 {
     setStocks({{0, "IBM"}}, 0);
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     nav.initTree();
     view.resize(300, 500);
     view.show();
@@ -433,7 +434,7 @@ protected:
     {
         TreeTest::SetUp();
         setStocks({{0, "IBM"}, {1, "MSFT"}}, 2);
-        nav = std::make_unique<NavigationTree>(&view);
+        nav = std::make_unique<NavigationTree>(&view, test::catalogue());
         nav->initTree();
         view.resize(300, 500);
         view.show();

@@ -1,5 +1,6 @@
 // The tree's 29 pictures: all there, all 16 x 16, each clearly its own, and the
 // ones the tree shows.
+#include "CatalogueFacts.h"
 #include "PictureCompare.h"
 
 #include "platform/TreeModel.h"
@@ -62,7 +63,7 @@ TEST(TreeImages, TheTreeShowsTheDrawnPictures)
     }
 
     TreeView view;
-    NavigationTree nav(&view);
+    NavigationTree nav(&view, test::catalogue());
     TreeModel* model = nav.model();
     model->Add(QString(), TreeModel::tvwLast, QStringLiteral("R"), QStringLiteral("root"), 1);
     for (int n = 1; n <= TreeImages::Count; ++n)

@@ -92,9 +92,9 @@ protected:
     }
 
     TreeView view;
-    NavigationTree nav{&view};
+    NavigationTree nav{&view, test::catalogue()};
     Clicks clicks;
-    NodeDispatcher dispatcher{*nav.model(), clicks, clicks, clicks};
+    NodeDispatcher dispatcher{test::catalogue(), *nav.model(), clicks, clicks, clicks};
 };
 
 TEST_F(TreeKeys, ReturnAndEnterOnANodeDoWhatAClickDoes)
