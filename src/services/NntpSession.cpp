@@ -3,6 +3,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
+#include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
 
