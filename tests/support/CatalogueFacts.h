@@ -34,10 +34,10 @@ inline QString kindName(pages::PageId id)
 }
 
 // Every view of the catalogue, in its order.
-inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue = catalogue().rows())
+inline std::vector<const pages::View*> catalogueViews(const KindList& kinds = catalogue().rows())
 {
     std::vector<const pages::View*> views;
-    for (const pages::PageKind& kind : catalogue)
+    for (const pages::PageKind& kind : kinds)
         for (const pages::View& v : kind.views)
             views.push_back(&v);
     return views;
@@ -45,10 +45,10 @@ inline std::vector<const pages::View*> catalogueViews(const KindList& catalogue 
 
 // The codes of the catalogue's views that pass (all of them without a test), in its order.
 inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass = {},
-                             const KindList& catalogue = catalogue().rows())
+                             const KindList& kinds = catalogue().rows())
 {
     QStringList codes;
-    for (const pages::View* v : catalogueViews(catalogue))
+    for (const pages::View* v : catalogueViews(kinds))
         if (!pass || pass(*v))
             codes << v->code;
     return codes;
@@ -57,10 +57,10 @@ inline QStringList viewCodes(const std::function<bool(const pages::View&)>& pass
 // One more than the highest number of(kind, view) gives over every view and (with the
 // view a nullptr) every kind: the next free one.
 inline int nextFree(const std::function<int(const pages::PageKind&, const pages::View*)>& of,
-                    const KindList& catalogue = catalogue().rows())
+                    const KindList& kinds = catalogue().rows())
 {
     int highest = -1;
-    for (const pages::PageKind& kind : catalogue) {
+    for (const pages::PageKind& kind : kinds) {
         highest = std::max(highest, of(kind, nullptr));
         for (const pages::View& v : kind.views)
             highest = std::max(highest, of(kind, &v));
@@ -70,7 +70,7 @@ inline int nextFree(const std::function<int(const pages::PageKind&, const pages:
 
 // The Options window's next free update box: one past the highest box a kind fetches
 // with (the boxes that fetch nothing lie below it).
-inline int nextFreeUpdateItem(const KindList& catalogue = catalogue().rows())
+inline int nextFreeUpdateItem(const KindList& kinds = catalogue().rows())
 {
     return nextFree(
         [](const pages::PageKind& kind, const pages::View* v) {
@@ -80,26 +80,26 @@ inline int nextFreeUpdateItem(const KindList& catalogue = catalogue().rows())
                     highest = std::max(highest, b.item);
             return highest;
         },
-        catalogue);
+        kinds);
 }
 
 // The summary chooser's next free box, the page maker's next free flag and the
 // summary page's next free place.
-inline int nextFreeSummaryBox(const KindList& catalogue = catalogue().rows())
+inline int nextFreeSummaryBox(const KindList& kinds = catalogue().rows())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryBox : k.summaryBox; },
-                    catalogue);
+                    kinds);
 }
 
-inline int nextFreeSummaryFlag(const KindList& catalogue = catalogue().rows())
+inline int nextFreeSummaryFlag(const KindList& kinds = catalogue().rows())
 {
     return nextFree([](const pages::PageKind& k, const pages::View* v) { return v ? v->summaryFlag : k.summaryFlag; },
-                    catalogue);
+                    kinds);
 }
 
-inline int nextFreeSummaryOrder(const KindList& catalogue = catalogue().rows())
+inline int nextFreeSummaryOrder(const KindList& kinds = catalogue().rows())
 {
-    return nextFree([](const pages::PageKind&, const pages::View* v) { return v ? v->summaryOrder : -1; }, catalogue);
+    return nextFree([](const pages::PageKind&, const pages::View* v) { return v ? v->summaryOrder : -1; }, kinds);
 }
 
 }  // namespace test
