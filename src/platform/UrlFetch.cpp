@@ -478,8 +478,11 @@ void UrlFetch::onData()
         return;
     }
     // Only the body of a reply whose status says a page follows reaches the sink; the
-    // status is known before the body.
+    // status is known before the body. A reply given up in its body (too large, or a
+    // page the sink could not keep) was still an answer of the server, even when the
+    // head and the body came in one piece, before the head is looked at.
     const HttpReply::Reader::BodySink body = [this](QByteArrayView bytes) {
+        m_httpStatus = m_reader.status();
         m_received += bytes.size();
         const qint64 declared = m_reader.declaredLength();
         if (m_received > m_maxReplyBytes || (!m_reader.chunked() && declared > m_maxReplyBytes)) {

@@ -125,6 +125,27 @@ TEST_F(RetrievalTest, PagesTheDiskRefusesKeepTheOldOnesAndTheRunSaysSo)
     EXPECT_EQ(port.statusTexts.size(), 1);
 }
 
+// A walk that ends when its site gives no reply goes on when the site answered and
+// only the disk refused the page: the later stocks are asked too, and the status puts
+// the pages down to the disk, not to the site.
+TEST_F(RetrievalTest, AWalkGoesOnWhenOnlyTheDiskRefusedThePage)
+{
+    setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT")});
+    server->setReply(QStringLiteral("/t/i/IBM.html"), page(3000));
+    server->setReply(QStringLiteral("/t/m/MSFT.html"), page(3000));
+    SetWriteFailure(cachePath(QString()), ENOSPC);
+    {
+        Transports::PassScope run(*transports);
+        downloaders->UpdateIT();  // the insider trades' walk ends at a stock whose site gave no reply
+    }
+    SetWriteFailure(cachePath(QString()), 0);
+    EXPECT_EQ(server->requests().size(), 2);
+    EXPECT_EQ(transports->Inet1.lastHttpStatus(), 200);
+    ASSERT_EQ(port.statusTexts.size(), 1);
+    EXPECT_TRUE(port.statusTexts.first().startsWith(QStringLiteral("Pages not saved: 2 (")))
+        << qPrintable(port.statusTexts.first());
+}
+
 TEST_F(RetrievalTest, NameTestComparesTheStoredNameLetterForLetter)
 {
     // A small reply under a name that differs only in letter case stays; under the
