@@ -300,7 +300,11 @@ bool ServerProcess::finish(int timeoutMs)
         m_error = QStringLiteral("still running after %1 ms").arg(timeoutMs);
         return false;
     }
-    if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
+    if (m_process->exitStatus() != QProcess::NormalExit) {
+        m_error = QStringLiteral("ended by a signal");
+        return false;
+    }
+    if (m_process->exitCode() != 0) {
         m_error = QStringLiteral("ended with code %1").arg(m_process->exitCode());
         return false;
     }
