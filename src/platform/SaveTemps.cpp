@@ -113,10 +113,13 @@ QByteArray journalLine(const QString& file)
 
 // The folders RemoveInterruptedSaves looks into at every start: the program folder,
 // the folders below its Cache folder (the pages, reports and help pages) and the
-// settings file's folder. A save anywhere else is remembered.
+// settings file's folder. A save anywhere else is remembered. The program folder may
+// be given relative to the working folder ($TRADEWRIGHT_HOME): it is made whole, as
+// folder is, or the journal's own rewrite (made while the journal is held) would wait
+// for itself to note it there.
 bool sweptAtStart(const QString& folder)
 {
-    const QString app = QDir::cleanPath(AppPath());
+    const QString app = absoluteClean(AppPath());
     const QString cache = app + QStringLiteral("/Cache");
     return folder == app || folder == cache || folder.startsWith(cache + u'/') ||
            folder == absoluteClean(QFileInfo(RegistryStore::filePath()).absolutePath());
