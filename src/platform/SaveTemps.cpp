@@ -125,11 +125,6 @@ bool sweptAtStart(const QString& folder)
            folder == absoluteClean(QFileInfo(RegistryStore::filePath()).absolutePath());
 }
 
-bool tempLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // The name of a save's temporary files up to their letters: "." + the file's name +
 // the mark.
 QByteArray tempPrefix(const QByteArray& fileName)
@@ -152,7 +147,8 @@ int removeTempsIn(const QByteArray& dir, const QSet<QByteArray>& prefixes)
         if (name.size() <= filestore::kSaveTempLetters)
             continue;
         const QByteArray prefix = name.left(name.size() - filestore::kSaveTempLetters);
-        if (!prefixes.contains(prefix) || !std::all_of(name.cbegin() + prefix.size(), name.cend(), tempLetter))
+        if (!prefixes.contains(prefix) || !std::all_of(name.cbegin() + prefix.size(), name.cend(),
+                                                       [](char c) { return isTempLetter(QLatin1Char(c)); }))
             continue;
         const QByteArray path = dir + name;
         struct stat st
