@@ -124,7 +124,7 @@ VersionCheck::Reading VersionCheck::ReadReply(const QByteArray& reply)
             return failed(QStringLiteral("the reply ended inside its headers"));
         const HttpReply::Fault fault = HttpReply::Judge(facts);
         if (fault != HttpReply::Fault::None && fault != HttpReply::Fault::Empty) {
-            QString why = reader.headProblem().isEmpty() ? HttpReply::FaultText(fault, status) : reader.headProblem();
+            QString why = reader.whyNotPage(fault);
             why[0] = why[0].toLower();
             return failed(why);
         }

@@ -113,18 +113,16 @@ QByteArray journalLine(const QString& file)
 
 // The folders RemoveInterruptedSaves looks into at every start: the program folder,
 // the folders below its Cache folder (the pages, reports and help pages) and the
-// settings file's folder. A save anywhere else is remembered.
+// settings file's folder. A save anywhere else is remembered. The program folder may
+// be given relative to the working folder ($TRADEWRIGHT_HOME): it is made whole, as
+// folder is, or the journal's own rewrite (made while the journal is held) would wait
+// for itself to note it there.
 bool sweptAtStart(const QString& folder)
 {
-    const QString app = QDir::cleanPath(AppPath());
+    const QString app = absoluteClean(AppPath());
     const QString cache = app + QStringLiteral("/Cache");
     return folder == app || folder == cache || folder.startsWith(cache + u'/') ||
            folder == absoluteClean(QFileInfo(RegistryStore::filePath()).absolutePath());
-}
-
-bool tempLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 // The name of a save's temporary files up to their letters: "." + the file's name +
@@ -149,7 +147,8 @@ int removeTempsIn(const QByteArray& dir, const QSet<QByteArray>& prefixes)
         if (name.size() <= filestore::kSaveTempLetters)
             continue;
         const QByteArray prefix = name.left(name.size() - filestore::kSaveTempLetters);
-        if (!prefixes.contains(prefix) || !std::all_of(name.cbegin() + prefix.size(), name.cend(), tempLetter))
+        if (!prefixes.contains(prefix) || !std::all_of(name.cbegin() + prefix.size(), name.cend(),
+                                                       [](char c) { return isTempLetter(QLatin1Char(c)); }))
             continue;
         const QByteArray path = dir + name;
         struct stat st

@@ -426,11 +426,10 @@ void UrlFetch::onProxyConnected()
 void UrlFetch::readTunnelAnswer()
 {
     QTcpSocket* socket = m_socket;
-    const QString tunnel = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
+    const QString tunnel = siteOf(m_url);
     const auto notHttp = [&] {
-        finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
-                                          QStringLiteral(" answered the request for a tunnel to ") + tunnel +
-                                          QStringLiteral(" with something that is not HTTP"));
+        proxyAnswered(Outcome::ProxyRefused, QStringLiteral("answered the request for a tunnel to ") + tunnel +
+                                                 QStringLiteral(" with something that is not HTTP"));
     };
     while (m_socket == socket && m_tunnelPending && socket->canReadLine()) {
         m_tunnelAnswer += socket->readLine(HttpReply::Reader::MaxHeadBytes);
@@ -594,9 +593,8 @@ void UrlFetch::onClosed()
     if (m_tunnelPending) {
         readTunnelAnswer();
         if (m_outcome == Outcome::None && m_tunnelPending)
-            finish(Outcome::ProxyRefused, QStringLiteral("The proxy ") + m_proxyHop +
-                                              QStringLiteral(" closed the connection without opening a tunnel to ") +
-                                              m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url))));
+            proxyAnswered(Outcome::ProxyRefused,
+                          QStringLiteral("closed the connection without opening a tunnel to ") + siteOf(m_url));
         return;
     }
     QTcpSocket* socket = m_socket;
@@ -617,7 +615,7 @@ void UrlFetch::onSocketError(int error)
         // The certificate did not verify (or the handshake failed): refused like a host
         // that is not there, and the user is told why.
         m_hostErrorNumber = Socket::sckUnknownError;
-        const QString server = m_url.host() + u':' + QString::number(m_url.port(defaultPort(m_url)));
+        const QString server = siteOf(m_url);
         finish(Outcome::Insecure, m_tlsErrors.isEmpty() ? QStringLiteral("The secure connection to ") + server +
                                                               QStringLiteral(" failed: ") + m_socket->errorString()
                                                         : QStringLiteral("The certificate of ") + server +

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -355,3 +356,30 @@ TEST_F(SaveJournal, AnExportsSweepTakesOnlyItsOwnTemporaries)
 }
 
 }  // namespace
+
+// A program folder given as a relative path (TRADEWRIGHT_HOME=tw) is the same folder:
+// its saves are not remembered, and the journal, rewritten while another save stays
+// noted in it, is saved as a file of the program folder (not noted in itself).
+TEST_F(SaveJournal, AProgramFolderGivenRelativeIsStillTheProgramFolder)
+{
+    const QString cwd = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(cwd); });
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    SetAppPath(QStringLiteral("program"));
+    SetSaveStepHook(recordStep);
+    ASSERT_TRUE(ReplaceFile(QStringLiteral("program/Set1.dat"), "set"));
+    EXPECT_TRUE(seenSteps().empty());
+    EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
+
+    // A save cut off as by a kill stays noted while the next export is forgotten.
+    const QString other = m_outside + QStringLiteral("/other.txt");
+    SetWriteInterruption(m_outside, 100);
+    EXPECT_FALSE(saveInPieces(other));
+    SetWriteInterruption(m_outside, -1);
+    seenSteps().clear();
+    EXPECT_TRUE(saveInPieces(m_target));
+    EXPECT_EQ(seenSteps().back(), SaveStep::Forgotten);
+    EXPECT_EQ(contents(m_target), newBytes());
+    EXPECT_EQ(RemoveRememberedSaveTemps(), 1);
+    EXPECT_FALSE(QFileInfo::exists(SaveJournalPath()));
+}
