@@ -1017,8 +1017,11 @@ void FlexGridView::snapScroll(Qt::Orientation orientation, int value)
         last = value;
         return;
     }
-    const int snapped = snappedScroll(orientation, value, value - last);
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    // A thumb being dragged goes where the mouse puts it, a little past the position it
+    // was snapped to or short of it: to the position nearest the mouse, not on in the
+    // direction from the last one (back and forth between two rows as the mouse moves on).
+    const int snapped = snappedScroll(orientation, value, bar->isSliderDown() ? 0 : value - last);
     if (snapped != value) {
         const QScopedValueRollback snapping(m_snapping, true);
         bar->setValue(snapped);

@@ -154,8 +154,9 @@ private:
     // viewport never cuts it. Only a row (column) larger than the room beside the band is
     // scrolled through by pixels. snappedScroll gives the position nearest value in the
     // direction of travel (> 0 forward, < 0 back, 0 either); snapScroll moves a bar that
-    // stands elsewhere there; fitScrollRange lets a bar reach the first position at or
-    // past the end (the last rows or columns then show whole, with room after them).
+    // stands elsewhere there (a thumb being dragged: to the nearest position either way);
+    // fitScrollRange lets a bar reach the first position at or past the end (the last
+    // rows or columns then show whole, with room after them).
     int snappedScroll(Qt::Orientation orientation, int value, int direction) const;
     void snapScroll(Qt::Orientation orientation, int value);
     void fitScrollRange(Qt::Orientation orientation);

@@ -848,3 +848,37 @@ TEST(Widgets, AColumnCutByTheRightEdgeShowsNoPartOfAFigure)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.cellToolTip(1, 1), QString());
 }
+
+// A scroll bar's thumb dragged slowly, a few pixels at a time, down and back up: the grid
+// follows it a whole row at a time, never back against the drag (the mouse, a little
+// past the position the bar was snapped to or short of it, does not swing the view
+// between two rows), and the first row under the fixed band shows whole throughout.
+TEST(Widgets, AGridFollowsAThumbDraggedSlowlyWithoutSwinging)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 420, 260));
+    fillUneven(grid, 120, 30);
+    QCoreApplication::processEvents();
+    QScrollBar* down = view.verticalScrollBar();
+    const int end = std::min(down->maximum(), 400);
+    ASSERT_GT(end, 100);
+    down->setSliderDown(true);
+    std::vector<int> tops{grid.TopRow()};
+    const auto dragTo = [&](int position) {
+        down->setSliderPosition(position);
+        QCoreApplication::processEvents();
+        tops.push_back(grid.TopRow());
+        expectWholeFirstCells(view, grid, "dragged to " + std::to_string(position));
+    };
+    for (int p = 3; p <= end; p += 3)
+        dragTo(p);
+    const std::size_t turn = tops.size();
+    for (int p = end - 3; p >= 0; p -= 3)
+        dragTo(p);
+    down->setSliderDown(false);
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.begin() + std::ptrdiff_t(turn)));
+    EXPECT_TRUE(std::is_sorted(tops.rbegin(), tops.rend() - std::ptrdiff_t(turn) + 1));
+    EXPECT_GT(tops[turn - 1], tops.front() + 5);
+    EXPECT_EQ(tops.back(), tops.front());
+}
