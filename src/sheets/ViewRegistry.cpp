@@ -44,7 +44,6 @@ QString ViewRow::pageFor(const QString& key, const QString& symbol) const
 
 ViewRegistry::ViewRegistry(const pages::PageCatalogue& catalogue,
                            std::vector<std::pair<const pages::View*, Functions>> drawn)
-    : m_catalogue(catalogue)
 {
     for (const auto& [view, functions] : drawn)
         m_rows.push_back(rowOf(catalogue, *view, functions));

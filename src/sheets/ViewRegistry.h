@@ -63,7 +63,6 @@ public:
     ViewRegistry(const pages::PageCatalogue& catalogue, std::vector<std::pair<const pages::View*, Functions>> drawn);
 
     const std::vector<ViewRow>& rows() const { return m_rows; }
-    const pages::PageCatalogue& catalogue() const { return m_catalogue; }
     // The row of code, compared exactly and case-sensitively; nullptr when none.
     const ViewRow* find(const QString& code) const;
     // The row a CurrentView value names, and the key it carries ("M_BRP1" gives the
@@ -71,6 +70,5 @@ public:
     const ViewRow* findFor(const QString& viewCode, QString* key = nullptr) const;
 
 private:
-    const pages::PageCatalogue& m_catalogue;
     std::vector<ViewRow> m_rows;
 };
