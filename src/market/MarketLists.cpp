@@ -78,9 +78,12 @@ void finishList(FlexGrid& grid, const ViewContext& ctx, const QString& caption, 
 
 // The rank and its arrow side by side in column 0: the column is widened, where its
 // share of the grid is too narrow, to the widest rank beside an arrow (and heading).
-void fitRankColumn(FlexGrid& grid)
+// Then every figure of the list shows whole, and the names (a company's, 12 or 22 % of
+// the grid) get the room the figures' columns have to spare.
+void fitColumns(FlexGrid& grid)
 {
     grid.FitColsToText(0, 0);
+    grid.FitColsToData(0, grid.Cols() - 1);
 }
 
 // Appends the cell to line as CleanedCell gives it with each "&nbsp;" then made a
@@ -169,7 +172,7 @@ void fillMovers(const ViewContext& ctx, FlexGrid& grid, const QString& caption)
             break;
         }
     }
-    fitRankColumn(grid);
+    fitColumns(grid);
     grid.setRedraw(true);
 }
 
@@ -200,7 +203,7 @@ void fillMostActive(const ViewContext& ctx, FlexGrid& grid, const QString& capti
         SetHeaders(grid, {QString(), QStringLiteral("Symbol"), QStringLiteral("Company Name"), QStringLiteral("Price"),
                           QString(), QStringLiteral("Change"), QStringLiteral("% Change"), QStringLiteral("Volume"),
                           QStringLiteral("Dollars Traded")});
-    fitRankColumn(grid);
+    fitColumns(grid);
     grid.setRedraw(true);
 }
 

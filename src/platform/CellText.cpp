@@ -95,10 +95,7 @@ QString ElidedCellText(const QString& text, int room, const CellTextWidth& width
     // Nothing fits before the dots. A text that begins with a figure shows "#" marks
     // across the room, as a spreadsheet does for a number too wide for its column; any
     // other shows as many of the dots as fit.
-    const QString trimmed = text.trimmed();
-    const qsizetype firstWord = trimmed.indexOf(QLatin1Char(' '));
-    const bool figure = isFigure(QStringView(trimmed).left(firstWord < 0 ? trimmed.size() : firstWord));
-    if (figure) {
+    if (BeginsWithFigure(text)) {
         const int hash = std::max(1, width(QStringLiteral("#")));
         return QString(room / hash, QLatin1Char('#'));
     }
@@ -106,4 +103,11 @@ QString ElidedCellText(const QString& text, int room, const CellTextWidth& width
         if (width(dots.left(n)) <= room)
             return dots.left(n);
     return QString();
+}
+
+bool BeginsWithFigure(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    const qsizetype firstWord = trimmed.indexOf(QLatin1Char(' '));
+    return isFigure(trimmed.left(firstWord < 0 ? trimmed.size() : firstWord));
 }

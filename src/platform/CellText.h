@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -17,3 +18,8 @@
 // long text is measured only about as far as the room reaches.
 using CellTextWidth = std::function<int(const QString&)>;
 QString ElidedCellText(const QString& text, int room, const CellTextWidth& width);
+
+// Whether a cell's text begins with a figure (its first word, blanks aside, holds a
+// digit: a price, a "118.35 x 100", a percentage, a time): what ElidedCellText shows as
+// "#" marks when it has no room, and what the grid widens a column for.
+bool BeginsWithFigure(QStringView text);

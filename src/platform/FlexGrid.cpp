@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/Allocator.h"
+#include "platform/CellText.h"
 #include "platform/Runtime.h"
 
 #include <QColor>
@@ -804,56 +805,143 @@ QString FlexGrid::displayText(const QString& text)
     return shown;
 }
 
-QVector<int> FlexGrid::widestContents(int firstCol, int lastCol) const
+QVector<FlexGrid::Widest> FlexGrid::widestContents(int firstCol, int lastCol, RunOns runOns) const
 {
     checkCol(firstCol);
     checkCol(lastCol);
     TextWidths widths(m_textFont);
-    QVector<int> widest(std::max(0, lastCol - firstCol + 1), 0);
+    QVector<Widest> widest(std::max(0, lastCol - firstCol + 1));
     for (int col = firstCol; col <= lastCol; ++col) {
         if (m_colWidths[col] <= 0)
             continue;
-        int& w = widest[col - firstCol];
-        for (int row = 0; row < Rows(); ++row)
-            if (m_rowInfo.at(row).height > 0) {
-                const Cell& c = cell(row, col);
-                w = std::max(w, contentWidth(c.text, formatOf(c), widths));
-            }
+        Widest& w = widest[col - firstCol];
+        for (int row = 0; row < Rows(); ++row) {
+            if (m_rowInfo.at(row).height <= 0)
+                continue;
+            const Cell& c = cell(row, col);
+            if (c.text.isEmpty())
+                continue;  // a picture alone asks for no room
+            if (runOns == RunOns::Apart && runsOn(row, col))
+                continue;
+            const int width = contentWidth(c.text, formatOf(c), widths);
+            w.all = std::max(w.all, width);
+            if (row < m_fixedRows)
+                continue;
+            w.data = std::max(w.data, width);
+            if (BeginsWithFigure(c.text))
+                w.figures = std::max(w.figures, width);
+        }
     }
     return widest;
 }
 
 void FlexGrid::FitColsToText(int firstCol, int lastCol)
 {
-    const QVector<int> widest = widestContents(firstCol, lastCol);
+    const QVector<Widest> widest = widestContents(firstCol, lastCol, RunOns::Measured);
     for (int col = firstCol; col <= lastCol; ++col)
-        if (m_colWidths[col] > 0 && widest[col - firstCol] > m_colWidths[col])
-            setColWidth(col, widest[col - firstCol]);
+        if (m_colWidths[col] > 0 && widest[col - firstCol].all > m_colWidths[col])
+            setColWidth(col, widest[col - firstCol].all);
 }
 
 void FlexGrid::FitColsToTextWithin(int firstCol, int lastCol)
 {
-    const QVector<int> widest = widestContents(firstCol, lastCol);
+    const QVector<Widest> widest = widestContents(firstCol, lastCol, RunOns::Measured);
+    QVector<int> need;
+    need.reserve(widest.size());
+    for (const Widest& w : widest)
+        need << w.all;
+    shareRoom(firstCol, need, need, QVector<bool>(need.size(), true), true);
+}
+
+void FlexGrid::FitColsToData(int firstCol, int lastCol)
+{
+    const QVector<Widest> widest = widestContents(firstCol, lastCol, RunOns::Apart);
+    const qsizetype n = widest.size();
+    QVector<int> figures(n), names(n), floors(n);
+    QVector<bool> givers(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int col = firstCol + int(i);
+        const bool fixed = col < m_fixedCols;
+        figures[i] = std::min(widest[i].figures, figureRoom(col));
+        names[i] = fixed ? 0 : widest[i].data;
+        floors[i] = widest[i].all;
+        // A column without any content may be one a later step fills: it keeps its share.
+        givers[i] = !fixed && widest[i].all > 0;
+    }
+    shareRoom(firstCol, figures, floors, givers, true);
+    shareRoom(firstCol, names, floors, givers, false);
+}
+
+bool FlexGrid::FiguresFit(int row) const
+{
+    checkRow(row);
+    if (row < m_fixedRows || m_rowInfo.at(row).height <= 0)
+        return true;
+    TextWidths widths(m_textFont);
+    for (int col = 0; col < m_cols; ++col) {
+        const Cell& c = cell(row, col);
+        if (m_colWidths[col] <= 0 || !BeginsWithFigure(c.text) || runsOn(row, col))
+            continue;
+        if (std::min(contentWidth(c.text, formatOf(c), widths), figureRoom(col)) > m_colWidths[col])
+            return false;
+    }
+    return true;
+}
+
+bool FlexGrid::runsOn(int row, int col) const
+{
+    checkCell(row, col);
+    if (row < m_fixedRows || col < m_fixedCols || col + 1 >= m_cols)
+        return false;
+    const Cell& c = cell(row, col);
+    const Cell& next = cell(row, col + 1);
+    if (c.text.isEmpty() || !next.text.isEmpty() || !formatOf(c).picture.isEmpty() ||
+        !formatOf(next).picture.isEmpty() || c.text.contains(QLatin1Char('\r')) || c.text.contains(QLatin1Char('\n')))
+        return false;
+    const auto align = Qt::Alignment(data(index(row, col), Qt::TextAlignmentRole).toInt());
+    return (align & Qt::AlignLeft) != 0;
+}
+
+void FlexGrid::shareRoom(int firstCol, const QVector<int>& wants, const QVector<int>& floors,
+                         const QVector<bool>& givers, bool takersGrow)
+{
     qint64 wanted = 0, spare = 0;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        const int width = m_colWidths[col], need = widest[col - firstCol];
-        if (width > 0)
-            (need > width ? wanted : spare) += std::abs(need - width);
+    for (qsizetype i = 0; i < wants.size(); ++i) {
+        const int width = m_colWidths[firstCol + i];
+        if (width <= 0)
+            continue;
+        if (wants[i] > width)
+            wanted += wants[i] - width;
+        else if (givers[i] && floors[i] < width)
+            spare += width - floors[i];
     }
     if (wanted == 0)
         return;
     // Each column with room to spare gives its share of what the others want, in
     // proportion to its room; all of it when they want more than there is.
     const qint64 given = std::min(wanted, spare);
-    for (int col = firstCol; col <= lastCol; ++col) {
-        const int width = m_colWidths[col], need = widest[col - firstCol];
-        if (width <= 0 || need == width)
+    for (qsizetype i = 0; i < wants.size(); ++i) {
+        const int col = firstCol + int(i);
+        const int width = m_colWidths[col];
+        if (width <= 0)
             continue;
-        const int next =
-            need > width ? need : width - int(spare > 0 ? (qint64(width - need) * given + spare / 2) / spare : 0);
+        int next = width;
+        if (wants[i] > width)
+            next = takersGrow ? wants[i] : width + int((qint64(wants[i] - width) * given + wanted / 2) / wanted);
+        else if (givers[i] && floors[i] < width && spare > 0)
+            next = width - int((qint64(width - floors[i]) * given + spare / 2) / spare);
         if (next != width)
             setColWidth(col, next);
     }
+}
+
+int FlexGrid::figureRoom(int col) const
+{
+    int room = m_width;
+    for (int c = 0; c < m_fixedCols && c < m_cols; ++c)
+        if (c != col)
+            room -= std::max(0, m_colWidths[c]);
+    return std::max(0, room);
 }
 
 int FlexGrid::ColPos(int col) const

@@ -305,6 +305,30 @@ public:
     // to the room it has beyond its content and never more: the range keeps its width
     // where its columns have the room to spare, and grows by what they lack.
     void FitColsToTextWithin(int firstCol, int lastCol);
+    // Makes every figure of columns firstCol..lastCol readable and lets their names have
+    // the room the others have to spare. Measured are the shown rows below the fixed ones:
+    // - a column too narrow for a figure (a text that begins with one, BeginsWithFigure)
+    //   widens to it, taking what it lacks from the other columns of the range that are
+    //   wider than their contents, as FitColsToTextWithin does, and adding the rest, but
+    //   never past the room beside the fixed columns: only a figure wider than the whole
+    //   grid keeps its "#" marks;
+    // - then a column too narrow for another text (a name) takes what it lacks from the
+    //   room the others have beyond their contents, as far as that room goes: names
+    //   never widen the range.
+    // A column gives only what it has beyond every content it shows, its headings
+    // included; a fixed column gives none and takes only for figures; a text that runs
+    // on over the empty cells beside it (runsOn) asks for no room and keeps none; a
+    // hidden column stays hidden.
+    void FitColsToData(int firstCol, int lastCol);
+    // Whether every figure of row shows whole in its column, as far as FitColsToData
+    // would widen it: a grid whose rows change one at a time needs fitting again when
+    // not.
+    bool FiguresFit(int row) const;
+    // Whether the text of cell (row, col) runs on over the empty cell right of it, as
+    // the view draws it (a list's title alone in its row): a one-line text of a cell
+    // that is neither fixed nor the last of its row, left-aligned, with no picture in
+    // it or in the empty cell beside it.
+    bool runsOn(int row, int col) const;
 
     // ---- column layout ----------------------------------------------------
     int ColAlignment(int col) const;
@@ -424,9 +448,27 @@ private:
     // The index of a format in m_formats, added when new.
     int formatIndex(const CellFormat& format);
     void cellChanged(int row, int col);
-    // Twips the widest content of each shown column of firstCol..lastCol takes (0 for a
-    // hidden column), in the shown rows.
-    QVector<int> widestContents(int firstCol, int lastCol) const;
+    // Twips the widest contents of each shown column of firstCol..lastCol take (0 for a
+    // hidden column), in the shown rows: of all of them, and of the rows below the fixed
+    // ones, of their figures and of all their texts. Apart from run-on texts: a cell
+    // whose text runs on over the cells beside it (runsOn) is left out.
+    struct Widest
+    {
+        int all = 0;
+        int figures = 0;
+        int data = 0;
+    };
+    enum class RunOns { Measured, Apart };
+    QVector<Widest> widestContents(int firstCol, int lastCol, RunOns runOns) const;
+    // The room of columns firstCol.. is shared: each shown column wanting more than it
+    // has (wants) gains it, taken from the shown columns that may give (givers) and are
+    // wider than their floors, each in proportion to what it has beyond its floor and
+    // never more. Where wanted exceeds that room, takers that grow get the rest added;
+    // the others share what there is in proportion to what they lack.
+    void shareRoom(int firstCol, const QVector<int>& wants, const QVector<int>& floors, const QVector<bool>& givers,
+                   bool takersGrow);
+    // The widest a column can be shown whole beside the fixed columns (twips).
+    int figureRoom(int col) const;
     void columnChanged(int col);
     // What changed while Redraw was off, so switching it on sends only what is
     // needed: a model reset for a new shape, a dataChanged for new contents.

@@ -481,13 +481,9 @@ int FlexGridView::spillingCell(const FlexGrid& grid, int row, int col)
     for (int c = col - 1; c >= grid.FixedCols(); --c) {
         if (!grid.cellFormat(row, c).picture.isEmpty())
             return -1;
-        const QString text = grid.TextMatrix(row, c);
-        if (text.isEmpty())
+        if (grid.TextMatrix(row, c).isEmpty())
             continue;
-        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-            return -1;
-        const auto align = Qt::Alignment(grid.data(grid.index(row, c), Qt::TextAlignmentRole).toInt());
-        return (align & Qt::AlignLeft) ? c : -1;
+        return grid.runsOn(row, c) ? c : -1;
     }
     return -1;
 }
@@ -756,6 +752,20 @@ FlexGridView::FlexGridView(QWidget* parent)
     // step, a key that brings a cell into view).
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { snapScroll(Qt::Horizontal, v); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { snapScroll(Qt::Vertical, v); });
+    // A page step goes by what was in view, not by the viewport's width or height: that
+    // reaches past the first row or column not wholly in view (by the fixed band's size
+    // too), and the snap onward then passed it over.
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        connect(bar, &QScrollBar::actionTriggered, this, [this, o, bar](int action) {
+            if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub)
+                return;
+            // The bar's value is still the one before the step here.
+            const int paged = pagedScroll(o, bar->value(), action == QAbstractSlider::SliderPageStepAdd ? 1 : -1);
+            if (paged >= 0)
+                bar->setSliderPosition(paged);
+        });
+    }
 }
 
 FlexGridView::~FlexGridView() = default;
@@ -1008,6 +1018,57 @@ int FlexGridView::snappedScroll(Qt::Orientation orientation, int value, int dire
     if (direction < 0)
         return before;
     return value - before <= after - value ? before : after;
+}
+
+int FlexGridView::pagedScroll(Qt::Orientation orientation, int value, int direction) const
+{
+    if (!m_grid)
+        return -1;
+    const bool rows = orientation == Qt::Vertical;
+    const QHeaderView* header = rows ? verticalHeader() : horizontalHeader();
+    const int count = header->count();
+    const int first = std::min(rows ? m_grid->FixedRows() : m_grid->FixedCols(), count);
+    const int bandSize = rows ? fixedBandHeight() : fixedBandWidth();
+    const int room = (rows ? viewport()->height() : viewport()->width()) - bandSize;
+    if (first >= count || room <= 0)
+        return -1;
+    // Section i (first on) stands right at the band's edge at position start(i) and ends
+    // at end(i); both rise with i (a hidden section starts and ends where the next starts).
+    const auto start = [&](int i) { return header->sectionPosition(i) - bandSize; };
+    const auto end = [&](int i) { return start(i) + header->sectionSize(i); };
+    // The first section from `first` on for which past(i) holds (count when none).
+    const auto firstWhere = [&](auto past) {
+        int low = first, high = count;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (past(mid))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    };
+    if (direction > 0) {
+        // The first section not wholly in view.
+        const int cut = firstWhere([&](int i) { return end(i) > value + room; });
+        if (cut >= count)
+            return std::numeric_limits<int>::max();  // the bar stops at its end
+        return start(cut) > value ? start(cut) : std::min(value + room, end(cut));
+    }
+    if (value <= 0)
+        return 0;
+    // The section that was first: the last one starting at or before value.
+    const int shown = std::max(first, firstWhere([&](int i) { return start(i) > value; }) - 1);
+    if (start(shown) < value)
+        return std::max(start(shown), value - room);  // within a section larger than the room
+    // The view ends with that section, or with the one before it when it fills the room.
+    int from = end(shown) - room;
+    if (from >= value)
+        from = value - room;
+    if (from <= 0)
+        return 0;
+    const int opens = firstWhere([&](int i) { return start(i) >= from; });
+    return opens < count && start(opens) < value ? start(opens) : from;
 }
 
 void FlexGridView::snapScroll(Qt::Orientation orientation, int value)

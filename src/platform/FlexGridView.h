@@ -160,6 +160,13 @@ private:
     int snappedScroll(Qt::Orientation orientation, int value, int direction) const;
     void snapScroll(Qt::Orientation orientation, int value);
     void fitScrollRange(Qt::Orientation orientation);
+    // Where a page step of a bar goes from value (direction > 0 forward, < 0 back): forward,
+    // the first row (column) that was not wholly in view becomes the first beside the
+    // band; back, the rows (columns) before it come into view, ending with the one that
+    // was first (with the one before it, when that one fills the room alone). Nothing is
+    // passed over either way. A row (column) larger than the room is paged through by the
+    // room. -1 when there is nothing to page through.
+    int pagedScroll(Qt::Orientation orientation, int value, int direction) const;
     // Position in the main viewport's coordinates -> row / column (-1 outside).
     int rowAtViewport(int y) const;
     int colAtViewport(int x) const;

@@ -129,6 +129,21 @@ int changeColumn(const FlexGrid& grid)
     return -1;
 }
 
+// Each column's alignment and its share of the grid's width, by its header; then every
+// figure whole (the bid and ask "118.35 x 100" need more than their share) and the
+// names given what room the other columns have to spare.
+void formatColumns(FlexGrid& grid)
+{
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const QuoteColumn* column = columnFor(grid.TextMatrix(0, c));
+        if (!column)
+            continue;
+        grid.setColAlignment(c, column->alignment);
+        grid.setColWidth(c, rt::CLng(double(grid.Width()) * column->widthPercent / 100.0));
+    }
+    grid.FitColsToData(0, grid.Cols() - 1);
+}
+
 int stockCount(const ViewContext& ctx)
 {
     return ctx.stocks ? std::clamp<int>(ctx.stockCount, 0, kStockRows) : 0;
@@ -179,13 +194,7 @@ void BuildCurrentQuotes(const ViewContext& ctx, FlexGrid& grid)
         }
     }
 
-    for (int c = 0; c < kColumns; ++c) {
-        const QuoteColumn* column = columnFor(grid.TextMatrix(0, c));
-        if (!column)
-            continue;
-        grid.setColAlignment(c, column->alignment);
-        grid.setColWidth(c, rt::CLng(double(grid.Width()) * column->widthPercent / 100.0));
-    }
+    formatColumns(grid);
     if (const int c = changeColumn(grid); c >= 0)
         for (int r = kFirstDataRow; r <= lastRow; ++r)
             colourChange(grid, r, c);
@@ -255,6 +264,10 @@ bool RedrawCurrentQuoteRow(const ViewContext& ctx, FlexGrid& grid, int stockRow)
     placePictures(grid, row, rec);
     if (const int c = changeColumn(grid); c >= 0)
         colourChange(grid, row, c);
+    // A figure grown past its column's width has the columns laid out again, as a
+    // whole redraw would.
+    if (!grid.FiguresFit(row))
+        formatColumns(grid);
     restore();
     return true;
 }

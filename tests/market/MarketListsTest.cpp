@@ -7,6 +7,7 @@
 #include "platform/FlexGridView.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <map>
@@ -223,6 +224,35 @@ TEST_F(MoversTest, AMostActivePageOfTheTreeKeepsEmptyFieldsAndTheTreesTitle)
     EXPECT_EQ(picture(g, 3), FlexGrid::PictureDown);
     EXPECT_EQ(g.ColWidth(4), 0);
     EXPECT_EQ(g.RowHeight(3), FlexGrid::DefaultRowHeight);  // nothing hidden
+}
+
+// A company's name in its narrow share (12 % of the grid) takes the room the figures'
+// columns beside it have beyond their contents: it shows whole, each column that gave
+// keeps its heading (or its share, where that was narrower), and the list is no wider
+// than its shares made it, the rank's fit aside.
+TEST_F(MoversTest, ANameTakesTheRoomTheFiguresBesideItHaveToSpare)
+{
+    const QString name = QStringLiteral("Yardley Pharmaceuticals Inc");
+    QByteArray bytes = page(QStringLiteral("movers/BrDT_Q.Sh"));
+    bytes.replace("Abc Corp", name.toLatin1());
+    writePage(QStringLiteral("BrDT_Q.Sh"), bytes);
+    FlexGrid& g = show(QStringLiteral("BR"), QStringLiteral("BrDT_Q.Sh"));
+    ASSERT_EQ(g.TextMatrix(2, 2), name);
+
+    const int shares[] = {4, 13, 12, 10, 0, 12, 12, 16, 16};
+    EXPECT_LE(QFontMetrics(g.TextFont()).horizontalAdvance(name),
+              g.ColWidth(2) / FlexGrid::TwipsPerPixel - 2 * FlexGrid::CellTextMargin);
+    int total = 0, shared = 0;
+    for (int c = 0; c < g.Cols(); ++c) {
+        const int share = shares[c] * g.Width() / 100;
+        total += g.ColWidth(c);
+        shared += c == 0 ? g.ColWidth(0) : share;
+        if (c > 2) {
+            EXPECT_GE(g.ColWidth(c), std::min(share, g.ContentWidth(0, c))) << c;
+        }
+    }
+    EXPECT_EQ(g.ColWidth(4), 0);
+    EXPECT_LE(total, shared + 3);
 }
 
 // Each row's rank and its arrow in column 0 get a room of their own: the arrow at the

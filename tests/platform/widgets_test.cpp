@@ -270,6 +270,88 @@ TEST(Widgets, AFitWithinTheColumnsTakesTheRoomFromColumnsWithRoomToSpare)
     EXPECT_EQ(grid.ColWidth(2), need[2]);
 }
 
+// A fit to the data: a column too narrow for a figure of its rows widens to it, taking
+// the room first from the columns wider than their contents (their headings included);
+// then a name takes what room is left to spare, and never more, so names never widen the
+// grid. A heading asks for nothing, a title running on over the empty cells beside it
+// neither, a fixed column of pictures gives nothing, a hidden column stays hidden; and a
+// figure wider than the whole grid gets the room beside the fixed column, no more.
+TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
+{
+    FlexGrid grid;
+    grid.setCols(6);
+    grid.setRows(4);
+    const QStringList headers = {"", "Company Name", "Bid", "Previous Close", "Hidden", "Volume Traded"};
+    const QStringList row = {"", "Yardley Pharmaceuticals Incorporated", "118.35 x 100", "9.50", "x", "1,000"};
+    for (int c = 0; c < grid.Cols(); ++c) {
+        grid.setTextMatrix(0, c, headers[c]);
+        grid.setTextMatrix(2, c, row[c]);
+        grid.setTextMatrix(3, c, c == 1 ? QStringLiteral("Abc") : row[c]);
+    }
+    grid.setColAlignment(1, FlexGrid::flexAlignLeftCenter);
+    grid.setColAlignment(2, FlexGrid::flexAlignRightCenter);
+    grid.setTextMatrix(1, 1, row[1] + QStringLiteral(" and a title longer than any name"));
+    for (const int r : {2, 3}) {
+        grid.setRow(r);
+        grid.setCol(0);
+        grid.setCellPicture(FlexGrid::PictureUp);
+    }
+    const int name = grid.ContentWidth(2, 1), bid = grid.ContentWidth(2, 2);
+    const int heading3 = grid.ContentWidth(0, 3), heading5 = grid.ContentWidth(0, 5);
+    ASSERT_GT(heading3, grid.ContentWidth(2, 3));
+    ASSERT_GT(heading5, grid.ContentWidth(2, 5));
+    ASSERT_GT(grid.TextWidth(1, 1), name);
+    ASSERT_TRUE(grid.runsOn(1, 1));
+
+    const auto total = [&grid] {
+        int sum = 0;
+        for (int c = 0; c < grid.Cols(); ++c)
+            sum += grid.ColWidth(c);
+        return sum;
+    };
+    struct Case
+    {
+        const char* what;
+        int spare3, spare5;  // beyond the headings of columns 3 and 5
+        int widthBesideFixed;
+        int bidWidth, nameWidth;  // expected: -1 for the contents
+        bool gridGrows;
+    };
+    const int lackBid = bid / 2, lackName = name / 2;
+    const Case cases[] = {
+        {"room for both", lackBid + lackName, lackBid + lackName, 100000, -1, -1, false},
+        {"room for the figure only", lackBid / 2, lackBid, 100000, -1, name - lackName + lackBid / 2, false},
+        {"no room at all", 0, 0, 100000, -1, name - lackName, true},
+        {"a figure wider than the grid", 0, 0, bid - lackBid / 2, bid - lackBid / 2, name - lackName, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setColWidth(0, 300);
+        grid.setColWidth(1, name - lackName);
+        grid.setColWidth(2, bid - lackBid);
+        grid.setColWidth(3, heading3 + c.spare3);
+        grid.setColWidth(4, 0);
+        grid.setColWidth(5, heading5 + c.spare5);
+        grid.setWidth(300 + c.widthBesideFixed);
+        const int before = total();
+        EXPECT_FALSE(grid.FiguresFit(2));
+
+        grid.FitColsToData(0, grid.Cols() - 1);
+        EXPECT_EQ(grid.ColWidth(2), c.bidWidth < 0 ? bid : c.bidWidth);
+        EXPECT_NEAR(grid.ColWidth(1), c.nameWidth < 0 ? name : c.nameWidth, 2);
+        EXPECT_GE(grid.ColWidth(3), heading3);
+        EXPECT_GE(grid.ColWidth(5), heading5);
+        EXPECT_EQ(grid.ColWidth(0), 300);
+        EXPECT_EQ(grid.ColWidth(4), 0);
+        if (c.gridGrows) {
+            EXPECT_GT(total(), before + 2);
+        } else {
+            EXPECT_NEAR(total(), before, 3);
+        }
+        EXPECT_TRUE(grid.FiguresFit(2));
+    }
+}
+
 // A fit over a long column (texts repeated plain and bold, with and without a picture,
 // more distinct texts than a fit keeps, rows hidden) widens each column to exactly the
 // widest content its shown cells have when each is measured on its own.
@@ -785,6 +867,74 @@ TEST(Widgets, TheGridScrollsByWholeColumnsAndRows)
     // At the end the last column and row show whole.
     EXPECT_LE(view.columnViewportPosition(29) + view.columnPixelWidth(29), view.viewport()->width());
     EXPECT_LE(view.rowViewportPosition(119) + view.rowPixelHeight(119), view.viewport()->height());
+}
+
+// A page step of a scroll bar passes nothing over: forward, the first column (row) not
+// wholly in view becomes the first beside the fixed band; back, the columns (rows) before
+// it come into view, ending with the one that was first, as many as fit. Paged to the
+// end and back, every column and row is wholly in view at some step.
+TEST(Widgets, APageStepShowsTheFirstColumnNotWhollyInViewNextAndSkipsNone)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 420, 260));
+    fillUneven(grid, 90, 30);
+    QCoreApplication::processEvents();
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        const bool across = o == Qt::Horizontal;
+        SCOPED_TRACE(across ? "sideways" : "down");
+        QScrollBar* bar = across ? view.horizontalScrollBar() : view.verticalScrollBar();
+        const int count = across ? grid.Cols() : grid.Rows();
+        const auto pos = [&](int i) { return across ? view.columnViewportPosition(i) : view.rowViewportPosition(i); };
+        const auto size = [&](int i) { return across ? view.columnPixelWidth(i) : view.rowPixelHeight(i); };
+        const auto first = [&] { return across ? grid.LeftCol() : grid.TopRow(); };
+        const int band = size(0);
+        const int edge = across ? view.viewport()->width() : view.viewport()->height();
+        const auto whole = [&](int i) { return size(i) > 0 && pos(i) >= band && pos(i) + size(i) <= edge; };
+        std::vector<bool> seen(count, false);
+        const auto see = [&] {
+            for (int i = 1; i < count; ++i)
+                seen[i] = seen[i] || whole(i);
+        };
+        const auto expectAllSeen = [&](const char* way) {
+            for (int i = 1; i < count; ++i)
+                EXPECT_TRUE(size(i) == 0 || seen[i]) << way << ": " << i << " was passed over";
+        };
+
+        see();
+        for (int step = 0; step < count && bar->value() < bar->maximum(); ++step) {
+            int cut = first();
+            while (cut < count && (size(cut) == 0 || pos(cut) + size(cut) <= edge))
+                ++cut;
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QCoreApplication::processEvents();
+            if (bar->value() < bar->maximum()) {
+                EXPECT_EQ(first(), cut) << "step " << step;
+            }
+            see();
+        }
+        EXPECT_EQ(bar->value(), bar->maximum());
+        expectAllSeen("forward");
+
+        std::fill(seen.begin(), seen.end(), false);
+        see();
+        for (int step = 0; step < count && bar->value() > 0; ++step) {
+            const int was = first();
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(whole(was)) << "step " << step;
+            // The one before the new first would not have fitted beside them.
+            int before = first() - 1;
+            while (before > 0 && size(before) == 0)
+                --before;
+            if (before > 0) {
+                EXPECT_GT(pos(was) + size(was) - pos(first()) + size(before), edge - band) << "step " << step;
+            }
+            see();
+        }
+        EXPECT_EQ(bar->value(), 0);
+        expectAllSeen("back");
+    }
 }
 
 // A view handed over with its TopRow and LeftCol starts there, wherever the user had

@@ -7,6 +7,7 @@
 #include "sheets/ViewRunner.h"
 #include "stockdata/ProgramState.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 
 namespace {
@@ -106,6 +107,63 @@ TEST_F(CurrentQuotes, EmptySetGivesHeadersSpacerAndFormats)
         EXPECT_EQ(g.ColAlignment(c), aligns[c]) << c;
         EXPECT_EQ(g.cellFormat(0, c).alignment, C) << "header " << c;
     }
+}
+
+// Every bid and ask ("118.35 x 100") shows whole in its column, in the grid's own font,
+// whatever the grid's width, the main window's at 1024 x 768 and at 1440 x 900 among
+// them: the column widens past its share where the figure needs it. The company's name
+// takes the room the other columns have beyond their contents (a column that gives keeps
+// its heading, or its share where that was narrower), and a figure grown in one stock's
+// redraw widens its column too.
+TEST_F(CurrentQuotes, EveryBidAndAskShowsWholeAndNamesTakeTheRoomToSpare)
+{
+    const auto quotedAt = [](const QString& name, const QString& bid, const QString& ask) {
+        StockRec r = quoted(name);
+        r.Bid = bid;
+        r.Ask = ask;
+        return r;
+    };
+    setStocks({quotedAt("International Business Machines", "118.35 x 100", "118.45 x 200"),
+               quotedAt("Acme Widgets", "62.30 x 1,500", "62.35 x 900"),
+               quotedAt("Bolt Works", "27.85 x 100", "27.90 x 100")});
+    const auto room = [](const FlexGrid& g, const QString& header) {
+        return g.ColWidth(columnOf(g, header)) / FlexGrid::TwipsPerPixel - 2 * FlexGrid::CellTextMargin;
+    };
+    const auto advance = [](const FlexGrid& g, const QString& text) {
+        return QFontMetrics(g.TextFont()).horizontalAdvance(text);
+    };
+    // The main grid of a window filling a screen of 1024 x 768 is 12450 twips wide, of
+    // one of 1440 x 900 17520.
+    const struct
+    {
+        int width;
+        bool namesFit;  // the other columns have the room to spare
+    } cases[] = {{10000, true}, {12450, true}, {17520, true}, {4000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        grid().setWidth(c.width);
+        FG_Current(views);
+        const FlexGrid& g = grid();
+        for (int r = 2; r < g.Rows(); ++r) {
+            const StockRec& rec = Stocks()[g.RowData(r) - 1];
+            EXPECT_LE(advance(g, rec.Bid), room(g, "Bid")) << rec.Bid.toStdString();
+            EXPECT_LE(advance(g, rec.Ask), room(g, "Ask")) << rec.Ask.toStdString();
+            if (c.namesFit) {
+                EXPECT_LE(advance(g, rec.CompanyName), room(g, "Companey")) << rec.CompanyName.toStdString();
+            }
+        }
+        for (const QuoteColumn& column : CurrentQuoteColumns()) {
+            if (!column.field || column.header == "Bid" || column.header == "Ask" || column.header == "Companey")
+                continue;
+            const int col = columnOf(g, column.header);
+            const int share = rt::CLng(double(c.width) * column.widthPercent / 100.0);
+            EXPECT_GE(g.ColWidth(col), std::min(share, g.ContentWidth(0, col))) << column.header.toStdString();
+        }
+    }
+
+    Stocks()[1].Bid = "1,062.30 x 12,500";
+    views.redrawStockIfShown(QStringLiteral("Current"), 1);
+    EXPECT_LE(advance(grid(), Stocks()[1].Bid), room(grid(), "Bid"));
 }
 
 TEST_F(CurrentQuotes, SetRowKShowsInGridRowKPlusTwoAndRowsWithoutQuotesAreLeftOut)
