@@ -108,14 +108,14 @@ void writeRecord(const QByteArray& record)
         return;
     }
     // Past the cap: the oldest whole entries go, down to the low mark with this one,
-    // in one rename.
+    // in one rename (not flushed to disk: the appends never are).
     bool read = false;
     const QByteArray old = log.readAll(&read);
     log.close();
     if (!read)
         qCWarning(lcErrorLog).noquote() << "could not read" << path << "to trim it: it starts again";
     QString why;
-    if (!ReplaceFile(path, newestEntries(old, ErrorLogLowMark - record.size()), record, true, &why))
+    if (!ReplaceFile(path, newestEntries(old, ErrorLogLowMark - record.size()), record, false, &why))
         qCWarning(lcErrorLog).noquote() << "could not trim" << path << why;
 }
 

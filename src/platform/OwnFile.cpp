@@ -50,8 +50,8 @@ bool ownFile(const struct stat& st)
 bool removeForeign(const QString& file, const QByteArray& path)
 {
     filestore::IndexedChange change(file);
-    const bool removed = ::unlink(path.constData()) == 0 ||
-                         ((errno == EISDIR || errno == EPERM) && ::rmdir(path.constData()) == 0);
+    const bool removed =
+        ::unlink(path.constData()) == 0 || ((errno == EISDIR || errno == EPERM) && ::rmdir(path.constData()) == 0);
     const int error = errno;
     change.done(!removed);
     errno = error;
