@@ -27,8 +27,9 @@ Q_LOGGING_CATEGORY(lcErrorLog, "tradewright.core.errorlog")
 bool g_inLogError = false;
 
 const QLatin1String kHyphens("--------------");
-// Where an entry other than the first begins: a line of exactly the hyphens.
-const QByteArray kEntryStart = QByteArrayLiteral("\n--------------\r\n");
+// Where an entry other than the first begins: a line of exactly the hyphens, then its
+// time (a description of several lines may hold a line of hyphens, hardly that too).
+const QByteArray kEntryStart = QByteArrayLiteral("\n--------------\r\nTime: ");
 
 // One writer at a time: a trim reads the log and puts its newest part in place.
 QMutex& logMutex()

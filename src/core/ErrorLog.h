@@ -18,10 +18,10 @@ class RuntimeError;
 //
 // It stays within ErrorLogCap bytes. An entry that would take it past the cap is
 // written with as many of the newest whole entries (each begins at its line of
-// hyphens) as leave the log at ErrorLogLowMark at most, through a temporary file and
-// one rename, so a crash leaves either log whole; below the cap an entry is one
-// append. The newest entry is always kept: one larger than the cap by itself has its
-// longest text cut to fit, and says so at the cut.
+// hyphens and its time) as leave the log at ErrorLogLowMark at most, through a
+// temporary file and one rename, so a crash leaves either log whole; below the cap an
+// entry is one append. The newest entry is always kept: one larger than the cap by
+// itself has its longest text cut to fit, and says so at the cut.
 void LogError(const QString& description, float number, const QString& source, const QString& tag, bool show);
 // The same for a caught RuntimeError (description, number and source taken from it).
 void LogError(const RuntimeError& error, const QString& tag, bool show = false);
