@@ -1,16 +1,17 @@
 // The version check's reading of a reply: whatever arrives, a failed reading names a
 // status line or why the version cannot be read, on one line and never both; an
-// empty reply is a failure; a reply whose status line says 2xx never fails on its
-// status, nor does one after an interim "100 Continue", which reads as the reply
-// alone. Printable text under a text head reads the same sent whole or in chunks
-// split anywhere (the marker split between two chunks is found), and offers the
-// upgrade exactly when it holds the marker. The reason a reply cannot be read is one
-// line; a reply sent compressed always has one, and printable text under a text head
-// never has.
+// empty reply is a failure, and so is one without a status line; a reply whose status
+// line says 2xx never fails on its status, nor does one after an interim "100
+// Continue", which reads as the reply alone. Printable text under a text head reads
+// the same sent whole or in chunks split anywhere (the marker split between two
+// chunks is found), and offers the upgrade exactly when it holds the marker. The
+// reason a reply cannot be read is one line; a reply sent compressed always has one,
+// and printable text under a text head never has.
 //
 // Seeds: tests/fixtures/sheets/history/splits.Sh tests/fixtures/reports/op.Sh
 
 #include "core/VersionCheck.h"
+#include "platform/HttpReply.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((reading.result == Result::Failed) != (reading.errorStatus.isEmpty() != reading.why.isEmpty()))
         std::abort();
     if (reply.isEmpty() && reading.result != Result::Failed)
+        std::abort();
+    HttpReply::Reader reader;
+    reader.feed(reply);
+    if (reader.status() == 0 && reading.result != Result::Failed)
         std::abort();
     if (reply.startsWith("HTTP/1.0 200 ") && !reading.errorStatus.isEmpty())
         std::abort();

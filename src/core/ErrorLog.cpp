@@ -5,19 +5,154 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacer.h"
+#include "platform/OwnFile.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QMutex>
+
+#include <algorithm>
+#include <array>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcErrorLog, "tradewright.core.errorlog")
 
 // Reading ErrorTraping goes through the settings store, whose own faults are
 // logged here too: a nested call writes its entry but never asks the user.
 bool g_inLogError = false;
 
+const QLatin1String kHyphens("--------------");
+// Where an entry other than the first begins: a line of exactly the hyphens, then its
+// time (a description of several lines may hold a line of hyphens, hardly that too).
+const QByteArray kEntryStart = QByteArrayLiteral("\n--------------\r\nTime: ");
+
+// One writer at a time: a trim reads the log and puts its newest part in place.
+QMutex& logMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+OwnFileNotices& logNotices()
+{
+    static OwnFileNotices notices(QStringLiteral("The error log"),
+                                  QStringLiteral("nothing it led to or held was read or changed"),
+                                  QStringLiteral("errors are not logged"));
+    return notices;
+}
+
+// The entry's lines 1 to 5 (the notice shows them) and the "Where: " line. A text
+// cut to fit the log says so at its end.
+struct Entry
+{
+    QString head;
+    QString where;
+    QByteArray record() const { return toCp1252(head + rt::CrLf + where + rt::CrLf); }
+    qint64 size() const { return head.size() + where.size() + 2 * rt::CrLf.size(); }
+};
+
+Entry makeEntry(QString description, float number, QString source, QString tag)
+{
+    // The time of day as a US system clock shows it, "1:05:09 PM".
+    const QString time = QLocale::c().toString(Clock::Now().time(), QStringLiteral("h:mm:ss AP"));
+    const auto build = [&] {
+        return Entry{kHyphens + rt::CrLf + QStringLiteral("Time: ") + time + rt::CrLf +
+                         QStringLiteral("Description:   ") + description + rt::CrLf +
+                         QStringLiteral("Number:        ") + rt::SingleText(number) + rt::CrLf +
+                         QStringLiteral("Source:         ") + source,
+                     QStringLiteral("Where: ") + tag};
+    };
+    // Each character is one byte of the log. An entry the log cannot hold loses the
+    // end of its longest text, the cut said where it was made.
+    Entry entry = build();
+    const std::array<QString*, 3> texts{&description, &source, &tag};
+    for (std::size_t i = 0; i < texts.size() && entry.size() > ErrorLogCap; ++i) {
+        QString* longest = *std::max_element(texts.begin(), texts.end(),
+                                             [](const QString* a, const QString* b) { return a->size() < b->size(); });
+        const auto note = [](qsizetype leftOut) {
+            return QStringLiteral(" ... [cut to fit the error log: %1 characters left out]").arg(leftOut);
+        };
+        const qsizetype keep =
+            std::max<qsizetype>(0, longest->size() - (entry.size() - ErrorLogCap) - note(longest->size()).size());
+        *longest = longest->left(keep) + note(longest->size() - keep);
+        entry = build();
+    }
+    return entry;
+}
+
+// The newest whole entries of the log that take at most room bytes.
+QByteArray newestEntries(const QByteArray& log, qint64 room)
+{
+    if (room <= 0)
+        return {};
+    if (log.size() <= room)
+        return log;
+    const qsizetype at = log.indexOf(kEntryStart, log.size() - qsizetype(room) - 1);
+    return at < 0 ? QByteArray() : log.mid(at + 1);
+}
+
+void writeRecord(const QByteArray& record)
+{
+    const QMutexLocker lock(&logMutex());
+    const QString path = ResolvePath(ErrorLogPath());
+    OwnFile log(path, OwnFile::Mode::Append, logNotices());
+    if (!log.isOpen())
+        return;  // a log that cannot be written loses the entry without a word
+    const qint64 size = log.size();
+    if (size < 0 || size + record.size() <= ErrorLogCap) {
+        log.append(record);
+        return;
+    }
+    // Past the cap: the oldest whole entries go, down to the low mark with this one,
+    // in one rename (not flushed to disk: the appends never are).
+    bool read = false;
+    const QByteArray old = log.readAll(&read);
+    log.close();
+    if (!read)
+        qCWarning(lcErrorLog).noquote() << "could not read" << path << "to trim it: it starts again";
+    QString why;
+    if (!ReplaceFile(path, newestEntries(old, ErrorLogLowMark - record.size()), record, false, &why))
+        qCWarning(lcErrorLog).noquote() << "could not trim" << path << why;
+}
+
+// Writes what the log is to be told of its own file, in an entry of its own; false
+// when there was nothing to tell.
+bool logPendingNotice()
+{
+    const QString notice = logNotices().take();
+    if (notice.isEmpty())
+        return false;
+    writeRecord(makeEntry(notice, 75, QStringLiteral("Tradewright"), QStringLiteral("Misc_LogError")).record());
+    return true;
+}
+
 }  // namespace
+
+QString ErrorLogPath()
+{
+    return AppPath() + QStringLiteral("/ErrorLog.txt");
+}
+
+QString ReadErrorLog()
+{
+    QByteArray bytes;
+    for (int look = 0; look < 2; ++look) {
+        {
+            const QMutexLocker lock(&logMutex());
+            const OwnFile log(ResolvePath(ErrorLogPath()), OwnFile::Mode::Read, logNotices());
+            bytes = log.readAll();
+        }
+        // What stood at its place is said in the new log, which is what is read.
+        if (!logPendingNotice())
+            break;
+    }
+    return fromCp1252(bytes);
+}
 
 void LogError(const QString& description, float number, const QString& source, const QString& tag, bool show)
 {
@@ -26,13 +161,10 @@ void LogError(const QString& description, float number, const QString& source, c
 
     QString entry;
     try {
-        // The time of day as a US system clock shows it, "1:05:09 PM".
-        const QString time = QLocale::c().toString(Clock::Now().time(), QStringLiteral("h:mm:ss AP"));
-        entry = QStringLiteral("--------------") + rt::CrLf + QStringLiteral("Time: ") + time + rt::CrLf +
-                QStringLiteral("Description:   ") + description + rt::CrLf + QStringLiteral("Number:        ") +
-                rt::SingleText(number) + rt::CrLf + QStringLiteral("Source:         ") + source;
-        const QString record = entry + rt::CrLf + QStringLiteral("Where: ") + tag + rt::CrLf;
-        AppendBytes(AppPath() + QStringLiteral("/ErrorLog.txt"), toCp1252(record));
+        const Entry made = makeEntry(description, number, source, tag);
+        entry = made.head;
+        writeRecord(made.record());
+        logPendingNotice();
     } catch (...) {
         // A log that cannot be written loses the entry without a word.
     }

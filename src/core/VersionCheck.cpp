@@ -104,30 +104,30 @@ VersionCheck::Reading VersionCheck::ReadReply(const QByteArray& reply)
     const int status = reader.status();
     if (status == 0) {
         // An interim reply and nothing after it, or a status line cut short, is a reply
-        // that ended before it began; bytes that are no reply at all are an old
-        // server's bare file.
+        // that ended before it began.
         if (reader.replyStart() > 0)
             return failed(QStringLiteral("the reply ended after an interim reply"));
         if (reply.startsWith("HTTP/") && !reply.contains('\n'))
             return failed(QStringLiteral("the reply ended inside its status line"));
-        body = reply;
     } else if (status < 200 || status > 299) {
         return Reading{Result::Failed, reader.statusLine(), QString()};
     }
     // Compressed or binary bytes never hold the marker as it is written.
     if (const QString reason = Unreadable(reply); !reason.isEmpty())
         return failed(QStringLiteral("the reply ") + reason);
-    if (status != 0) {
-        // A reply cut short, or in a form the reader cannot take, is not the whole file.
-        const HttpReply::Facts facts = reader.facts();
-        if (!facts.headWhole && !facts.headTooLarge)
-            return failed(QStringLiteral("the reply ended inside its headers"));
-        const HttpReply::Fault fault = HttpReply::Judge(facts);
-        if (fault != HttpReply::Fault::None && fault != HttpReply::Fault::Empty) {
-            QString why = reader.whyNotPage(fault);
-            why[0] = why[0].toLower();
-            return failed(why);
-        }
+    // Bytes that are no HTTP reply at all (a bare body, a captive portal's page, another
+    // service on the port) are not the version file, with or without the marker.
+    if (status == 0)
+        return failed(QStringLiteral("the reply has no HTTP status line"));
+    // A reply cut short, or in a form the reader cannot take, is not the whole file.
+    const HttpReply::Facts facts = reader.facts();
+    if (!facts.headWhole && !facts.headTooLarge)
+        return failed(QStringLiteral("the reply ended inside its headers"));
+    const HttpReply::Fault fault = HttpReply::Judge(facts);
+    if (fault != HttpReply::Fault::None && fault != HttpReply::Fault::Empty) {
+        QString why = reader.whyNotPage(fault);
+        why[0] = why[0].toLower();
+        return failed(why);
     }
     if (body.isEmpty())
         return failed(QStringLiteral("the reply is empty"));

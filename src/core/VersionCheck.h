@@ -19,9 +19,9 @@ class Socket;
 // and port:
 // - a status other than 2xx: "Error " + its status line, on one line (interim
 //   replies such as "100 Continue" before the reply are passed over);
-// - no byte, an empty body, a reply cut short or in broken form, or one sent
-//   compressed, binary or not as text: "The version could not be read from
-//   host:port: " + why;
+// - no byte, bytes without an HTTP status line (a bare body, another service), an
+//   empty body, a reply cut short or in broken form, or one sent compressed, binary
+//   or not as text: "The version could not be read from host:port: " + why;
 // - a socket error ("Error " + description + " " + number), a server silent for
 //   timeoutMs (before the connection, or between two pieces), a reply trickling under
 //   the low-speed rule or one over MaxReplyBytes: "Error " + what; nothing is written.
@@ -55,7 +55,8 @@ public:
     // What a whole reply (the peer has closed) comes to. A Failed reading has either
     // the status line of a reply whose status is not 2xx (errorStatus, on one line)
     // or why the version cannot be read from it (why: "the reply is empty"). A reply
-    // without a status line is all body.
+    // without a status line is never the version file: compressed or binary bytes say
+    // so, anything else "the reply has no HTTP status line".
     struct Reading
     {
         Result result = Result::NoUpgrade;

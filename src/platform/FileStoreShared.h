@@ -8,8 +8,9 @@
 
 #include <sys/stat.h>
 
-// The file store's own pieces that its three files share (platform/FolderIndex,
-// platform/FileReplacer and platform/SaveTemps), and nothing else includes. Each piece
+// The file store's own pieces that its files share (platform/FolderIndex,
+// platform/FileReplacer, platform/SaveTemps and platform/OwnFile), and nothing else
+// includes. Each piece
 // of state behind them lives once, in the file named at it: a copy per file would let
 // the clean-up remove a temporary a writer is still filling, or tell one failed save
 // twice.

@@ -4,8 +4,8 @@
 #include "platform/FileReplacer.h"
 #include "platform/FileStoreShared.h"
 #include "platform/FolderIndex.h"
+#include "platform/OwnFile.h"
 #include "platform/RegistryStore.h"
-#include "platform/ServerText.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +20,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,136 +162,28 @@ int removeTempsIn(const QByteArray& dir, const QSet<QByteArray>& prefixes)
 // ---- the journal's own file: a plain file of this user, never followed through a link
 
 // What the log is to be told of the journal and has not been yet (TakeSaveJournalNotice).
-QString& pendingNotice()
+OwnFileNotices& journalNotices()
 {
-    static QString notice;
-    return notice;
-}
-
-void notice(const QString& text)
-{
-    qCWarning(lcSaveTemps).noquote() << text;
-    if (pendingNotice().isEmpty())
-        pendingNotice() = text;
-    else
-        pendingNotice() += QStringLiteral("\r\n") + text;
-}
-
-// What an entry that is not the journal is, in words.
-QString whatItIs(const QByteArray& path, const struct stat& st, bool link)
-{
-    if (link) {
-        char target[4096];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
-        // The target as one line of the log, whatever its name holds.
-        return QStringLiteral("a link to ") +
-               (n > 0 ? QStringLiteral("\"%1\"").arg(ShownServerLine(QFile::decodeName(QByteArray(target, n))))
-                      : QStringLiteral("?"));
-    }
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("a folder");
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("a special file (a pipe, a socket or a device)");
-    if (st.st_uid != ::geteuid())
-        return QStringLiteral("a file of another user (%1)").arg(st.st_uid);
-    return QStringLiteral("a file with %1 names").arg(st.st_nlink);
-}
-
-// Whether an open entry is a journal this program may read and write: a plain file of
-// this user with no other name.
-bool ownJournal(const struct stat& st)
-{
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
-
-// Takes away the entry at the journal's place that is no journal (it is not followed
-// or opened), and says so once in the log. False when it stays.
-bool replaceForeign(const QByteArray& path, const struct stat& st, bool link)
-{
-    const QString what = whatItIs(path, st, link);
-    const QString journal = QFile::decodeName(path);
-    if (::unlink(path.constData()) == 0 || ((errno == EISDIR || errno == EPERM) && ::rmdir(path.constData()) == 0)) {
-        notice(QStringLiteral("The journal of saves %1 was %2 instead of a file of this program's own: it was "
-                              "replaced, and the saves it named were not looked at.")
-                   .arg(journal, what));
-        return true;
-    }
-    static bool told = false;  // a folder with files in it stays: said once
-    if (!told) {
-        told = true;
-        notice(QStringLiteral("The journal of saves %1 is %2 instead of a file of this program's own, and could "
-                              "not be replaced (%3): saves outside the program's folders are not noted.")
-                   .arg(journal, what, QString::fromLocal8Bit(::strerror(errno))));
-    }
-    return false;
-}
-
-// Opens the journal with flags (O_NOFOLLOW and O_CLOEXEC added) as a plain file of this
-// user; what stands at its place otherwise is replaced first (then the open is tried
-// once more). -1 with errno when there is none (ENOENT) or it cannot be opened.
-int openJournal(const QByteArray& path, int flags)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        // Not blocked by a pipe put in its place.
-        const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-        struct stat st
-        {};
-        if (fd >= 0) {
-            if (::fstat(fd, &st) == 0 && ownJournal(st)) {
-                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-                return fd;
-            }
-            ::close(fd);
-        } else if (errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EACCES) {
-            return -1;  // ENOENT among them
-        }
-        // Something else stands there: looked at, never followed. The program's own
-        // journal that cannot be opened is left as it is.
-        if (::lstat(path.constData(), &st) != 0 || ownJournal(st) || !replaceForeign(path, st, S_ISLNK(st.st_mode)))
-            return -1;
-    }
-    return -1;
+    static OwnFileNotices notices(QStringLiteral("The journal of saves"),
+                                  QStringLiteral("the saves it named were not looked at"),
+                                  QStringLiteral("saves outside the program's folders are not noted"));
+    return notices;
 }
 
 // The journal's bytes; empty when there is none or it was no journal (read false
 // then, and also when it cannot be read).
-QByteArray readJournal(const QByteArray& path, bool* read)
+QByteArray readJournal(const QString& path, bool* read)
 {
     *read = false;
-    const int fd = openJournal(path, O_RDONLY);
-    if (fd < 0)
-        return {};
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *read = n == 0;
-            break;
-        }
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return *read ? bytes : QByteArray();
+    const OwnFile journal(path, OwnFile::Mode::Read, journalNotices());
+    return journal.isOpen() ? journal.readAll(read) : QByteArray();
 }
 
-bool appendJournal(const QByteArray& path, const QByteArray& line)
+bool appendJournal(const QString& path, const QByteArray& line)
 {
-    const int fd = openJournal(path, O_WRONLY | O_APPEND | O_CREAT);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.constData() + done, std::size_t(line.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return ::close(fd) == 0 && done == line.size();
+    OwnFile journal(path, OwnFile::Mode::Append, journalNotices());
+    const bool appended = journal.append(line);
+    return journal.close() && appended;
 }
 
 }  // namespace
@@ -308,7 +198,7 @@ int RemoveRememberedSaveTemps()
     const QMutexLocker lock(&journalMutex());
     const QByteArray journal = QFile::encodeName(SaveJournalPath());
     bool read = false;
-    const QByteArray lines = readJournal(journal, &read);
+    const QByteArray lines = readJournal(SaveJournalPath(), &read);
     if (!read)
         return 0;
     // One listing per folder, however many of its files the journal names.
@@ -332,8 +222,7 @@ int RemoveRememberedSaveTemps()
 
 QString TakeSaveJournalNotice()
 {
-    const QMutexLocker lock(&journalMutex());
-    return std::exchange(pendingNotice(), QString());
+    return journalNotices().take();
 }
 
 int RemoveSaveTempsOf(const QString& file)
@@ -358,7 +247,7 @@ bool rememberSave(const QString& path)
     if (sweptAtStart(QFileInfo(file).path()))
         return false;
     const QMutexLocker lock(&journalMutex());
-    if (!appendJournal(QFile::encodeName(SaveJournalPath()), journalLine(file))) {
+    if (!appendJournal(SaveJournalPath(), journalLine(file))) {
         // The save goes on: a kill during it would leave its temporary file for the
         // next export of the same file to remove.
         qCWarning(lcSaveTemps).noquote() << "could not note the save of" << file << "in" << SaveJournalPath();
@@ -373,7 +262,7 @@ void forgetSave(const QString& path)
     const QMutexLocker lock(&journalMutex());
     const QString journal = SaveJournalPath();
     bool read = false;
-    QByteArray lines = readJournal(QFile::encodeName(journal), &read);
+    QByteArray lines = readJournal(journal, &read);
     qsizetype at = lines.startsWith(line) ? 0 : lines.indexOf('\n' + line);
     if (!read || at < 0)
         return;

@@ -1,6 +1,7 @@
 #include "services/MailWindow.h"
 #include "platform/Runtime.h"
 
+#include "core/ErrorLog.h"
 #include "core/Misc.h"
 #include "core/Settings.h"
 #include "core/frmSplashInfo.h"
@@ -163,7 +164,7 @@ MailWindow::SendOutcome MailWindow::cmdSend_Click()
 
     // The log starts on a line of its own; without one the body goes as typed (the
     // client ends it with one line break, or keeps the one typed at its end).
-    const QString log = chkError ? ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt")) : QString();
+    const QString log = chkError ? ReadErrorLog() : QString();
     const QString body = log.isEmpty() ? txtBody : MailMessage::WithLineEnd(txtBody) + log;
     const OutgoingMail mail{txtServer, txtFromName, txtFromEmail, txtToName, txtToEmail, txtSubject, body};
     // A failure's message comes after the status stops saying the mail is under way.
@@ -184,7 +185,7 @@ bool SendErrorLog(MainWindowPort& main)
     if (!AskConnect())
         return false;
     main.setStatusText(QStringLiteral("Sending Error Log.."));
-    const QString log = ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
+    const QString log = ReadErrorLog();
     if (log.isEmpty()) {
         main.setStatusText(QString());  // nothing is being sent after all
         Dialogs::MsgBox(QStringLiteral("Your Error Log is empty.") + rt::CrLf +

@@ -95,7 +95,7 @@ QString SupportRequest::Compose(const QString& date) const
     QString text = lines.join(rt::CrLf);
     if (chkError)
         text += rt::CrLf + QStringLiteral("*************************ErrorLog***********************") + rt::CrLf +
-                ReadFile(AppPath() + QStringLiteral("/ErrorLog.txt"));
+                ReadErrorLog();
     return text;
 }
 

@@ -1,11 +1,17 @@
 #include "shell/ElidedLabel.h"
 
+#include "platform/PlainText.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    // Its text may be a server's reply: shown as it is, never as markup.
+    setTextFormat(Qt::PlainText);
+}
 
 bool ElidedLabel::elided() const
 {
@@ -27,7 +33,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
 bool ElidedLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && elided()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PlainToolTip(text()), this);
         return true;
     }
     return QLabel::event(event);

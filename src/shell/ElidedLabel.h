@@ -4,7 +4,8 @@
 
 // A one-line label that shows its text whole when it fits and otherwise cut with
 // "…" at the right, with the whole text as its tool tip; text() stays the whole
-// text. Without a cut the label's own tool tip shows.
+// text. Without a cut the label's own tool tip shows. Text and tip are plain text:
+// markup in them (a server's reply) shows as it is written.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT

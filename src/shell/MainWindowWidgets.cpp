@@ -142,6 +142,7 @@ void frmMain::buildWidgets()
     for (int k = 0; k < kStripSlots; ++k) {
         auto* label = new QLabel(PicCont);
         label->setObjectName(QStringLiteral("lblSbl(%1)").arg(k));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         watch(label, KLblSbl, k);
         lblSbl[k] = label;
@@ -177,6 +178,7 @@ void frmMain::buildWidgets()
     for (int k = 0; k < kLegendLabels; ++k) {
         auto* label = new QLabel(QString::fromLatin1(legend[k]), PicCont);
         label->setObjectName(QStringLiteral("lblDsc(%1)").arg(k));
+        label->setTextFormat(Qt::PlainText);
         label->setFont(serif);
         QPalette lp = label->palette();
         lp.setColor(QPalette::WindowText, bgr(0xC0C0C0));
@@ -235,6 +237,7 @@ void frmMain::buildWidgets()
 
         auto* caption = new QLabel(QString::fromLatin1(ButtonCaptions()[i]), frmButtom);
         caption->setObjectName(QStringLiteral("lblDesc(%1)").arg(i));
+        caption->setTextFormat(Qt::PlainText);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         QPalette dp = caption->palette();
         dp.setColor(QPalette::WindowText, QColor(80, 80, 80));
@@ -252,10 +255,12 @@ void frmMain::buildWidgets()
     watch(StatusBar1, KStatusBar);
     for (int i = 0; i < kStatusPanels; ++i) {
         // The status text and the set's name show whole where there is room, else cut
-        // with their whole text as the tip.
+        // with their whole text as the tip. Every label of the window shows its text
+        // as it is: the status quotes what servers say.
         QLabel* panel = i == 6 || i == 1 ? new ElidedLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1)
                                          : new QLabel(QString::fromLatin1(PanelCaptions()[i]), StatusBar1);
         panel->setObjectName(QStringLiteral("Panel1(%1)").arg(i));
+        panel->setTextFormat(Qt::PlainText);
         panel->setToolTip(QString::fromLatin1(PanelToolTips()[i]));
         panel->setAlignment(i >= 6 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
         panel->setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "tree/NavigationTree.h"
 
 #include "platform/InputCodes.h"
+#include "platform/PlainText.h"
 #include "platform/SkipFailedSteps.h"
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
@@ -173,8 +174,9 @@ void NavigationTree::TreeView1_MouseMove(int Button, int Shift, double X, double
     }
     // The tip is the current stock's profile, the same over every node.
     // The items carry no tips of their own, so the viewport's shows everywhere.
-    const QString tip = m_profile.text();
-    m_toolTip = tip;
+    // The profile is a page's text: shown as it is, never as markup.
+    m_toolTip = m_profile.text();
+    const QString tip = PlainToolTip(m_toolTip);
     if (m_view && m_view->viewport()->toolTip() != tip) {
         m_view->setToolTip(tip);
         m_view->viewport()->setToolTip(tip);

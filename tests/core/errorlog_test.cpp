@@ -3,18 +3,59 @@
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/mdlRegistry.h"
+#include "platform/FileReplacer.h"
 #include "platform/RuntimeError.h"
+#include "platform/SaveTemps.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QByteArray entry(const char* time, const char* description, const char* number, const char* source, const char* tag)
+QByteArray entry(const QByteArray& time, const QByteArray& description, const QByteArray& number,
+                 const QByteArray& source, const QByteArray& tag)
 {
     return QByteArray("--------------\r\n") + "Time: " + time + "\r\n" + "Description:" + QByteArray(3, ' ') +
            description + "\r\n" + "Number:" + QByteArray(8, ' ') + number + "\r\n" + "Source:" + QByteArray(9, ' ') +
            source + "\r\n" + "Where: " + tag + "\r\n";
+}
+
+// The log's entries, each from its line of hyphens on.
+QList<QByteArray> entriesOf(const QByteArray& log)
+{
+    QList<QByteArray> entries;
+    for (qsizetype at = 0; at < log.size();) {
+        const qsizetype next = log.indexOf("\n--------------\r\n", at);
+        const qsizetype end = next < 0 ? log.size() : next + 1;
+        entries.append(log.mid(at, end - at));
+        at = end;
+    }
+    return entries;
+}
+
+// An entry as the logger writes it: its six lines, each with its label and ended by CR LF.
+bool wholeEntry(const QByteArray& e)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^--------------\r\nTime: [^\r\n]*\r\nDescription:   [^\r\n]*\r\n"
+                       "Number:        [^\r\n]*\r\nSource:         [^\r\n]*\r\nWhere: [^\r\n]*\r\n$"));
+    return shape.match(QString::fromLatin1(e)).hasMatch();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 }  // namespace
@@ -29,6 +70,20 @@ protected:
         Clock::setFixed(QDateTime(QDate(2002, 3, 4), QTime(13, 5, 9)));
     }
     QByteArray logBytes() const { return ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")); }
+    // Entries of one size, numbered, as a long run of failed fetches leaves them.
+    static QByteArray oldEntry(int i)
+    {
+        return entry("9:00:00 AM", "old " + QByteArray::number(i).rightJustified(5, '0') + ' ' + QByteArray(900, '.'),
+                     "5", "Tradewright", "Transports_SocketFetch");
+    }
+    // A log of old entries, as many as keep it at most `upTo` bytes.
+    static QByteArray oldLog(qint64 upTo)
+    {
+        QByteArray log;
+        for (int i = 0; log.size() + oldEntry(i).size() <= upTo; ++i)
+            log += oldEntry(i);
+        return log;
+    }
     QString traping() const { return Settings::GetSetting(QString::fromLatin1(Settings::ErrorTraping)); }
 };
 
@@ -92,4 +147,164 @@ TEST_F(ErrorLogTest, AnUnwritableLogStillNotifiesAndNeverThrows)
     SetAppPath(m_dir.path() + QStringLiteral("/plainfile/app"));  // cannot be a folder
     EXPECT_NO_THROW(LogError(QStringLiteral("d"), 5, QStringLiteral("s"), QStringLiteral("t"), true));
     EXPECT_EQ(test::dialogs().shown.size(), 1);
+}
+
+// What stands at the log's place and is not a plain file of this user with one name is
+// never followed, read or written: it is replaced by a log of the program's own, which
+// says so once. The user's file behind a link or a second name keeps its bytes.
+TEST_F(ErrorLogTest, ALogThatIsNotAPlainFileOfThisUserIsReplacedAndSaidOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    const QString log = ErrorLogPath();
+    const QByteArray logName = QFile::encodeName(log);
+    const QString usersFile = m_dir.path() + QStringLiteral("/notes.txt");
+    const QString usersFolder = m_dir.path() + QStringLiteral("/folder");
+    const QByteArray notes = "my own notes\n";
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        QString said;  // in the notice
+    } cases[] = {
+        {"a link to the user's file", [&] { ASSERT_TRUE(QFile::link(usersFile, log)); },
+         QStringLiteral("a link to \"%1\"").arg(usersFile)},
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(usersFolder, log)); }, QStringLiteral("a link to")},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(m_dir.path() + "/gone", log)); },
+         QStringLiteral("a link to")},
+        {"a second name of the user's file",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(usersFile).constData(), logName.constData()), 0); },
+         QStringLiteral("a file with 2 names")},
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkdir(log)); }, QStringLiteral("a folder")},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(logName.constData(), 0600), 0); }, QStringLiteral("a special file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomic(usersFile, notes));
+        ASSERT_TRUE(QDir().mkpath(usersFolder));
+        c.make();
+
+        LogError(QStringLiteral("Connection refused"), 10061, QStringLiteral("Winsock"),
+                 QStringLiteral("Transports_SocketFetch"), false);
+        LogError(QStringLiteral("Timed out"), 10060, QStringLiteral("Winsock"),
+                 QStringLiteral("Transports_SocketFetch"), false);
+        EXPECT_EQ(ReadBytes(usersFile), notes);
+        EXPECT_TRUE(QDir(usersFolder).isEmpty());
+        const QFileInfo now(log);
+        EXPECT_TRUE(now.isFile() && !now.isSymLink());
+        // The entry, the notice, the next entry: each whole, the notice once.
+        const QList<QByteArray> entries = entriesOf(logBytes());
+        ASSERT_EQ(entries.size(), 3);
+        for (const QByteArray& e : entries)
+            EXPECT_TRUE(wholeEntry(e)) << e.toStdString();
+        EXPECT_TRUE(entries[0].contains("Description:   Connection refused\r\n"));
+        const QString notice = QString::fromLatin1(entries[1]);
+        EXPECT_TRUE(notice.contains(log) && notice.contains(c.said) && notice.endsWith("Where: Misc_LogError\r\n"))
+            << notice.toStdString();
+        EXPECT_TRUE(entries[2].contains("Description:   Timed out\r\n"));
+        ASSERT_TRUE(QFile::remove(log));
+    }
+
+    // The mails read the log by the same rule: never the file a link leads to.
+    ASSERT_TRUE(QFile::link(usersFile, log));
+    const QString read = ReadErrorLog();
+    EXPECT_FALSE(read.contains(QString::fromLatin1(notes)));
+    EXPECT_TRUE(read.contains(QStringLiteral("a link to \"%1\"").arg(usersFile)));
+    EXPECT_EQ(ReadBytes(usersFile), notes);
+    EXPECT_EQ(QString::fromLatin1(logBytes()), read);
+    EXPECT_EQ(ReadErrorLog(), read);  // said once
+}
+
+// An entry that would take the log past its cap drops the oldest whole entries, down
+// to the low mark with the new one; below the cap an entry is one append to the same
+// file. A log with no entry in the part it keeps starts again with the new entry.
+TEST_F(ErrorLogTest, AnAppendPastTheCapDropsTheOldestWholeEntries)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    const QByteArray old = oldLog(ErrorLogCap - 100);
+    ASSERT_TRUE(WriteFileAtomic(ErrorLogPath(), old));
+    const QString description(3000, u'n');
+    const QByteArray newest = entry("1:05:09 PM", description.toLatin1(), "53", "Tradewright", "Misc_Main");
+
+    LogError(description, 53, QStringLiteral("Tradewright"), QStringLiteral("Misc_Main"), false);
+    const QByteArray trimmed = logBytes();
+    EXPECT_LE(trimmed.size(), ErrorLogLowMark);
+    ASSERT_TRUE(trimmed.endsWith(newest));
+    const QByteArray kept = trimmed.left(trimmed.size() - newest.size());
+    EXPECT_TRUE(old.endsWith(kept));  // the newest of the old ones, in their order
+    for (const QByteArray& e : entriesOf(kept))
+        EXPECT_TRUE(wholeEntry(e)) << e.left(80).toStdString();
+    // As many as fit: one more would pass the low mark.
+    EXPECT_GT(kept.size() + oldEntry(0).size() + newest.size(), ErrorLogLowMark);
+
+    // Below the cap: the same file, grown by the entry alone.
+    const ino_t file = inodeOf(ErrorLogPath());
+    LogError(QStringLiteral("d"), 5, QStringLiteral("s"), QStringLiteral("t"), false);
+    EXPECT_EQ(logBytes(), trimmed + entry("1:05:09 PM", "d", "5", "s", "t"));
+    EXPECT_EQ(inodeOf(ErrorLogPath()), file);
+
+    // A log of anything but entries is not cut inside a line of its: it goes whole.
+    QByteArray lines;
+    while (lines.size() < ErrorLogCap)
+        lines += "a line of someone else's text\r\n";
+    ASSERT_TRUE(WriteFileAtomic(ErrorLogPath(), lines));
+    LogError(QStringLiteral("d"), 5, QStringLiteral("s"), QStringLiteral("t"), false);
+    EXPECT_EQ(logBytes(), entry("1:05:09 PM", "d", "5", "s", "t"));
+}
+
+// The newest entry is always kept: one the log cannot hold has its longest text cut to
+// fit, and says so at the cut.
+TEST_F(ErrorLogTest, AnEntryLargerThanTheLogIsCutToFitAndSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    const qsizetype huge = 2 * ErrorLogCap;
+    const struct
+    {
+        const char* name;
+        QString description;
+        QString source;
+    } cases[] = {
+        {"a long description", QString(huge, u'x'), QStringLiteral("Tradewright")},
+        {"a long source", QStringLiteral("Overflow"), QString(huge, u'x')},
+    };
+    const QRegularExpression cut(
+        QStringLiteral("(x+) \\.\\.\\. \\[cut to fit the error log: (\\d+) characters left out\\]\r\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomic(ErrorLogPath(), oldLog(ErrorLogCap / 2)));
+        LogError(c.description, 6, c.source, QStringLiteral("Misc_FormatP"), false);
+        const QByteArray log = logBytes();
+        EXPECT_LE(log.size(), ErrorLogCap);
+        EXPECT_GT(log.size(), ErrorLogCap - 100);
+        EXPECT_TRUE(wholeEntry(log));  // the one entry
+        const QRegularExpressionMatch said = cut.match(QString::fromLatin1(log));
+        ASSERT_TRUE(said.hasMatch());
+        EXPECT_EQ(said.capturedLength(1) + said.captured(2).toLongLong(), huge);
+        EXPECT_TRUE(log.endsWith("Where: Misc_FormatP\r\n"));
+    }
+}
+
+// A trim is put in place in one rename: cut short as by a kill, or failing on a full
+// disk, it leaves the old log whole (the entry is lost, as any entry that cannot be
+// written).
+TEST_F(ErrorLogTest, ATrimCutShortLeavesTheOldLogWhole)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    const QByteArray old = oldLog(ErrorLogCap - 100);
+    const struct
+    {
+        const char* name;
+        std::function<void(bool)> rule;
+    } cases[] = {
+        {"killed", [](bool on) { SetWriteInterruption(AppPath(), on ? 4096 : -1); }},
+        {"disk full", [](bool on) { SetWriteFailure(AppPath(), on ? ENOSPC : 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomic(ErrorLogPath(), old));
+        c.rule(true);
+        LogError(QString(3000, u'n'), 53, QStringLiteral("Tradewright"), QStringLiteral("Misc_Main"), false);
+        c.rule(false);
+        EXPECT_EQ(logBytes(), old);
+        RemoveSaveTemps(AppPath());
+    }
 }

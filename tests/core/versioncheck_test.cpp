@@ -175,7 +175,7 @@ TEST_F(VersionCheckTest, ACompressedBinaryOrNonTextReplyIsNotReadAsTheLastVersio
          Server::httpReply(marker + "\x1a", 200, "Text/Plain", {"Content-Encoding: identity"}),
          VersionCheck::Result::Upgrade, ""},
         {"no Content-Type", "HTTP/1.0 200 OK\r\n\r\n" + marker, VersionCheck::Result::Upgrade, ""},
-        {"no head", marker, VersionCheck::Result::Upgrade, ""},
+        {"no head", marker, VersionCheck::Result::Failed, unread + "has no HTTP status line."},
     });
 }
 
@@ -219,6 +219,9 @@ TEST_F(VersionCheckTest, HostileRepliesNeverReadAsTheLastVersion)
          unreadBox("the reply ended inside its headers"), true},
         {"a status line cut short", Server::Behaviour::Reply, "HTTP/1.0 200 O", R::Failed,
          unreadBox("the reply ended inside its status line"), true},
+        {"a page without a status line (a captive portal's)", Server::Behaviour::Reply,
+         "<html><body>Sign in to use this network</body></html>\r\n", R::Failed,
+         unreadBox("the reply has no HTTP status line"), true},
         {"an interim reply alone", Server::Behaviour::Reply, "HTTP/1.1 100 Continue\r\n\r\n", R::Failed,
          unreadBox("the reply ended after an interim reply"), true},
         {"a lone CR in the status line", Server::Behaviour::Reply,
