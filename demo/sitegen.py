@@ -178,7 +178,7 @@ def quote_page(s, now):
 
 
 # A stock whose trading is halted: the sample site knows it, but its quote page has no
-# quote ("N/A" throughout) and the quote service lists no line for it. Its other pages
+# quote ("N/A" throughout) and the quote service answers "N/A" for it. Its other pages
 # are those of any stock the site does not know.
 HALTED = ("QRYM", "Quarry Mining Corp")
 
@@ -1210,7 +1210,11 @@ def write_site(folder, today, link):
         if "{sym}" in name:
             pages[name.replace("{sym}", "_any")] = pages.pop(name)
     day = weekday_on_or_before(today)
-    pages["quotes.csv"] = "\r\n".join(quotes_line(s, day) for s in STOCKS) + "\r\n"
+    # The quote service answers for every stock the site makes pages for: the "{SYM}"
+    # line stands for any symbol it does not list; the halted stock has no quote.
+    lines = [quotes_line(s, day) for s in STOCKS + [any_stock()]]
+    lines.append(f'"{HALTED[0]}",0.00,"N/A","N/A",N/A,N/A,N/A,N/A,N/A')
+    pages["quotes.csv"] = "\r\n".join(lines) + "\r\n"
     for name, text in pages.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

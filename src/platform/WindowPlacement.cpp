@@ -80,8 +80,18 @@ void PlaceWindow(QWidget& window, const QPoint& topLeft)
     window.ensurePolished();
     if (QLayout* layout = window.layout())
         layout->activate();
-    const QRect frame = frameAt(window, topLeft);
-    window.move(InsideArea(frame, availableAt(window, frame.center())));
+    QRect frame = frameAt(window, topLeft);
+    const QRect area = availableAt(window, frame.center());
+    // A window larger than the area is made smaller to stand whole in it, as far as
+    // its minimum size lets it (a screen of 1024 x 768 is shorter than some windows
+    // laid out at their preferred size); one that cannot shrink starts at the area's
+    // top-left corner.
+    if (area.isValid() && (frame.width() > area.width() || frame.height() > area.height())) {
+        const QSize decoration = frame.size() - window.size();
+        window.resize(window.size().boundedTo(area.size() - decoration));
+        frame = frameAt(window, topLeft);
+    }
+    window.move(InsideArea(frame, area));
     if (!window.isVisible() &&
         !window.findChild<QObject*>(QLatin1String(CheckWhenShown::Name), Qt::FindDirectChildrenOnly))
         new CheckWhenShown(window);

@@ -9,7 +9,8 @@ class QWidget;
 // Where the program's windows go on the screen. Every placement of a window goes
 // through PlaceWindow: the window takes the place its own rule gives, and one that
 // would run past an edge of the available screen (the screen less its panels) is
-// then moved inside it. A window that grows afterwards calls KeepOnScreen.
+// then moved inside it (made smaller first when it is larger than that). A window
+// that grows afterwards calls KeepOnScreen.
 
 // The top-left corner that puts a frame inside `available`: moved left and up as far
 // as it runs past the right and bottom edges, then right and down as far as it runs
@@ -19,7 +20,8 @@ QPoint InsideArea(const QRect& frame, const QRect& available);
 
 // Moves a top-level window so that its frame's top-left corner is at `topLeft`
 // (screen coordinates), then inside the available geometry of the screen at that
-// place. A window not shown yet has no frame: its title bar is allowed for.
+// place; a window larger than that area is first made as small as its minimum size
+// allows to fit in. A window not shown yet has no frame: its title bar is allowed for.
 void PlaceWindow(QWidget& window, const QPoint& topLeft);
 
 // The largest size a window may take to stand whole on the available area of its

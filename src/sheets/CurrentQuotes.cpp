@@ -82,7 +82,9 @@ bool rowCells(const ViewContext& ctx, const FlexGrid& grid, StockRec& rec, QStri
         cells << cellText(ctx, *column, rec);
         length += 1 + int(cells.back().size());
     }
-    return length >= kMinRowText;
+    // A stock whose quote page said "N/A" before it ever had a price keeps its row,
+    // whatever the length of its name: the row tells it has no quote.
+    return length >= kMinRowText || rec.LastTradeTime == QLatin1String("N/A");
 }
 
 // The pictures of a row's fixed cell: the trend first, then the alerts.

@@ -362,9 +362,18 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
     }
     if (quoted)
         *quoted = !noQuote;
-    // Without a quote the row stays whole; the grid still finds it by its name.
-    if (noQuote)
+    // Without a quote the row stays whole; the grid still finds it by its name. A
+    // stock without figures yet (added since its last quote) takes the name its page
+    // gives and the page's "N/A" as its last trade: the quotes view shows it so
+    // instead of leaving it out.
+    if (noQuote) {
+        if (stored.LastPrice.isEmpty()) {
+            if (stored.CompanyName.isEmpty())
+                stored.CompanyName = rec.CompanyName;
+            stored.LastTradeTime = QStringLiteral("N/A");
+        }
         return stored.CompanyName;
+    }
     stored = rec;
     if (tradedToday)
         programState().QuoteDays[{CurrentSet(), rec.Symbol}] = Clock::Now().date();

@@ -43,6 +43,8 @@ QList<int> LoadQuotesCsv();
 // the page has none, or row is outside 0..200). A page that answers "N/A" for the last
 // trade (a halted or unknown symbol) has no quote: the row keeps every figure (and so
 // its alert mark), its company name comes back, and quoted, when given, is set false.
+// A row without a last price yet takes the page's name (when it has none) and "N/A"
+// as its LastTradeTime, which gives it a row in the quotes view.
 QString ParseQuote(const pages::PageCatalogue& catalogue, int row, bool* quoted = nullptr);
 // The same for a quote page already in memory (the bytes just fetched into the file).
 QString ParseQuotePage(int row, QByteArrayView page, bool* quoted = nullptr);

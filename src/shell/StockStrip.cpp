@@ -9,6 +9,7 @@
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
 
+#include <algorithm>
 #include <exception>
 
 double StripRating(const QString& symbol)
@@ -99,6 +100,14 @@ void StockStrip::highlight(int k)
     setHighlight(k, !CurrentSymbol().isEmpty() && items[k].caption == CurrentSymbol());
 }
 
+int StockStrip::visibleSlots() const
+{
+    int k = 0;
+    while (k < kSlotCount && (!fits || fits(k)))
+        ++k;
+    return std::max(k, 1);
+}
+
 void StockStrip::ScrollStockBar(bool up)
 {
     const QString first = items[0].caption;
@@ -121,6 +130,11 @@ void StockStrip::ScrollStockBar(bool up)
                 ++slot;
             }
         } else {
+            // Once the set's last stock shows in a slot that fits, no stock is left
+            // below the strip: it goes no further (an empty first slot, the row after
+            // the set, neither).
+            if (i + visibleSlots() >= n)
+                break;
             for (int j = i + 1; j <= i + 7; ++j) {
                 if (j > n || slot > kSlotCount - 1) {
                     notify();

@@ -55,7 +55,8 @@ public:
     void ShowRec();
     // Empties every label and hides every gauge.
     void ClearStockBar();
-    // Moves the strip one row through the set: towards earlier rows when up.
+    // Moves the strip one row through the set: towards earlier rows when up. Down
+    // it stops once the set's last stock shows in a slot that fits.
     void ScrollStockBar(bool up);
     // Puts symbol's row at the top of the strip (rows past the set empty their
     // slots) and highlights slot 0; false (the captions kept) when the set has no
@@ -86,4 +87,6 @@ public:
 
 private:
     void drawGauge(int slot, double r);
+    // The slots from the first that fit above the down arrow (at least one).
+    int visibleSlots() const;
 };

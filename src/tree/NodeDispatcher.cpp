@@ -49,8 +49,8 @@ using A = NodeAction;
 // ---- test 4: the nodes every stock carries, by text --------------------------------
 
 // The nodes of the stock's sheets come from the catalogue (see NodeArms); these are
-// the windows and web pages, which leave the current stock as it is, also for the
-// two nodes right under the stock node ("Technical Graphs", "Interactive Chart").
+// the windows and web pages. Like the sheets, each works on the stock it hangs under
+// (see NodeDispatcher::textArm).
 constexpr TextArm kActionTextArms[] = {
     {"Charts", "C", act(A::BigChart)},
     {"Technical Graphs", "TG", act(A::TechGraph)},
@@ -298,13 +298,31 @@ bool NodeDispatcher::setRoot(const TreeNode& node)
     return true;
 }
 
+namespace {
+
+// The stock node a node of a stock's branch hangs under, at any depth.
+const TreeNode* stockNodeOf(const TreeNode& node)
+{
+    for (const TreeNode* n = node.Parent(); n; n = n->Parent())
+        if (isNumberedKey(n->Key(), TreeTables::StockKeyPrefix))
+            return n;
+    return nullptr;
+}
+
+}  // namespace
+
 bool NodeDispatcher::textArm(const TreeNode& node)
 {
     const QString text = node.Text();
     const QString key = node.Key();
     for (const TextArm& arm : m_arms.textArms()) {
         if (text == QLatin1String(arm.text) && isNumberedKey(key, arm.keyPrefix)) {
-            run(arm.target, node);
+            // Every node of a stock's branch, sheet, window or web page, acts on the
+            // stock it hangs under, whatever stock was chosen before: the one
+            // selection routine makes it current and moves the strip to it first.
+            if (const TreeNode* stock = stockNodeOf(node))
+                m_window.ShowStockHeader(stock->Text());
+            run(arm.target);
             return true;
         }
     }
@@ -316,19 +334,18 @@ bool NodeDispatcher::keyArm(const TreeNode& node)
     const QString key = node.Key();
     for (const KeyArm& arm : m_arms.keyArms()) {
         if (key == QLatin1String(arm.key)) {
-            run(arm.target, node);
+            run(arm.target);
             return true;
         }
     }
     return false;
 }
 
-void NodeDispatcher::run(const NodeTarget& target, const TreeNode& node)
+void NodeDispatcher::run(const NodeTarget& target)
 {
     switch (target.kind) {
     case NodeTarget::StockView:
-        if (const TreeNode* stock = node.Parent())
-            m_window.ShowStockHeader(stock->Text());
+        // The stock the node hangs under is current already (textArm).
         showView(QLatin1String(target.code), QLatin1String(target.key));
         break;
     case NodeTarget::View:

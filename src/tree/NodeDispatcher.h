@@ -34,7 +34,9 @@ class WebLinkWindows;
 // A click that the first three tests take ends there. The text arms apply only to
 // a node whose key is the arm's key prefix followed by the stock's row, so a
 // market folder that happens to carry the same text as a stock's node ("Broker
-// Reports") does nothing, like every other folder.
+// Reports") does nothing, like every other folder. Every text arm, a sheet, window
+// or web page, first makes the stock it hangs under current (the window's one
+// stock selection); the fixed nodes keep the stock chosen last.
 
 // ---- what the dispatcher calls ------------------------------------------------
 
@@ -120,7 +122,7 @@ struct NodeTarget
 {
     enum Kind : std::uint8_t {
         View,            // the view `code` with argument `key`
-        StockView,       // the parent node's text becomes the current stock, then the view
+        StockView,       // a stock's sheet: the view (its stock is current by then)
         Action,          // `action` with index n
         ClearPortfolio,  // asks, and on Yes deletes the portfolio
     };
@@ -198,7 +200,7 @@ private:
     bool setRoot(const TreeNode& node);
     bool textArm(const TreeNode& node);
     bool keyArm(const TreeNode& node);
-    void run(const NodeTarget& target, const TreeNode& node);
+    void run(const NodeTarget& target);
     bool showView(const QString& code, const QString& key);
 
     const NodeArms m_arms;

@@ -1,5 +1,6 @@
 #include "platform/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -80,6 +81,48 @@ TEST(WindowPlacement, WindowsEndInsideTheAvailableScreen)
     CentreOnScreen(big);
     big.show();
     EXPECT_EQ(big.frameGeometry().left(), area.left());
+    QCoreApplication::processEvents();  // the check once it is shown and framed
+    EXPECT_TRUE(inside(big));
+}
+
+// A window larger than the available screen is made smaller to stand whole in it, as
+// far as its minimum size lets it; one that cannot shrink starts at the area's top.
+TEST(WindowPlacement, AWindowLargerThanTheScreenIsMadeToFit)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const struct
+    {
+        const char* name;
+        QSize size;
+        QSize minimum;
+        bool fits;
+    } cases[] = {
+        {"taller", QSize(200, area.height() + 150), QSize(), true},
+        {"wider and taller", QSize(area.width() + 40, area.height() + 6), QSize(), true},
+        {"taller, shrinking as far as it may", QSize(200, area.height() + 150), QSize(100, area.height() - 60), true},
+        {"taller than its minimum lets it be", QSize(200, area.height() + 150), QSize(100, area.height() + 50), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        if (c.minimum.isValid())
+            window.setMinimumSize(c.minimum);
+        window.resize(c.size);
+        PlaceWindow(window, area.topLeft() + QPoint(30, 40));
+        window.show();
+        QCoreApplication::processEvents();  // the check once it is shown and framed
+        const QRect frame = window.frameGeometry();
+        EXPECT_EQ(area.contains(frame), c.fits) << frame.width() << "x" << frame.height();
+        EXPECT_GE(window.height(), c.minimum.height());
+        if (c.size.width() <= area.width()) {
+            EXPECT_EQ(window.width(), c.size.width());  // only the side that did not fit
+        }
+        if (!c.fits) {
+            EXPECT_EQ(frame.top(), area.top());
+        }
+    }
 }
 
 }  // namespace

@@ -402,7 +402,8 @@ TEST_F(QuoteParsers, AQuotePageWithoutAQuoteKeepsTheRow)
 }
 
 // The stock whose page had no quote, as the quotes grid shows it after the update:
-// its figures and its alert mark as before.
+// its figures and its alert mark as before; one without figures yet (added since the
+// last update) keeps a row too, with its name or the page's and "N/A".
 TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
 {
     StockRec halted = withSymbol(QStringLiteral("HLTX"));
@@ -429,6 +430,34 @@ TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
         EXPECT_EQ(after.TextMatrix(2, c), before.TextMatrix(2, c)) << c;
     EXPECT_EQ(after.TextMatrix(2, 2), "27.90");
     EXPECT_EQ(after.cellFormat(2, 0).picture, "LOW");
+
+    // The page names the stock "HLTX": with the 20 tabs too short a row text for a
+    // stock with quote data, which "N/A" stands for here.
+    for (const char* name : {"", "Halted Example Corp"}) {
+        SCOPED_TRACE(name);
+        Stocks()[0] = withSymbol(QStringLiteral("HLTX"));
+        Stocks()[0].CompanyName = QLatin1String(name);
+        Stocks()[0].TargetLow = 30;
+        bool quoted = true;
+        EXPECT_EQ(ParseQuote(test::catalogue(), 0, &quoted), *name ? QLatin1String(name) : QLatin1String("HLTX"));
+        EXPECT_FALSE(quoted);
+        FlexGrid added;
+        BuildCurrentQuotes(ctx, added);
+        ASSERT_EQ(added.Rows(), 3);
+        QStringList cells;
+        for (int c = 1; c < added.Cols(); ++c)
+            cells << added.TextMatrix(2, c);
+        EXPECT_EQ(cells.takeFirst(), *name ? QLatin1String(name) : QLatin1String("HLTX"));
+        EXPECT_EQ(cells.takeLast(), "N/A");  // "Last Update"
+        EXPECT_EQ(cells, QStringList(18, QString()));
+        EXPECT_EQ(added.cellFormat(2, 0).picture, "");  // no price: no trend, no alert
+        EXPECT_TRUE(Stocks()[0].LastPrice.isEmpty());
+    }
+    // Its first quote takes the place of the "N/A".
+    writeFile(kQuotePage, fixture("quote_page.htm"));
+    ParseQuote(test::catalogue(), 0);
+    EXPECT_EQ(Stocks()[0].LastPrice, "84.50");
+    EXPECT_NE(Stocks()[0].LastTradeTime, "N/A");
 }
 
 TEST_F(QuoteParsers, MissingQuotePageChangesNothing)

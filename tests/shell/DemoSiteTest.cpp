@@ -212,6 +212,27 @@ TEST_F(DemoSiteTest, AnUpdateFillsEveryViewOfTheTreeAndEveryLinkStaysOnLoopback)
     EXPECT_GT(windows.shown, 0);
 }
 
+// The demo's quote service answers for every symbol the sample site makes pages for:
+// a stock the user adds gets its made-up prices from Fast Update as from its quote
+// page; only the halted stock has no quote.
+TEST_F(DemoSiteTest, FastUpdatePricesAnAddedStockAndNamesOnlyTheHaltedOne)
+{
+    writeSet(0, {QStringLiteral("IBM"), QStringLiteral("NEWCO"), QStringLiteral("QRYM")});
+    ReadStocks();
+    form = std::make_unique<frmMain>(wiring, HandedWindows{nullptr, &windows});
+    form->setEndProgram([] {});
+    form->setPopupOpener([](QMenu*, const QPoint&) {});
+    form->Form_Load(noSplash);
+    ASSERT_EQ(StockCount(), 3);
+
+    form->Panel1_Click(2);  // Fast Update
+    EXPECT_EQ(Stocks()[0].LastPrice, QStringLiteral("118.40"));
+    EXPECT_EQ(Stocks()[1].LastPrice, QStringLiteral("42.10"));
+    EXPECT_EQ(Stocks()[2].LastPrice, QStringLiteral("12.25"));  // the set file's figure stays
+    EXPECT_TRUE(form->statusText().contains(QLatin1String("No quote for QRYM"))) << form->statusText().toStdString();
+    EXPECT_FALSE(form->statusText().contains(QLatin1String("NEWCO"))) << form->statusText().toStdString();
+}
+
 }  // namespace
 
 namespace {

@@ -131,23 +131,30 @@ TEST_F(StockStripTest, ScrollingATenStockSet)
 {
     fillSet(symbols(10));
     CurrentSymbol() = Stocks()[5].Symbol;
-    showRows(3);
+    showRows(0);
 
-    // Each down step moves the stocks up one slot; the freed slots stay empty.
+    // Each down step moves the stocks up one slot until the last stock shows in the
+    // last slot; the strip never scrolls past it.
     const std::vector<QStringList> down{
-        rows({4, 5, 6, 7, 8, 9, -1}),       rows({5, 6, 7, 8, 9, -1, -1}),      rows({6, 7, 8, 9, -1, -1, -1}),
-        rows({7, 8, 9, -1, -1, -1, -1}),    rows({8, 9, -1, -1, -1, -1, -1}),   rows({9, -1, -1, -1, -1, -1, -1}),
-        rows({-1, -1, -1, -1, -1, -1, -1}), rows({-1, -1, -1, -1, -1, -1, -1}),  // nothing left to move
+        rows({1, 2, 3, 4, 5, 6, 7}), rows({2, 3, 4, 5, 6, 7, 8}), rows({3, 4, 5, 6, 7, 8, 9}),
+        rows({3, 4, 5, 6, 7, 8, 9}),  // nothing left below
     };
     for (size_t step = 0; step < down.size(); ++step) {
         strip.ScrollStockBar(false);
         EXPECT_EQ(captions(strip), down[step]) << "down step " << step + 1;
     }
-    // The empty row after the set brings the last stock back.
-    strip.ScrollStockBar(true);
+    // The last stock at the top (selected in the tree) goes no further down either; up
+    // brings the stock before it back, as it does on an empty strip.
+    showRows(9);
+    strip.ScrollStockBar(false);
     EXPECT_EQ(captions(strip), rows({9, -1, -1, -1, -1, -1, -1}));
     strip.ScrollStockBar(true);
     EXPECT_EQ(captions(strip), rows({8, 9, -1, -1, -1, -1, -1}));
+    showRows(10);
+    strip.ScrollStockBar(false);
+    EXPECT_EQ(captions(strip), rows({-1, -1, -1, -1, -1, -1, -1}));
+    strip.ScrollStockBar(true);
+    EXPECT_EQ(captions(strip), rows({9, -1, -1, -1, -1, -1, -1}));
 
     // Up from the top changes nothing.
     showRows(0);
@@ -178,11 +185,20 @@ TEST_F(StockStripTest, DownStepShowsOnlyTheSlotsThatFit)
     fitting = kSlotCount;
     strip.ScrollStockBar(true);
     EXPECT_FALSE(strip.items[5].labelVisible);
+
+    // The down steps end when the last stock shows in the last slot that fits.
+    fitting = 3;
+    showRows(6);
+    strip.ScrollStockBar(false);
+    EXPECT_EQ(captions(strip), rows({7, 8, 9, -1, -1, -1, -1}));
+    strip.ScrollStockBar(false);
+    EXPECT_EQ(captions(strip), rows({7, 8, 9, -1, -1, -1, -1}));
 }
 
 TEST_F(StockStripTest, FullSetDownStepPastTheTableEnd)
 {
     fillSet(symbols(201));
+    fitting = 3;    // so rows 199 and 200 are still below the strip
     showRows(196);  // rows 196 .. 200 and two empty slots
     strip.items[5].caption = QStringLiteral("keep5");
     strip.items[6].caption = QStringLiteral("keep6");
@@ -356,6 +372,60 @@ TEST_F(StockStripTest, SplitterPassesHideWhatDoesNotFitAndDrawTheRest)
 }  // namespace
 
 namespace {
+
+// A set switch: the strip shows the new set from its first stock, and an empty set
+// shows its empty quotes view whatever the grid showed; a set with stocks leaves
+// another view as it is.
+class SetSwitch : public MainWindowTest
+{};
+
+TEST_F(SetSwitch, TheStripStartsAtTheFirstStockAndAnEmptySetShowsNoOtherView)
+{
+    writeSet(0, symbols(10));
+    writeSet(1, {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("AOL")});
+    writeSet(20, {});
+    frmMain& f = loaded();
+    f.ShowStockHeader(QStringLiteral("S08"));
+    ASSERT_EQ(f.stripSymbol(0), QStringLiteral("S08"));
+
+    f.mnuSet_Click(1);
+    QStringList shown;
+    for (int k = 0; k < kSlotCount; ++k)
+        shown << f.stripSymbol(k);
+    EXPECT_EQ(shown, QStringList({"IBM", "MSFT", "AOL", "", "", "", ""}));
+    // Resting on the down arrow moves a set of three nowhere.
+    for (int tick = 0; tick < 3; ++tick)
+        f.TmrNav_Timer();
+    EXPECT_EQ(f.stripSymbol(0), QStringLiteral("IBM"));
+
+    struct Case
+    {
+        const char* what;
+        int set;
+        const char* viewBefore;
+        const char* viewAfter;
+    };
+    const Case cases[] = {
+        {"a stock's sheet, then an empty set", 20, "Profile", "Current"},
+        {"a market page, then an empty set", 20, "US", "Current"},
+        {"the quotes, then an empty set", 20, "Current", "Current"},
+        {"a stock's sheet, then a set with stocks", 0, "Profile", "Profile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.mnuSet_Click(1);
+        CurrentSymbol() = QStringLiteral("IBM");
+        f.views().show(QLatin1String(c.viewBefore), QString());
+        ASSERT_EQ(CurrentView(), QLatin1String(c.viewBefore));
+        f.mnuSet_Click(c.set);
+        EXPECT_EQ(CurrentView(), QLatin1String(c.viewAfter));
+        if (c.set == 20) {
+            EXPECT_EQ(f.grid().Rows(), 2);  // the header and the spacer row
+            EXPECT_EQ(f.grid().TextMatrix(0, 1), QStringLiteral("Companey"));
+            EXPECT_EQ(f.stripSymbol(0), QString());
+        }
+    }
+}
 
 // A stock added to the set gets its whole gauge, bar and marker, from the update's
 // rating, also in a slot that stood empty (its picture removed) while the set was

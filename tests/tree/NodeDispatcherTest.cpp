@@ -99,58 +99,59 @@ protected:
     NodeDispatcher dispatcher{test::catalogue(), model, rec, rec, rec};
 };
 
-// What each node opens. "$" stands for the symbol of the stock the node hangs under.
+// What each node opens. "$" stands for the symbol of the stock the node hangs under:
+// every node of a stock's branch makes it current first.
 // A node of the tree missing from both tables must be a root or a folder, and
 // opens nothing.
 const std::map<QString, QStringList> kPerStock = {
     {"ID", {"header $", "view Current"}},
     {"AR", {"header $", "view Profile"}},
-    {"RM", {"OpenStockNews 14"}},
-    {"BL", {"OpenStockNews 13"}},
-    {"NA", {"OpenStockNews 12"}},
-    {"Y", {"OpenStockNews 0"}},
-    {"M", {"OpenStockNews 1"}},
-    {"E", {"OpenStockNews 2"}},
-    {"S", {"OpenStockNews 3"}},
-    {"Z", {"OpenStockNews 4"}},
-    {"Q", {"OpenStockNews 5"}},
-    {"Mn", {"OpenStockNews 6"}},
-    {"Cbs", {"OpenStockNews 7"}},
-    {"Qu", {"OpenStockNews 8"}},
-    {"Mr", {"OpenStockNews 9"}},
-    {"SP", {"OpenStockNews 10"}},
-    {"MF", {"OpenStockNews 11"}},
-    {"C", {"BigChart 0"}},
-    {"d", {"OpenStockChart 0"}},
-    {"3m", {"OpenStockChart 1"}},
-    {"1y", {"OpenStockChart 2"}},
-    {"2y", {"OpenStockChart 3"}},
-    {"5y", {"OpenStockChart 4"}},
-    {"ma", {"OpenStockChart 6"}},
-    {"sp", {"OpenStockChart 7"}},
-    {"bookV", {"OpenFundamentalChart 0"}},
-    {"ce", {"OpenFundamentalChart 1"}},
-    {"Casset", {"OpenFundamentalChart 2"}},
-    {"Clib", {"OpenFundamentalChart 3"}},
-    {"debt", {"OpenFundamentalChart 4"}},
-    {"dep", {"OpenFundamentalChart 5"}},
-    {"div", {"OpenFundamentalChart 6"}},
-    {"divP", {"OpenFundamentalChart 7"}},
-    {"ebit", {"OpenFundamentalChart 8"}},
-    {"eps", {"OpenFundamentalChart 9"}},
-    {"longDebt", {"OpenFundamentalChart 10"}},
-    {"IC", {"OpenFundamentalChart 11"}},
-    {"Nincome", {"OpenFundamentalChart 12"}},
-    {"pe", {"OpenFundamentalChart 13"}},
-    {"PB", {"OpenFundamentalChart 14"}},
-    {"PS", {"OpenFundamentalChart 15"}},
-    {"pm", {"OpenFundamentalChart 16"}},
-    {"returnEq", {"OpenFundamentalChart 17"}},
-    {"returnAs", {"OpenFundamentalChart 18"}},
-    {"Revenues", {"OpenFundamentalChart 19"}},
-    {"SO", {"OpenFundamentalChart 20"}},
-    {"TG", {"TechGraph 0"}},
-    {"ICT", {"OpenStockChart 8"}},
+    {"RM", {"header $", "OpenStockNews 14"}},
+    {"BL", {"header $", "OpenStockNews 13"}},
+    {"NA", {"header $", "OpenStockNews 12"}},
+    {"Y", {"header $", "OpenStockNews 0"}},
+    {"M", {"header $", "OpenStockNews 1"}},
+    {"E", {"header $", "OpenStockNews 2"}},
+    {"S", {"header $", "OpenStockNews 3"}},
+    {"Z", {"header $", "OpenStockNews 4"}},
+    {"Q", {"header $", "OpenStockNews 5"}},
+    {"Mn", {"header $", "OpenStockNews 6"}},
+    {"Cbs", {"header $", "OpenStockNews 7"}},
+    {"Qu", {"header $", "OpenStockNews 8"}},
+    {"Mr", {"header $", "OpenStockNews 9"}},
+    {"SP", {"header $", "OpenStockNews 10"}},
+    {"MF", {"header $", "OpenStockNews 11"}},
+    {"C", {"header $", "BigChart 0"}},
+    {"d", {"header $", "OpenStockChart 0"}},
+    {"3m", {"header $", "OpenStockChart 1"}},
+    {"1y", {"header $", "OpenStockChart 2"}},
+    {"2y", {"header $", "OpenStockChart 3"}},
+    {"5y", {"header $", "OpenStockChart 4"}},
+    {"ma", {"header $", "OpenStockChart 6"}},
+    {"sp", {"header $", "OpenStockChart 7"}},
+    {"bookV", {"header $", "OpenFundamentalChart 0"}},
+    {"ce", {"header $", "OpenFundamentalChart 1"}},
+    {"Casset", {"header $", "OpenFundamentalChart 2"}},
+    {"Clib", {"header $", "OpenFundamentalChart 3"}},
+    {"debt", {"header $", "OpenFundamentalChart 4"}},
+    {"dep", {"header $", "OpenFundamentalChart 5"}},
+    {"div", {"header $", "OpenFundamentalChart 6"}},
+    {"divP", {"header $", "OpenFundamentalChart 7"}},
+    {"ebit", {"header $", "OpenFundamentalChart 8"}},
+    {"eps", {"header $", "OpenFundamentalChart 9"}},
+    {"longDebt", {"header $", "OpenFundamentalChart 10"}},
+    {"IC", {"header $", "OpenFundamentalChart 11"}},
+    {"Nincome", {"header $", "OpenFundamentalChart 12"}},
+    {"pe", {"header $", "OpenFundamentalChart 13"}},
+    {"PB", {"header $", "OpenFundamentalChart 14"}},
+    {"PS", {"header $", "OpenFundamentalChart 15"}},
+    {"pm", {"header $", "OpenFundamentalChart 16"}},
+    {"returnEq", {"header $", "OpenFundamentalChart 17"}},
+    {"returnAs", {"header $", "OpenFundamentalChart 18"}},
+    {"Revenues", {"header $", "OpenFundamentalChart 19"}},
+    {"SO", {"header $", "OpenFundamentalChart 20"}},
+    {"TG", {"header $", "TechGraph 0"}},
+    {"ICT", {"header $", "OpenStockChart 8"}},
     {"ABS", {"header $", "view ABS"}},
     {"AIS", {"header $", "view AIS"}},
     {"EG", {"header $", "view EG"}},
@@ -168,16 +169,16 @@ const std::map<QString, QStringList> kPerStock = {
     {"Puts", {"header $", "view Put"}},
     {"Options", {"header $", "view Options"}},
     {"SI", {"header $", "view SI"}},
-    {"MB_S", {"MessageBoardURL 0"}},
-    {"MB_Y", {"MessageBoardURL 1"}},
-    {"IG_G", {"IndustryGroupURL 0"}},
-    {"IG_L", {"IndustryGroupURL 1"}},
-    {"IG_S", {"IndustryGroupURL 2"}},
-    {"IG_I", {"IndustryGroupURL 3"}},
-    {"IG_LG", {"IndustryGroupURL 4"}},
-    {"IG_O", {"IndustryGroupURL 5"}},
-    {"IG_IT", {"IndustryGroupURL 6"}},
-    {"IG_C", {"IndustryGroupURL 7"}},
+    {"MB_S", {"header $", "MessageBoardURL 0"}},
+    {"MB_Y", {"header $", "MessageBoardURL 1"}},
+    {"IG_G", {"header $", "IndustryGroupURL 0"}},
+    {"IG_L", {"header $", "IndustryGroupURL 1"}},
+    {"IG_S", {"header $", "IndustryGroupURL 2"}},
+    {"IG_I", {"header $", "IndustryGroupURL 3"}},
+    {"IG_LG", {"header $", "IndustryGroupURL 4"}},
+    {"IG_O", {"header $", "IndustryGroupURL 5"}},
+    {"IG_IT", {"header $", "IndustryGroupURL 6"}},
+    {"IG_C", {"header $", "IndustryGroupURL 7"}},
 };
 
 const std::map<QString, QStringList> kFixed = {
@@ -535,24 +536,58 @@ TEST_F(NodeDispatcherTest, StockNodeShowsItsProfileOrSelectsItsQuotesRow)
     }
 }
 
-// A stock's sheets make the stock they hang under current (and move the strip to
-// it) before they show; its charts, news, graphs, boards and group pages work on
-// the stock current at the click.
-TEST_F(NodeDispatcherTest, SheetsTakeTheirStockWhileWebPagesKeepTheCurrentOne)
+// Every window and web page of a stock's branch works on the stock it hangs under,
+// whatever was chosen before: another stock, or none (after a click on the set's
+// node). Through the program's openers: the page's address carries that stock's
+// symbol, a window opens with it current (the headline query with it in its first
+// box), and nothing asks for a stock.
+TEST_F(NodeDispatcherTest, EveryWindowAndPageUnderAStockTakesThatStock)
 {
-    setStocks({{0, "A"}, {1, "B"}}, 2);
+    setStocks({{0, "IBM"}, {1, "MSFT"}}, 2);
     build();
-    CurrentSymbol() = QStringLiteral("A");
-    for (const char* key : {"1y1", "TG1", "ICT1", "C1", "d1", "Y1", "eps1", "MB_S1", "IG_G1"}) {
-        const QStringList calls = click(QLatin1String(key));
-        EXPECT_EQ(calls.size(), 1) << key;
-        EXPECT_FALSE(calls.join(' ').contains(QLatin1String("header"))) << key;
-    }
-    EXPECT_EQ(rec.actionSymbols, QStringList(9, QStringLiteral("A")));
-    EXPECT_EQ(CurrentSymbol(), QStringLiteral("A"));
+    struct Windows final : WebLinkWindows
+    {
+        QStringList shown;
+        void showChartExplorer() override { shown << "BigChart " + CurrentSymbol(); }
+        void showTechnicalGraphs() override { shown << "TechGraph " + CurrentSymbol(); }
+        void showHeadlineQuery(const QString& symbol) override { shown << "Reuters " + symbol; }
+        void showScreener() override { shown << QStringLiteral("Scr"); }
+    } windows;
+    TableNodeActions program(windows);
+    NodeDispatcher dispatch(test::catalogue(), model, rec, rec, program);
 
-    EXPECT_EQ(click(QStringLiteral("ABS1")), QStringList({"header B", "view ABS"}));
-    EXPECT_EQ(CurrentSymbol(), QStringLiteral("B"));
+    int nodes = 0;
+    for (const char* before : {"IBM", ""}) {
+        for (const TextArm& arm : dispatch.arms().textArms()) {
+            if (arm.target.kind != NodeTarget::Action)
+                continue;
+            const QString key = QLatin1String(arm.keyPrefix) + QLatin1Char('1');
+            SCOPED_TRACE(key.toStdString() + (*before ? " after IBM" : " after no stock"));
+            ASSERT_NE(model.Node(key), nullptr);
+            CurrentSymbol() = QLatin1String(before);
+            test::shell().reset();
+            windows.shown.clear();
+            dispatch.TreeView1_NodeClick(key);
+            EXPECT_EQ(CurrentSymbol(), QStringLiteral("MSFT"));
+            const QStringList opened = test::shell().opened + windows.shown;
+            ASSERT_EQ(opened.size(), 1) << opened.join('\n').toStdString();
+            EXPECT_TRUE(opened[0].contains(QLatin1String("MSFT"))) << opened[0].toStdString();
+            EXPECT_FALSE(opened[0].contains(QLatin1String("IBM"))) << opened[0].toStdString();
+            ++nodes;
+        }
+    }
+    // The news, charts, ratio graphs, boards and group pages, and both windows.
+    EXPECT_EQ(nodes, 2 * (15 + 8 + 21 + 2 + 8 + 2));
+    EXPECT_TRUE(test::dialogs().shown.isEmpty()) << test::dialogs().shown.value(0).prompt.toStdString();
+    test::shell().reset();
+
+    // A sheet does the same through the same routine; a fixed node keeps the stock
+    // chosen last.
+    CurrentSymbol() = QStringLiteral("IBM");
+    EXPECT_EQ(click(QStringLiteral("ABS1")), QStringList({"header MSFT", "view ABS"}));
+    CurrentSymbol() = QStringLiteral("IBM");
+    EXPECT_EQ(click(QStringLiteral("ipo_MB")), QStringList({"MessageBoardURL 2"}));
+    EXPECT_EQ(rec.actionSymbols.back(), QStringLiteral("IBM"));
 }
 
 // The old dispatch went on after a portfolio symbol or a stock to the node-text
