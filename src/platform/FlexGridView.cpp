@@ -3,6 +3,7 @@
 #include "platform/CellText.h"
 #include "platform/FlexGrid.h"
 #include "platform/InputCodes.h"
+#include "platform/PlainText.h"
 
 #include <QApplication>
 #include <QBitArray>
@@ -1220,7 +1221,8 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), tip, w);
+            // A page's text is shown as it is, never as markup.
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), w);
         }
         return true;
     }
