@@ -844,7 +844,8 @@ TEST_F(frmMainTest, TheUpdateRunAndTheStripPlaceTheMarkerAlike)
 
     // The run draws each marker as its rating arrives ...
     f.runState().UpdateRemaining = 1;  // within a run: the end of one page stops nothing
-    Downloaders(test::catalogue(), f.transports(), f.ports()).UpdateRec();
+    Downloaders(test::catalogue(), f.transports(), f.ports())
+        .RunUpdateItem(test::updateItemOf(QStringLiteral("UpdateRec")));
     ASSERT_EQ(server.requests().size(), 5);
     std::vector<int> fromRun;
     for (int k = 0; k < 5; ++k)
