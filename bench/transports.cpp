@@ -96,7 +96,8 @@ void BM_SocketPath(benchmark::State& state)
         ageCache();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        g.downloaders->UpdateOptions();  // the socket transport, 201 rows
+        // The socket transport, 201 rows.
+        g.downloaders->RunUpdateItem(test::updateItemOf(QStringLiteral("UpdateOptions")));
         record("socket", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         if (pagesWritten(QStringLiteral("_op.Sh"), kPageBytes) != kPages)
@@ -114,7 +115,8 @@ void BM_FetchControlPath(benchmark::State& state)
         ageCache();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        g.downloaders->UpdateIT();  // the fetch control, 201 rows
+        // The fetch control, 201 rows.
+        g.downloaders->RunUpdateItem(test::updateItemOf(QStringLiteral("UpdateIT")));
         record("fetch", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         if (pagesWritten(QStringLiteral("_it.Sh"), kPageBytes) != kPages)

@@ -37,6 +37,7 @@
 #include "retrieval/RunServicePorts.h"
 #include "retrieval/Transports.h"
 #include "retrieval/UpdateRun.h"
+#include "sheets/MainGridEvents.h"
 #include "sheets/ViewRunner.h"
 #include "shell/RunServiceAdapters.h"
 #include "stockdata/ProgramState.h"
@@ -85,13 +86,6 @@ public:
     void setTaskText(const QString&) override {}
     void setBusyPointer(bool) override {}
     bool selectStockNode(const QString&) override { return true; }
-    FlexGrid* mainGrid() override { return &m_grid; }
-
-    // The main window's grid, which the views draw into.
-    explicit BenchFrame(FlexGrid& grid) : m_grid(grid) {}
-
-private:
-    FlexGrid& m_grid;
 };
 
 class NoMail final : public MailSending
@@ -211,7 +205,7 @@ int main(int argc, char** argv)
         host.view.hide();
     TitledPort port(*host.view.window());
     port.state.OrigCaption = QStringLiteral("Tradewright");
-    BenchFrame frame(host.main);
+    BenchFrame frame;
     Transports transports(port);
     transports.Inet1.setAccessType(UrlFetch::icDirect);
     Downloaders downloaders(test::catalogue(), transports, port);
@@ -234,11 +228,15 @@ int main(int argc, char** argv)
     ViewRunner views(host, test::programKinds().views());
     const QString quotesView = QStringLiteral("Current");
     QObject::connect(&run, &UpdateRun::pricesChanged, &views, [&] { views.redrawIfShown(quotesView); });
-    if (qEnvironmentVariableIntValue("TW_BENCH_WHOLE"))
-        QObject::connect(&run, &UpdateRun::stockPricesChanged, &views, [&](int) { views.redrawIfShown(quotesView); });
-    else
-        QObject::connect(&run, &UpdateRun::stockPricesChanged, &views,
-                         [&](int row) { views.redrawStockIfShown(quotesView, row); });
+    const bool whole = qEnvironmentVariableIntValue("TW_BENCH_WHOLE");
+    QObject::connect(&run, &UpdateRun::stockPricesChanged, &views, [&](int row, const QString& companyName) {
+        if (whole)
+            views.redrawIfShown(quotesView);
+        else
+            views.redrawStockIfShown(quotesView, row);
+        if (CurrentView() == quotesView)
+            KeepCompanyInSight(host.main, companyName);
+    });
     choices.load();
     for (int n = 0; n < choices.count(); ++n)
         choices.setTicked(n, choices.fetches(n));

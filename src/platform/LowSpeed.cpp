@@ -83,48 +83,54 @@ QString LowSpeedRule::message(qint64 nowMs) const
         .arg(m_limit.bytesPerSecond);
 }
 
-LowSpeedWatch::LowSpeedWatch(LowSpeedLimit limit, QObject* parent) : QObject(parent), m_rule(limit)
+LowSpeedWatch::LowSpeedWatch(LowSpeedLimit limit, QObject* parent, SteadyClock& clock)
+    : QObject(parent), m_rule(limit), m_clock(clock), m_tick(clock.makeTimer(this))
 {
-    m_tick.setInterval(std::max(50, limit.windowMs / 20));
-    connect(&m_tick, &QTimer::timeout, this, &LowSpeedWatch::check);
+    m_tick->setInterval(std::max(50, limit.windowMs / 20));
+    connect(m_tick, &SteadyTimer::timeout, this, &LowSpeedWatch::check);
 }
 
 void LowSpeedWatch::setLimit(LowSpeedLimit limit)
 {
     const bool running = isActive();
     m_rule = LowSpeedRule(limit);
-    m_tick.setInterval(std::max(50, limit.windowMs / 20));
+    m_tick->setInterval(std::max(50, limit.windowMs / 20));
     if (running)
         start();
 }
 
 void LowSpeedWatch::start()
 {
-    m_clock.start();
+    m_startMs = m_clock.nowMs();
     m_rule.start(0);
-    m_tick.start();
+    m_tick->start();
 }
 
 void LowSpeedWatch::received(qint64 bytes)
 {
     if (isActive())
-        m_rule.received(bytes, m_clock.elapsed());
+        m_rule.received(bytes, elapsed());
 }
 
 void LowSpeedWatch::stop()
 {
-    m_tick.stop();
+    m_tick->stop();
+}
+
+qint64 LowSpeedWatch::elapsed() const
+{
+    return m_startMs < 0 ? 0 : m_clock.nowMs() - m_startMs;
 }
 
 QString LowSpeedWatch::message() const
 {
-    return m_rule.message(m_clock.isValid() ? m_clock.elapsed() : 0);
+    return m_rule.message(elapsed());
 }
 
 void LowSpeedWatch::check()
 {
-    if (m_rule.tooSlow(m_clock.elapsed())) {
-        m_tick.stop();
+    if (m_rule.tooSlow(elapsed())) {
+        m_tick->stop();
         emit tooSlow();
     }
 }

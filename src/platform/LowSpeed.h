@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "SteadyClock.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <vector>
 
@@ -59,20 +59,22 @@ private:
 
 // The rule on a timer: start() at the beginning of a transfer, received() for every
 // piece that arrives, stop() when it ends. tooSlow() is emitted (once) when the rule
-// fires; the owner ends the transfer with message() as its error text.
+// fires; the owner ends the transfer with message() as its error text. The time is
+// clock's (the machine's unless a test gives its own).
 class LowSpeedWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit LowSpeedWatch(LowSpeedLimit limit = LowSpeedLimit(), QObject* parent = nullptr);
+    explicit LowSpeedWatch(LowSpeedLimit limit = LowSpeedLimit(), QObject* parent = nullptr,
+                           SteadyClock& clock = SteadyClock::machine());
 
     void setLimit(LowSpeedLimit limit);
     LowSpeedLimit limit() const { return m_rule.limit(); }
     void start();
     void received(qint64 bytes);
     void stop();
-    bool isActive() const { return m_tick.isActive(); }
+    bool isActive() const { return m_tick->isActive(); }
     QString message() const;
 
 signals:
@@ -81,7 +83,11 @@ signals:
 private:
     void check();
 
+    // Milliseconds on the clock since start() (0 before it).
+    qint64 elapsed() const;
+
     LowSpeedRule m_rule;
-    QElapsedTimer m_clock;
-    QTimer m_tick;
+    SteadyClock& m_clock;
+    qint64 m_startMs = -1;  // -1: never started
+    SteadyTimer* m_tick;
 };

@@ -12,7 +12,6 @@
 #include <QSslError>
 #include <QSslSocket>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace {
 
@@ -153,10 +152,11 @@ QByteArray requestFor(const QUrl& url, bool toProxy)
 
 }  // namespace
 
-UrlFetch::UrlFetch(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+UrlFetch::UrlFetch(QObject* parent, SteadyClock& clock)
+    : QObject(parent), m_timer(clock.makeTimer(this)), m_speed(LowSpeedLimit(), nullptr, clock)
 {
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    connect(m_timer, &SteadyTimer::timeout, this, [this] {
         // A proxy that never takes the connection, or never answers the CONNECT, is
         // the one that is silent.
         if (m_running && m_outcome == Outcome::None && !m_proxyHop.isEmpty() && (!m_hopConnected || m_tunnelPending)) {

@@ -2,6 +2,7 @@
 
 #include "HttpReply.h"
 #include "LowSpeed.h"
+#include "SteadyClock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -98,7 +99,9 @@ public:
     static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;
     static constexpr int MaxRedirects = 5;
 
-    explicit UrlFetch(QObject* parent = nullptr);
+    // clock: what the request time-out and the low-speed rule count on (a test's own
+    // clock, to move on itself).
+    explicit UrlFetch(QObject* parent = nullptr, SteadyClock& clock = SteadyClock::machine());
     ~UrlFetch() override;
 
     // Fetches url (http or https). Re-entrant calls (from an event handler while a
@@ -211,7 +214,7 @@ private:
 
     QTcpSocket* m_socket = nullptr;
     QEventLoop* m_loop = nullptr;
-    class QTimer* m_timer = nullptr;
+    SteadyTimer* m_timer = nullptr;
     const BodySink* m_sink = nullptr;
     HttpReply::Reader m_reader;
     QUrl m_url;

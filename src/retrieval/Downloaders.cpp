@@ -295,15 +295,6 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
     return RowResult::Next;
 }
 
-void Downloaders::UpdateRec()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateNews()
-{
-    runStock(row(m_catalogue, __func__));
-}
-
 void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
 {
     // No page belongs to another code (nor to none).
@@ -314,46 +305,6 @@ void Downloaders::UpdateAnnualReport(const QString& Code, const QString& Title)
         m_port.setCaption(m_port.runState().OrigCaption);
 }
 
-void Downloaders::UpdateEstimates()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateQR()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateIT()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateOptions()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateSplits()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateUpgradesHistory()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateDowngradesHistory()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateMomentumRating()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateBrokerReports()
-{
-    runStock(row(m_catalogue, __func__));
-}
-void Downloaders::UpdateProfile()
-{
-    runStock(row(m_catalogue, __func__));
-}
 void Downloaders::UpdateShortInterest()
 {
     runStock(row(m_catalogue, __func__), QString(), true);
@@ -439,62 +390,10 @@ void Downloaders::UpdateScreenLists(std::int16_t Screen, const QString& Code, st
               Title);
 }
 
-void Downloaders::UpdateLosers()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::UpdateWinners()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::UpdateSurp()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::UpdateUpDown()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
 void Downloaders::UpdateUSMarket()
 {
     if (runMarket(row(m_catalogue, __func__), {}) && m_parsers)
         m_parsers->ParseUS();
-}
-void Downloaders::UpdateWorldMarket()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_Last()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_News()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_Gain()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_Loss()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_Reg()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_Price()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_IPO_With()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-void Downloaders::Update_OptSum()
-{
-    runMarket(row(m_catalogue, __func__), {});
 }
 
 void Downloaders::UpdateFunds(const QString& Key)
@@ -514,11 +413,6 @@ void Downloaders::UpdateSplitsCalendar(std::int16_t N)
         runMarket(*calendars[std::size_t(N)], {});
 }
 
-void Downloaders::UpdateTodayBrokerReports()
-{
-    runMarket(row(m_catalogue, __func__), {});
-}
-
 // ---------------------------------------------------------------------------
 // Update boxes.
 
@@ -527,9 +421,9 @@ namespace {
 // The procedures that take more than their catalogue row: arguments from the row or
 // the box's member, a fault told to the user, a parse after the fetch. How each takes
 // its arguments tells its entry point; an entry with none is a box the run serves
-// itself (box 1, the current prices). Every other procedure a row names fetches its
-// row as it stands, a page per stock of the set or one market page, the same as its
-// entry point does (UpdateSplits, Update_IPO_Gain, ...).
+// itself (box 1, the current prices). Every other procedure a row names (UpdateSplits,
+// Update_IPO_Gain, ...) has no entry point: its box fetches the row as it stands, a
+// page per stock of the set or one market page.
 struct Entry
 {
     const char* procedure;

@@ -87,47 +87,21 @@ public:
 
     const pages::PageCatalogue& catalogue() const { return m_catalogue; }
 
-    // Per-stock pages.
-    void UpdateRec();
-    void UpdateNews();
+    // The procedures that take more than their catalogue row (the entry table of
+    // RunUpdateItem): an argument, a fault told to the user, a parse after the fetch.
+    // Every other row is fetched through its update box.
     void UpdateAnnualReport(const QString& Code, const QString& Title);
-    void UpdateEstimates();
-    void UpdateQR();
-    void UpdateIT();
-    void UpdateOptions();
-    void UpdateSplits();
-    void UpdateUpgradesHistory();
-    void UpdateDowngradesHistory();
-    void UpdateMomentumRating();
-    void UpdateBrokerReports();
-    void UpdateProfile();
     void UpdateShortInterest();
     void UpdateAdvise();
     // The tip fetched on its own (the adviser window's "&Get Free Tip"): the title the
     // fetch shows goes back to the one before when the fetch ends, whatever came of it.
     // Inside an update run UpdateAdvise keeps the run's title rule.
     void UpdateAdviseAlone();
-
-    // Market pages.
     void UpdateBigMovers(std::int16_t Report, const QString& Code, std::int16_t Data, const QString& Title);
     void UpdateScreenLists(std::int16_t Screen, const QString& Code, std::int16_t Exchange, const QString& Title);
-    void UpdateLosers();
-    void UpdateWinners();
-    void UpdateSurp();
-    void UpdateUpDown();
     void UpdateUSMarket();
-    void UpdateWorldMarket();
-    void Update_IPO_Last();
-    void Update_IPO_News();
-    void Update_IPO_Gain();
-    void Update_IPO_Loss();
-    void Update_IPO_Reg();
-    void Update_IPO_Price();
-    void Update_IPO_With();
-    void Update_OptSum();
     void UpdateFunds(const QString& Key);
     void UpdateSplitsCalendar(std::int16_t N);
-    void UpdateTodayBrokerReports();
 
     // The downloader of update box item, with the arguments the run passes (the
     // box's catalogue row names the procedure; its member or row gives the
@@ -139,8 +113,8 @@ public:
     // The call a box makes, as text: "UpdateBigMovers(1, PG_Q, 2, Price-Gain (NASDAQ))".
     static QString UpdateItemCall(const pages::PageCatalogue& catalogue, int item);
 
-    // The news parser UpdateNews hands each page to. Without one, UpdateNews fetches
-    // and keeps the page ("Temp.htm") and leaves the old headline files alone.
+    // The news parser the news box (UpdateNews) hands each page to. Without one, the
+    // box fetches and keeps the page ("Temp.htm") and leaves the old headline files alone.
     void setNewsParser(NewsParser parser) { m_newsParser = std::move(parser); }
     // The parsers UpdateUSMarket hands a kept US page to (Parse_US). Without them the
     // page is kept and US.dat left as it is.

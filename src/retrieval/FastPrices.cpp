@@ -6,7 +6,6 @@
 #include "core/Misc.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
-#include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "platform/Sites.h"
 #include "retrieval/CacheFiles.h"
@@ -248,26 +247,9 @@ bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
             DoEvents();
         }
 
-        // A shown quotes view draws this stock again before its row is sought in it.
-        emit stockPricesChanged(row);
-        if (CurrentView() == QLatin1String("Current")) {
-            FlexGrid* grid = m_frame.mainGrid();
-            if (grid && !Name.isEmpty()) {
-                for (int r = 2; r < grid->Rows(); ++r) {
-                    if (grid->TextMatrix(r, 1) != Name)
-                        continue;
-                    // Keep the priced stock in sight: scroll when it is more than six
-                    // rows below the top row or above it.
-                    if (r > grid->TopRow() + 6 || r < grid->TopRow())
-                        grid->setTopRow(r);
-                    grid->setCol(0);
-                    grid->setRow(r);
-                    grid->setRowSel(r);
-                    grid->setColSel(1);
-                    break;
-                }
-            }
-        }
+        // A shown quotes view draws this stock again and keeps it in sight (the main
+        // window's handler), before the tree follows the stock.
+        emit stockPricesChanged(row, Name);
         m_frame.selectStockNode(SYM);
     } catch (const RuntimeError& e) {
         // The row is abandoned; an invalid call (5) leaves a record that says so.

@@ -9,7 +9,6 @@
 #include <functional>
 
 class Downloaders;
-class FlexGrid;
 class MailSending;
 class MainWindowPort;
 class QuoteParsing;
@@ -21,9 +20,10 @@ class PageCatalogue;
 }
 
 // What the update run changes on the main window beyond MainWindowPort (title bar,
-// status panel, run flags): the busy frame, the task panel, the mouse pointer, the
-// navigation tree and the main grid. The main window implements it next to MainWindowPort; tests
-// implement it with a recorder.
+// status panel, run flags): the busy frame, the task panel, the mouse pointer and the
+// navigation tree. The main window implements it next to MainWindowPort; tests
+// implement it with a recorder. The main grid is the views' own: the run only
+// announces new prices (UpdateRun's signals).
 //
 // The busy frame is five changes made together:
 //   control                          idle        busy
@@ -57,9 +57,6 @@ public:
     // (a collapsed stock node) and whose Text equals symbol, and gives the tree the
     // focus. False when no node matches.
     virtual bool selectStockNode(const QString& symbol) = 0;
-    // FG, the main grid the views draw into: a shown quotes view follows the stock
-    // whose quote page came in.
-    virtual FlexGrid* mainGrid() = 0;
 };
 
 // The update run, its stop, the auto-update timer and the two price updates. One
@@ -123,8 +120,8 @@ public:
     // request to the quote service, framed like a run of its own.
     void UpdateFastPrices();
     // Update item 1: one quote page per stock, parsed into its row; new prices go into
-    // the portfolio, and the current-quotes grid and the tree follow the stock. It runs
-    // inside an update run, which owns the busy frame.
+    // the portfolio, they are announced (stockPricesChanged) and the tree follows the
+    // stock. It runs inside an update run, which owns the busy frame.
     void UpdateCurrentPrices();
 
     // True from the start of a run or fast price update until its end steps are done.
@@ -147,8 +144,10 @@ signals:
     // is drawn again by whoever listens.
     void pricesChanged();
     // New prices of one stock (its row in Stocks) are in Stocks, after its quote page
-    // in a run: a shown quotes view draws that stock's row again.
-    void stockPricesChanged(int row);
+    // in a run; companyName is the name the page gave ("" when it gave none). A shown
+    // quotes view draws that stock's row again and keeps the row of that name in
+    // sight and selected.
+    void stockPricesChanged(int row, const QString& companyName);
 
 private:
     enum class Mode { Idle, Run, Fast };

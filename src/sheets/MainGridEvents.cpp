@@ -105,34 +105,57 @@ void HighlightHeader(FlexGrid& grid)
     gridStep([&] { grid.setRedraw(true); });
 }
 
-bool SelectStockRow(FlexGrid& grid)
+namespace {
+
+// The first row from 2 on whose company cell (column 1) reads name; -1 for none.
+int companyRow(FlexGrid& grid, const QString& name)
 {
-    const QString name = GetSelectedName();
-    int found = -1;
     for (int r = 2; r < grid.Rows(); ++r) {
         QString text;
         gridStep([&] { text = grid.TextMatrix(r, 1); });
-        if (text == name) {
-            found = r;
-            break;
-        }
+        if (text == name)
+            return r;
     }
+    return -1;
+}
+
+// Row r in sight and selected (cells 0 and 1): it becomes the top row when it lies
+// more than six rows below the top row or above it.
+void showCompanyRow(FlexGrid& grid, int r)
+{
+    gridStep([&] {
+        if (r > grid.TopRow() + 6)
+            grid.setTopRow(r);
+    });
+    gridStep([&] {
+        if (r < grid.TopRow())
+            grid.setTopRow(r);
+    });
+    gridStep([&] { grid.setCol(0); });
+    gridStep([&] { grid.setRow(r); });
+    gridStep([&] { grid.setRowSel(r); });
+    gridStep([&] { grid.setColSel(1); });
+}
+
+}  // namespace
+
+bool SelectStockRow(FlexGrid& grid)
+{
+    const int found = companyRow(grid, GetSelectedName());
     if (found < 0)
         return false;
     gridStep([&] { grid.setRedraw(false); });
-    gridStep([&] {
-        if (found > grid.TopRow() + 6)
-            grid.setTopRow(found);
-    });
-    gridStep([&] {
-        if (found < grid.TopRow())
-            grid.setTopRow(found);
-    });
-    gridStep([&] { grid.setCol(0); });
-    gridStep([&] { grid.setRow(found); });
-    gridStep([&] { grid.setRowSel(found); });
-    gridStep([&] { grid.setColSel(1); });
+    showCompanyRow(grid, found);
     gridStep([&] { grid.setRedraw(true); });
+    return true;
+}
+
+bool KeepCompanyInSight(FlexGrid& grid, const QString& companyName)
+{
+    const int found = companyName.isEmpty() ? -1 : companyRow(grid, companyName);
+    if (found < 0)
+        return false;
+    showCompanyRow(grid, found);
     return true;
 }
 

@@ -40,6 +40,10 @@ void HighlightHeader(FlexGrid& grid);
 // from the top row stays where it is; any other becomes the top row. Cells 0 and 1
 // of the row are selected. False when no row matches (the grid is left as it was).
 bool SelectStockRow(FlexGrid& grid);
+// The same for the stock whose new prices have come in during an update run (the
+// run's stockPricesChanged): the row of companyName, by the same rule, the grid
+// drawn as it goes. False for an empty name or when no row matches.
+bool KeepCompanyInSight(FlexGrid& grid, const QString& companyName);
 
 // The main grid's event handlers (FG_DblClick, FG_KeyDown, FG_MouseDown,
 // FG_MouseMove, FG_MouseUp). The drop itself is FG_DragOver / FG_DragDrop; the

@@ -53,8 +53,6 @@ public:
     void setTaskText(const QString& text) override;
     void setBusyPointer(bool busy) override;
     bool selectStockNode(const QString& symbol) override;
-    // The views' main grid, for the update run and the popups alike.
-    FlexGrid* mainGrid() override;
 
     // ---- OptionsHost and EditingHost -----------------------------------------------
     void setAutoUpdateMin(int minutes) override;
@@ -65,6 +63,8 @@ public:
     void showUpgradeWindow() override;
     UpdateChoices& updateChoices() override;
     QStringList stripSymbols() override;
+    // The views' main grid, for the popups.
+    FlexGrid* mainGrid() override;
     void copyGrid() override;
     void selectAllGrid() override;
     void toggleOldStyleBackground() override;

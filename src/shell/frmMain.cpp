@@ -83,8 +83,13 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
     connect(&m_sets, &StockSets::namesChanged, this, &frmMain::loadSetNames);
     // New prices: a shown quotes view is drawn again.
     connect(m_run.get(), &UpdateRun::pricesChanged, this, &frmMain::redrawShownQuotes);
-    connect(m_run.get(), &UpdateRun::stockPricesChanged, this,
-            [this](int row) { m_views.redrawStockIfShown(QStringLiteral("Current"), row); });
+    // One stock's new prices: its row is drawn again, and a shown quotes view keeps
+    // that stock in sight and selected.
+    connect(m_run.get(), &UpdateRun::stockPricesChanged, this, [this](int row, const QString& companyName) {
+        m_views.redrawStockIfShown(QStringLiteral("Current"), row);
+        if (CurrentView() == QLatin1String("Current"))
+            KeepCompanyInSight(m_grid, companyName);
+    });
     // A run changes the grid, tree and texts with every page: the window shows them
     // at most ten times a second meanwhile, and whole at the end.
     connect(m_run.get(), &UpdateRun::runStarted, this, [this] {

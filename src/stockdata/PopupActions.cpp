@@ -10,7 +10,6 @@
 #include "stockdata/EntryRules.h"
 #include "stockdata/Portfolio.h"
 #include "stockdata/PortfolioViews.h"
-#include "stockdata/PortfolioViews.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/PurchasePicker.h"
 #include "stockdata/StockSets.h"
@@ -124,6 +123,34 @@ void openPicker(EditorWindows& windows)
     windows.showTransaction(form);
 }
 
+// A sale of symbol, from either popup. With no purchase of it nothing opens; with two
+// or more the picker chooses the lot; with one the sale form opens on that purchase
+// (its lot the purchase's own when lotOfPurchase, else the TransactionId the caller
+// set), and fill completes the loaded form.
+template <typename Fill>
+void sellShares(EditorWindows& windows, const QString& symbol, bool lotOfPurchase, Fill fill)
+{
+    TransMode() = QStringLiteral("Sell");
+    TransSymbol() = symbol;
+    const auto [first, second] = purchasesOf(symbol);
+    if (first < 0)
+        return;
+    if (second >= 0) {
+        openPicker(windows);
+        return;
+    }
+    const PortRec& buy = Transactions()[first];
+    LotShares() = buy.Shares;
+    LotPrice() = buy.Price;
+    if (lotOfPurchase)
+        TransactionId() = buy.LotId;
+    TransactionForm form;
+    form.Form_Load();
+    saleLabels(form);
+    fill(form);
+    windows.showTransaction(form);
+}
+
 // ---- grid popup ------------------------------------------------------------
 
 void sellHolding(EditingHost& host, EditorWindows& windows)
@@ -135,30 +162,16 @@ void sellHolding(EditingHost& host, EditorWindows& windows)
     if (!key)
         return;  // the total rows hold no purchase
     TransactionId() = *key;
-    TransMode() = QStringLiteral("Sell");
-    TransSymbol() = cell(host, r, HSymbol);
-    const auto [first, second] = purchasesOf(TransSymbol());
-    if (first < 0)
-        return;
-    if (second >= 0) {
-        openPicker(windows);
-        return;
-    }
-    LotShares() = Transactions()[first].Shares;
-    LotPrice() = Transactions()[first].Price;
-
-    TransactionForm form;
-    form.Form_Load();
-    saleLabels(form);
-    form.lblSymbol = TransSymbol();
-    form.lblCurrent = cell(host, r, HPrice);
-    if (const auto name = setNameOf(TransSymbol()))
-        form.lblName = *name;
-    form.setText(TransactionForm::txtComm, cell(host, r, HCom));
-    form.setText(TransactionForm::txtPrice, cell(host, r, HPrice));
-    form.setText(TransactionForm::txtDate, TodayText());
-    form.setText(TransactionForm::txtShares, cell(host, r, HQty));
-    windows.showTransaction(form);
+    sellShares(windows, cell(host, r, HSymbol), false, [&](TransactionForm& form) {
+        form.lblSymbol = TransSymbol();
+        form.lblCurrent = cell(host, r, HPrice);
+        if (const auto name = setNameOf(TransSymbol()))
+            form.lblName = *name;
+        form.setText(TransactionForm::txtComm, cell(host, r, HCom));
+        form.setText(TransactionForm::txtPrice, cell(host, r, HPrice));
+        form.setText(TransactionForm::txtDate, TodayText());
+        form.setText(TransactionForm::txtShares, cell(host, r, HQty));
+    });
 }
 
 // The transaction row that grid row r stands for: the log's hidden row column, or
@@ -247,25 +260,10 @@ void buyCurrent(EditorWindows& windows)
 
 void sellCurrent(EditorWindows& windows)
 {
-    TransMode() = QStringLiteral("Sell");
-    TransSymbol() = CurrentSymbol();
-    const auto [first, second] = purchasesOf(TransSymbol());
-    if (first < 0)
-        return;
-    if (second >= 0) {
-        openPicker(windows);
-        return;
-    }
-    const PortRec& buy = Transactions()[first];
-    LotShares() = buy.Shares;
-    LotPrice() = buy.Price;
-    TransactionId() = buy.LotId;
-    TransactionForm form;
-    form.Form_Load();
-    saleLabels(form);
-    // What is left of the lot (the load put it there already).
-    form.setText(TransactionForm::txtShares, QString::number(form.sharesLimit()));
-    windows.showTransaction(form);
+    sellShares(windows, CurrentSymbol(), true, [](TransactionForm& form) {
+        // What is left of the lot (the load put it there already).
+        form.setText(TransactionForm::txtShares, QString::number(form.sharesLimit()));
+    });
 }
 
 void emptyStockCache(const pages::PageCatalogue& catalogue)

@@ -496,7 +496,7 @@ TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce
     port.state.UpdateRemaining = 1;
 
     // One address filtered: the others of the site come in the same pass.
-    downloaders->UpdateIT();
+    runDownloader("UpdateIT");
     EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), served("IBM"));
     EXPECT_EQ(readCache(QStringLiteral("MSFT_it.Sh")), old);
     EXPECT_EQ(readCache(QStringLiteral("ORCL_it.Sh")), served("ORCL"));

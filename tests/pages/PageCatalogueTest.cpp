@@ -3,6 +3,7 @@
 #include "pages/PageCatalogue.h"
 
 #include "CatalogueFacts.h"
+#include "ViewCodeCases.h"
 
 #include <gtest/gtest.h>
 
@@ -182,18 +183,7 @@ TEST(PageCatalogue, ALeafIsFoundByTheArgumentItPasses)
 
 TEST(PageCatalogue, CurrentViewValuesNameTheirViewAndKey)
 {
-    struct Case
-    {
-        QString viewCode;
-        QString view;  // "" none
-        QString key;
-    };
-    const Case cases[] = {
-        {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
-        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},       {"FMSx", "", ""},         {"M_BRP", "", ""},
-        {"fms3", "", ""},           {"Nothing", "", ""},
-    };
-    for (const Case& c : cases) {
+    for (const test::ViewCodeCase& c : test::viewCodeCases()) {
         SCOPED_TRACE(c.viewCode.toStdString());
         QString key = QStringLiteral("stale");
         const View* view = test::catalogue().findViewFor(c.viewCode, &key);

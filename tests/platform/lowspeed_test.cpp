@@ -1,7 +1,6 @@
-#include "platform/LowSpeed.h"
+#include "DrivenClock.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/LowSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -111,26 +110,26 @@ TEST(LowSpeedRule, MessageSaysARateUnderOneByteASecondAsSuch)
 
 TEST(LowSpeedWatch, FiresOnceForATrickleAndNeverWhenStopped)
 {
-    LowSpeedWatch watch({1000, 400});
+    // A byte every 50 ms against 1000 bytes a second over 400 ms, on a clock the test
+    // moves on.
+    test::DrivenClock clock;
+    LowSpeedWatch watch({1000, 400}, nullptr, clock);
     int fired = 0;
     QObject::connect(&watch, &LowSpeedWatch::tooSlow, [&] { ++fired; });
-    QEventLoop loop;
-    QTimer trickle;
-    QObject::connect(&trickle, &QTimer::timeout, [&] { watch.received(1); });
-    QObject::connect(&watch, &LowSpeedWatch::tooSlow, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a wait that cannot hang the suite
     watch.start();
-    trickle.start(50);
-    loop.exec();
-    trickle.stop();
+    for (int i = 0; i < 200 && fired == 0; ++i) {
+        watch.received(1);
+        clock.advance(50);
+    }
     EXPECT_EQ(fired, 1);
+    EXPECT_EQ(clock.nowMs(), 400);  // judged once the first window has passed
     EXPECT_FALSE(watch.isActive());
     EXPECT_TRUE(watch.message().startsWith(QStringLiteral("The transfer was stopped: it averaged ")));
+    clock.advance(600);
+    EXPECT_EQ(fired, 1);
 
     watch.start();
     watch.stop();
-    QEventLoop pause;
-    QTimer::singleShot(600, &pause, &QEventLoop::quit);
-    pause.exec();
+    clock.advance(600);
     EXPECT_EQ(fired, 1);
 }

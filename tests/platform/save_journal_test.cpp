@@ -249,6 +249,9 @@ TEST_F(SaveJournal, AnExportKilledAtEachStepThenAStart)
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A kill leaves the child's own temporary folders behind: they are made inside
+        // this test's, which goes when the test ends.
+        env.insert(QStringLiteral("TMPDIR"), m_dir.path());
         env.insert(QString::fromLatin1(kStepVariable), QString::number(int(s.step)));
         env.insert(QString::fromLatin1(kTargetVariable), m_target);
         env.insert(QString::fromLatin1(kAppVariable), m_app);

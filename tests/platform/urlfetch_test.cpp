@@ -1,5 +1,6 @@
 // The URL-fetch transport against a server on 127.0.0.1: body only, the state
 // events, failures that give an empty result, time-out, cancel, size cap, proxy.
+#include "DrivenClock.h"
 #include "LoopbackHttpServer.h"
 #include "UnreadableReplies.h"
 
@@ -21,7 +22,7 @@ namespace {
 struct DirectFetch : UrlFetch
 {
     QList<int> states;
-    DirectFetch()
+    explicit DirectFetch(SteadyClock& clock = SteadyClock::machine()) : UrlFetch(nullptr, clock)
     {
         setAccessType(icDirect);
         connect(this, &UrlFetch::StateChanged, [this](int s) { states << s; });
@@ -224,12 +225,22 @@ TEST(UrlFetch, FailuresGiveAnEmptyResult)
 
 TEST(UrlFetch, TimeOutEndsAFetchTheServerNeverAnswers)
 {
+    test::DrivenClock clock;
     test::LoopbackHttpServer server;
     server.setBehaviour("/hang", test::LoopbackHttpServer::Behaviour::NeverAnswer);
-    DirectFetch fetch;
+    DirectFetch fetch(clock);
     EXPECT_EQ(fetch.RequestTimeout(), 90);
     fetch.setRequestTimeout(1);
+    // The server has the request and stays silent: the fetch goes on until a whole
+    // second has passed.
+    Outcome before = Outcome::Ok;
+    QObject::connect(&server, &test::LoopbackHttpServer::requestReceived, [&] {
+        clock.advance(999);
+        before = fetch.lastOutcome();
+        clock.advance(1);
+    });
     EXPECT_TRUE(fetch.OpenURL(server.url("/hang")).isEmpty());
+    EXPECT_EQ(before, Outcome::None);
     EXPECT_EQ(fetch.lastOutcome(), Outcome::TimedOut);
     EXPECT_EQ(fetch.lastHostErrorNumber(), int(Socket::sckTimedout));
     EXPECT_EQ(fetch.states.last(), UrlFetch::icError);
@@ -237,12 +248,22 @@ TEST(UrlFetch, TimeOutEndsAFetchTheServerNeverAnswers)
 
 TEST(UrlFetch, ShorteningTheTimeOutDuringAFetchEndsIt)
 {
-    // What a stop does: the running fetch had 90 seconds, the stop sets 1.
+    // What a stop does: the running fetch had 90 seconds, a minute of them has passed,
+    // and the stop sets 1, counted from then.
+    test::DrivenClock clock;
     test::LoopbackHttpServer server;
     server.setBehaviour("/hang", test::LoopbackHttpServer::Behaviour::NeverAnswer);
-    DirectFetch fetch;
-    QObject::connect(&server, &test::LoopbackHttpServer::requestReceived, [&] { fetch.setRequestTimeout(1); });
+    DirectFetch fetch(clock);
+    Outcome before = Outcome::Ok;
+    QObject::connect(&server, &test::LoopbackHttpServer::requestReceived, [&] {
+        clock.advance(60000);
+        fetch.setRequestTimeout(1);
+        clock.advance(999);
+        before = fetch.lastOutcome();
+        clock.advance(1);
+    });
     EXPECT_TRUE(fetch.OpenURL(server.url("/hang")).isEmpty());
+    EXPECT_EQ(before, Outcome::None);
     EXPECT_EQ(fetch.lastOutcome(), Outcome::TimedOut);
 }
 
@@ -510,21 +531,30 @@ TEST(UrlFetch, ASteadyPageOutlivesTheRequestTimeOutAndATrickleEndsByItsPace)
     // The request time-out counts silence: a page that keeps coming for longer (20 KB
     // a second for about three seconds) is fetched whole. The low-speed rule (here 100
     // bytes a second over two seconds) ends a page that trickles (10 bytes a second).
+    // The server sends its pieces one right after another; the fetch's clock moves on
+    // by each piece's pause as it goes out.
+    test::DrivenClock clock;
     test::LoopbackHttpServer server;
     QByteArray page;
     while (page.size() < 60 * 1024)
         page += "<tr><td>row " + QByteArray::number(page.size()) + "</td></tr>\n";
-    server.setSlow("/steady", test::LoopbackHttpServer::httpReply(page), 1024, 50);  // about 3 s
-    server.setSlow("/trickle", test::LoopbackHttpServer::httpReply(page), 1, 100);
+    server.setSlow("/steady", test::LoopbackHttpServer::httpReply(page), 1024, 1);  // 50 ms a piece
+    server.setSlow("/trickle", test::LoopbackHttpServer::httpReply(page), 1, 1);    // 100 ms a piece
+    qint64 pauseMs = 0;
+    QObject::connect(&server, &test::LoopbackHttpServer::chunkSent, [&] { clock.advance(pauseMs); });
     {
-        DirectFetch fetch;
+        pauseMs = 50;
+        DirectFetch fetch(clock);
         fetch.setRequestTimeout(2);
         fetch.setLowSpeedLimit({100, 2000});
+        const qint64 began = clock.nowMs();
         EXPECT_EQ(fetch.OpenURL(server.url("/steady")), page);
         EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
+        EXPECT_GT(clock.nowMs() - began, 2500);  // longer than the time-out
     }
     {
-        DirectFetch fetch;
+        pauseMs = 100;
+        DirectFetch fetch(clock);
         EXPECT_EQ(fetch.lowSpeedLimit().bytesPerSecond, 1024);
         EXPECT_EQ(fetch.lowSpeedLimit().windowMs, 60000);
         fetch.setLowSpeedLimit({100, 2000});

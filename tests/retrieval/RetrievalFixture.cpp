@@ -74,6 +74,11 @@ QString RetrievalTest::requestTarget(int i) const
     return target;
 }
 
+void RetrievalTest::runDownloader(const char* procedure)
+{
+    EXPECT_TRUE(downloaders->RunUpdateItem(test::updateItemOf(QLatin1String(procedure)))) << procedure;
+}
+
 QByteArray RetrievalTest::page(int n)
 {
     QByteArray body = "<html>";

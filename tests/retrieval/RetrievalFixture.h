@@ -76,6 +76,9 @@ protected:
     void writeCache(const QString& name, const QByteArray& bytes) const;
     // The request target of request i, without "http://127.0.0.1:port" when absolute.
     QString requestTarget(int i) const;
+    // Runs the downloader of procedure ("UpdateIT") as the update run does: through
+    // the update box of its catalogue row.
+    void runDownloader(const char* procedure);
     // A page of exactly n bytes.
     static QByteArray page(int n);
     // A raw HTTP reply of exactly n bytes (headers included).

@@ -10,7 +10,6 @@
 #include "retrieval/RunServicePorts.h"
 #include "retrieval/UpdateRun.h"
 #include "shell/RunServiceAdapters.h"
-#include "platform/FlexGrid.h"
 
 #include <QStringList>
 
@@ -18,8 +17,7 @@
 #include <initializer_list>
 #include <memory>
 
-// The main window's busy frame, task panel, pointer, tree and grid as the run sees
-// them; the grid is one of its own, as the main window answers its FG.
+// The main window's busy frame, task panel, pointer and tree as the run sees them.
 class RecordingFrame : public UpdateRunPort
 {
 public:
@@ -55,9 +53,6 @@ public:
         selectedNodes << symbol;
         return true;
     }
-    // The main window's grid, as the run sees it.
-    FlexGrid grid;
-    FlexGrid* mainGrid() override { return &grid; }
 
     bool isIdle() const
     {

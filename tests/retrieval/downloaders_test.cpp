@@ -176,25 +176,21 @@ TEST_F(RetrievalTest, RowRangesSkipOneLetterSymbolsOnlyForRecommendationsAndProf
     struct Case
     {
         const char* procedure;
-        void (Downloaders::*member)();
         QStringList targets;
     };
     const Case cases[] = {
-        {"UpdateRec", &Downloaders::UpdateRec, {"/cgi-bin/ShowFreeCompRep?IBM", "/cgi-bin/ShowFreeCompRep?MSFT"}},
+        {"UpdateRec", {"/cgi-bin/ShowFreeCompRep?IBM", "/cgi-bin/ShowFreeCompRep?MSFT"}},
         {"UpdateProfile",
-         &Downloaders::UpdateProfile,
          {"/cgi-bin/brand_newsalert_mlist.cgi?symbol=IBM", "/cgi-bin/brand_newsalert_mlist.cgi?symbol=MSFT"}},
-        {"UpdateIT", &Downloaders::UpdateIT, {"/t/i/IBM.html", "/t/f/F.html", "/t/m/MSFT.html"}},
-        {"UpdateNews", &Downloaders::UpdateNews, {"/q?s=IBM", "/q?s=F", "/q?s=MSFT"}},
-        {"UpdateOptions",
-         &Downloaders::UpdateOptions,
-         {"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=F", "/QuoteTable.dat?TICKER=MSFT"}},
+        {"UpdateIT", {"/t/i/IBM.html", "/t/f/F.html", "/t/m/MSFT.html"}},
+        {"UpdateNews", {"/q?s=IBM", "/q?s=F", "/q?s=MSFT"}},
+        {"UpdateOptions", {"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=F", "/QuoteTable.dat?TICKER=MSFT"}},
     };
     setStocks({QStringLiteral("IBM"), QStringLiteral("F"), QStringLiteral("MSFT")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedure);
         server->clearRecords();
-        (downloaders.get()->*c.member)();
+        runDownloader(c.procedure);
         QStringList targets;
         for (int i = 0; i < server->requests().size(); ++i)
             targets << requestTarget(i);
@@ -210,8 +206,8 @@ TEST_F(RetrievalTest, OneStockOnlyFetchesTheSelectedStockAlone)
     port.state.OneStockOnly = true;
     CurrentSymbol() = QStringLiteral("MSFT");
     CurrentIndex() = 2;
-    downloaders->UpdateIT();
-    downloaders->UpdateSplits();
+    runDownloader("UpdateIT");
+    runDownloader("UpdateSplits");
     EXPECT_EQ(server->requestPaths().size(), 2);
     EXPECT_EQ(requestTarget(0), QStringLiteral("/t/m/MSFT.html"));
     EXPECT_EQ(requestTarget(1), QStringLiteral("/splits/splits-single-company.asp?symbol=msft"));
@@ -220,7 +216,7 @@ TEST_F(RetrievalTest, OneStockOnlyFetchesTheSelectedStockAlone)
 TEST_F(RetrievalTest, AnEmptySetFetchesNothingAndResetsTheTitleWhereTheItemDoes)
 {
     port.setCaption(QStringLiteral("something else"));
-    downloaders->UpdateNews();
+    runDownloader("UpdateNews");
     EXPECT_EQ(port.title, port.state.OrigCaption);
     port.setCaption(QStringLiteral("something else"));
     downloaders->UpdateAnnualReport(QStringLiteral("ABS"), QStringLiteral("   Updating Annual Balance Sheet..."));
@@ -251,8 +247,8 @@ TEST_F(RetrievalTest, UnsafeSymbolsNeverReachAFileOrARequest)
     server->setDefaultRoute(big);
     setStocks(
         {QStringLiteral("../x"), QStringLiteral("a/b"), QString(), QStringLiteral("A B"), QStringLiteral("^DJI")});
-    downloaders->UpdateIT();
-    downloaders->UpdateOptions();
+    runDownloader("UpdateIT");
+    runDownloader("UpdateOptions");
     QStringList targets;
     for (int i = 0; i < server->requests().size(); ++i)
         targets << requestTarget(i);
@@ -273,11 +269,11 @@ TEST_F(RetrievalTest, SymbolsTheSetEditorRefusesAreNeverFetched)
     server->setDefaultRoute(big);
     setStocks({QStringLiteral("."), QStringLiteral(".."), QStringLiteral(".X"), QStringLiteral("A\tB"),
                QStringLiteral("A\\B"), QStringLiteral("IBM")});
-    downloaders->UpdateEstimates();
-    downloaders->UpdateRec();
-    downloaders->UpdateProfile();
-    downloaders->UpdateNews();
-    downloaders->UpdateIT();
+    runDownloader("UpdateEstimates");
+    runDownloader("UpdateRec");
+    runDownloader("UpdateProfile");
+    runDownloader("UpdateNews");
+    runDownloader("UpdateIT");
     QStringList targets;
     for (int i = 0; i < server->requests().size(); ++i)
         targets << requestTarget(i);
@@ -304,7 +300,7 @@ TEST_F(RetrievalTest, RecommendationValueIsStoredAndTheGaugesOfItsSlotsAreDrawn)
     port.strip = {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("IBM"), QStringLiteral("LONG")};
     port.scaleWidth = 100;
 
-    downloaders->UpdateRec();
+    runDownloader("UpdateRec");
 
     EXPECT_FLOAT_EQ(Stocks()[0].AvgRecommendation, 2.5f);
     EXPECT_FLOAT_EQ(Stocks()[1].AvgRecommendation, 3.25f);  // abandoned row
@@ -331,7 +327,7 @@ TEST_F(RetrievalTest, AStockWhoseFetchFailsNeverReadsTheLastStocksPage)
     setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT")});
     Stocks()[1].AvgRecommendation = 3.25f;
 
-    downloaders->UpdateRec();
+    runDownloader("UpdateRec");
     EXPECT_FLOAT_EQ(Stocks()[0].AvgRecommendation, 2.5f);
     EXPECT_FLOAT_EQ(Stocks()[1].AvgRecommendation, 3.25f);
 
@@ -339,7 +335,7 @@ TEST_F(RetrievalTest, AStockWhoseFetchFailsNeverReadsTheLastStocksPage)
     downloaders->setNewsParser([&](const QString& symbol, const QString& pageFile, const QString&) {
         pages << symbol + u'=' + QString::fromLatin1(ReadBytes(pageFile));
     });
-    downloaders->UpdateNews();
+    runDownloader("UpdateNews");
     EXPECT_EQ(pages, (QStringList{"IBM=<html>IBM news</html>", "MSFT="}));
 }
 
@@ -354,7 +350,7 @@ TEST_F(RetrievalTest, ARatingFetchedForAStockThatLeftItsRowIsNotStored)
     QObject::connect(server.get(), &test::LoopbackHttpServer::requestReceived, server.get(),
                      [] { Stocks()[0].Symbol = QStringLiteral("AOL"); });
 
-    downloaders->UpdateRec();
+    runDownloader("UpdateRec");
 
     EXPECT_EQ(server->requests().size(), 1);
     EXPECT_FLOAT_EQ(Stocks()[0].AvgRecommendation, 4.0f);
@@ -437,20 +433,20 @@ TEST_F(RetrievalTest, MarketSizeRules)
 {
     struct Case
     {
-        void (Downloaders::*member)();
+        const char* procedure;
         const char* path;
         const char* file;
         int bytes;
         bool kept;
     };
     const Case cases[] = {
-        {&Downloaders::UpdateLosers, "/dljd/mwlosers.htm", "mwlosers.Sh", 2499, false},
-        {&Downloaders::UpdateLosers, "/dljd/mwlosers.htm", "mwlosers.Sh", 2500, true},
-        {&Downloaders::UpdateWinners, "/dljd/mwwinners.htm", "mwwinners.Sh", 10, true},
-        {&Downloaders::UpdateWorldMarket, "/m2", "Market.Sh", 999, false},
-        {&Downloaders::UpdateWorldMarket, "/m2", "Market.Sh", 1000, true},
-        {&Downloaders::UpdateTodayBrokerReports, "/reports/reports-today.asp", "M_BRP.Sh", 997, false},
-        {&Downloaders::UpdateTodayBrokerReports, "/reports/reports-today.asp", "M_BRP.Sh", 998, true},
+        {"UpdateLosers", "/dljd/mwlosers.htm", "mwlosers.Sh", 2499, false},
+        {"UpdateLosers", "/dljd/mwlosers.htm", "mwlosers.Sh", 2500, true},
+        {"UpdateWinners", "/dljd/mwwinners.htm", "mwwinners.Sh", 10, true},
+        {"UpdateWorldMarket", "/m2", "Market.Sh", 999, false},
+        {"UpdateWorldMarket", "/m2", "Market.Sh", 1000, true},
+        {"UpdateTodayBrokerReports", "/reports/reports-today.asp", "M_BRP.Sh", 997, false},
+        {"UpdateTodayBrokerReports", "/reports/reports-today.asp", "M_BRP.Sh", 998, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytes));
@@ -458,7 +454,7 @@ TEST_F(RetrievalTest, MarketSizeRules)
             server->setRawReply(QLatin1String(c.path), rawReply(c.bytes));  // + CR LF on disk
         else
             server->setReply(QLatin1String(c.path), page(c.bytes));
-        (downloaders.get()->*c.member)();
+        runDownloader(c.procedure);
         EXPECT_EQ(FileExists(cachePath(QLatin1String(c.file))), c.kept);
         RemoveFile(cachePath(QLatin1String(c.file)));
     }
@@ -475,7 +471,7 @@ TEST_F(RetrievalTest, NewsPagesGoToTheInstalledParser)
     old.close();
 
     // Without a parser the page is fetched and kept, and the old headlines stay.
-    downloaders->UpdateNews();
+    runDownloader("UpdateNews");
     EXPECT_EQ(ReadBytes(newsDir + QStringLiteral("Temp.htm")), QByteArray("<html>IBM quote page</html>"));
     EXPECT_TRUE(FileExists(newsDir + QStringLiteral("IBM.txt")));
 
@@ -485,7 +481,7 @@ TEST_F(RetrievalTest, NewsPagesGoToTheInstalledParser)
         EXPECT_FALSE(FileExists(newsFile));  // the parser appends: the old file is gone first
         EXPECT_EQ(ReadBytes(pageFile), QByteArray("<html>IBM quote page</html>"));
     });
-    downloaders->UpdateNews();
+    runDownloader("UpdateNews");
     EXPECT_EQ(calls, (QStringList{"IBM", newsDir + "Temp.htm", newsDir + "IBM.txt"}));
     EXPECT_EQ(port.title, port.state.OrigCaption);
 }

@@ -142,7 +142,7 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
 
         // The socket: one pass.
         freshCase();
-        downloaders->UpdateOptions();
+        runDownloader("UpdateOptions");
         EXPECT_EQ(server->requests().size(), 3);
         EXPECT_EQ(prompts(), QStringList{"Error " + c.socketWhy + stay});
         ASSERT_FALSE(port.statusTexts.isEmpty());
@@ -185,7 +185,7 @@ TEST_F(FailedFetchTest, AHostThatCannotBeReachedIsLoggedForEveryPage)
     Sites::Override(Site::OptionQuotes, Server::host(), closed);
     const QString at = QStringLiteral("127.0.0.1:") + QString::number(closed);
     freshCase();
-    downloaders->UpdateOptions();
+    runDownloader("UpdateOptions");
     const QString why = QStringLiteral("Connection is refused by the remote host");
     EXPECT_EQ(prompts(), QStringList{"Error " + why + " (" + at + ')'});
     const QString written = log();

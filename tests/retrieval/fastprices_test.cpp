@@ -7,6 +7,7 @@
 #include "platform/AppPath.h"
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
+#include "sheets/MainGridEvents.h"
 #include "stockdata/ProgramState.h"
 
 #include <QDir>
@@ -34,7 +35,13 @@ protected:
                 redraw();
         };
         QObject::connect(run.get(), &UpdateRun::pricesChanged, run.get(), drawn);
-        QObject::connect(run.get(), &UpdateRun::stockPricesChanged, run.get(), drawn);
+        // One stock's: the quotes view also keeps that stock in sight.
+        QObject::connect(run.get(), &UpdateRun::stockPricesChanged, run.get(),
+                         [this, drawn](int, const QString& companyName) {
+                             drawn();
+                             if (CurrentView() == QLatin1String("Current"))
+                                 KeepCompanyInSight(grid, companyName);
+                         });
         quotes.parseQuote = [this](int row) {
             parsedRows << row;
             if (throwFor == row)
@@ -51,6 +58,8 @@ protected:
         run->StartUpdate();
     }
 
+    // The main window's grid, which the quotes view draws into.
+    FlexGrid grid;
     int loads = 0;
     int redraws = 0;
     std::function<void()> redraw;  // the quotes view's drawing, when a test needs one
@@ -223,7 +232,7 @@ TEST_F(FastPricesTest, TheGridKeepsThePricedStockInSight)
     setStocks({"IBM"});
     CurrentView() = QStringLiteral("Current");
     server->setReply(QStringLiteral("/q"), page(400));
-    FlexGrid* grid = frame.mainGrid();
+    FlexGrid* grid = &this->grid;
     redraw = [&] {
         grid->setRows(30);
         grid->setCols(4);

@@ -62,9 +62,9 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
         clearLog();
         serveOnBothPaths(c.raw, old);
 
-        downloaders->UpdateOptions();  // one pass: both stocks asked, one box
+        runDownloader("UpdateOptions");  // one pass: both stocks asked, one box
         EXPECT_EQ(transports->lastSocketOutcome(), encoded ? SocketOutcome::Encoded : SocketOutcome::Malformed);
-        downloaders->UpdateIT();  // another pass
+        runDownloader("UpdateIT");  // another pass
         EXPECT_EQ(transports->Inet1.lastOutcome(), encoded ? UrlFetch::Outcome::Encoded : UrlFetch::Outcome::Malformed);
 
         EXPECT_EQ(server->requests().size(), 4);  // every stock was asked on both paths
@@ -118,8 +118,8 @@ TEST_F(ReplyRulesTest, TheSocketPageEndsAtItsLengthAndInterimRepliesAreLeftOutOn
         server->setRoute(kFetchPage, route);
         QElapsedTimer clock;
         clock.start();
-        downloaders->UpdateOptions();
-        downloaders->UpdateIT();
+        runDownloader("UpdateOptions");
+        runDownloader("UpdateIT");
         EXPECT_LT(clock.elapsed(), 5000);  // neither waited for a close that never came
         EXPECT_EQ(transports->lastSocketOutcome(), SocketOutcome::Written);
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), head + body + "\r\n");
@@ -144,7 +144,7 @@ TEST_F(ReplyRulesTest, AFailingRedirectCountsAgainstItsTargetAndTheSiteIsStillAs
     setStocks({QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL"), QStringLiteral("GE")});
     clearLog();
 
-    downloaders->UpdateIT();
+    runDownloader("UpdateIT");
 
     EXPECT_EQ(server->requestPaths(),
               QStringList({"/t/i/IBM.html", "/t/m/MSFT.html", "/t/o/ORCL.html", "/t/g/GE.html"}));
@@ -199,9 +199,9 @@ TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
         const QByteArray reply = Server::httpReply(steady);
         server->setSlow(c.socket ? kSocketPage : kFetchPage, reply, c.chunkBytes, c.intervalMs);
         if (c.socket)
-            downloaders->UpdateOptions();
+            runDownloader("UpdateOptions");
         else
-            downloaders->UpdateIT();
+            runDownloader("UpdateIT");
         const QString file = c.socket ? QStringLiteral("IBM_op.Sh") : QStringLiteral("IBM_it.Sh");
         if (c.written) {
             EXPECT_EQ(readCache(file), c.socket ? reply + "\r\n" : steady);
@@ -237,9 +237,9 @@ TEST_F(ReplyRulesTest, ATrickleOfAByteEveryFewSecondsIsSaidAsUnderOneByteASecond
         QElapsedTimer clock;
         clock.start();
         if (socket)
-            downloaders->UpdateOptions();
+            runDownloader("UpdateOptions");
         else
-            downloaders->UpdateIT();
+            runDownloader("UpdateIT");
         EXPECT_LT(clock.elapsed(), 9000);
         EXPECT_EQ(prompts(), QStringList{QStringLiteral("Error The transfer was stopped: it averaged under 1 byte a "
                                                         "second over the last 2 seconds (at least 1 are needed). (") +
@@ -352,9 +352,9 @@ TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAreLoggedAndToldOn
         clearLog();
         serveOnBothPaths(c.raw, old);
 
-        downloaders->UpdateOptions();
+        runDownloader("UpdateOptions");
         EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
-        downloaders->UpdateIT();
+        runDownloader("UpdateIT");
         EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
 
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})

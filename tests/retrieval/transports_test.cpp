@@ -42,7 +42,7 @@ TEST_F(RetrievalTest, SocketRequestIsTheBareHttp10GetAndTheFileHoldsTheReplyPlus
     server->setRawReply(kOptions, reply);
     setStocks({QStringLiteral("ibm")});
 
-    downloaders->UpdateOptions();
+    runDownloader("UpdateOptions");
 
     ASSERT_EQ(server->requests().size(), 1);
     const QByteArray expected = "GET http://127.0.0.1:" + QByteArray::number(server->port()) +
@@ -79,11 +79,11 @@ TEST_F(RetrievalTest, ThresholdsOnBothPaths)
         QString file;
         if (c.socket) {
             server->setRawReply(kOptions, rawReply(c.bytes));
-            downloaders->UpdateOptions();
+            runDownloader("UpdateOptions");
             file = QStringLiteral("IBM_op.Sh");
         } else {
             server->setReply(QStringLiteral("/t/i/IBM.html"), page(c.bytes));
-            downloaders->UpdateIT();
+            runDownloader("UpdateIT");
             file = QStringLiteral("IBM_it.Sh");
         }
         EXPECT_EQ(FileExists(cachePath(file)), c.kept);
@@ -107,8 +107,8 @@ TEST_F(RetrievalTest, PagesTheDiskRefusesKeepTheOldOnesAndTheRunSaysSo)
     SetWriteFailure(cachePath(QString()), ENOSPC);
     {
         Transports::PassScope run(*transports);
-        downloaders->UpdateOptions();
-        downloaders->UpdateIT();
+        runDownloader("UpdateOptions");
+        runDownloader("UpdateIT");
         EXPECT_TRUE(port.statusTexts.isEmpty());  // not before the pass ends
     }
     SetWriteFailure(cachePath(QString()), 0);
@@ -120,7 +120,7 @@ TEST_F(RetrievalTest, PagesTheDiskRefusesKeepTheOldOnesAndTheRunSaysSo)
         << qPrintable(port.statusTexts.first());
 
     // The next pass writes again and says nothing of the last one.
-    downloaders->UpdateIT();
+    runDownloader("UpdateIT");
     EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), page(3000));
     EXPECT_EQ(port.statusTexts.size(), 1);
 }
@@ -136,7 +136,7 @@ TEST_F(RetrievalTest, AWalkGoesOnWhenOnlyTheDiskRefusedThePage)
     SetWriteFailure(cachePath(QString()), ENOSPC);
     {
         Transports::PassScope run(*transports);
-        downloaders->UpdateIT();  // the insider trades' walk ends at a stock whose site gave no reply
+        runDownloader("UpdateIT");  // the insider trades' walk ends at a stock whose site gave no reply
     }
     SetWriteFailure(cachePath(QString()), 0);
     EXPECT_EQ(server->requests().size(), 2);
@@ -169,7 +169,7 @@ TEST_F(RetrievalTest, NameTestComparesTheStoredNameLetterForLetter)
         if (*c.existing)
             writeCache(QLatin1String(c.existing), "old");
         server->setRawReply(QStringLiteral("/splits/splits-single-company.asp"), rawReply(c.fileBytes - 2));
-        downloaders->UpdateSplits();
+        runDownloader("UpdateSplits");
         EXPECT_EQ(FileExists(cachePath(QStringLiteral("IBM_sp.Sh"))), c.kept);
         if (*c.existing && c.kept) {
             EXPECT_EQ(DirEntry(cachePath(QStringLiteral("IBM_sp.Sh"))), QLatin1String(c.existing));
@@ -191,7 +191,7 @@ TEST_F(RetrievalTest, StopDuringASocketDownloadClosesWritesNothingAndEndsTheLoop
 
     QElapsedTimer clock;
     clock.start();
-    downloaders->UpdateOptions();
+    runDownloader("UpdateOptions");
 
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(server->requests().size(), 1);  // MSFT is never asked for
@@ -231,7 +231,7 @@ TEST_F(RetrievalTest, FailedSocketRequestsWriteNothingAndKeepTheOldPage)
         server->setRoute(kOptions, route);
         QElapsedTimer clock;
         clock.start();
-        downloaders->UpdateOptions();
+        runDownloader("UpdateOptions");
         EXPECT_LT(clock.elapsed(), 3000);
         EXPECT_EQ(transports->lastSocketOutcome(), c.outcome);
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), page(3000));
@@ -280,13 +280,13 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
         writeCache(QStringLiteral("IBM_op.Sh"), old);
         writeCache(QStringLiteral("IBM_it.Sh"), old);
         server->setRawReply(kOptions, c.socketReply);
-        downloaders->UpdateOptions();
+        runDownloader("UpdateOptions");
         EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), old);
         if (c.fetch == UrlFetch::Outcome::None)
             continue;  // a socket case only
         server->setRawReply(QStringLiteral("/t/i/IBM.html"), c.fetchReply);
-        downloaders->UpdateIT();
+        runDownloader("UpdateIT");
         EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
         EXPECT_FALSE(transports->lastDownloadWritten());
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
@@ -310,8 +310,8 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
     // A whole page on each path still replaces the old one.
     server->setRawReply(kOptions, Server::chunkedReply({body}));
     server->setRawReply(QStringLiteral("/t/i/IBM.html"), Server::chunkedReply({body}));
-    downloaders->UpdateOptions();
-    downloaders->UpdateIT();
+    runDownloader("UpdateOptions");
+    runDownloader("UpdateIT");
     EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), Server::chunkedReply({body}) + "\r\n");
     EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), body);
 }
@@ -364,10 +364,10 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
         writeCache(QStringLiteral("IBM_it.Sh"), old);
         server->setRawReply(kOptions, c.reply);
         server->setRawReply(QStringLiteral("/t/i/IBM.html"), c.reply);
-        downloaders->UpdateOptions();
+        runDownloader("UpdateOptions");
         EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), old);
-        downloaders->UpdateIT();
+        runDownloader("UpdateIT");
         EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
         EXPECT_FALSE(transports->lastDownloadWritten());
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
@@ -385,8 +385,8 @@ TEST_F(RetrievalTest, ChunkedRepliesOutOfFormAndOversizedHeadsKeepTheOldPageByte
         SCOPED_TRACE(name);
         server->setRawReply(kOptions, reply);
         server->setRawReply(QStringLiteral("/t/i/IBM.html"), reply);
-        downloaders->UpdateOptions();
-        downloaders->UpdateIT();
+        runDownloader("UpdateOptions");
+        runDownloader("UpdateIT");
         EXPECT_EQ(readCache(QStringLiteral("IBM_op.Sh")), reply + "\r\n");
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), page(4000));
     }
@@ -399,21 +399,21 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
     {
         const char* what;
         Site site;
-        void (Downloaders::*member)();
+        const char* procedure;
         bool closedPort;     // else the server takes the request and never answers
         const char* why;     // the box says "Error <why> (host:port)"
         const char* target;  // the second stock's request, as logged
         const char* tag;
     };
     const Case cases[] = {
-        {"socket, closed port", Site::OptionQuotes, &Downloaders::UpdateOptions, true,
-         "Connection is refused by the remote host", "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
-        {"fetch control, closed port", Site::Quotes, &Downloaders::UpdateNews, true,
-         "Connection is refused by the remote host", "/q?s=MSFT", "Transports_DownloadFile"},
-        {"socket, no answer", Site::OptionQuotes, &Downloaders::UpdateOptions, false, "The request timed out",
+        {"socket, closed port", Site::OptionQuotes, "UpdateOptions", true, "Connection is refused by the remote host",
          "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
-        {"fetch control, no answer", Site::Quotes, &Downloaders::UpdateNews, false, "The request timed out",
+        {"fetch control, closed port", Site::Quotes, "UpdateNews", true, "Connection is refused by the remote host",
          "/q?s=MSFT", "Transports_DownloadFile"},
+        {"socket, no answer", Site::OptionQuotes, "UpdateOptions", false, "The request timed out",
+         "/QuoteTable.dat?TICKER=MSFT", "Transports_SocketFetch"},
+        {"fetch control, no answer", Site::Quotes, "UpdateNews", false, "The request timed out", "/q?s=MSFT",
+         "Transports_DownloadFile"},
     };
     transports->setWaitLimitMs(300);
     transports->Inet1.setRequestTimeout(1);
@@ -425,7 +425,7 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         Sites::Override(c.site, test::LoopbackHttpServer::host(), port);
         server->setDefaultRoute({test::LoopbackHttpServer::Behaviour::NeverAnswer, {}, 16, 50});
 
-        (downloaders.get()->*c.member)();
+        runDownloader(c.procedure);
 
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const QString prompt = QStringLiteral("Error ") + QLatin1String(c.why) + QStringLiteral(" (127.0.0.1:") +
@@ -450,7 +450,7 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
         EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);
 
         // The next call is a pass of its own: the host is asked again.
-        (downloaders.get()->*c.member)();
+        runDownloader(c.procedure);
         EXPECT_EQ(test::dialogs().shown.size(), 2);
         Sites::Override(c.site, test::LoopbackHttpServer::host(), server->port());
     }
@@ -524,7 +524,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
 
         QElapsedTimer clock;
         clock.start();
-        downloaders->UpdateNews();
+        runDownloader("UpdateNews");
         EXPECT_LT(clock.elapsed(), 5000);  // nothing waited for a limit
 
         ASSERT_EQ(test::dialogs().shown.size(), 1);
@@ -560,8 +560,8 @@ TEST_F(RetrievalTest, RepliesOverTheCapAreNotKept)
     server->setRawReply(kOptions, rawReply(20000));
     server->setReply(QStringLiteral("/t/i/IBM.html"), page(20000));
 
-    downloaders->UpdateOptions();
-    downloaders->UpdateIT();
+    runDownloader("UpdateOptions");
+    runDownloader("UpdateIT");
 
     EXPECT_EQ(transports->lastSocketOutcome(), Transports::SocketOutcome::TooLarge);
     EXPECT_FALSE(FileExists(cachePath(QStringLiteral("IBM_op.Sh"))));
@@ -675,7 +675,7 @@ TEST_F(RetrievalTest, StopDuringAFetchControlDownloadWritesNothing)
         transports->CancelTransports();
     });
 
-    downloaders->UpdateIT();
+    runDownloader("UpdateIT");
 
     EXPECT_EQ(server->requests().size(), 1);
     EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), page(3000));  // judged by the rule and kept

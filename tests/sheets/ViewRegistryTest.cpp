@@ -2,6 +2,7 @@
 #include "CatalogueFacts.h"
 #include "ProgramKinds.h"
 #include "SheetsFixture.h"
+#include "ViewCodeCases.h"
 
 #include "sheets/ViewRegistry.h"
 #include "sheets/ViewRunner.h"
@@ -56,22 +57,11 @@ TEST(ViewRegistry, CodesCompareExactly)
 
 TEST(ViewRegistry, ViewCodesCarryTheirKeyWhereTheViewSaysSo)
 {
-    struct Case
-    {
-        QString viewCode;
-        QString row;  // "" none
-        QString key;
-    };
-    const Case cases[] = {
-        {"Current", "Current", ""}, {"PortLog", "PortLog", ""}, {"M_BRP1", "M_BRP", "1"}, {"FMS3", "FMS", "3"},
-        {"F_Conv", "F_", "F_Conv"}, {"F_T", "F_", "F_T"},       {"FMSx", "", ""},         {"M_BRP", "", ""},
-        {"fms3", "", ""},           {"Nothing", "", ""},
-    };
-    for (const Case& c : cases) {
+    for (const test::ViewCodeCase& c : test::viewCodeCases()) {
         SCOPED_TRACE(c.viewCode.toStdString());
         QString key = "stale";
         const ViewRow* row = test::programViewFor(c.viewCode, &key);
-        EXPECT_EQ(row ? row->code() : QString(), c.row);
+        EXPECT_EQ(row ? row->code() : QString(), c.view);
         if (row) {
             EXPECT_EQ(key, c.key);
             EXPECT_EQ(row->viewCodeFor(key), c.viewCode);

@@ -750,8 +750,16 @@ TEST_F(frmMainTest, NewPricesRedrawTheQuotesViewWhenItIsShown)
 
     // One stock's new prices during a run: its row shows them ("Last Sale" is column 2).
     Stocks()[1].LastPrice = QStringLiteral("77.25");
-    emit f.updateRun().stockPricesChanged(1);
+    const int selected = f.grid().Row();
+    emit f.updateRun().stockPricesChanged(1, QString());
     EXPECT_EQ(f.grid().TextMatrix(3, 2), QStringLiteral("77.25"));
+    EXPECT_EQ(f.grid().Row(), selected);  // a page without a name moves nothing
+    // The stock the page named is kept in sight and selected.
+    emit f.updateRun().stockPricesChanged(2, QStringLiteral("S02 Corp"));
+    EXPECT_EQ(f.grid().Row(), 4);
+    EXPECT_EQ(f.grid().RowSel(), 4);
+    EXPECT_EQ(f.grid().Col(), 0);
+    EXPECT_EQ(f.grid().ColSel(), 1);
 }
 
 TEST_F(frmMainTest, SplittersOnTheWindow)
@@ -844,7 +852,8 @@ TEST_F(frmMainTest, TheUpdateRunAndTheStripPlaceTheMarkerAlike)
 
     // The run draws each marker as its rating arrives ...
     f.runState().UpdateRemaining = 1;  // within a run: the end of one page stops nothing
-    Downloaders(test::catalogue(), f.transports(), f.ports()).UpdateRec();
+    Downloaders(test::catalogue(), f.transports(), f.ports())
+        .RunUpdateItem(test::updateItemOf(QStringLiteral("UpdateRec")));
     ASSERT_EQ(server.requests().size(), 5);
     std::vector<int> fromRun;
     for (int k = 0; k < 5; ++k)

@@ -83,6 +83,18 @@ inline int nextFreeUpdateItem(const KindList& kinds = catalogue().rows())
         kinds);
 }
 
+// The first update box that fetches a row of procedure ("UpdateIT"): what a test hands
+// Downloaders::RunUpdateItem to run that downloader as the update run does. -1 when no
+// box does.
+inline int updateItemOf(const QString& procedure, const KindList& kinds = catalogue().rows())
+{
+    for (const pages::PageKind& kind : kinds)
+        for (const pages::Download& d : kind.downloads)
+            if (d.procedure == procedure && d.firstItem >= 0)
+                return d.firstItem;
+    return -1;
+}
+
 // The summary chooser's next free box, the page maker's next free flag and the
 // summary page's next free place.
 inline int nextFreeSummaryBox(const KindList& kinds = catalogue().rows())

@@ -281,7 +281,7 @@ void LoopbackHttpServer::sendSlowly(QTcpSocket* socket, const Route& route)
     auto* timer = new QTimer(socket);
     auto offset = std::make_shared<qsizetype>(0);
     QPointer<QTcpSocket> guard(socket);
-    connect(timer, &QTimer::timeout, socket, [guard, timer, offset, route] {
+    connect(timer, &QTimer::timeout, socket, [this, guard, timer, offset, route] {
         if (!guard)
             return;
         if (*offset >= route.reply.size()) {
@@ -289,8 +289,10 @@ void LoopbackHttpServer::sendSlowly(QTcpSocket* socket, const Route& route)
             guard->disconnectFromHost();
             return;
         }
-        guard->write(route.reply.mid(*offset, route.chunkBytes));
+        const QByteArray chunk = route.reply.mid(*offset, route.chunkBytes);
+        guard->write(chunk);
         *offset += route.chunkBytes;
+        emit chunkSent(int(chunk.size()));
     });
     timer->start(route.intervalMs);
 }

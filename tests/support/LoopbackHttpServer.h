@@ -94,6 +94,8 @@ public:
 
 signals:
     void requestReceived(const QByteArray& raw);
+    // A Slow route has written one more chunk of its reply.
+    void chunkSent(int bytes);
 
 private:
     void listen();
