@@ -178,6 +178,7 @@ public:
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
+    void notice(const QString&, const QString&, int, const QString&) override { ++asked; }
 };
 
 // The median of a benchmark's rounds.

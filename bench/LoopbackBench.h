@@ -152,6 +152,10 @@ public:
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
+    void notice(const QString&, const QString& prompt, int, const QString&) override
+    {
+        std::fprintf(stderr, "notice: %s\n", qPrintable(prompt));
+    }
 };
 
 // A whole HTTP/1.0 reply of 200 with the body, its length given.

@@ -61,6 +61,10 @@ public:
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return g_saveAs; }
+    void notice(const QString&, const QString& prompt, int, const QString&) override
+    {
+        std::fprintf(stderr, "notice: %s\n", qPrintable(prompt));
+    }
 };
 
 QByteArray groupList(int groups)

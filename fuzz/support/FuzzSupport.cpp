@@ -23,6 +23,7 @@ public:
     int msgBox(const QString&, int, const QString&) override { return Dialogs::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
+    void notice(const QString&, const QString&, int, const QString&) override {}
 };
 
 // Opens nothing and keeps nothing.

@@ -35,13 +35,13 @@ QMessageBox::StandardButton standardButton(int answer)
     }
 }
 
-}  // namespace
+// The buttons of a box in their order on it, with the answer each gives.
+using ButtonOrder = QList<std::pair<QMessageBox::StandardButton, int>>;
 
-namespace Dialogs {
-
-int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& title)
+// Gives box its title, text, icon and buttons; returns the buttons' order.
+ButtonOrder setUp(QMessageBox& box, const QString& prompt, int buttons, const QString& title)
 {
-    QMessageBox box(owner());
+    using namespace Dialogs;
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setTextFormat(Qt::PlainText);
     box.setText(plain(prompt));
@@ -53,8 +53,7 @@ int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& titl
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
 
-    // The buttons in their order on the box with the answer each gives.
-    QList<std::pair<QMessageBox::StandardButton, int>> order;
+    ButtonOrder order;
     for (int answer : ButtonAnswers(buttons))
         order.append({standardButton(answer), answer});
     QMessageBox::StandardButtons set;
@@ -66,7 +65,23 @@ int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& titl
     for (const auto& b : order)
         if (b.second == vbCancel || order.size() == 1)
             box.setEscapeButton(b.first);
+    return order;
+}
 
+}  // namespace
+
+namespace Dialogs {
+
+MessageBoxes::~MessageBoxes()
+{
+    for (const QPointer<QMessageBox>& box : std::as_const(m_notices))
+        delete box.data();
+}
+
+int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    QMessageBox box(owner());
+    const ButtonOrder order = setUp(box, prompt, buttons, title);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& b : order)
@@ -77,6 +92,26 @@ int MessageBoxes::msgBox(const QString& prompt, int buttons, const QString& titl
         if (b.second == vbCancel)
             return vbCancel;
     return order.last().second;
+}
+
+void MessageBoxes::notice(const QString& key, const QString& prompt, int buttons, const QString& title)
+{
+    QPointer<QMessageBox>& box = m_notices[key];
+    if (!box) {
+        box = new QMessageBox(owner());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // A message box is modal unless told otherwise; this one leaves its window live.
+        box->setWindowModality(Qt::NonModal);
+        box->setModal(false);
+    }
+    setUp(*box, prompt, buttons, title);
+    box->show();
+    box->raise();
+}
+
+QMessageBox* MessageBoxes::openNotice(const QString& key) const
+{
+    return m_notices.value(key).data();
 }
 
 QString MessageBoxes::inputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -28,6 +28,11 @@ QString SaveFile(const SaveRequest& request)
     return backend().saveFile(request);
 }
 
+void Notice(const QString& key, const QString& prompt, int buttons, const QString& title)
+{
+    backend().notice(key, prompt, buttons, title.isEmpty() ? appTitle() : title);
+}
+
 QVector<int> ButtonAnswers(int buttons)
 {
     switch (buttons & 7) {

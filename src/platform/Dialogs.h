@@ -8,7 +8,7 @@ class QWidget;
 
 // Message boxes, input boxes and the Save-As dialog. Everything that waits for a
 // person goes through here, so tests script the answers (the boxes of the bound
-// seams, platform/Seams.h).
+// seams, platform/Seams.h); so does the one box that does not wait (Notice).
 namespace Dialogs {
 
 // Buttons, icons and answers use the classic numbers so call sites read like the
@@ -55,11 +55,18 @@ public:
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // Returns the chosen full path; empty for Cancel.
     virtual QString saveFile(const SaveRequest& request) = 0;
+    // Shows the box of key without waiting for it (see Notice).
+    virtual void notice(const QString& key, const QString& prompt, int buttons, const QString& title) = 0;
 };
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 QString SaveFile(const SaveRequest& request);
+// A message box that does not wait: it opens and the call returns at once, with no
+// event loop of its own, while the user reads it and closes it when he likes (its
+// buttons answer nothing). While the box of key is still open, a later call shows the
+// new prompt in it instead of opening a second one: one box of a key at a time.
+void Notice(const QString& key, const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
 // The answers a box's buttons give, in their order on the box (vbYesNo: vbYes, vbNo).
 QVector<int> ButtonAnswers(int buttons);

@@ -2,6 +2,11 @@
 
 #include "ServerText.h"
 
+#include <QLocale>
+#include <QUrl>
+
+#include <algorithm>
+
 namespace HttpReply {
 
 namespace {
@@ -35,7 +40,7 @@ QList<QByteArray> words(const QByteArray& value)
 // (a lone CR inside a header value would break the line).
 QString shown(const QByteArray& value)
 {
-    return ShownServerText(QString::fromLatin1(value), 40).replace(u'\n', u' ');
+    return ShownServerText(ServerTextFromBytes(value), 40).replace(u'\n', u' ');
 }
 
 bool isHexDigit(char c)
@@ -101,6 +106,40 @@ QString FaultText(Fault fault, int status)
     case Fault::None: break;
     }
     return QString();
+}
+
+QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now)
+{
+    const QByteArray text = value.toByteArray().simplified();
+    if (text.isEmpty())
+        return {};
+    // A delay in seconds: ten digits are over three hundred years.
+    if (text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return now.addSecs(text.toLongLong());
+    // An HTTP date, always in GMT. The day's name before it is not needed.
+    QString date = QString::fromLatin1(text);
+    const qsizetype comma = date.indexOf(u',');
+    if (comma >= 0)
+        date = date.mid(comma + 1).trimmed();
+    else
+        date = date.section(u' ', 1);  // the asctime form: "Sun Nov 6 08:49:37 1994"
+    const QLocale c = QLocale::c();
+    for (const char* format : {"dd MMM yyyy hh:mm:ss 'GMT'", "dd-MMM-yy hh:mm:ss 'GMT'", "MMM d hh:mm:ss yyyy"}) {
+        const QDateTime parsed = c.toDateTime(date, QLatin1String(format));
+        if (!parsed.isValid())
+            continue;
+        QDate day = parsed.date();
+        if (day.year() < 1970)  // a two-digit year
+            day = day.addYears(100);
+        return QDateTime(day, parsed.time(), Qt::UTC);
+    }
+    return {};
+}
+
+QString ShownTarget(const QUrl& target, QByteArrayView location)
+{
+    const QString shown = target.isValid() ? target.toDisplayString() : QString();
+    return ShownServerLine(shown.isEmpty() ? ServerTextFromBytes(location) : shown, 200);
 }
 
 Facts FactsOfRaw(const QByteArray& raw)
@@ -171,6 +210,8 @@ void Reader::headerLine()
         m_contentCodings += words(value);
     } else if (name == "location") {
         m_location = value;
+    } else if (name == "retry-after") {
+        m_retryAfter = value;
     } else if (name == "via") {
         // Each proxy on the way appends its entry: the last one is the nearest.
         const QByteArray entry = value.mid(value.lastIndexOf(',') + 1).trimmed().toLower();
@@ -192,6 +233,7 @@ void Reader::headEnded(qint64 bodyAt)
         // next. The head cap counts on across them, so an endless row of them ends.
         m_facts = Facts();
         m_location.clear();
+        m_retryAfter.clear();
         m_statusLine.clear();
         m_via.clear();
         m_server.clear();
@@ -360,7 +402,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
 QString Reader::statusLine() const
 {
     // One line, whatever CR it held.
-    return ShownServerText(QString::fromLatin1(m_statusLine), 120).replace(u'\n', u' ');
+    return ShownServerText(ServerTextFromBytes(m_statusLine), 120).replace(u'\n', u' ');
 }
 
 bool Reader::relayed() const

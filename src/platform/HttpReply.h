@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+
+class QUrl;
 
 // Whether an HTTP reply that has ended is a whole page, the one rule both transports
 // keep: the fetch control (UrlFetch, which Qt decodes) and the hand-driven socket
@@ -45,6 +48,23 @@ Fault Judge(const Facts& facts);
 // headers are too large"); status is the reply's status code. "" for Fault::None.
 QString FaultText(Fault fault, int status);
 
+// A reply that asks not to be asked again for now: 429 (too many requests) and 503
+// (unavailable). The transports leave such a host alone for the rest of a pass.
+inline bool SaysNotNow(int status)
+{
+    return status == 429 || status == 503;
+}
+
+// When a Retry-After value asks to be asked again: now and its delay in seconds, or its
+// HTTP date (the form "Sun, 06 Nov 1994 08:49:37 GMT", and the older "Sunday,
+// 06-Nov-94 08:49:37 GMT" and "Sun Nov  6 08:49:37 1994"), in UTC. Invalid for
+// anything else.
+QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now);
+
+// A redirect's target as the messages show it, on one line: the address, or the
+// Location value as it came when it makes no address ("http://<b>x</b>.example/").
+QString ShownTarget(const QUrl& target, QByteArrayView location);
+
 // Reads a raw reply as it arrives, piece by piece: the status line, the headers and
 // the body's framing. Both transports read their replies through it, so one framing
 // rule holds for both. A chunked body is taken strictly: each size line is 1 to 15
@@ -80,6 +100,8 @@ public:
     qint64 declaredLength() const { return m_facts.declaredLength; }
     bool chunked() const { return m_facts.chunked; }
     QByteArray location() const { return m_location; }
+    // The reply's Retry-After value as it came ("" when none).
+    QByteArray retryAfter() const { return m_retryAfter; }
     // The reply's status line as it came, fit to show ("HTTP/1.0 403 Filtered").
     QString statusLine() const;
     // A proxy passed the reply on from the server behind it: it carries the Via line
@@ -124,6 +146,7 @@ private:
     Facts m_facts;
     QByteArray m_line;  // the line being read
     QByteArray m_location;
+    QByteArray m_retryAfter;
     QByteArray m_statusLine;
     QByteArray m_via;                     // the last Via line's last entry, in lower case ("" none)
     QByteArray m_server;                  // the product of the Server line, in lower case ("squid")

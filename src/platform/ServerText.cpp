@@ -1,5 +1,7 @@
 #include "platform/ServerText.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // ShownServerText's rule; oneLine turns each run of line breaks into one blank.
@@ -46,6 +48,15 @@ QString shown(QStringView text, qsizetype maxChars, bool oneLine)
 }
 
 }  // namespace
+
+QString ServerTextFromBytes(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    return text;
+}
 
 QString ShownServerText(QStringView text, qsizetype maxChars)
 {

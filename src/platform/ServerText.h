@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+// The text of what a server sent as bytes (a status line, a header value): UTF-8 where
+// the bytes are valid UTF-8 (plain ASCII is), else one character per byte, as a reply
+// in an old one-byte code page reads.
+QString ServerTextFromBytes(QByteArrayView bytes);
 
 // What a server said, made fit to show in a message box or a status text: a peer may
 // send anything, binary garbage included. Line breaks (LF, CR LF or a lone CR) become

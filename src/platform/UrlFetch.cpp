@@ -159,8 +159,17 @@ UrlFetch::UrlFetch(QObject* parent, SteadyClock& clock)
     connect(m_timer, &SteadyTimer::timeout, this, [this] {
         // A proxy that never takes the connection, or never answers the CONNECT, is
         // the one that is silent.
-        if (m_running && m_outcome == Outcome::None && !m_proxyHop.isEmpty() && (!m_hopConnected || m_tunnelPending)) {
+        if (m_running && m_outcome == Outcome::None && !m_proxyHop.isEmpty() && !m_hopConnected) {
             proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"));
+            return;
+        }
+        if (m_running && m_outcome == Outcome::None && m_tunnelPending) {
+            proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"),
+                        QStringLiteral("did not open the tunnel to ") + siteOf(m_url));
+            return;
+        }
+        if (m_running && m_outcome == Outcome::None && m_tunnelOpen) {
+            tunnelFailed(QStringLiteral("stalled: The request timed out"));
             return;
         }
         // A proxy that took the whole address and has not begun to answer is the one
@@ -192,6 +201,17 @@ void UrlFetch::onTooSlow()
 {
     if (!m_running || m_outcome != Outcome::None)
         return;
+    // A proxy that trickles its answer to a CONNECT, or a tunnel that trickles before
+    // the secure connection stands over it, is the proxy's to name.
+    if (m_tunnelPending) {
+        proxyFailed(Socket::sckTimedout, m_speed.message(),
+                    QStringLiteral("did not open the tunnel to ") + siteOf(m_url));
+        return;
+    }
+    if (m_tunnelOpen) {
+        tunnelFailed(QStringLiteral("stalled: ") + m_speed.message());
+        return;
+    }
     // Like a server that falls silent: the host is not worth asking again in this pass.
     m_hostErrorNumber = Socket::sckTimedout;
     finish(Outcome::TooSlow, m_speed.message());
@@ -244,6 +264,12 @@ void UrlFetch::proxyFailed(int number, const QString& description, const QString
 void UrlFetch::proxyAnswered(Outcome outcome, const QString& what)
 {
     finish(outcome, QStringLiteral("The proxy ") + m_proxyHop + u' ' + what);
+}
+
+void UrlFetch::tunnelFailed(const QString& what)
+{
+    finish(Outcome::ProxyCouldNotReach, QStringLiteral("The tunnel through the proxy ") + m_proxyHop +
+                                            QStringLiteral(" to ") + siteOf(m_url) + u' ' + what);
 }
 
 QString UrlFetch::siteOf(const QUrl& url)
@@ -326,6 +352,7 @@ void UrlFetch::request(const QUrl& url)
     m_headSeen = false;
     m_received = 0;
     m_httpStatus = 0;
+    m_fault = HttpReply::Fault::None;
     m_tlsErrors.clear();
     m_chain << url;
     // Each connection's reply is judged by its own pace, from its first byte.
@@ -349,6 +376,8 @@ void UrlFetch::request(const QUrl& url)
     m_plainToProxy = httpProxy && !tls;
     m_hopConnected = false;
     m_tunnelPending = false;
+    m_tunnelOpen = false;
+    m_tunnelCounted = 0;
     m_tunnelAnswer.clear();
     if (httpProxy) {
         socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -401,6 +430,7 @@ void UrlFetch::onConnected()
     if (!m_socket)
         return;
     m_hopConnected = true;
+    m_tunnelOpen = false;
     armTimer();  // the silence limit starts again once the connection stands
     m_socket->write(m_request);
     QPointer<UrlFetch> self(this);
@@ -448,6 +478,7 @@ void UrlFetch::readTunnelAnswer()
             return notHttp();
         if (m_httpStatus >= 200 && m_httpStatus < 300) {
             m_tunnelPending = false;
+            m_tunnelOpen = true;
             m_tunnelAnswer.clear();
             static_cast<QSslSocket*>(socket)->startClientEncryption();
             return;
@@ -473,7 +504,19 @@ void UrlFetch::onData()
     if (!socket)
         return;
     if (m_tunnelPending) {
+        // The proxy's answer is judged by its silence and pace as a reply is, from its
+        // first byte on through the handshake over the tunnel.
+        const qint64 seen = m_tunnelAnswer.size() + socket->bytesAvailable();
+        if (seen > m_tunnelCounted) {
+            armTimer();
+            if (!m_speed.isActive())
+                m_speed.start();
+            m_speed.received(seen - m_tunnelCounted);
+            m_tunnelCounted = seen;
+        }
         readTunnelAnswer();
+        if (m_socket == socket && m_tunnelPending)
+            m_tunnelCounted = m_tunnelAnswer.size() + socket->bytesAvailable();
         return;
     }
     // Only the body of a reply whose status says a page follows reaches the sink; the
@@ -511,6 +554,7 @@ void UrlFetch::onData()
             return;
         if (!fine) {
             const HttpReply::Fault fault = m_reader.failed();
+            m_fault = fault;
             m_httpStatus = m_reader.status();
             finish(outcomeOf(fault), m_reader.whyNotPage(fault));
             return;
@@ -567,19 +611,22 @@ void UrlFetch::onHead()
     }
     if (isDowngrade(m_url, target)) {
         finish(Outcome::RedirectToHttp, QStringLiteral("The secure page ") + m_url.toDisplayString() +
-                                            QStringLiteral(" redirected to ") + target.toDisplayString() +
+                                            QStringLiteral(" redirected to ") +
+                                            HttpReply::ShownTarget(target, m_reader.location()) +
                                             QStringLiteral(", which is not secure: not followed"));
         return;
     }
     if (const QString why = whyNotFollowed(target); !why.isEmpty()) {
         // Not followed: the redirect is the reply, and no page.
-        finish(Outcome::ErrorStatus, QStringLiteral("The redirect to ") + target.toDisplayString() +
+        finish(Outcome::ErrorStatus, QStringLiteral("The redirect to ") +
+                                         HttpReply::ShownTarget(target, m_reader.location()) +
                                          QStringLiteral(" is not followed: ") + why);
         return;
     }
     if (m_redirectCheck && !m_redirectCheck(target)) {
-        finish(Outcome::Error,
-               QStringLiteral("The redirect to ") + target.toDisplayString() + QStringLiteral(" was not followed"));
+        finish(Outcome::Error, QStringLiteral("The redirect to ") +
+                                   HttpReply::ShownTarget(target, m_reader.location()) +
+                                   QStringLiteral(" was not followed"));
         return;
     }
     ++m_redirects;
@@ -590,6 +637,10 @@ void UrlFetch::onClosed()
 {
     if (!m_socket || m_outcome != Outcome::None)
         return;
+    if (m_tunnelOpen) {
+        tunnelFailed(QStringLiteral("closed before the secure connection stood"));
+        return;
+    }
     if (m_tunnelPending) {
         readTunnelAnswer();
         if (m_outcome == Outcome::None && m_tunnelPending)
@@ -654,6 +705,7 @@ void UrlFetch::judge()
     m_httpStatus = facts.status;
     const bool noReply = !facts.headTooLarge && facts.status == 0 && facts.bodyBytes == 0;
     const HttpReply::Fault fault = HttpReply::Judge(facts);
+    m_fault = fault;
     // What a proxy that took the whole address sends instead of a reply is its own.
     if (m_plainToProxy && (noReply || fault == HttpReply::Fault::NotHttp)) {
         const QString address = m_url.toDisplayString();
@@ -699,6 +751,7 @@ bool UrlFetch::OpenURLInto(const QString& url, const BodySink& sink)
     m_refused = false;
     m_outcome = Outcome::None;
     m_httpStatus = 0;
+    m_fault = HttpReply::Fault::None;
     m_hostErrorNumber = 0;
     m_redirects = 0;
     m_errorText.clear();

@@ -154,6 +154,11 @@ public:
     // running fetch ends).
     Outcome lastOutcome() const { return m_refused ? Outcome::Busy : m_outcome; }
     int lastHttpStatus() const { return m_httpStatus; }  // 0 when no reply came
+    // What was wrong with the last reply by the framing rule (HttpReply::Fault::NotHttp,
+    // HeadTooLarge, ...); None for a whole page and when no reply was read.
+    HttpReply::Fault lastFault() const { return m_fault; }
+    // The last reply's Retry-After value ("" when none).
+    QByteArray lastRetryAfter() const { return m_reader.retryAfter(); }
     QString lastErrorText() const { return m_errorText; }
     // When the last fetch failed for want of its host (refused, host not found, timed
     // out, too slow, a certificate refused): the socket's error number for it
@@ -197,6 +202,10 @@ private:
     void proxyFailed(int number, const QString& description, const QString& what = QString());
     // The proxy answered instead of the site: "The proxy host:port " + what.
     void proxyAnswered(Outcome outcome, const QString& what);
+    // The tunnel the proxy opened failed before the secure connection stood over it
+    // (what: "closed ...", "stalled: ..."): the proxy is named with the site, as the
+    // site behind it may never have been reached (Outcome::ProxyCouldNotReach).
+    void tunnelFailed(const QString& what);
     // "host:port" of url, its scheme's port when it names none.
     static QString siteOf(const QUrl& url);
     class QNetworkProxy proxyOf(const QUrl& url) const;
@@ -230,6 +239,7 @@ private:
     qint64 m_maxReplyBytes = DefaultMaxReplyBytes;
     Outcome m_outcome = Outcome::None;
     int m_httpStatus = 0;
+    HttpReply::Fault m_fault = HttpReply::Fault::None;
     int m_hostErrorNumber = 0;
     QString m_errorText;
     int m_lastState = icNone;
@@ -240,6 +250,8 @@ private:
     bool m_plainToProxy = false;   // http through the proxy: the proxy is asked for the whole address
     bool m_hopConnected = false;   // the connection to the proxy stands (to the server: see onConnected)
     bool m_tunnelPending = false;  // a CONNECT has gone out and its answer is not read yet
+    bool m_tunnelOpen = false;     // the proxy opened the tunnel; the secure connection over it does not stand yet
+    qint64 m_tunnelCounted = 0;    // the bytes of the proxy's answer counted for its pace
     QByteArray m_tunnelAnswer;
     QByteArray m_proxyAuthorization;  // the CONNECT's credentials line, when the proxy has any
     bool m_failedAtProxy = false;

@@ -151,10 +151,16 @@ void Downloaders::runStock(const pages::Download& d, const QString& title, bool 
                 if (rs.StopFlag)
                     break;
                 if (stockRow(d, site, row, Stocks()[std::size_t(row)].Symbol, title) == RowResult::End) {
-                    // The site gave no reply: the later stocks' pages stay as they were too.
-                    for (int later = row + 1; later <= last && !rs.StopFlag; ++later)
-                        if (asksFor(d, Stocks()[std::size_t(later)].Symbol))
-                            m_transports.keptFrom(site.host, site.port);
+                    // The site gave no reply: the later stocks' pages stay as they were
+                    // too, counted and logged with the failure that ended the walk.
+                    for (int later = row + 1; later <= last && !rs.StopFlag; ++later) {
+                        const QString& symbol = Stocks()[std::size_t(later)].Symbol;
+                        if (!asksFor(d, symbol))
+                            continue;
+                        const PageRequest request = RequestFor(d, symbol, title);
+                        m_transports.notAsked(site.host, site.port, CacheFolder() + request.fileName,
+                                              site.address(request.pathAndQuery));
+                    }
                     break;
                 }
             }
@@ -284,8 +290,8 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
     if (m_newsParser)
         RemoveFile(newsFile);
     const PageRequest request = RequestFor(d, symbol);
-    if (m_newsParser)
-        m_transports.keepNextPage();  // the parser takes it from memory (Transports::keptPage)
+    // The parser takes it from memory (Transports::keptPage); the file is every stock's in turn.
+    m_transports.keepNextPage();
     m_transports.DownloadFile(tempFile, site.address(request.pathAndQuery),
                               rs.OrigCaption + blanks(d.statusGap) + request.status);
     DropUnwrittenPage(tempFile, m_transports.lastDownloadWritten(), false);

@@ -2,9 +2,11 @@
 
 #include "core/ErrorLog.h"
 #include "platform/AppPath.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpReply.h"
+#include "platform/FolderIndex.h"
 #include "platform/ServerText.h"
 #include "retrieval/CacheFiles.h"
 #include "retrieval/MainWindowPort.h"
@@ -68,6 +70,27 @@ int portOf(const QUrl& url)
 QString addressKey(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+// A reply after which its host is not asked again in the pass: one that says "not now"
+// (429, 503), or no page at all (no status line, a head over the cap).
+bool RepliesShutOut(HttpReply::Fault fault, int status)
+{
+    return (fault == HttpReply::Fault::ErrorStatus && HttpReply::SaysNotNow(status)) ||
+           fault == HttpReply::Fault::NotHttp || fault == HttpReply::Fault::HeadTooLarge;
+}
+
+// When a "not now" reply asked to be asked again, for the box and the log: " (it asked
+// to be asked again after 2024-05-02 15:05:00)"; "" when it did not say.
+QString askedAgainText(int status, const QByteArray& retryAfter)
+{
+    if (!HttpReply::SaysNotNow(status) || retryAfter.isEmpty())
+        return QString();
+    const QDateTime when = HttpReply::RetryAfterTime(retryAfter, Clock::Now());
+    if (!when.isValid())
+        return QString();
+    return QStringLiteral(" (it asked to be asked again after ") +
+           when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u')';
 }
 
 // The hosts a pass kept pages of, for the status panel: the first few by name.
@@ -157,19 +180,23 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     const QUrl url(address, QUrl::TolerantMode);
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
-    const SocketOutcome admitted = admit(url.host(), portOf(url), address, tag, &url);
+    m_lastTag = tag;
+    m_scratchPage = keep;
+    m_lastFailureKey.clear();
+    const SocketOutcome admitted = admit(url.host(), portOf(url), &url);
     if (admitted == SocketOutcome::None) {
         // The page goes into its file's temporary file as it arrives, and only a whole
         // page is put in place: a failed, cut-short, error-status, cancelled, timed-out
         // or oversized fetch writes nothing, and the old page (or its absence) stays.
         FileReplacer page = OpenCachePage(FileName);
         // A redirect to a host that failed earlier in this pass is not followed (and
-        // is logged as skipped), as a request to it would not be.
-        bool redirectSkipped = false;
-        Inet1.setRedirectCheck([this, &tag, &redirectSkipped](const QUrl& target) {
-            redirectSkipped =
-                admit(target.host(), portOf(target), target.toDisplayString(), tag, &target) != SocketOutcome::None;
-            return !redirectSkipped;
+        // is counted as skipped), as a request to it would not be.
+        QString redirectSkipped;
+        Inet1.setRedirectCheck([this, &redirectSkipped](const QUrl& target) {
+            if (admit(target.host(), portOf(target), &target) == SocketOutcome::None)
+                return true;
+            redirectSkipped = target.toDisplayString();
+            return false;
         });
         const bool whole = Inet1.OpenURLInto(address, [&](QByteArrayView bytes) {
             if (keep)
@@ -193,23 +220,20 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
             m_keptFile = FileName;
         if (m_downloadWritten)
             ++m_written;
-        if (page.failed())
+        if (page.failed()) {
             noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
-        else if (!whole && outcome != UrlFetch::Outcome::Cancelled) {
-            // A proxy that failed or refused keeps the page, not its site.
-            if (Inet1.lastFailureAtProxy() || outcome == UrlFetch::Outcome::ProxyRefused)
-                keptFrom(QStringLiteral("the proxy ") + Inet1.lastProxy());
+        } else if (!whole && outcome != UrlFetch::Outcome::Cancelled) {
+            if (!redirectSkipped.isEmpty())
+                noteSkipped(redirectSkipped, tag);
             else
-                keptFrom(url.host(), portOf(url));
-            if (!redirectSkipped)
                 fetchFailed(url, address, tag);
+            leftAsItWas(FileName, hostPort(url.host().toLower(), portOf(url)));
         }
     } else if (admitted == SocketOutcome::Skipped) {
-        if (m_skippedWhose.isEmpty())
-            keptFrom(url.host(), portOf(url));
-        else
-            keptFrom(m_skippedWhose);
+        noteSkipped(address, tag);
+        leftAsItWas(FileName, hostPort(url.host().toLower(), portOf(url)));
     }
+    m_scratchPage = false;
     QCoreApplication::processEvents();
 }
 
@@ -225,20 +249,25 @@ void Transports::fetchFailed(const QUrl& url, const QString& address, const QStr
         why = outcome == UrlFetch::Outcome::Busy ? QStringLiteral("Another page was being fetched")
                                                  : QStringLiteral("The fetch failed");
     const QString proxy = Inet1.lastProxy();
-    if (Inet1.lastFailureAtProxy())
+    if (Inet1.lastFailureAtProxy()) {
         proxyFailed(proxy, {Inet1.lastHostErrorNumber(), why}, at.toDisplayString(), tag);
-    else if (outcome == UrlFetch::Outcome::ProxyRefused)
+    } else if (outcome == UrlFetch::Outcome::ProxyRefused) {
         proxyRefused(proxy, at, why, tag);
-    else if (outcome == UrlFetch::Outcome::ProxyCouldNotReach)
+    } else if (outcome == UrlFetch::Outcome::ProxyCouldNotReach) {
         proxyCouldNotReach(proxy, at, why, tag);
-    else if (Inet1.lastHostErrorNumber() != 0)
+    } else if (Inet1.lastHostErrorNumber() != 0) {
         hostFailed(at.host(), portOf(at), {Inet1.lastHostErrorNumber(), why}, address, tag,
-                   redirected ? hostPort(url.host(), portOf(url)) : QString());
-    else if (outcome == UrlFetch::Outcome::TooManyRedirects || outcome == UrlFetch::Outcome::RedirectToHttp)
+                   redirected ? hostPort(url.host(), portOf(url)) : QString(), proxy);
+    } else if (outcome == UrlFetch::Outcome::TooManyRedirects || outcome == UrlFetch::Outcome::RedirectToHttp) {
         redirectRefused(url.host(), portOf(url), address, why, tag);
-    else
+    } else {
+        const bool shutOut = RepliesShutOut(Inet1.lastFault(), Inet1.lastHttpStatus());
+        if (shutOut)
+            why += askedAgainText(Inet1.lastHttpStatus(), Inet1.lastRetryAfter());
         replyRefused(at.host(), portOf(at), address,
-                     redirected ? why + QStringLiteral(" (at ") + at.toDisplayString() + u')' : why, tag);
+                     redirected ? why + QStringLiteral(" (at ") + at.toDisplayString() + u')' : why, tag, shutOut,
+                     proxy);
+    }
 }
 
 void Transports::WinsockWait()
@@ -300,9 +329,13 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     m_port.setCaption(status);
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_SocketFetch");
-    m_socketOutcome = admit(site.host, site.port, CurURL, tag);
-    if (m_socketOutcome == SocketOutcome::Skipped)
-        keptFrom(site.host, site.port);
+    m_lastTag = tag;
+    m_lastFailureKey.clear();
+    m_socketOutcome = admit(site.host, site.port);
+    if (m_socketOutcome == SocketOutcome::Skipped) {
+        noteSkipped(CurURL, tag);
+        leftAsItWas(file, hostPort(site.host.toLower(), site.port));
+    }
     if (m_socketOutcome != SocketOutcome::None)
         return m_socketOutcome;
     Winsock1.setRemoteHost(site.host);
@@ -320,7 +353,7 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     case SocketOutcome::None:
     case SocketOutcome::NotSet:
     case SocketOutcome::Skipped:
-    case SocketOutcome::NotStarted: break;
+    case SocketOutcome::NotStarted: return m_socketOutcome;
     case SocketOutcome::Error:
         hostFailed(site.host, site.port,
                    m_socketError.description.isEmpty()
@@ -341,29 +374,41 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     case SocketOutcome::ErrorStatus:
     case SocketOutcome::TooLarge:
     case SocketOutcome::Malformed:
-    case SocketOutcome::Encoded: replyRefused(site.host, site.port, CurURL, socketFault(), tag); break;
+    case SocketOutcome::Encoded: {
+        const HttpReply::Fault fault = socketReplyFault();
+        const bool shutOut = RepliesShutOut(fault, m_pageReader.status());
+        QString why = socketFault();
+        if (shutOut)
+            why += askedAgainText(m_pageReader.status(), m_pageReader.retryAfter());
+        replyRefused(site.host, site.port, CurURL, why, tag, shutOut);
+        break;
     }
-    if (m_socketOutcome != SocketOutcome::Written && m_socketOutcome != SocketOutcome::Stopped &&
-        m_socketOutcome != SocketOutcome::WriteFailed && m_socketOutcome != SocketOutcome::NotSet)
-        keptFrom(site.host, site.port);
+    }
+    leftAsItWas(file, hostPort(site.host.toLower(), site.port));
     return m_socketOutcome;
+}
+
+HttpReply::Fault Transports::socketReplyFault() const
+{
+    if (m_socketOutcome == SocketOutcome::TooLarge && m_pageReader.failed() != HttpReply::Fault::HeadTooLarge)
+        return HttpReply::Fault::None;  // a body over the size cap: the reply itself was in order
+    const HttpReply::Fault failed = m_pageReader.failed();
+    return failed != HttpReply::Fault::None ? failed : HttpReply::Judge(m_pageReader.facts());
 }
 
 QString Transports::socketFault() const
 {
     using HttpReply::Fault;
-    const Fault failed = m_pageReader.failed();
-    if (m_socketOutcome == SocketOutcome::TooLarge && failed != Fault::HeadTooLarge)
+    const Fault fault = socketReplyFault();
+    if (fault == Fault::None)
         return QStringLiteral("The reply is too large");
-    const Fault fault = failed != Fault::None ? failed : HttpReply::Judge(m_pageReader.facts());
     // The socket follows no redirect: it says where the page has gone.
     const int status = m_pageReader.status();
     if (fault == Fault::ErrorStatus && status >= 300 && status < 400 && !m_pageReader.location().isEmpty()) {
         const QUrl target =
             QUrl(CurURL).resolved(QUrl::fromEncoded(m_pageReader.location().trimmed(), QUrl::TolerantMode));
-        return QStringLiteral("The page has moved to ") +
-               ShownServerText(target.toDisplayString(), 200).replace(u'\n', u' ') + QStringLiteral(" (\"") +
-               m_pageReader.statusLine() + QStringLiteral("\")");
+        return QStringLiteral("The page has moved to ") + HttpReply::ShownTarget(target, m_pageReader.location()) +
+               QStringLiteral(" (\"") + m_pageReader.statusLine() + QStringLiteral("\")");
     }
     return m_pageReader.whyNotPage(fault);
 }
@@ -473,17 +518,26 @@ void Transports::abandonSocket(SocketOutcome outcome)
 // ---------------------------------------------------------------------------
 // Passes: placeholder sites and failed hosts.
 
+QString Transports::FailureBoxKey()
+{
+    return QStringLiteral("Transports_Failures");
+}
+
 void Transports::beginPass()
 {
     if (m_passDepth++ == 0) {
         m_failedHosts.clear();
-        m_toldHosts.clear();
-        m_toldTexts.clear();
+        m_told.clear();
+        m_toldOrder.clear();
+        m_skips.clear();
+        m_skipOrder.clear();
+        m_lastFailureKey.clear();
         m_unsetSites.clear();
         m_unwritten = 0;
         m_unwrittenWhy.clear();
         m_passNotes.clear();
         m_kept = 0;
+        m_missing = 0;
         m_keptHosts.clear();
         m_written = 0;
     }
@@ -494,21 +548,26 @@ QString Transports::endPass()
     if (m_passDepth == 0 || --m_passDepth > 0)
         return QString();
     m_failedHosts.clear();
-    m_toldHosts.clear();
+    logSkips();
     QStringList said;
     // How many pages this pass left as they were, and whose, first (a narrow panel cuts
     // the end of its text): a site that has moved must not go on showing yesterday's
-    // figures without a word.
-    if (m_kept > 0)
-        said << QStringLiteral("Pages kept from before: %1 (%2)")
-                    .arg(std::exchange(m_kept, 0))
-                    .arg(hostsText(std::exchange(m_keptHosts, {})));
+    // figures without a word. A request that found no page before it kept nothing.
+    const int kept = std::exchange(m_kept, 0);
+    const int missing = std::exchange(m_missing, 0);
+    const QString whose = hostsText(std::exchange(m_keptHosts, {}));
+    if (kept > 0 && missing > 0)
+        said << QStringLiteral("Pages kept from before: %1, not fetched: %2 (%3)").arg(kept).arg(missing).arg(whose);
+    else if (kept > 0)
+        said << QStringLiteral("Pages kept from before: %1 (%2)").arg(kept).arg(whose);
+    else if (missing > 0)
+        said << QStringLiteral("Pages not fetched: %1 (%2)").arg(missing).arg(whose);
     // What went wrong stays in the status panel after the run has emptied it: the first
-    // box of the pass, and how many more there were.
-    if (!m_toldTexts.isEmpty()) {
-        const QStringList told = std::exchange(m_toldTexts, {});
-        said << (told.size() == 1 ? told.first()
-                                  : told.first() + QStringLiteral(" (and %1 more)").arg(told.size() - 1));
+    // failure of the pass, and how many more there were.
+    if (!m_toldOrder.isEmpty()) {
+        const QString first = m_told.value(m_toldOrder.first()).text;
+        said << (m_toldOrder.size() == 1 ? first
+                                         : first + QStringLiteral(" (and %1 more)").arg(m_toldOrder.size() - 1));
     }
     if (!m_unsetSites.isEmpty())
         said << Sites::NotSetText(std::exchange(m_unsetSites, {}));
@@ -522,20 +581,90 @@ QString Transports::endPass()
     const QString text = said.join(QStringLiteral("; "));
     if (!text.isEmpty())
         m_port.setStatusText(text);
+    showFailures();
     return text;
 }
 
-void Transports::keptFrom(const QString& host, int port)
+void Transports::logSkips()
 {
-    keptFrom(hostPort(host.toLower(), port));
+    // One line for each failure, however many requests it kept from being sent.
+    for (const QString& key : std::as_const(m_skipOrder)) {
+        const Skips& s = m_skips[key];
+        const QString requests = s.count == 1 ? QStringLiteral("1 request (") + s.first + u')'
+                                              : QStringLiteral("%1 requests (the first: %2)").arg(s.count).arg(s.first);
+        LogError(QStringLiteral("Skipped ") + requests + QStringLiteral(": ") + s.failure.subject +
+                     QStringLiteral(" failed earlier in this update (") + s.failure.description + u')',
+                 float(s.failure.number), QStringLiteral("Tradewright"), s.tag, false);
+    }
+    m_skips.clear();
+    m_skipOrder.clear();
 }
 
-void Transports::keptFrom(const QString& whose)
+void Transports::showFailures()
+{
+    const QStringList order = std::exchange(m_toldOrder, {});
+    const QHash<QString, Told> told = std::exchange(m_told, {});
+    if (order.isEmpty())
+        return;
+    // A long list is cut: the box stays on the screen.
+    constexpr qsizetype kShown = 10;
+    QStringList lines;
+    lines << (order.size() == 1 ? QStringLiteral("This host failed in this update:")
+                                : QStringLiteral("These hosts failed in this update:"));
+    for (qsizetype i = 0; i < qMin(order.size(), kShown); ++i) {
+        const Told& t = told[order[i]];
+        const auto pages = [](int n) { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); };
+        QString counts;
+        if (t.kept > 0 && t.missing > 0)
+            counts = pages(t.kept) + QStringLiteral(" kept from before, %1 not fetched").arg(t.missing);
+        else if (t.kept > 0)
+            counts = pages(t.kept) + QStringLiteral(" kept from before");
+        else if (t.missing > 0)
+            counts = pages(t.missing) + QStringLiteral(" not fetched");
+        lines << (counts.isEmpty() ? t.line : t.line + QStringLiteral(" - ") + counts);
+    }
+    if (order.size() > kShown)
+        lines << (order.size() == kShown + 1 ? QStringLiteral("and 1 more host")
+                                             : QStringLiteral("and %1 more hosts").arg(order.size() - kShown));
+    // The pass does not wait for it: a box still open from an earlier pass shows this one's.
+    Dialogs::Notice(FailureBoxKey(), lines.join(u'\n'));
+}
+
+void Transports::leftAsItWas(const QString& file, const QString& whose)
 {
     PassScope pass(*this);
-    ++m_kept;
-    if (!m_keptHosts.contains(whose))
-        m_keptHosts << whose;
+    const bool hadPage = !m_scratchPage && FileExists(file);
+    ++(hadPage ? m_kept : m_missing);
+    const QString& who = m_lastFailure.whose.isEmpty() || m_lastFailureKey.isEmpty() ? whose : m_lastFailure.whose;
+    if (!m_keptHosts.contains(who))
+        m_keptHosts << who;
+    if (m_lastFailureKey.isEmpty())
+        return;
+    auto told = m_told.find(m_lastFailure.told);
+    if (told != m_told.end())
+        ++(hadPage ? told->kept : told->missing);
+}
+
+void Transports::noteSkipped(const QString& address, const QString& tag)
+{
+    Skips& skips = m_skips[m_lastFailureKey];
+    if (skips.count++ == 0) {
+        m_skipOrder << m_lastFailureKey;
+        skips.first = address;
+        skips.tag = tag;
+        skips.failure = m_lastFailure;
+    }
+}
+
+void Transports::notAsked(const QString& host, int port, const QString& file, const QString& address)
+{
+    PassScope pass(*this);
+    // The walk ends on the failure of the request before: these count with what it skipped.
+    if (m_lastFailureKey.isEmpty())
+        failed(hostKey(host, port),
+               {0, QStringLiteral("It gave no reply"), QStringLiteral("the site ") + hostPort(host, port)}, false);
+    noteSkipped(address, m_lastTag);
+    leftAsItWas(file, hostPort(host.toLower(), port));
 }
 
 void Transports::notePass(const QString& text)
@@ -567,8 +696,7 @@ void Transports::noteUnset(Site site)
         m_unsetSites << site;
 }
 
-Transports::SocketOutcome Transports::admit(const QString& host, int port, const QString& address, const QString& tag,
-                                            const QUrl* fetched)
+Transports::SocketOutcome Transports::admit(const QString& host, int port, const QUrl* fetched)
 {
     // A run asks one host page after page: whether it is a placeholder is worked out
     // once for it.
@@ -595,32 +723,55 @@ Transports::SocketOutcome Transports::admit(const QString& host, int port, const
     }
     if (failed == m_failedHosts.cend())
         return SocketOutcome::None;
-    m_skippedWhose = failed->whose;
-    LogError(QStringLiteral("Skipped ") + address + QStringLiteral(": ") + failed->subject +
-                 QStringLiteral(" failed earlier in this update (") + failed->description + u')',
-             float(failed->number), QStringLiteral("Tradewright"), tag, false);
+    m_lastFailureKey = failed.key();
+    m_lastFailure = *failed;
     return SocketOutcome::Skipped;
 }
 
-void Transports::hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
-                            const QString& tag, const QString& via)
+void Transports::failed(const QString& key, const HostFailure& failure, bool shutOut)
 {
-    logNotFetched(address,
-                  failure.description +
-                      (via.isEmpty() ? QString() : QStringLiteral(" (at ") + hostPort(host, port) + u')'),
+    if (shutOut && !m_failedHosts.contains(key))
+        m_failedHosts.insert(key, failure);
+    m_lastFailureKey = key;
+    m_lastFailure = failure;
+}
+
+namespace {
+
+// The line of the box for the host (or proxy) at, "host:port": why names it already, or
+// who ("the proxy host:port"; at itself when "") is put before it.
+QString boxLine(const QString& at, const QString& why, const QString& who = QString())
+{
+    return why.contains(at) ? why : (who.isEmpty() ? at : who) + QStringLiteral(": ") + why;
+}
+
+// Who failed, for the log's skip line: the site, or the site as the proxy reached it.
+QString siteSubject(const QString& site, const QString& proxy)
+{
+    return QStringLiteral("the site ") + site +
+           (proxy.isEmpty() ? QString() : QStringLiteral(", reached through the proxy ") + proxy + u',');
+}
+
+}  // namespace
+
+void Transports::hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
+                            const QString& tag, const QString& via, const QString& proxy)
+{
+    const QString at = hostPort(host, port);
+    logNotFetched(address, failure.description + (via.isEmpty() ? QString() : QStringLiteral(" (at ") + at + u')'),
                   failure.number, tag);
     const QString key = hostKey(host, port);
-    if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, failure);
+    failed(key, {failure.number, failure.description, siteSubject(at, proxy), QString(), key}, true);
     // The host and port are named (a redirect's target with the site that sent us
     // there): the user may have several sites, and a proxy, to look at.
-    QString prompt = QStringLiteral("Error ") + failure.description;
+    const QString redirectedBy =
+        via.isEmpty() ? QString() : QStringLiteral(" (where ") + via + QStringLiteral(" redirected)");
+    QString text = QStringLiteral("Error ") + failure.description;
     if (!via.isEmpty())
-        prompt += QStringLiteral(" (") + hostPort(host, port) + QStringLiteral(", where ") + via +
-                  QStringLiteral(" redirected)");
-    else if (!failure.description.contains(hostPort(host, port)))
-        prompt += QStringLiteral(" (") + hostPort(host, port) + u')';
-    tellOnce(key, prompt);
+        text += QStringLiteral(" (") + at + QStringLiteral(", where ") + via + QStringLiteral(" redirected)");
+    else if (!failure.description.contains(at))
+        text += QStringLiteral(" (") + at + u')';
+    tellOnce(key, text, boxLine(at, failure.description) + redirectedBy);
 }
 
 void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address,
@@ -628,10 +779,11 @@ void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, c
 {
     logNotFetched(address, failure.description, failure.number, tag);
     const QString key = proxyKey(proxy);
-    if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, {failure.number, failure.description, QStringLiteral("the proxy ") + proxy,
-                                   QStringLiteral("the proxy ") + proxy});
-    tellOnce(key, QStringLiteral("Error ") + failure.description + QStringLiteral(" (asked for ") + address + u')');
+    const QString who = QStringLiteral("the proxy ") + proxy;
+    failed(key, {failure.number, failure.description, who, who, key}, true);
+    const QString asked = QStringLiteral(" (asked for ") + address + u')';
+    tellOnce(key, QStringLiteral("Error ") + failure.description + asked,
+             boxLine(proxy, failure.description, who) + asked);
 }
 
 void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
@@ -641,11 +793,10 @@ void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QStrin
     // A refused tunnel shuts out its host; a refused address that address alone, as
     // the proxy may serve the site's other pages.
     const QString key = proxyKey(proxy) + u'>' + (isTunnel(at) ? hostKey(at.host(), portOf(at)) : addressKey(at));
-    if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy, QStringLiteral("the proxy ") + proxy});
-    tellOnce(proxyKey(proxy),
-             QStringLiteral("Error ") + why +
-                 (why.contains(address) ? QString() : QStringLiteral(" (asked for ") + address + u')'));
+    const QString who = QStringLiteral("the proxy ") + proxy;
+    failed(key, {0, why, who, who, proxyKey(proxy)}, true);
+    const QString asked = why.contains(address) ? QString() : QStringLiteral(" (asked for ") + address + u')';
+    tellOnce(proxyKey(proxy), QStringLiteral("Error ") + why + asked, boxLine(proxy, why, who) + asked);
 }
 
 void Transports::proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
@@ -654,9 +805,10 @@ void Transports::proxyCouldNotReach(const QString& proxy, const QUrl& at, const 
     logNotFetched(address, why, 0, tag);
     // The site is down as the proxy sees it: its later pages are not asked through it.
     const QString key = proxyKey(proxy) + u'>' + hostKey(at.host(), portOf(at));
-    if (!m_failedHosts.contains(key))
-        m_failedHosts.insert(key, {0, why, QStringLiteral("the proxy ") + proxy});
-    tellOnce(key, QStringLiteral("Error ") + why + QStringLiteral(" (asked for ") + address + u')');
+    const QString site = hostPort(at.host(), portOf(at));
+    failed(key, {0, why, siteSubject(site, proxy), QString(), key}, true);
+    const QString asked = QStringLiteral(" (asked for ") + address + u')';
+    tellOnce(key, QStringLiteral("Error ") + why + asked, boxLine(site, why) + asked);
 }
 
 void Transports::logNotFetched(const QString& address, const QString& why, int number, const QString& tag)
@@ -669,7 +821,10 @@ void Transports::redirectRefused(const QString& host, int port, const QString& a
                                  const QString& tag)
 {
     logNotKept(address, why, tag);
-    tellOnce(hostKey(host, port), QStringLiteral("Error ") + why + QStringLiteral(" - the pages from before stay"));
+    const QString key = hostKey(host, port);
+    const QString at = hostPort(host, port);
+    failed(key, {0, why, siteSubject(at, QString()), QString(), key}, false);
+    tellOnce(key, QStringLiteral("Error ") + why + QStringLiteral(" - the pages from before stay"), boxLine(at, why));
 }
 
 // A reply cut short or not a page at all keeps the old page; the error log says which
@@ -681,19 +836,24 @@ void Transports::logNotKept(const QString& address, const QString& why, const QS
 }
 
 void Transports::replyRefused(const QString& host, int port, const QString& address, const QString& why,
-                              const QString& tag)
+                              const QString& tag, bool shutOut, const QString& proxy)
 {
     logNotKept(address, why, tag);
-    tellOnce(hostKey(host, port), QStringLiteral("Error ") + why + QStringLiteral(", from ") + hostPort(host, port) +
-                                      QStringLiteral(" - the pages from before stay"));
+    const QString key = hostKey(host, port);
+    const QString at = hostPort(host, port);
+    failed(key, {0, why, siteSubject(at, proxy), QString(), key}, shutOut);
+    tellOnce(key,
+             QStringLiteral("Error ") + why + QStringLiteral(", from ") + at +
+                 QStringLiteral(" - the pages from before stay"),
+             boxLine(at, why));
 }
 
-bool Transports::tellOnce(const QString& key, const QString& prompt)
+void Transports::tellOnce(const QString& key, const QString& text, const QString& line)
 {
-    if (m_toldHosts.contains(key))
-        return false;
-    m_toldHosts.insert(key);
-    m_toldTexts << prompt;
-    Dialogs::MsgBox(prompt, Dialogs::vbOKOnly);
-    return true;
+    if (m_told.contains(key))
+        return;
+    m_told.insert(key, {text, line});
+    m_toldOrder << key;
+    // Said as it comes; the box that lists them waits for the pass's end.
+    m_port.setStatusText(text);
 }

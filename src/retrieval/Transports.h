@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -92,19 +91,27 @@ public:
     QByteArray PageBuffer;
 
     // A pass: an update run, a fast price update, one downloader called on its own, or
-    // a single request outside them. Passes nest; the outermost one counts. Every
-    // request that leaves its page as it was (not stopped, not of a site not set) is
-    // logged in ErrorLog.txt with its address and why, and the first failure of each
-    // host (or proxy) shows one error box naming it:
+    // a single request outside them. Passes nest; the outermost one counts. Nothing in
+    // a pass waits for the user: it gathers its failures, says each in the status
+    // panel as it comes and goes on, and when the outermost pass ends ONE box that does
+    // not wait (Dialogs::Notice, FailureBoxKey) lists the hosts that failed, each with
+    // why and how many of its pages stayed from before (a box still open from an
+    // earlier pass shows the new list instead of a second box opening). Every request
+    // that leaves its page as it was (not stopped, not of a site not set) is covered in
+    // ErrorLog.txt: one line for a request that failed, with its address and why, and
+    // at the pass's end one line per failed host for the requests not sent because it
+    // had failed, with how many there were.
     // - a host that fails for want of a connection (refused, not found, timed out; any
     //   socket error; a silent or trickling server; a certificate refused): its later
-    //   requests in the pass are not sent, each one logged as skipped. A redirect's
-    //   failure is its target's: the box names that host, and the site that redirected
-    //   is still asked;
-    // - a reply that is no page (an error status, a redirect the transport does not
-    //   follow, no body, no reply at all, not HTTP, cut short, too large, a length
-    //   that cannot be read, a compressed body): the box gives the status line or what
-    //   happened; the host is still asked, as its other pages may be fine;
+    //   requests in the pass are not sent. A redirect's failure is its target's: the
+    //   box names that host, and the site that redirected is still asked;
+    // - a host that says "not now" (429, 503) or sends no page at all (no status line,
+    //   a head over the cap) is not asked again in the pass either; the box and the log
+    //   say when it asked to be asked again (Retry-After);
+    // - any other reply that is no page (an error status, a redirect the transport does
+    //   not follow, no body, no reply at all, cut short, too large, a length that cannot
+    //   be read, a compressed body): the box gives the status line or what happened;
+    //   the host is still asked, as its other pages may be fine;
     // - a redirect loop, a chain longer than the fetch control follows, and an https
     //   page that redirects to http are said the same way;
     // - a proxy that cannot be reached or does not answer is said as the proxy's
@@ -117,8 +124,9 @@ public:
     // - a page the disk refuses keeps the page before it; at the end the status panel
     //   says how many were not saved, and why the first was not;
     // - at the end the status panel says first how many pages were kept from before
-    //   and of which hosts, then repeats the pass's first error box (and how many more
-    //   there were), so the run's status never ends blank after a failure.
+    //   (those that were in the cache) and how many requests found none, and of which
+    //   hosts, then repeats the pass's first failure (and how many more there were), so
+    //   the run's status never ends blank after a failure.
     void beginPass();
     // Returns what the outermost pass said in the status panel ("" when nothing).
     QString endPass();
@@ -140,12 +148,14 @@ public:
     // (a step of the pass that has something to tell: the symbols without a quote).
     void notePass(const QString& text);
 
-    // A page of host that this pass leaves as it was, counted for the status at its end
-    // (the transports count every request that failed or was skipped; a downloader
-    // adds the pages it did not ask for after a site gave no reply).
-    void keptFrom(const QString& host, int port);
-    // The same for pages whose failure is not their host's (whose: "the proxy host:port").
-    void keptFrom(const QString& whose);
+    // The key of the pass's box of failures (Dialogs::Notice).
+    static QString FailureBoxKey();
+
+    // A request to host that a downloader leaves out because the request before it got
+    // no reply (a walk over the set that ends there): file is the page it would have
+    // written, address what it would have asked. Counted for the status and logged with
+    // the requests skipped for the failure that ended the walk.
+    void notAsked(const QString& host, int port, const QString& file, const QString& address);
 
     // True when site's host has been set. Otherwise the site is noted for the pass's
     // "not set" text and nothing of it is to be fetched.
@@ -166,7 +176,8 @@ public:
     // The next DownloadFile keeps the page it writes in memory as well, for a reader
     // that takes it at once (the quote, news and rating pages): keptPage(file) then
     // gives its bytes, which are the file's, without reading the file back. Null when
-    // that download did not write file (or was not asked to keep it).
+    // that download did not write file (or was not asked to keep it). Such a file is
+    // every stock's in turn: what it holds is never the page of a request that failed.
     void keepNextPage() { m_keepNext = true; }
     const QByteArray* keptPage(const QString& file) const
     {
@@ -221,16 +232,34 @@ signals:
     void socketSettled();
 
 private:
+    // Why a host (a proxy, an address through a proxy) is not asked again in this pass,
+    // and what a request it failed counts under.
     struct HostFailure
     {
         int number = 0;
         QString description;
-        QString subject = QStringLiteral("the host");  // who failed, for the log's "Skipped" lines
-        QString whose = QString();  // whose failure keeps the pages, for the pass's end: "" the page's host
+        QString subject = {};  // who failed, for the log's skip line: "the site host:port", "the proxy host:port"
+        QString whose = {};    // whose failure keeps the pages, for the pass's end: "" the page's host
+        QString told = {};     // the key of its line in the pass's box
+    };
+    // A line of the pass's box: a failed host, why, and the pages it left as they were.
+    struct Told
+    {
+        QString text;       // the status panel's words: "Error <why> (host:port)"
+        QString line = {};  // the box's words, before the count: "host:port: <why>"
+        int kept = 0;       // pages kept from before
+        int missing = 0;    // requests with no page from before
+    };
+    // The requests a failure kept from being sent, logged in one line at the pass's end.
+    struct Skips
+    {
+        int count = 0;
+        QString first;  // the first one's address
+        QString tag;
+        HostFailure failure;
     };
 
-    QString m_skippedWhose;  // whose failure the request admit() skipped last was ("" its host's)
-    QString m_lastHost;      // the host admit() looked at last, and whether it is a placeholder
+    QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
     std::optional<Site> m_lastHostPlaceholder;
     bool m_keepNext = false;
     QString m_keptFile;  // the file the kept page was written to ("" for none)
@@ -241,35 +270,46 @@ private:
     // The reply has ended (the server closed, or the body reached its end): a whole
     // page is written, anything else is not.
     void finishReply();
-    // None when the request may go out; NotSet or Skipped (logged under tag) when not.
-    // fetched: the address as the fetch control asks it, whose proxy may have failed.
-    SocketOutcome admit(const QString& host, int port, const QString& address, const QString& tag,
-                        const QUrl* fetched = nullptr);
+    // None when the request may go out; NotSet or Skipped when not (a Skipped request's
+    // failure is lastFailure()). fetched: the address as the fetch control asks it,
+    // whose proxy may have failed.
+    SocketOutcome admit(const QString& host, int port, const QUrl* fetched = nullptr);
     // What the fetch control's failure of address (asked as url) comes to: the box,
     // the log line, the hosts not to ask again.
     void fetchFailed(const QUrl& url, const QString& address, const QString& tag);
     void noteUnset(Site site);
     // A cache page that could not be written: logged, and counted for the pass's end.
     void noteUnwritten(const QString& file, const QString& why);
+    // The request for address (into file) was not sent, as the last failure had shut
+    // its host out: counted for the skip line at the pass's end.
+    void noteSkipped(const QString& address, const QString& tag);
+    // A request of this pass that left file as it was, for the last failure (whose: the
+    // page's host, for the status when the failure names nobody else): a page kept from
+    // before when file holds one, else a request that found none.
+    void leftAsItWas(const QString& file, const QString& whose);
+    // The failure a request has just met: its record (and key) is the last failure.
+    void failed(const QString& key, const HostFailure& failure, bool shutOut);
     // The host failed for want of a connection when address was asked (logged under
     // tag); via names the site whose redirect led there ("" when the request was the
-    // host's own).
+    // host's own), proxy the proxy the request went through ("" none).
     void hostFailed(const QString& host, int port, const HostFailure& failure, const QString& address,
-                    const QString& tag, const QString& via = QString());
+                    const QString& tag, const QString& via = QString(), const QString& proxy = QString());
     // Why the socket's last reply is no page, in words for the log and the box.
     QString socketFault() const;
+    // Its fault by the framing rule; None for a body over the size cap.
+    HttpReply::Fault socketReplyFault() const;
     // The proxy (its "host:port") the fetch control went through failed for address: it
     // could not be reached or stayed silent (no later request goes through it in this
     // pass), or it refused the address at (or gave no reply for it; the address is not
     // asked through it again in this pass; a refused tunnel shuts out at's host), or it
     // could not reach at's host (no later request for that host goes through it).
-    // Logged under tag; the proxy's box once a pass (once for each host it could not
-    // reach).
+    // Logged under tag; a line of the pass's box once for the proxy (once for each
+    // host it could not reach).
     void proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address, const QString& tag);
     void proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag);
     void proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag);
     // The fetch control would not follow a redirect of address (a loop, a chain too
-    // long, https to http): logged, and host's box once a pass; the host is still asked.
+    // long, https to http): logged, and host's line of the box; the host is still asked.
     void redirectRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
     // A reply that is no whole page: logged under tag with its address and why.
     void logNotKept(const QString& address, const QString& why, const QString& tag);
@@ -277,11 +317,17 @@ private:
     // logged under tag with its address and why (number: the socket's error number).
     void logNotFetched(const QString& address, const QString& why, int number, const QString& tag);
     // A reply of host that is no page (an error status, cut short, ...): logged as
-    // above, and the host's box once a pass.
-    void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
-    // The one error box of key (a host's or a proxy's "host:port") in this pass; false
-    // when it has been shown. The pass's end says the first in the status panel.
-    bool tellOnce(const QString& key, const QString& prompt);
+    // above, and host's line of the box. shutOut: the reply said not to ask the host
+    // again in this pass ("not now", or no page at all); proxy: the proxy it came
+    // through.
+    void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag,
+                      bool shutOut = false, const QString& proxy = QString());
+    // The line of key in the pass's box, made once a pass; the status panel says text
+    // at once.
+    void tellOnce(const QString& key, const QString& text, const QString& line);
+    // The pass's end: the skip lines in the log, the box of failures.
+    void logSkips();
+    void showFailures();
 
     MainWindowPort& m_port;
     int m_waitLimitMs = DefaultWaitLimitMs;
@@ -300,9 +346,16 @@ private:
     QString m_unwrittenWhy;                     // why the first of them was refused
     QStringList m_passNotes;                    // said at the pass's end, after the above
     int m_kept = 0;                             // pages this pass left as they were (failed or skipped)
-    QStringList m_keptHosts;                    // whose they are ("host:port", "the proxy host:port"), in order
+    int m_missing = 0;                          // requests that failed or were skipped with no page before
+    QStringList m_keptHosts;                    // whose both are ("host:port", "the proxy host:port"), in order
     int m_written = 0;                          // pages this pass wrote
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
-    QSet<QString> m_toldHosts;                  // "host:port" whose error box this pass has shown
-    QStringList m_toldTexts;                    // what those boxes said, in order
+    QString m_lastFailureKey;                   // the failure the last request met or was skipped for
+    HostFailure m_lastFailure;
+    QString m_lastTag;              // the log tag of the last request
+    bool m_scratchPage = false;     // the current request's file is the one scratch of its kind
+    QHash<QString, Told> m_told;    // the lines of the pass's box, by host (or proxy) key
+    QStringList m_toldOrder;        // their keys, in order
+    QHash<QString, Skips> m_skips;  // by failure key
+    QStringList m_skipOrder;        // their keys, in order
 };

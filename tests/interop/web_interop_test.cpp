@@ -278,17 +278,21 @@ TEST_P(EveryWebServer, AnErrorPageNeverReplacesACachedPage)
         QStringList boxes;
         for (const auto& shown : std::exchange(test::dialogs().shown, {}))
             boxes << shown.prompt;
-        const QString stay = QStringLiteral(", from 127.0.0.1:") + QString::number(server.port) +
-                             QStringLiteral(" - the pages from before stay");
+        // A box for each call (a pass of its own), naming the host and what stayed.
+        const QString host = QStringLiteral("This host failed in this update:\n127.0.0.1:") +
+                             QString::number(server.port) + QStringLiteral(": ");
+        const QString kept = QStringLiteral(" - 1 page kept from before");
         ASSERT_EQ(boxes.size(), 5) << boxes.join(u'|').toStdString();
         for (int i : {0, 1, 2, 4}) {
-            EXPECT_TRUE(boxes[i].startsWith(QStringLiteral("Error The server replied \"HTTP/1.")) &&
-                        boxes[i].endsWith(QStringLiteral(" 404 Not Found\"") + stay))
+            EXPECT_TRUE(boxes[i].startsWith(host + QStringLiteral("The server replied \"HTTP/1.")) &&
+                        boxes[i].endsWith(QStringLiteral(" 404 Not Found\"") +
+                                          (i == 1 || i == 4 ? QStringLiteral(" - 1 page not fetched") : kept)))
                 << boxes[i].toStdString();
         }
         // The socket says where the page has gone.
-        EXPECT_TRUE(boxes[3].startsWith(QStringLiteral("Error The page has moved to http")) &&
-                    boxes[3].contains(QStringLiteral("/small.html (\"HTTP/1.")) && boxes[3].endsWith(stay))
+        EXPECT_TRUE(
+            boxes[3].startsWith(QStringLiteral("This host failed in this update:\nThe page has moved to http")) &&
+            boxes[3].contains(QStringLiteral("/small.html (\"HTTP/1.")) && boxes[3].endsWith(kept))
             << boxes[3].toStdString();
     }
 }
@@ -449,18 +453,23 @@ TEST_F(NginxWeb, AForwardProxysRefusalsAreSaidWithTheProxyAndItsStatusLine)
             EXPECT_FALSE(written.contains(QStringLiteral("Not fetched"))) << written.toStdString();
             continue;
         }
+        // The pass's one box lists the host (or proxy) with why and the page that stayed.
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const QString box = test::dialogs().shown[0].prompt;
+        const QString line = box.section(u'\n', 1);
         const QUrl asked(c.address);
         const QString site = asked.host() + u':' + QString::number(asked.port());
-        EXPECT_TRUE(box.startsWith("Error " + c.why)) << box.toStdString();
+        EXPECT_TRUE(line.startsWith(c.why) || line.startsWith(site + ": " + c.why)) << box.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" - 1 page kept from before"))) << box.toStdString();
         EXPECT_TRUE(c.refusal.isEmpty() || box.contains(c.refusal)) << box.toStdString();
         EXPECT_TRUE(box.contains(c.address) || box.contains(site)) << box.toStdString();
         EXPECT_TRUE(written.contains("Description:   " + c.logged + c.address + ": " + c.why)) << written.toStdString();
         EXPECT_TRUE(c.refusal.isEmpty() || written.contains(c.refusal)) << written.toStdString();
         // A page the proxy refused stays for the proxy's sake, one the site refused for the site's.
         const QString whose = c.logged == QLatin1String("Not kept: ") ? site : "the proxy " + c.proxy;
-        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + whose + "); " + box);
+        EXPECT_TRUE(port.statusTexts.last().startsWith("Pages kept from before: 1 (" + whose + "); Error " + c.why) &&
+                    port.statusTexts.last().contains(c.refusal))
+            << port.statusTexts.last().toStdString();
     }
 }
 
@@ -500,12 +509,14 @@ TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce
     EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), served("IBM"));
     EXPECT_EQ(readCache(QStringLiteral("MSFT_it.Sh")), old);
     EXPECT_EQ(readCache(QStringLiteral("ORCL_it.Sh")), served("ORCL"));
+    // The pass's one box, and its status.
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    const QString refused = test::dialogs().shown[0].prompt;
-    EXPECT_TRUE(refused.startsWith("Error The proxy " + proxy.address() + " refused " + pages[1] + ": \"HTTP/1.") &&
-                refused.endsWith(QStringLiteral(" 403 Filtered\"")))
+    const QString refused = test::dialogs().shown[0].prompt.section(u'\n', 1);
+    EXPECT_TRUE(refused.startsWith("The proxy " + proxy.address() + " refused " + pages[1] + ": \"HTTP/1.") &&
+                refused.endsWith(QStringLiteral(" 403 Filtered\" - 1 page kept from before")))
         << refused.toStdString();
-    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (the proxy " + proxy.address() + "); " + refused);
+    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (the proxy " + proxy.address() + "); Error " +
+                                           refused.chopped(int(qstrlen(" - 1 page kept from before"))));
 
     // The site down: the proxy answers 500 for the first page; the others are not asked.
     test::dialogs().reset();
@@ -515,20 +526,26 @@ TEST_F(NginxWeb, AForwardProxyThatCannotReachASiteOrFiltersOneAddressTellsItOnce
     Sites::Override(Site::ResearchReport, QStringLiteral("127.0.0.1"), downPort);
     downloaders->UpdateAnnualReport(QStringLiteral("ABS"), QStringLiteral(" Balance"));
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    const QString unreached = test::dialogs().shown[0].prompt;
+    const QString unreached = test::dialogs().shown[0].prompt.section(u'\n', 1);
     const QString first = "http://" + down + "/cgi-bin/JMFR/FreeReport?ref=DEF&ticker=IBM&hist=2";
-    EXPECT_TRUE(
-        unreached.startsWith("Error The proxy " + proxy.address() + " could not reach " + down + ": \"HTTP/1.") &&
-        unreached.contains(QStringLiteral(" 500 Unable to connect\"")) &&
-        unreached.endsWith(" (asked for " + first + ')'))
+    EXPECT_TRUE(unreached.startsWith("The proxy " + proxy.address() + " could not reach " + down + ": \"HTTP/1.") &&
+                unreached.contains(QStringLiteral(" 500 Unable to connect\"")) &&
+                unreached.endsWith(" (asked for " + first + ") - 3 pages not fetched"))
         << unreached.toStdString();
     const QString written = fromCp1252(ReadBytes(log));
     EXPECT_EQ(written.count("Description:   Not fetched: " + first + ": The proxy " + proxy.address() +
                             " could not reach " + down),
               1)
         << written.toStdString();
-    EXPECT_EQ(written.count("Description:   Skipped http://" + down + '/'), 2) << written.toStdString();
-    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + down + "); " + unreached);
+    // The two pages not asked in one line, naming the site as the proxy reached it.
+    EXPECT_EQ(written.count("Description:   Skipped 2 requests (the first: http://" + down + '/'), 1)
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("): the site " + down + ", reached through the proxy " + proxy.address() +
+                                 ", failed earlier in this update (The proxy "))
+        << written.toStdString();
+    // No balance sheet was there before.
+    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 3 (" + down + "); Error " +
+                                           unreached.chopped(int(qstrlen(" - 3 pages not fetched"))));
 }
 
 // A whole update run for a set of two stocks against nginx serving the sites' pages:

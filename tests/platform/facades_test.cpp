@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -83,6 +84,46 @@ TEST_F(Facades, TheRealMessageBoxOffersItsButtonsInOrderWithTheDefaultFocused)
         EXPECT_EQ(seen.size(), c.answers.size()) << c.buttons;
         EXPECT_FALSE(focused.isEmpty()) << c.buttons;
     }
+}
+
+// A notice opens and returns at once, with no modality of its own (the window behind
+// it stays live); while it is open a later notice of its key shows the new text in the
+// same box, and once the user has closed it the next one opens a new box.
+TEST_F(Facades, ANoticeDoesNotWaitAndALaterOneOfItsKeyUpdatesTheOpenBox)
+{
+    MessageBoxes boxes;
+    test::WithDialogs real(boxes);
+    const auto visibleBoxes = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox*>(w) && w->isVisible();
+        return n;
+    };
+    Notice(QStringLiteral("failures"), QStringLiteral("first"), vbOKOnly + vbExclamation, QStringLiteral("Case"));
+    QPointer<QMessageBox> box = boxes.openNotice(QStringLiteral("failures"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("first"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Case"));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+
+    Notice(QStringLiteral("failures"), QStringLiteral("second\r\nline"));
+    EXPECT_EQ(boxes.openNotice(QStringLiteral("failures")), box.data());
+    EXPECT_EQ(box->text(), QStringLiteral("second\nline"));
+    EXPECT_EQ(box->windowTitle(), appTitle());
+    EXPECT_EQ(visibleBoxes(), 1);
+    Notice(QStringLiteral("another"), QStringLiteral("of its own"));
+    EXPECT_EQ(visibleBoxes(), 2);
+
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(boxes.openNotice(QStringLiteral("failures")), nullptr);
+    Notice(QStringLiteral("failures"), QStringLiteral("third"));
+    ASSERT_NE(boxes.openNotice(QStringLiteral("failures")), nullptr);
+    EXPECT_EQ(boxes.openNotice(QStringLiteral("failures"))->text(), QStringLiteral("third"));
 }
 
 // A start that bound no seams ends at the first box, link or word spoken instead of

@@ -229,14 +229,60 @@ TEST(HttpReply, TheStatusLineIsKeptToShowAndAViaLineMarksAReplyPassedOn)
          "HTTP/1.1 407 Proxy Authentication Required", false},
         {"control characters and a lone CR", "HTTP/1.1 403 Go\x01 a\rway\r\n\r\n", "HTTP/1.1 403 Go? a way", false},
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "", false},
+        // A reason in UTF-8 reads as UTF-8; bytes that are no UTF-8, one a character.
+        {"a reason in UTF-8", "HTTP/1.1 503 Dienst nicht verf\xc3\xbcgbar \xe2\x80\x93 sp\xc3\xa4ter\r\n\r\n",
+         "HTTP/1.1 503 Dienst nicht verfügbar – später", false},
+        {"a reason in a one-byte code page",
+         "HTTP/1.1 404 Page \xe9puis\xe9"
+         "e\r\n\r\n",
+         "HTTP/1.1 404 Page épuisée", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HttpReply::Reader reader;
         reader.feed(c.raw);
-        EXPECT_EQ(reader.statusLine(), QLatin1String(c.statusLine));
+        EXPECT_EQ(reader.statusLine(), QString::fromUtf8(c.statusLine));
         EXPECT_EQ(reader.relayed(), c.relayed);
     }
+}
+
+// Retry-After: a delay in seconds from now, or an HTTP date in any of its three forms.
+TEST(HttpReply, RetryAfterSaysWhenToAskAgain)
+{
+    const QDateTime now(QDate(2024, 5, 2), QTime(14, 0), Qt::UTC);
+    const QDateTime at(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
+    const struct
+    {
+        const char* value;
+        QDateTime when;  // invalid: says nothing
+    } cases[] = {
+        {"3600", now.addSecs(3600)},
+        {" 0 ", now},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", at},
+        {"Sunday, 06-Nov-94 08:49:37 GMT", at},
+        {"Sun Nov  6 08:49:37 1994", at},
+        {"Thu, 02 May 2024 16:00:00 GMT", now.addSecs(2 * 3600)},
+        {"", {}},
+        {"-5", {}},
+        {"1e3", {}},
+        {"12345678901", {}},  // over three hundred years
+        {"tomorrow", {}},
+        {"Sun, 06 Nov 1994 08:49:37", {}},  // no zone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QDateTime when = HttpReply::RetryAfterTime(c.value, now);
+        EXPECT_EQ(when.isValid(), c.when.isValid());
+        if (c.when.isValid()) {
+            EXPECT_EQ(when.toUTC(), c.when);
+        }
+    }
+    HttpReply::Reader reader;
+    reader.feed("HTTP/1.1 429 Too Many Requests\r\nretry-after: 120\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(reader.retryAfter(), "120");
+    EXPECT_TRUE(HttpReply::SaysNotNow(reader.status()));
+    EXPECT_TRUE(HttpReply::SaysNotNow(503));
+    EXPECT_FALSE(HttpReply::SaysNotNow(500));
 }
 
 TEST(HttpReply, WhyARepliesIsNoPageGivesItsStatusLineOrWhatHappened)

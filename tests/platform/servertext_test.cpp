@@ -71,6 +71,25 @@ TEST(ShownServerText, TheLineFormKeepsEverythingOnOneLine)
     EXPECT_EQ(cut, QStringLiteral("x ").repeated(20).trimmed() + QStringLiteral("..."));
 }
 
+// What a server sent as bytes reads as UTF-8 where it is UTF-8, else a character a byte.
+TEST(ShownServerText, BytesReadAsUtf8WhereTheyAreUtf8)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } rows[] = {
+        {"plain ASCII", "404 Not Found", QStringLiteral("404 Not Found")},
+        {"UTF-8", "Z\xc3\xbcrich \xe2\x82\xac", QStringLiteral("Zürich €")},
+        {"a one-byte code page", "Z\xfcrich", QStringLiteral("Zürich")},
+        {"UTF-8 cut in a character", "caf\xc3", QString::fromLatin1("caf\xc3")},
+        {"an overlong form", "\xc0\xaf", QString::fromLatin1("\xc0\xaf")},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ServerTextFromBytes(r.bytes), r.text) << r.name;
+}
+
 TEST(ShownServerText, AServerIsNamedByHostAndPort)
 {
     EXPECT_EQ(ServerNamedLine(QStringLiteral("mail.example.org"), 25), QStringLiteral("Server: mail.example.org:25"));

@@ -99,6 +99,21 @@ TEST_F(UrlFetchTls, OnlyCertificatesThatVerifyAreFetchedAlsoThroughAProxyTunnel)
 
 namespace {
 
+// Asks proxy (answering every connection with route) for the https page of tunnel
+// ("127.0.0.1:port"), as fetch does through its named proxy; returns the proxy's
+// "host:port".
+QString askForATunnel(UrlFetch& fetch, test::LoopbackHttpServer& proxy, const test::LoopbackHttpServer::Route& route,
+                      const QString& tunnel, int timeoutSeconds)
+{
+    proxy.setDefaultRoute(route);
+    const QString at = "127.0.0.1:" + QString::number(proxy.port());
+    fetch.setAccessType(UrlFetch::icNamedProxy);
+    fetch.setProxy(at);
+    fetch.setRequestTimeout(timeoutSeconds);
+    EXPECT_TRUE(fetch.OpenURL("https://" + tunnel + "/q?s=ibm").isEmpty());
+    return at;
+}
+
 TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
 {
     // No handshake is tried: the proxy's answer to the CONNECT is the outcome.
@@ -138,13 +153,8 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Server proxy;
-        proxy.setDefaultRoute(c.route);
-        const QString at = "127.0.0.1:" + QString::number(proxy.port());
         UrlFetch fetch;
-        fetch.setAccessType(UrlFetch::icNamedProxy);
-        fetch.setProxy(at);
-        fetch.setRequestTimeout(10);
-        EXPECT_TRUE(fetch.OpenURL("https://" + tunnel + "/q?s=ibm").isEmpty());
+        const QString at = askForATunnel(fetch, proxy, c.route, tunnel, 10);
         EXPECT_EQ(fetch.lastOutcome(), c.outcome);
         EXPECT_EQ(fetch.lastErrorText(), "The proxy " + at + ' ' + QString::fromLatin1(c.why).arg(tunnel));
         EXPECT_EQ(fetch.lastHostErrorNumber(), 0);
@@ -152,6 +162,56 @@ TEST_F(UrlFetchTls, ATunnelTheProxyDeniesIsSaidWithItsStatusLine)
         EXPECT_TRUE(proxy.lastRequest().startsWith("CONNECT " + tunnel.toLatin1() +
                                                    " HTTP/1.1\r\nHost: " + tunnel.toLatin1() + "\r\n"))
             << proxy.lastRequest().constData();
+    }
+}
+
+// A tunnel is the proxy's until the secure connection stands over it: one it opens and
+// then lets close or fall silent names the proxy with the site, and an answer it sends
+// a byte at a time is ended by the low-speed rule as the proxy's.
+TEST_F(UrlFetchTls, AStalledTunnelNamesTheProxy)
+{
+    using Server = test::LoopbackHttpServer;
+    const quint16 site = Server::unusedPort();
+    const QString tunnel = "127.0.0.1:" + QString::number(site);
+    const QByteArray opened = "HTTP/1.1 200 Connection established\r\n\r\n";
+    struct Case
+    {
+        const char* what;
+        Server::Route route;
+        const char* why;  // "%1" the proxy, "%2" the site
+        Outcome outcome;
+        bool atProxy;  // the proxy failed: nothing more goes through it
+        LowSpeedLimit pace = {};
+    };
+    const Case cases[] = {
+        {"opened, then closed",
+         {Server::Behaviour::Reply, opened},
+         "The tunnel through the proxy %1 to %2 closed before the secure connection stood",
+         Outcome::ProxyCouldNotReach,
+         false},
+        {"opened, then silent",
+         {Server::Behaviour::ReplyThenHold, opened},
+         "The tunnel through the proxy %1 to %2 stalled: The request timed out",
+         Outcome::ProxyCouldNotReach,
+         false},
+        {"opened a byte at a time",
+         {Server::Behaviour::Slow, opened, 1, 400},
+         "The proxy %1 did not open the tunnel to %2: The transfer was stopped: it averaged",
+         Outcome::Error,
+         true,
+         {100, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server proxy;
+        UrlFetch fetch;
+        fetch.setLowSpeedLimit(c.pace);
+        const QString at = askForATunnel(fetch, proxy, c.route, tunnel, 2);
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
+        EXPECT_TRUE(fetch.lastErrorText().startsWith(QString::fromLatin1(c.why).arg(at, tunnel)))
+            << fetch.lastErrorText().toStdString();
+        EXPECT_EQ(fetch.lastFailureAtProxy(), c.atProxy);
+        EXPECT_EQ(fetch.lastProxy(), at);
     }
 }
 

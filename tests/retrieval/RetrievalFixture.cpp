@@ -87,6 +87,21 @@ QByteArray RetrievalTest::page(int n)
     return body.left(n);
 }
 
+QString RetrievalTest::failureBox(const QStringList& hostLines)
+{
+    return (hostLines.size() == 1 ? QStringLiteral("This host failed in this update:\n")
+                                  : QStringLiteral("These hosts failed in this update:\n")) +
+           hostLines.join(u'\n');
+}
+
+QStringList RetrievalTest::shownPrompts()
+{
+    QStringList out;
+    for (const auto& shown : test::dialogs().shown)
+        out << shown.prompt;
+    return out;
+}
+
 QByteArray RetrievalTest::rawReply(int n)
 {
     QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";

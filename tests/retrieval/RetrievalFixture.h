@@ -81,6 +81,10 @@ protected:
     void runDownloader(const char* procedure);
     // A page of exactly n bytes.
     static QByteArray page(int n);
+    // The box of a pass's failures as it reads with these hosts' lines.
+    static QString failureBox(const QStringList& hostLines);
+    // The prompts of the boxes shown so far, in order.
+    static QStringList shownPrompts();
     // A raw HTTP reply of exactly n bytes (headers included).
     static QByteArray rawReply(int n);
 

@@ -1,10 +1,12 @@
 // A page that stops coming says so: against a site (or a proxy) that answers every
-// request badly, a pass keeps every old page, logs each page with its address and
-// why, shows one box for the host (or the proxy) and ends with a status that says how
-// many pages stayed from before, on both transports.
+// request badly, a pass keeps every old page, covers each page in the log (its address
+// and why, or the line of the requests a failure kept from being sent), ends with one
+// box that waits for nobody listing the hosts, and a status that says how many pages
+// stayed from before, on both transports.
 #include "RetrievalFixture.h"
 
 #include "platform/AppPath.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
 #include "retrieval/CacheFiles.h"
@@ -60,22 +62,33 @@ protected:
     void fetchBalanceSheets() { downloaders->UpdateAnnualReport(QStringLiteral("ABS"), QStringLiteral(" Balance")); }
 };
 
-// The cases a site gives on every path. The box is "Error <why>, from host:port -
-// the pages from before stay" unless the case gives it whole.
+// The cases a site gives on every path. The box lists the host with why and how many
+// pages stayed; the status ends with "Error <why>, from host:port - the pages from
+// before stay" unless the case gives it whole. A host that says "not now" (429, 503)
+// or sends no page at all (no status line, a head over the cap) is asked once a pass:
+// the requests after it are logged in one line.
 TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEveryPageIsLoggedOnBothTransports)
 {
     const QByteArray old = page(3000);
     const QString self = QStringLiteral("http://127.0.0.1:") + QString::number(server->port());
+    // When the "not now" replies ask to be asked again.
+    const QDateTime now(QDate(2024, 5, 2), QTime(14, 0));
+    Clock::setFixed(now);
+    const auto after = [](const QDateTime& when) {
+        return " (it asked to be asked again after " + when.toLocalTime().toString("yyyy-MM-dd hh:mm:ss") + ')';
+    };
     struct Case
     {
         const char* what;
         Server::Route route;
         QString socketWhy;                  // for every page of the socket
         QString fetchWhy;                   // for every page of the fetch control ("" the same)
-        QString fetchBox = {};              // the fetch control's box when not of the usual form
+        QString fetchBox = {};              // the fetch control's status when not of the usual form
         bool fetchWhyNamesTheAddress = {};  // the fetch control's why differs by page: "%1" the address
+        bool askedOnce = {};                // the host is not asked again in the pass
     };
     const QString loop = QStringLiteral("The address %1 was redirected more than 5 times, in a loop");
+    const QByteArray bigHead = "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(70000, 'a') + "\r\n\r\n" + page(3000);
     const Case cases[] = {
         {"not found",
          {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)},
@@ -88,11 +101,43 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
         {"unavailable",
          {Server::Behaviour::Reply,
           "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 4\r\n\r\nbusy"},
+         R"(The server replied "HTTP/1.1 503 Service Unavailable")" + after(now.addSecs(120)),
+         {},
+         {},
+         {},
+         true},
+        {"unavailable, not saying till when",
+         {Server::Behaviour::Reply, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy"},
          R"(The server replied "HTTP/1.1 503 Service Unavailable")",
-         {}},
+         {},
+         {},
+         {},
+         true},
+        {"too many requests, for an hour",
+         {Server::Behaviour::Reply,
+          "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 3600\r\nContent-Length: 4\r\n\r\nslow"},
+         R"(The server replied "HTTP/1.1 429 Too Many Requests")" + after(now.addSecs(3600)),
+         {},
+         {},
+         {},
+         true},
+        {"too many requests, till a date",
+         {Server::Behaviour::Reply, "HTTP/1.1 429 Too Many Requests\r\nRetry-After: Fri, 03 May 2024 06:30:00 GMT\r\n"
+                                    "Content-Length: 4\r\n\r\nslow"},
+         R"(The server replied "HTTP/1.1 429 Too Many Requests")" +
+             after(QDateTime(QDate(2024, 5, 3), QTime(6, 30), Qt::UTC)),
+         {},
+         {},
+         {},
+         true},
         {"not modified",
          {Server::Behaviour::Reply, "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n"},
          R"(The server replied "HTTP/1.1 304 Not Modified")",
+         {}},
+        {"a reason in UTF-8",
+         {Server::Behaviour::Reply, "HTTP/1.1 404 Seite nicht gefunden \xe2\x80\x93 gel\xc3\xb6scht\r\n"
+                                    "Content-Length: 4\r\n\r\ngone"},
+         QString::fromUtf8(R"(The server replied "HTTP/1.1 404 Seite nicht gefunden – gelöscht")"),
          {}},
         {"no content",
          {Server::Behaviour::Reply, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"},
@@ -106,7 +151,20 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
          {Server::Behaviour::CloseWithoutReply, {}},
          "The server closed the connection without a reply",
          {}},
-        {"not HTTP", {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"}, "The reply is not an HTTP reply", {}},
+        {"not HTTP",
+         {Server::Behaviour::Reply, "SSH-2.0-OpenSSH_9.2\r\n\r\n"},
+         "The reply is not an HTTP reply",
+         {},
+         {},
+         {},
+         true},
+        {"a head over the cap",
+         {Server::Behaviour::Reply, bigHead},
+         "The reply's headers are too large",
+         {},
+         {},
+         {},
+         true},
         {"cut short",
          {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + page(3000)},
          "The reply ended before its Content-Length",
@@ -129,9 +187,18 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
          {Server::Behaviour::Reply, Server::redirectReply("http://quotes.example/page")},
          R"(The page has moved to http://quotes.example/page ("HTTP/1.0 302 Found"))",
          "The redirect to http://quotes.example/page is not followed: its host is the placeholder of a site not set"},
+        // An address that makes no name is said as it was sent.
+        {"a redirect to an address that is no name",
+         {Server::Behaviour::Reply, Server::redirectReply("http://<b>x</b>.example/")},
+         R"(The page has moved to http://<b>x</b>.example/ ("HTTP/1.0 302 Found"))",
+         "The redirect to http://<b>x</b>.example/ is not followed: it is not an http or https address"},
     };
     const QString kept = QStringLiteral("Pages kept from before: 3 (") + hostPort() + QStringLiteral("); ");
     const QString stay = QStringLiteral(", from ") + hostPort() + QStringLiteral(" - the pages from before stay");
+    // The box names the host once: before why, unless why names it.
+    const auto line = [&](const QString& why) {
+        return (why.contains(hostPort()) ? why : hostPort() + ": " + why) + " - 3 pages kept from before";
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server->setDefaultRoute(c.route);
@@ -139,61 +206,145 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
             writeCache(socketFile(symbol), old);
             writeCache(fetchFile(symbol), old);
         }
+        // What the log says of the pages after the first: each why, or one line for
+        // the requests not sent.
+        const auto skippedLine = [&](const QString& address, const QString& why) {
+            return "Description:   Skipped 2 requests (the first: " + address + "): the site " + hostPort() +
+                   " failed earlier in this update (" + why + ")\r\n";
+        };
 
         // The socket: one pass.
         freshCase();
         runDownloader("UpdateOptions");
-        EXPECT_EQ(server->requests().size(), 3);
-        EXPECT_EQ(prompts(), QStringList{"Error " + c.socketWhy + stay});
+        EXPECT_EQ(server->requests().size(), c.askedOnce ? 1 : 3);
+        EXPECT_EQ(prompts(), QStringList{failureBox({line(c.socketWhy)})});
         ASSERT_FALSE(port.statusTexts.isEmpty());
         EXPECT_EQ(port.statusTexts.last(), kept + "Error " + c.socketWhy + stay);
         QString written = log();
         for (const QString& symbol : kStocks) {
             EXPECT_EQ(readCache(socketFile(symbol)), old) << qPrintable(symbol);
-            EXPECT_TRUE(
-                written.contains("Description:   Not kept: " + socketAddress(symbol) + ": " + c.socketWhy + "\r\n"))
-                << written.toStdString();
+            if (!c.askedOnce || symbol == kStocks[0]) {
+                EXPECT_TRUE(
+                    written.contains("Description:   Not kept: " + socketAddress(symbol) + ": " + c.socketWhy + "\r\n"))
+                    << written.toStdString();
+            }
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 3);
+        if (c.askedOnce) {
+            EXPECT_TRUE(written.contains(skippedLine(socketAddress(kStocks[1]), c.socketWhy))) << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), c.askedOnce ? 2 : 3);
 
         // The fetch control: another pass.
         freshCase();
         fetchBalanceSheets();
+        if (c.askedOnce) {
+            EXPECT_EQ(server->requests().size(), 1);
+        }
         const QString fetchWhy = c.fetchWhy.isEmpty() ? c.socketWhy : c.fetchWhy;
         const QString firstWhy = c.fetchWhyNamesTheAddress ? fetchWhy.arg(fetchAddress(kStocks[0])) : fetchWhy;
-        const QString box =
+        const QString status =
             c.fetchBox.isEmpty() ? "Error " + firstWhy + stay : c.fetchBox.arg(fetchAddress(kStocks[0]));
-        EXPECT_EQ(prompts(), QStringList{box});
+        EXPECT_EQ(prompts(), QStringList{failureBox({line(firstWhy)})});
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(), kept + box);
+        EXPECT_EQ(port.statusTexts.last(), kept + status);
         written = log();
         for (const QString& symbol : kStocks) {
             EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
             const QString why = c.fetchWhyNamesTheAddress ? fetchWhy.arg(fetchAddress(symbol)) : fetchWhy;
-            EXPECT_TRUE(written.contains("Description:   Not kept: " + fetchAddress(symbol) + ": " + why + "\r\n"))
-                << written.toStdString();
+            if (!c.askedOnce || symbol == kStocks[0]) {
+                EXPECT_TRUE(written.contains("Description:   Not kept: " + fetchAddress(symbol) + ": " + why + "\r\n"))
+                    << written.toStdString();
+            }
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
+        if (c.askedOnce) {
+            EXPECT_TRUE(written.contains(skippedLine(fetchAddress(kStocks[1]), fetchWhy))) << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.askedOnce ? 2 : 3);
     }
 }
 
-// A host that cannot be reached is told once and logged for every page: the first
-// with why, the others as skipped.
-TEST_F(FailedFetchTest, AHostThatCannotBeReachedIsLoggedForEveryPage)
+// A host that cannot be reached is told once and every page is logged: the first with
+// why, the others in one line for the requests not sent. Only a page that was in the
+// cache counts as kept from before; a request that found none is counted apart.
+TEST_F(FailedFetchTest, AHostThatCannotBeReachedIsLoggedForEveryPageAndOnlyPagesThereCountAsKept)
 {
     const quint16 closed = Server::unusedPort();
     Sites::Override(Site::OptionQuotes, Server::host(), closed);
     const QString at = QStringLiteral("127.0.0.1:") + QString::number(closed);
-    freshCase();
-    runDownloader("UpdateOptions");
     const QString why = QStringLiteral("Connection is refused by the remote host");
-    EXPECT_EQ(prompts(), QStringList{"Error " + why + " (" + at + ')'});
-    const QString written = log();
-    EXPECT_TRUE(
-        written.contains("Description:   Not fetched: http://" + at + "/QuoteTable.dat?TICKER=IBM: " + why + "\r\n"))
-        << written.toStdString();
-    EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped http://") + at), 2);
-    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + at + "); Error " + why + " (" + at + ')');
+    const struct
+    {
+        const char* what;
+        QStringList old;  // the stocks with a page from before
+        QString counts;   // the status's count
+        QString line;     // the box's count
+    } cases[] = {
+        {"a first update", {}, "Pages not fetched: 3", "3 pages not fetched"},
+        {"one page from before",
+         {"MSFT"},
+         "Pages kept from before: 1, not fetched: 2",
+         "1 page kept from before, 2 not fetched"},
+        {"every page from before", kStocks, "Pages kept from before: 3", "3 pages kept from before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase();
+        for (const QString& symbol : kStocks)
+            RemoveFile(cachePath(socketFile(symbol)));
+        for (const QString& symbol : c.old)
+            writeCache(socketFile(symbol), page(3000));
+        runDownloader("UpdateOptions");
+        EXPECT_EQ(prompts(), QStringList{failureBox({at + ": " + why + " - " + c.line})});
+        const QString written = log();
+        EXPECT_TRUE(written.contains("Description:   Not fetched: http://" + at + "/QuoteTable.dat?TICKER=IBM: " + why +
+                                     "\r\n"))
+            << written.toStdString();
+        EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 1);
+        EXPECT_TRUE(written.contains("Description:   Skipped 2 requests (the first: http://" + at +
+                                     "/QuoteTable.dat?TICKER=MSFT): the site " + at +
+                                     " failed earlier in this update (" + why + ")\r\n"))
+            << written.toStdString();
+        // Said as it came, and again when the pass ended.
+        EXPECT_EQ(port.statusTexts.count("Error " + why + " (" + at + ')'), 1);
+        EXPECT_EQ(port.statusTexts.last(), c.counts + " (" + at + "); Error " + why + " (" + at + ')');
+    }
+}
+
+// A site whose every page redirects to a host of its own that refuses: the site is
+// asked for every page, each target is told with the site that sent the fetch there,
+// and the pass ends with one box whose list is cut.
+TEST_F(FailedFetchTest, ASiteThatFansOutToDeadHostsEndsWithOneBoxThatListsTheFirstOfThem)
+{
+    const quint16 closed = Server::unusedPort();
+    QStringList symbols;
+    for (int i = 0; i < 14; ++i) {
+        const QString symbol = QStringLiteral("S%1").arg(i);
+        symbols << symbol;
+        server->setRawReply("/cgi-bin/JMFR/FreeReport?ref=DEF&ticker=" + symbol + "&hist=2",
+                            Server::redirectReply("http://127.0.0." + QByteArray::number(i + 2) + ':' +
+                                                  QByteArray::number(closed) + "/page"));
+    }
+    setStocks(symbols);
+    freshCase();
+
+    fetchBalanceSheets();
+
+    EXPECT_EQ(server->requests().size(), 14);
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].kind, QStringLiteral("notice"));
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("127.0.0.%1:%2: Connection is refused by the remote host (where %3 redirected) - 1 "
+                                "page not fetched")
+                     .arg(i + 2)
+                     .arg(closed)
+                     .arg(hostPort());
+    lines << QStringLiteral("and 4 more hosts");
+    EXPECT_EQ(prompts(), QStringList{failureBox(lines)});
+    EXPECT_EQ(log().count(QStringLiteral("Description:   Not fetched: ")), 14);
+    EXPECT_EQ(port.statusTexts.last(),
+              "Pages not fetched: 14 (" + hostPort() + "); Error Connection is refused by the remote host (127.0.0.2:" +
+                  QString::number(closed) + ", where " + hostPort() + " redirected) (and 13 more)");
 }
 
 // What a proxy does itself is said as the proxy's, with the site it was asked for:
@@ -323,7 +474,10 @@ TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyW
 
         EXPECT_EQ(proxy.requests().size(), c.proxyAsked);
         EXPECT_EQ(server->requestPaths(), QStringList{"/direct"});
-        EXPECT_EQ(prompts(), QStringList{at(c.box, first)});
+        // The box names the proxy (or the site) once, with the site's pages.
+        const QString line =
+            (c.sitesFault ? site + ": " + c.why : at(c.box, first).mid(6)) + " - 3 pages kept from before";
+        EXPECT_EQ(prompts(), QStringList{failureBox({line})});
         ASSERT_FALSE(port.statusTexts.isEmpty());
         // The pages stay for the proxy's sake, but where it could not reach their site.
         const bool proxys = !c.sitesFault && !c.why.contains(QLatin1String("could not reach"));
@@ -337,13 +491,18 @@ TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyW
                 EXPECT_TRUE(written.contains("Description:   " + verb + fetchAddress(symbol) + ": " +
                                              at(c.why, fetchAddress(symbol)) + "\r\n"))
                     << written.toStdString();
-            } else {
-                EXPECT_TRUE(written.contains("Description:   Skipped " + fetchAddress(symbol) + ": the proxy " +
-                                             proxyAt + " failed earlier in this update (" + c.why + ")\r\n"))
-                    << written.toStdString();
             }
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
+        // The pages not asked for are logged in one line, naming what failed: the site
+        // as the proxy reached it, or the proxy.
+        if (!c.logsEach) {
+            const QString failed =
+                proxys ? "the proxy " + proxyAt : "the site " + site + ", reached through the proxy " + proxyAt + ',';
+            EXPECT_TRUE(written.contains("Description:   Skipped 2 requests (the first: " + fetchAddress(kStocks[1]) +
+                                         "): " + failed + " failed earlier in this update (" + c.why + ")\r\n"))
+                << written.toStdString();
+        }
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.logsEach ? 3 : 2);
     }
 }
 

@@ -70,8 +70,8 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
         EXPECT_EQ(server->requests().size(), 4);  // every stock was asked on both paths
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             EXPECT_EQ(readCache(name), old) << name.toStdString();
-        const QString box = QStringLiteral("Error ") + c.why + QStringLiteral(", from ") + hostPort() +
-                            QStringLiteral(" - the pages from before stay");
+        const QString box =
+            failureBox({hostPort() + QStringLiteral(": ") + c.why + QStringLiteral(" - 2 pages kept from before")});
         EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
@@ -151,14 +151,20 @@ TEST_F(ReplyRulesTest, AFailingRedirectCountsAgainstItsTargetAndTheSiteIsStillAs
     EXPECT_FALSE(FileExists(cachePath(QStringLiteral("IBM_it.Sh"))));
     EXPECT_EQ(readCache(QStringLiteral("MSFT_it.Sh")), page(3000));
     EXPECT_EQ(readCache(QStringLiteral("GE_it.Sh")), page(4000));
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Error Connection is refused by the remote host (127.0.0.1:") +
-                                     QString::number(closed) + QStringLiteral(", where ") + hostPort() +
-                                     QStringLiteral(" redirected)")});
+    const QString refused = QStringLiteral("127.0.0.1:") + QString::number(closed);
+    EXPECT_EQ(prompts(), QStringList{failureBox({refused +
+                                                 QStringLiteral(": Connection is refused by the remote host "
+                                                                "(where ") +
+                                                 hostPort() + QStringLiteral(" redirected) - 2 pages not fetched")})});
+    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 2 (" + hostPort() +
+                                           "); Error Connection is refused by the remote host (" + refused +
+                                           ", where " + hostPort() + " redirected)");
     // The second redirect to the refusing host was not followed.
     const QString written = log();
     EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 1);
-    EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped ") + QString::fromLatin1(away) +
-                                 QStringLiteral(": the host failed earlier in this update (Connection is refused by "
+    EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped 1 request (") + QString::fromLatin1(away) +
+                                 QStringLiteral("): the site ") + refused +
+                                 QStringLiteral(" failed earlier in this update (Connection is refused by "
                                                 "the remote host)")))
         << written.toStdString();
 }
@@ -213,9 +219,9 @@ TEST_F(ReplyRulesTest, ATrickleEndsByItsPaceAndASteadyPageIsNeverCutOnBothPaths)
             else
                 EXPECT_EQ(transports->Inet1.lastOutcome(), UrlFetch::Outcome::TooSlow);
             ASSERT_EQ(test::dialogs().shown.size(), 1);
-            EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error The transfer was stopped: it averaged ")))
+            EXPECT_TRUE(prompts()[0].startsWith(failureBox({hostPort() + ": The transfer was stopped: it averaged "})))
                 << prompts()[0].toStdString();
-            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 100 are needed). (") + hostPort() + u')'))
+            EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral(" (at least 100 are needed). - 1 page kept from before")))
                 << prompts()[0].toStdString();
         }
     }
@@ -241,9 +247,10 @@ TEST_F(ReplyRulesTest, ATrickleOfAByteEveryFewSecondsIsSaidAsUnderOneByteASecond
         else
             runDownloader("UpdateIT");
         EXPECT_LT(clock.elapsed(), 9000);
-        EXPECT_EQ(prompts(), QStringList{QStringLiteral("Error The transfer was stopped: it averaged under 1 byte a "
-                                                        "second over the last 2 seconds (at least 1 are needed). (") +
-                                         hostPort() + u')'});
+        EXPECT_EQ(prompts(), QStringList{failureBox({hostPort() + QStringLiteral(": The transfer was stopped: it "
+                                                                                 "averaged under 1 byte a second over "
+                                                                                 "the last 2 seconds (at least 1 are "
+                                                                                 "needed). - 1 page not fetched")})});
         server->clearRoutes();
     }
 }
@@ -267,7 +274,7 @@ TEST_F(ReplyRulesTest, ASecurePageRedirectingToHttpKeepsTheOldPageAndIsToldAndLo
     EXPECT_TRUE(server->requests().isEmpty());
     const QString why =
         "The secure page " + tls.url(kFetchPage) + " redirected to " + plain + ", which is not secure: not followed";
-    EXPECT_EQ(prompts(), QStringList{"Error " + why + " - the pages from before stay"});
+    EXPECT_EQ(prompts(), QStringList{failureBox({why + " - 1 page kept from before"})});
     EXPECT_TRUE(log().contains("Description:   Not kept: " + tls.url(kFetchPage) + ": " + why)) << log().toStdString();
     EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + tls.url(QString()).mid(8) + "); Error " + why +
                                            " - the pages from before stay");
@@ -315,9 +322,10 @@ TEST_F(ReplyRulesTest, CertificatesThatDoNotVerifyKeepTheOldPageAndTheBoxSaysWhy
         EXPECT_EQ(readCache(QStringLiteral("IBM_it.Sh")), old);
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const QString box = prompts()[0];
-        EXPECT_TRUE(box.startsWith(QStringLiteral("Error The certificate of 127.0.0.1:") + QString::number(tls.port()) +
-                                   QStringLiteral(" was refused: ")))
+        EXPECT_TRUE(box.startsWith(failureBox({QStringLiteral("The certificate of 127.0.0.1:") +
+                                               QString::number(tls.port()) + QStringLiteral(" was refused: ")})))
             << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral(" - 1 page kept from before"))) << box.toStdString();
         EXPECT_TRUE(box.contains(QLatin1String(c.why), Qt::CaseInsensitive)) << box.toStdString();
         EXPECT_TRUE(tls.requests().isEmpty());
     }
@@ -349,26 +357,33 @@ TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAreLoggedAndToldOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::dialogs().reset();
+        server->clearRecords();
         clearLog();
         serveOnBothPaths(c.raw, old);
 
+        // A reply that is no HTTP at all is the host's last in the pass: the page after it
+        // is not asked, and logged in the line of the requests not sent.
+        const bool askedOnce = c.fault == HttpReply::Fault::NotHttp;
         runDownloader("UpdateOptions");
-        EXPECT_EQ(transports->lastSocketOutcome(), c.socket);
+        EXPECT_EQ(transports->lastSocketOutcome(), askedOnce ? SocketOutcome::Skipped : c.socket);
         runDownloader("UpdateIT");
         EXPECT_EQ(transports->Inet1.lastOutcome(), c.fetch);
+        EXPECT_EQ(server->requests().size(), askedOnce ? 2 : 4);
 
         for (const QString& name : QStringList{"IBM_op.Sh", "MSFT_op.Sh", "IBM_it.Sh", "MSFT_it.Sh"})
             EXPECT_EQ(readCache(name), old) << name.toStdString();
         const QString why = HttpReply::FaultText(c.fault, 200);
         // One box for each pass (the socket's, the fetch control's), naming the host.
-        const QString box = "Error " + why + ", from " + hostPort() + " - the pages from before stay";
+        const QString box = failureBox({hostPort() + ": " + why + " - 2 pages kept from before"});
         EXPECT_EQ(prompts(), QStringList({box, box}));
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
-                                               "/t/i/IBM.html", "/t/m/MSFT.html"})
-            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
-                                         QStringLiteral(": ") + why))
-                << path.toStdString() << "\n"
-                << written.toStdString();
+                                               "/t/i/IBM.html", "/t/m/MSFT.html"}) {
+            const QString line = askedOnce && path.contains(QLatin1String("MSFT"))
+                                     ? "Description:   Skipped 1 request (" + origin() + path + "): the site " +
+                                           hostPort() + " failed earlier in this update (" + why + ')'
+                                     : "Description:   Not kept: " + origin() + path + ": " + why;
+            EXPECT_TRUE(written.contains(line)) << path.toStdString() << "\n" << written.toStdString();
+        }
     }
 }

@@ -299,13 +299,13 @@ TEST_F(RetrievalTest, RepliesThatAreNotWholePagesKeepTheOldPageOnBothPaths)
         boxes << shown.prompt;
     EXPECT_EQ(boxes.size(), 2 * int(std::size(cases)) - 1);
     const QString origin = QStringLiteral("http://127.0.0.1:") + QString::number(server->port());
-    EXPECT_TRUE(
-        boxes.contains("Error The address " + origin +
-                       "/t/i/IBM.html was redirected more than 5 times, in a loop - the pages from before stay"))
+    EXPECT_TRUE(boxes.contains(failureBox({"The address " + origin +
+                                           "/t/i/IBM.html was redirected more than 5 times, in a loop - 1 page kept "
+                                           "from before"})))
         << boxes.join(u'|').toStdString();
-    EXPECT_TRUE(boxes.contains("Error The page has moved to " + origin +
-                               "/QuoteTable.dat?TICKER=IBM (\"HTTP/1.0 302 Found\"), from 127.0.0.1:" +
-                               QString::number(server->port()) + " - the pages from before stay"))
+    EXPECT_TRUE(boxes.contains(failureBox({"The page has moved to " + origin +
+                                           "/QuoteTable.dat?TICKER=IBM (\"HTTP/1.0 302 Found\") - 1 page kept from "
+                                           "before"})))
         << boxes.join(u'|').toStdString();
     // A whole page on each path still replaces the old one.
     server->setRawReply(kOptions, Server::chunkedReply({body}));
@@ -427,26 +427,28 @@ TEST_F(RetrievalTest, AFailingHostShowsOneBoxAndItsLaterRequestsAreSkippedAndLog
 
         runDownloader(c.procedure);
 
+        // The pass ends with one box that waits for nobody.
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        const QString prompt = QStringLiteral("Error ") + QLatin1String(c.why) + QStringLiteral(" (127.0.0.1:") +
-                               QString::number(port) + u')';
-        EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
+        const QString at = QStringLiteral("127.0.0.1:") + QString::number(port);
+        const QString prompt = QStringLiteral("Error ") + QLatin1String(c.why) + QStringLiteral(" (") + at + u')';
+        EXPECT_EQ(test::dialogs().shown[0].kind, QStringLiteral("notice"));
+        EXPECT_EQ(test::dialogs().shown[0].prompt,
+                  failureBox({at + ": " + QLatin1String(c.why) + QStringLiteral(" - 3 pages not fetched")}));
         EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbOKOnly);
         EXPECT_EQ(test::dialogs().shown[0].title, Dialogs::appTitle());  // no title of its own
         EXPECT_EQ(server->requests().size(), c.closedPort ? 0 : 1);
         // The pass's end leaves the failure in the status panel, and what stayed.
         ASSERT_FALSE(this->port.statusTexts.isEmpty());
-        EXPECT_EQ(this->port.statusTexts.last(),
-                  QStringLiteral("Pages kept from before: 3 (127.0.0.1:") + QString::number(port) + "); " + prompt);
+        EXPECT_EQ(this->port.statusTexts.last(), QStringLiteral("Pages not fetched: 3 (") + at + "); " + prompt);
         const QString written = fromCp1252(ReadBytes(log));
-        EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
+        EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 1);
         EXPECT_EQ(written.count(QStringLiteral("Description:   Not fetched: ")), 1);
-        const QString origin = QStringLiteral("http://127.0.0.1:") + QString::number(port);
-        EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped ") + origin + QLatin1String(c.target) +
-                                     QStringLiteral(": the host failed earlier in this update (") +
-                                     QLatin1String(c.why) + u')'))
+        const QString origin = QStringLiteral("http://") + at;
+        EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped 2 requests (the first: ") + origin +
+                                     QLatin1String(c.target) + QStringLiteral("): the site ") + at +
+                                     QStringLiteral(" failed earlier in this update (") + QLatin1String(c.why) + u')'))
             << written.toStdString();
-        EXPECT_EQ(written.count(QStringLiteral("Where: ") + QLatin1String(c.tag)), 3);
+        EXPECT_EQ(written.count(QStringLiteral("Where: ") + QLatin1String(c.tag)), 2);
         EXPECT_EQ(transports->Winsock1.State(), Socket::sckClosed);
 
         // The next call is a pass of its own: the host is asked again.
@@ -476,9 +478,10 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         const char* what;
         QString proxy;     // "" straight to the site
         QByteArray reply;  // the proxy's answer, or the site's quote page
-        QString box;
-        QString logged;   // the first request's log line
-        QString skipped;  // why the later two were skipped; "" when they were asked
+        QString box;       // the failure as the status says it
+        QString line;      // the host's line in the box (without its count)
+        QString logged;    // the first request's log line
+        QString skipped;   // why the later two were skipped; "" when they were asked
         int siteRequests;
     };
     const QString refusal = "The proxy " + proxyAt + " refused " + first + ": \"HTTP/1.0 403 Filtered\"";
@@ -487,11 +490,19 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
     const QString chain = "The address " + first + " was redirected more than 5 times";
     const Case cases[] = {
         // A refusal shuts out that one address: the site's other pages are asked.
-        {"a proxy's refusal", proxyAt, filtered, "Error " + refusal, "Not fetched: " + first + ": " + refusal, {}, 0},
+        {"a proxy's refusal",
+         proxyAt,
+         filtered,
+         "Error " + refusal,
+         refusal,
+         "Not fetched: " + first + ": " + refusal,
+         {},
+         0},
         {"a proxy that is down",
          downAt,
          {},
          "Error " + down + " (asked for " + first + ')',
+         down + " (asked for " + first + ')',
          "Not fetched: " + first + ": " + down,
          "the proxy " + downAt + " failed earlier in this update (" + down + ')',
          0},
@@ -499,6 +510,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
          {},
          Server::redirectReply("/q?s=LOOP"),
          "Error " + loop + " - the pages from before stay",
+         loop,
          "Not kept: " + first + ": " + loop,
          {},
          3 * (UrlFetch::MaxRedirects + 1)},
@@ -506,6 +518,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
          {},
          Server::redirectReply("/hop5"),
          "Error " + chain + " - the pages from before stay",
+         chain,
          "Not kept: " + first + ": " + chain,
          {},
          3 * (UrlFetch::MaxRedirects + 1)},
@@ -527,14 +540,14 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         runDownloader("UpdateNews");
         EXPECT_LT(clock.elapsed(), 5000);  // nothing waited for a limit
 
-        ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt, c.box);
+        // The news page is every stock's in turn: none of a request that failed is kept.
+        EXPECT_EQ(shownPrompts(), QStringList{failureBox({c.line + " - 3 pages not fetched"})});
         ASSERT_FALSE(port.statusTexts.isEmpty());
         // The pass's end says it again, and how many pages stayed.
         // (For the proxy's sake when it refused or is down.)
         const QString whose =
             c.proxy.isEmpty() ? "127.0.0.1:" + QString::number(server->port()) : "the proxy " + c.proxy;
-        EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 3 (" + whose + "); " + c.box);
+        EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 3 (" + whose + "); " + c.box);
         EXPECT_EQ(server->requests().size(), c.siteRequests);
         EXPECT_EQ(proxy.requests().size(), c.proxy == proxyAt ? 3 : 0);
         const QString written = fromCp1252(ReadBytes(log));
@@ -544,12 +557,13 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
             EXPECT_EQ(written.count("Description:   " + verb), 3) << written.toStdString();
             EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 0);
         } else {
-            EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 2);
-            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Skipped http://127.0.0.1:") +
-                                         QString::number(server->port()) + "/q?s=ORCL: " + c.skipped))
+            EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 1);
+            EXPECT_TRUE(
+                written.contains(QStringLiteral("Description:   Skipped 2 requests (the first: http://127.0.0.1:") +
+                                 QString::number(server->port()) + "/q?s=MSFT): " + c.skipped))
                 << written.toStdString();
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 3);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.skipped.isEmpty() ? 3 : 2);
     }
 }
 

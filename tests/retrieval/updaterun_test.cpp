@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QFile>
 #include <QNetworkProxy>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <optional>
 
@@ -366,9 +367,10 @@ TEST_F(UpdateRunTest, FullRunFillsTheCacheTheStockTableAndTheNewsList)
     EXPECT_TRUE(port.state.StopFlag);
     EXPECT_EQ(port.state.UpdateRemaining, 0);
     EXPECT_EQ(port.title, port.state.OrigCaption);
-    // MSFT's quote page closed without a word: said once, and that its page stayed.
+    // MSFT's quote page closed without a word: said once, and that it was not fetched
+    // (the quote page in the cache is every stock's in turn: none of MSFT's was there).
     const QString at = "127.0.0.1:" + QString::number(server->port());
-    EXPECT_EQ(port.statusTexts.last(), "Pages kept from before: 1 (" + at +
+    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 1 (" + at +
                                            "); Error The server closed the connection without a reply, from " + at +
                                            " - the pages from before stay");
 }
@@ -497,29 +499,94 @@ TEST_F(UpdateRunTest, AHostThatFailsShowsOneBoxPerRunAndItsOtherRequestsAreSkipp
 
     run->StartUpdate();
 
+    // The run ended with its one box up, unanswered.
+    const QString at = "127.0.0.1:" + QString::number(closed);
+    const QString why = QStringLiteral("Connection is refused by the remote host");
     ASSERT_EQ(test::dialogs().shown.size(), 1);
-    const QString prompt = "Error Connection is refused by the remote host (127.0.0.1:" + QString::number(closed) + ')';
-    EXPECT_EQ(test::dialogs().shown[0].prompt, prompt);
+    EXPECT_EQ(test::dialogs().shown[0].kind, QStringLiteral("notice"));
+    EXPECT_EQ(test::dialogs().shown[0].prompt, failureBox({at + ": " + why + " - 10 pages not fetched"}));
+    EXPECT_TRUE(test::dialogs().openNotices.contains(Transports::FailureBoxKey()));
     // After the run has emptied the status panel, it says what went wrong and what stayed.
-    EXPECT_EQ(port.statusTexts.last(),
-              "Pages kept from before: 10 (127.0.0.1:" + QString::number(closed) + "); " + prompt);
+    const QString prompt = "Error " + why + " (" + at + ')';
+    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 10 (" + at + "); " + prompt);
     const QString written = fromCp1252(ReadBytes(log));
-    // Ten requests to the closed port: the first failed, the other nine were skipped.
-    EXPECT_EQ(written.count("Description:   Not fetched: http://127.0.0.1:" + QString::number(closed) + '/'), 1);
-    EXPECT_EQ(written.count("Description:   Skipped http://127.0.0.1:" + QString::number(closed) + '/'), 9);
-    EXPECT_EQ(written.count("Where: Transports_DownloadFile"), 5);
-    EXPECT_EQ(written.count("Where: Transports_SocketFetch"), 5);
-    EXPECT_TRUE(written.contains("Description:   Skipped http://127.0.0.1:" + QString::number(closed) +
-                                 "/QuoteTable.dat?TICKER=F: the host failed earlier in this update "
-                                 "(Connection is refused by the remote host)"))
+    // Ten requests to the closed port: the first failed, the other nine were not sent,
+    // logged in one line.
+    EXPECT_EQ(written.count("Description:   Not fetched: http://" + at + '/'), 1);
+    EXPECT_EQ(written.count("Description:   Skipped "), 1);
+    EXPECT_TRUE(written.contains("Description:   Skipped 9 requests (the first: http://" + at +
+                                 "/q?s=MSFT): the site " + at + " failed earlier in this update (" + why + ")"))
         << written.toStdString();
+    EXPECT_EQ(written.count("Where: Transports_"), 2);
     EXPECT_EQ(targets(), QStringList{"/dljd/mwwinners.htm"});
     EXPECT_EQ(readCache("mwwinners.Sh"), page(3000));
     EXPECT_TRUE(frame.isIdle());
 
-    // The next run asks the host again.
+    // The next run asks the host again; its box takes the place of the one still open.
     run->StartUpdate();
     EXPECT_EQ(test::dialogs().shown.size(), 2);
+    EXPECT_EQ(test::dialogs().noticesOpened, 1);
+    // Once the user has closed it, the next run's failures open a box again.
+    test::dialogs().closeNotice(Transports::FailureBoxKey());
+    run->StartUpdate();
+    EXPECT_EQ(test::dialogs().noticesOpened, 2);
+}
+
+// One F4 against fifteen dead sites runs to its end with nobody pressing anything: the
+// pass ends with one box up, unanswered, listing the hosts (the longest lists cut).
+// While it is up, F4 and Fast Update work, and their failures take its place.
+TEST_F(UpdateRunTest, AnUpdateAgainstDeadSitesRunsToItsEndAndLeavesOneBoxThatWaitsForNobody)
+{
+    // Each site on a loopback address of its own where nothing listens.
+    const quint16 closed = test::LoopbackHttpServer::unusedPort();
+    const QList<Site> sites = Sites::All();
+    for (int i = 0; i < sites.size(); ++i)
+        Sites::Override(sites[i], QStringLiteral("127.0.0.%1").arg(i + 2), closed);
+    setStocks({"IBM", "MSFT"});
+    UpdateChoices& choices = updateChoices();
+    choices.load();
+    for (int n = 0; n < choices.count(); ++n)
+        choices.setTicked(n, true);
+    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
+
+    run->PressUpdateButton();
+
+    EXPECT_TRUE(frame.isIdle());
+    // Every host that failed was asked once: the log names each with its first page.
+    const QString written = fromCp1252(ReadBytes(log));
+    const qsizetype failed = written.count(QStringLiteral("Description:   Not fetched: "));
+    EXPECT_GE(failed, 15);
+    // The pages after each host's first are logged in a line per host, not a line each.
+    const qsizetype skipLines = written.count(QStringLiteral("Description:   Skipped "));
+    EXPECT_GT(skipLines, 0);
+    EXPECT_LE(skipLines, failed);
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    const auto& box = test::dialogs().shown[0];
+    EXPECT_EQ(box.kind, QStringLiteral("notice"));
+    EXPECT_TRUE(test::dialogs().openNotices.contains(Transports::FailureBoxKey()));
+    const QStringList lines = box.prompt.split(u'\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.first(), QStringLiteral("These hosts failed in this update:"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("127.0.0.")) &&
+                lines[1].contains(QStringLiteral(": Connection is refused by the remote host - ")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("and %1 more hosts").arg(failed - 10));
+
+    // F4 again while the box is up: a whole run, whose box takes the place of the first.
+    run->PressUpdateButton();
+    EXPECT_TRUE(frame.isIdle());
+    EXPECT_EQ(fromCp1252(ReadBytes(log)).count(QStringLiteral("Description:   Not fetched: ")), 2 * failed);
+    EXPECT_EQ(test::dialogs().shown.size(), 2);
+    // And Fast Update, whose one host failed.
+    run->UpdateFastPrices();
+    EXPECT_TRUE(frame.isIdle());
+    ASSERT_EQ(test::dialogs().shown.size(), 3);
+    EXPECT_EQ(test::dialogs().shown[2].prompt,
+              failureBox({"127.0.0.2:" + QString::number(closed) +
+                          ": Connection is refused by the remote host - 1 page not fetched"}));
+    EXPECT_EQ(test::dialogs().noticesOpened, 1);
+    for (const auto& shown : test::dialogs().shown)
+        EXPECT_EQ(shown.kind, QStringLiteral("notice"));
 }
 
 // ---- the US market data: the kept page becomes US.dat ----------------------------------
@@ -609,9 +676,10 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
         EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
         ASSERT_EQ(test::dialogs().shown.size(), 1);
-        EXPECT_EQ(test::dialogs().shown[0].prompt,
-                  QStringLiteral("Error ") + c.why + QStringLiteral(", from 127.0.0.1:") +
-                      QString::number(server->port()) + QStringLiteral(" - the pages from before stay"));
+        const QString box = test::dialogs().shown[0].prompt;
+        EXPECT_TRUE(box.startsWith(failureBox({QStringLiteral("127.0.0.1:") + QString::number(server->port()) +
+                                               QStringLiteral(": ") + c.why + QStringLiteral(" - ")})))
+            << box.toStdString();
         EXPECT_TRUE(frame.isIdle());
     }
 }
@@ -655,14 +723,29 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
         const qsizetype stayed = log.count("Description:   Not kept: http://" + at + '/');
         EXPECT_GT(stayed, 50);
-        EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), stayed);  // nothing else, nothing twice
+        // The pages a walk did not ask for after the site gave no reply are logged too, in
+        // one line with their count: every page that stayed is in the log, none twice.
+        const QRegularExpression skipped(QStringLiteral("Description:   Skipped (\\d+) requests? "));
+        qsizetype notAsked = 0;
+        qsizetype skipLines = 0;
+        for (const QRegularExpressionMatch& m : skipped.globalMatch(log)) {
+            notAsked += m.captured(1).toInt();
+            ++skipLines;
+        }
+        EXPECT_EQ(notAsked, c.notAsked);
+        EXPECT_EQ(skipLines, c.notAsked > 0 ? 1 : 0);
+        EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), stayed + skipLines);
         ASSERT_EQ(test::dialogs().shown.size(), 1);
         const QString box = test::dialogs().shown[0].prompt;
-        EXPECT_TRUE(box.startsWith(QStringLiteral("Error "))) << box.toStdString();
-        EXPECT_TRUE(box.contains(at)) << box.toStdString();
+        // Only IBM's options page was in the cache: the others are counted apart.
+        const QString counts = QStringLiteral("1 page kept from before, %1 not fetched").arg(stayed + c.notAsked - 1);
+        EXPECT_TRUE(box.startsWith(failureBox({QString()})) && box.count(at) == 1 && box.endsWith(" - " + counts))
+            << box.toStdString();
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_EQ(port.statusTexts.last(),
-                  "Pages kept from before: " + QString::number(stayed + c.notAsked) + " (" + at + "); " + box);
+        EXPECT_TRUE(port.statusTexts.last().startsWith(
+            QStringLiteral("Pages kept from before: 1, not fetched: %1 (").arg(stayed + c.notAsked - 1) + at +
+            "); Error "))
+            << port.statusTexts.last().toStdString();
         EXPECT_EQ(readCache("IBM_op.Sh"), page(3000));
         EXPECT_TRUE(frame.isIdle());
     }

@@ -11,6 +11,8 @@ void ScriptedDialogs::reset()
     saveAnswers.clear();
     shown.clear();
     saveRequests.clear();
+    openNotices.clear();
+    noticesOpened = 0;
 }
 
 int ScriptedDialogs::msgBox(const QString& prompt, int buttons, const QString& title)
@@ -39,6 +41,14 @@ QString ScriptedDialogs::saveFile(const Dialogs::SaveRequest& request)
     shown.push_back({QStringLiteral("save"), request.defaultFileName, 0, request.title});
     saveRequests.push_back(request);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+}
+
+void ScriptedDialogs::notice(const QString& key, const QString& prompt, int buttons, const QString& title)
+{
+    shown.push_back({QStringLiteral("notice"), prompt, buttons, title});
+    if (!openNotices.contains(key))
+        ++noticesOpened;
+    openNotices.insert(key, prompt);
 }
 
 ScriptedDialogs& dialogs()

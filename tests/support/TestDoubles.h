@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/Speech.h"
 
+#include <QHash>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -15,13 +16,15 @@ namespace test {
 
 // Answers message, input and Save-As boxes from queues and records every box shown.
 // With an empty queue a message box answers its "negative" button (No, Cancel or OK
-// for a plain box), an input box answers "" and Save-As answers "" (cancelled).
+// for a plain box), an input box answers "" and Save-As answers "" (cancelled). A
+// notice (kind "notice") is recorded and stays open, unanswered, until the test closes
+// it; while it is open a notice of the same key updates it.
 class ScriptedDialogs : public Dialogs::Backend
 {
 public:
     struct Shown
     {
-        QString kind;  // "msg", "input", "save"
+        QString kind;  // "msg", "input", "save", "notice"
         QString prompt;
         int buttons = 0;
         QString title;
@@ -32,12 +35,17 @@ public:
     QQueue<QString> saveAnswers;
     QVector<Shown> shown;
     QVector<Dialogs::SaveRequest> saveRequests;
+    QHash<QString, QString> openNotices;  // the notices open, by key: the prompt each shows
+    int noticesOpened = 0;                // notices opened (not those updated while open)
 
     void reset();
+    // The user closes the notice of key.
+    void closeNotice(const QString& key) { openNotices.remove(key); }
 
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString saveFile(const Dialogs::SaveRequest& request) override;
+    void notice(const QString& key, const QString& prompt, int buttons, const QString& title) override;
 };
 
 // Records what would have been opened in the browser or mail program, and what the
