@@ -276,7 +276,7 @@ struct PlainTable
 {
     QString heading;      // the text the table follows: "Buyback entries"
     QStringList titles;   // one a column: the grid's headings, the report's and the box's
-    QVector<int> widths;  // of the grid's columns, percent of its width
+    QVector<int> widths;  // of the grid's columns, percent of its width (together at most 98)
     bool isEmpty() const { return titles.isEmpty(); }
 };
 

@@ -42,7 +42,7 @@ pages::PageKind madeUpTableRow(bool withReportAndSection = true)
 {
     using namespace pages::rows;
     const test::KindNumbers& n = test::kindNumbers();
-    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 35}, {"Paid", 35}});
+    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 34}, {"Paid", 34}});
     if (withReportAndSection) {
         symbolReport(v);
         report(v, "Made-up Tables", " Made-up Table.htm", "Made-up Table");
@@ -141,7 +141,7 @@ TEST_F(PlainKindTest, ItsNodeShowsTheTableUnderItsTitles)
     for (int r = 0; r < grid.Rows(); ++r)
         for (int c = 0; c < grid.Cols(); ++c)
             EXPECT_EQ(grid.TextMatrix(r, c), expected[std::size_t(r)][c]) << r << ", " << c;
-    const int widths[] = {30, 35, 35};
+    const int widths[] = {30, 34, 34};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(double(grid.ColWidth(c)) / grid.Width(), widths[c] / 100.0, 0.01) << c;
 }
@@ -151,7 +151,7 @@ TEST_F(PlainKindTest, ItsReportIsWrittenFromTheReportsMenu)
     const QString written = reportFromTheMenu(shownKind(), QStringLiteral("Made-up Tables/IBM Made-up Table.htm"));
     for (const char* part : {
              "<TR><TH ALIGN=\"LEFT\" WIDTH=\"30%\" HEIGHT=\"26\">Date<HR></TH>\r\n"
-             "<TH ALIGN=\"LEFT\" WIDTH=\"35%\" HEIGHT=\"26\">Shares<HR></TH>\r\n",
+             "<TH ALIGN=\"LEFT\" WIDTH=\"34%\" HEIGHT=\"26\">Shares<HR></TH>\r\n",
              "<TR><TD ALIGN=\"LEFT\"><FONT size=-1>2026-03-10</FONT></TD>\r\n"
              "<TD ALIGN=\"LEFT\"><FONT size=-1>1,200,000</FONT></TD>\r\n"
              "<TD ALIGN=\"LEFT\"><FONT size=-1>$40.5 &amp; fees</FONT></TD>\r\n</TR>\r\n",
