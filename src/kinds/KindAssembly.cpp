@@ -25,11 +25,29 @@ const pages::PageKind* kindOf(const std::vector<pages::PageKind>& catalogue, pag
     return kind == catalogue.end() ? nullptr : &*kind;
 }
 
-// The wiring as it is, once every line is found to fit the catalogue.
-std::span<const KindWiring> checked(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> wiring)
+// A plain table's wiring as its view takes it: the shared writer and section only
+// where the row names a report folder and a summary name.
+ViewWiring fitted(pages::PageId id, const pages::View& view, ViewWiring own)
 {
+    if (!own.plainTable)
+        return own;
+    if (view.plain.isEmpty())
+        throw WiringError(viewName(id, view) + " is wired as a plain table but its row describes none");
+    if (view.reportFolder.isEmpty())
+        own.report = nullptr;
+    if (view.summaryName.isEmpty())
+        own.section = nullptr;
+    return own;
+}
+
+// The wiring, once every line is found to fit the catalogue (a plain table's parts
+// fitted to its view).
+std::vector<KindWiring> checked(const std::vector<pages::PageKind>& catalogue, std::span<const KindWiring> given)
+{
+    std::vector<KindWiring> wiring(given.begin(), given.end());
+
     for (std::size_t i = 0; i < wiring.size(); ++i) {
-        const KindWiring& line = wiring[i];
+        const KindWiring& line = given[i];
         const pages::PageKind* kind = kindOf(catalogue, line.kind);
         if (!kind)
             throw WiringError("a wiring line names " + kindName(line.kind) + ", which the catalogue lacks");
@@ -44,7 +62,8 @@ std::span<const KindWiring> checked(const std::vector<pages::PageKind>& catalogu
                               std::to_string(kind->views.size()));
         for (std::size_t v = 0; v < line.views.size(); ++v) {
             const pages::View& view = kind->views[v];
-            const ViewWiring& own = line.views[v];
+            ViewWiring& own = wiring[i].views[v];
+            own = fitted(line.kind, view, own);
             if (!own.builder)
                 throw WiringError(viewName(line.kind, view) + " has no builder");
             if (!view.reportFolder.isEmpty() && !own.report)
@@ -119,9 +138,10 @@ summary::SummarySections summaryOf(const pages::PageCatalogue& catalogue, std::s
 
 KindAssembly::KindAssembly(const pages::PageCatalogue& catalogue, std::span<const KindWiring> wiring)
     : m_catalogue(catalogue),
-      m_views(catalogue, drawn(catalogue.rows(), checked(catalogue.rows(), wiring))),
-      m_reports(catalogue, writers(catalogue.rows(), wiring)),
-      m_summary(summaryOf(catalogue, wiring))
+      m_wiring(checked(catalogue.rows(), wiring)),
+      m_views(catalogue, drawn(catalogue.rows(), m_wiring)),
+      m_reports(catalogue, writers(catalogue.rows(), m_wiring)),
+      m_summary(summaryOf(catalogue, m_wiring))
 {}
 
 }  // namespace kinds

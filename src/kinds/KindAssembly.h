@@ -31,7 +31,9 @@ public:
     // - a line's view count differs from its kind's;
     // - a view has no builder;
     // - a view with a reportFolder has no writer, or one without has a writer;
-    // - a view with a summaryName has no section, or one without has a section.
+    // - a view with a summaryName has no section, or one without has a section;
+    // - a view wired as a plain table (PlainTableView) describes none. Its writer and
+    //   section are kept only where its row names a report folder and a summary name.
     KindAssembly(const pages::PageCatalogue& catalogue, std::span<const KindWiring> wiring);
 
     // The catalogue it joins: the one the program's parts look their facts up in.
@@ -42,6 +44,7 @@ public:
 
 private:
     const pages::PageCatalogue& m_catalogue;
+    std::vector<KindWiring> m_wiring;  // as given, a plain table's parts kept where its row asks
     ViewRegistry m_views;
     reports::ReportMembers m_reports;
     summary::SummarySections m_summary;

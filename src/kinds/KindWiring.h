@@ -27,7 +27,16 @@ struct ViewWiring
     ViewRowUpdater rowUpdater = nullptr;  // redraws one stock's row (the quotes)
     const reports::Writer* report = nullptr;
     const summary::SectionParts* section = nullptr;
+    // The shared functions of a plain table (PlainTableView): the writer and the
+    // section serve the view only where its row names a report folder and a summary
+    // section.
+    bool plainTable = false;
 };
+
+// The wiring of a view that is a plain table (pages/PageKind.h, PlainTable, which its
+// row describes): the shared builder (sheets/PlainSheets), report writer and summary
+// section (reports/PlainReports). A plain kind's line is {PageId::X, {PlainTableView}}.
+extern const ViewWiring PlainTableView;
 
 // One line per kind that has views: views[i] wires Kind(kind).views[i].
 struct KindWiring

@@ -2,6 +2,7 @@
 
 #include "pages/PageKind.h"
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -175,6 +176,35 @@ inline void summary(View& v, const char* name, int order, const char* headline, 
     v.summaryHeadline = QString::fromLatin1(headline);
     v.summaryProgress = QString::fromLatin1(progress);
     chooser(v, box);
+}
+
+// ---- plain tables --------------------------------------------------------------------
+
+// A column of a plain table: its title and its width in the grid (percent).
+struct Column
+{
+    const char* title;
+    int width;
+};
+
+// The view is a plain table: the page's table after heading, in columns. Its wiring
+// line names kinds::PlainTableView, whose builder, writer and section read this.
+inline void plainTable(View& v, const char* heading, std::initializer_list<Column> columns)
+{
+    v.plain.heading = QString::fromLatin1(heading);
+    for (const Column& c : columns) {
+        v.plain.titles << QString::fromLatin1(c.title);
+        v.plain.widths << c.width;
+    }
+}
+
+// A stock's sheet that is a plain table (sheet(code, zoomAware) with plainTable).
+inline View plainSheet(const char* code, const char* heading, std::initializer_list<Column> columns,
+                       bool zoomAware = zoom)
+{
+    View v = sheet(code, zoomAware);
+    plainTable(v, heading, columns);
+    return v;
 }
 
 // ---- tree leaves ---------------------------------------------------------------------

@@ -268,6 +268,18 @@ struct TreeLeaf
     TreePlace place{};
 };
 
+// A plain table: the page's table right after a heading, each row of it a grid row cut
+// into columns under the view's own titles (the page's heading row is left out). The
+// shared builder (sheets/PlainSheets), report writer and summary section
+// (reports/PlainTables) read it; a view without titles is no plain table.
+struct PlainTable
+{
+    QString heading;      // the text the table follows: "Buyback entries"
+    QStringList titles;   // one a column: the grid's headings, the report's and the box's
+    QVector<int> widths;  // of the grid's columns, percent of its width (together at most 98)
+    bool isEmpty() const { return titles.isEmpty(); }
+};
+
 // The facts of one view of the kind.
 struct View
 {
@@ -324,6 +336,8 @@ struct View
     // The spelling in which the view asks for its page when it differs from the one
     // the download writes (the stores are searched whatever the case).
     enum class AskedCase { AsWritten, TitleCase } askedCase = AskedCase::AsWritten;
+    // A plain table's description (empty: the view's builder reads its page its own way).
+    PlainTable plain{};
 };
 
 struct PageKind

@@ -523,7 +523,7 @@ ReportMembers::ReportMembers(const pages::PageCatalogue& catalogue,
             const Writer& writer = *own->second;
             m_members.push_back(Member{view.code, pages::StockPageSuffix(kind), view.reportFolder, view.reportName,
                                        view.reportSubtitle, !view.htmlReportInZoom, writer.colour, writer.border,
-                                       writer.spacing, writer.padding, writer.build, writer.question});
+                                       writer.spacing, writer.padding, writer.build, writer.question, &view});
         }
 }
 

@@ -18,6 +18,9 @@ struct Frame
 {
     QString head;
     QString footer;
+    // The report's view in the page catalogue: a writer shared by several views (the
+    // plain tables') reads its facts there.
+    const pages::View* view = nullptr;
 };
 
 using Builder = QString (*)(const QString& page, const Frame& frame);
@@ -37,7 +40,8 @@ struct Member
     const char* spacing;
     const char* padding;
     Builder build;
-    const char* question;  // the text asked before a long option list (nullptr: none)
+    const char* question;               // the text asked before a long option list (nullptr: none)
+    const pages::View* view = nullptr;  // its row in the catalogue
 };
 
 // What a report's writer decides itself: the look of the page, the builder of its

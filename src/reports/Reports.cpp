@@ -148,7 +148,7 @@ QString Reports::BuildPage(const QString& viewCode, const QString& page, const Q
     const Frame frame{HtmlPageHead(QLatin1String(m->colour), EscapeHtmlText(companyName), m->subtitle) +
                           HtmlTableOpen(QLatin1String(m->border), QLatin1String(m->spacing), QLatin1String(m->padding),
                                         QStringLiteral("100%"), QString()),
-                      Footer()};
+                      Footer(), m->view};
     return m->build(page, frame);
 }
 

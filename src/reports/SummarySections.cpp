@@ -762,7 +762,7 @@ SummarySections::SummarySections(const pages::PageCatalogue& catalogue,
             ordered.emplace_back(view.summaryOrder,
                                  Section{view.code, view.summaryName, Flag(view.summaryFlag),
                                          pages::StockPageSuffix(kind), view.summaryHeadline, view.summaryProgress,
-                                         p.rewrites, p.build, p.missingPage, p.missingMarker});
+                                         p.rewrites, p.build, p.missingPage, p.missingMarker, p.buildForView, &view});
         }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -800,6 +800,11 @@ QString BuildSection(const Section& section, const QString& page, Progress& prog
 QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Progress& progress)
 {
     try {
+        if (section.buildForView) {
+            if (!section.row)
+                throw std::logic_error("a section that reads its view was built without one");
+            return section.buildForView(text, progress, *section.row);
+        }
         return section.build(text, progress);
     } catch (const RuntimeError& e) {
         // A marker missing (error 5): the section's text for missing data.
@@ -814,8 +819,9 @@ QString BuildSectionOn(const Section& section, reports::RewrittenText& text, Pro
 
 QString BuildSection(const SectionParts& parts, const QString& page, Progress& progress, const QString& name)
 {
-    const Section section{QString(), name,           Pr,          QString(),         QString(),
-                          QString(), parts.rewrites, parts.build, parts.missingPage, parts.missingMarker};
+    const Section section{QString(),         name,           Pr,          QString(),         QString(),
+                          QString(),         parts.rewrites, parts.build, parts.missingPage, parts.missingMarker,
+                          parts.buildForView};
     return BuildSection(section, page, progress);
 }
 

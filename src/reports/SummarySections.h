@@ -95,6 +95,9 @@ enum class Missing { Empty, NoData, SmallNoData };
 
 // A section's layout reads the page as its rewrites leave it (without a rewritten copy).
 using Layout = QString (*)(reports::RewrittenText& text, Progress& progress);
+// A layout that reads its view's facts too (the plain tables' section, shared by
+// several views).
+using ViewLayout = QString (*)(reports::RewrittenText& text, Progress& progress, const pages::View& view);
 // A builder on a page text as read (S_ABS ...).
 using Builder = QString (*)(const QString& page, Progress& progress);
 
@@ -107,6 +110,7 @@ struct SectionParts
     Layout build;  // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
+    ViewLayout buildForView = nullptr;  // instead of build: a layout that reads its view
 };
 
 // The sixteen sections' parts.
@@ -141,6 +145,8 @@ struct Section
     Layout build;  // on the page as the rewrites leave it
     Missing missingPage;
     Missing missingMarker;
+    ViewLayout buildForView = nullptr;  // instead of build, with the section's view
+    const pages::View* row = nullptr;   // the view's row in the catalogue
 };
 
 // The sections of the catalogue's views, in page order (summaryOrder 0, 1, 2, ...).

@@ -6,14 +6,13 @@
 // wiring, the report menus' port and the main window over them), and the kind is
 // driven through the program's own paths: an update pass against a page on loopback,
 // a click on its node, its report from the "Reports" menu and its section from the
-// summary chooser. Nothing else of the program needs to know it.
+// summary chooser. Nothing else of the program needs to know it. A kind whose page is
+// one table after a heading needs none of these functions: PlainKindTest.cpp.
 //
 // Its names are made up so that no kind of the program takes them; its numbers are
 // the catalogue's next free ones, so a kind added to the program moves them on.
 #include "CatalogueFacts.h"
-#include "IsolatedStore.h"
-#include "LoopbackHttpServer.h"
-#include "TestDoubles.h"
+#include "ProgramWithKind.h"
 
 #include "core/Settings.h"
 #include "core/SplashProgress.h"
@@ -58,17 +57,10 @@
 namespace {
 
 // The catalogue's next free numbers, which the made-up row takes.
-struct Numbers
-{
-    int item = test::nextFreeUpdateItem();
-    int place = test::nextFreeSummaryOrder();
-    int box = test::nextFreeSummaryBox();
-    int flag = test::nextFreeSummaryFlag();
-};
+using Numbers = test::KindNumbers;
 const Numbers& next()
 {
-    static const Numbers numbers;
-    return numbers;
+    return test::kindNumbers();
 }
 
 // ---- src/pages/PageKind.h: the kind's id, a name after the last one of PageId -------
@@ -213,68 +205,18 @@ QByteArray madeUpPage(const QStringList& entries)
 
 const QStringList kEntries{QStringLiteral("2026-03-10;0.42"), QStringLiteral("2026-06-10;0.43")};
 
-class MadeUpKindTest : public IsolatedStore
+class MadeUpKindTest : public test::ProgramWithKind
 {
 protected:
+    MadeUpKindTest() : ProgramWithKind(madeUpCatalogue(), madeUpWiring(), next().item, Site::ResearchReport) {}
+
     void SetUp() override
     {
-        IsolatedStore::SetUp();
-        ResetProgramState();
-        mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
-        mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::GroupsKey));
-        test::save(Settings::Prompt, QStringLiteral("0"));  // the run asks nothing before it fetches
-        // Set 0, which the window's load opens: one stock.
-        Stocks()[0].Symbol = QStringLiteral("IBM");
-        Stocks()[0].CompanyName = QStringLiteral("Intl Machines");
-        StockCount() = 1;
-        ASSERT_TRUE(SaveStocks());
-        ResetProgramState();
+        ProgramWithKind::SetUp();
         site.setReply(QStringLiteral("/d/madeup"), madeUpPage(kEntries));
-        Sites::Override(Site::ResearchReport, test::LoopbackHttpServer::host(), site.port());
-    }
-    void TearDown() override
-    {
-        form.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
-        Sites::Override(Site::ResearchReport, QString(), 0);
-        ResetProgramState();
-        IsolatedStore::TearDown();
-    }
-
-    // The main window over the wiring, loaded and shown as the start shows it.
-    frmMain& window()
-    {
-        form = std::make_unique<frmMain>(mainWiring);
-        form->setEndProgram([] {});
-        form->setPopupOpener([](QMenu*, const QPoint&) {});
-        form->Form_Load(noSplash);
-        form->show();
-        return *form;
-    }
-
-    // The Update button with the kind's box the only one ticked.
-    void updateTheKind(frmMain& f)
-    {
-        UpdateChoices& choices = f.updateChoices();
-        choices.load();
-        for (int n = 0; n < choices.count(); ++n)
-            choices.setTicked(n, n == next().item);
-        f.Picture1_Click(0);
     }
 
     static QString cachedPage() { return AppPath() + QStringLiteral("/Cache/DataSheet/IBM_madeup.Sh"); }
-
-    // What app/Program makes: the kinds joined with their wiring, the report menus'
-    // port, and the wiring the main window is handed (AppMainWindow's).
-    const std::vector<kinds::KindWiring> wiring = madeUpWiring();
-    const kinds::KindAssembly kinds{madeUpCatalogue(), wiring};
-    Reports reports{kinds.reports()};
-    const MainWindowWiring mainWiring{kinds.catalogue(), kinds.views(), kinds.summary(), reports};
-
-    test::LoopbackHttpServer site;
-    NoSplash noSplash;
-    std::unique_ptr<frmMain> form;
 };
 
 TEST_F(MadeUpKindTest, AnUpdatePassFetchesItsPageThroughItsBox)
@@ -326,15 +268,8 @@ TEST_F(MadeUpKindTest, ItsReportIsWrittenFromTheReportsMenu)
     frmMain& f = window();
     updateTheKind(f);
     emit f.TreeView1->NodeClick(QStringLiteral("MadeUp0"));
-    f.mnuReports_Click();
-    ASSERT_TRUE(f.mnuReport[0]->isEnabled());
-    test::shell().reset();
-    f.mnuReport_Click(0);
-
     // Its folder was made by the window's load, with the program's cache folders.
-    const QString file = AppPath() + QStringLiteral("/Cache/Reports/Made-up Pages/IBM Made-up Page.htm");
-    ASSERT_EQ(test::shell().opened, QStringList{file});
-    const QString written = QString::fromLatin1(ReadBytes(file));
+    const QString written = reportFromTheMenu(f, QStringLiteral("Made-up Pages/IBM Made-up Page.htm"));
     EXPECT_TRUE(written.contains(QLatin1String("Made-up Page"))) << written.toStdString();
     const QString lastRow = QStringLiteral("<TR>") + QLatin1String(kCellOpen) + QStringLiteral("2026-06-10") +
                             QLatin1String(kCellClose) + QStringLiteral("\r\n") + QLatin1String(kCellOpen) +
@@ -370,25 +305,8 @@ TEST_F(MadeUpKindTest, ItsSectionAndBoxJoinTheSummary)
     frmMain& f = window();
     updateTheKind(f);
     emit f.TreeView1->NodeClick(QStringLiteral("MadeUp0"));
-    QString progress;
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto* chooser = dynamic_cast<SummaryOpt*>(QApplication::activeModalWidget());
-        ASSERT_NE(chooser, nullptr);
-        ASSERT_EQ(int(chooser->chk.size()), n.box + 1);
-        QCheckBox* own = chooser->chk[std::size_t(n.box)];
-        EXPECT_EQ(own->text(), QStringLiteral("Made-up Page"));
-        EXPECT_TRUE(own->isChecked());
-        for (QCheckBox* box : chooser->chk)
-            box->setChecked(box == own);
-        chooser->cndGenerate_Click();
-        progress = chooser->lbl1->text();
-        chosen = true;
-    });
-    f.Panel1_Click(4);
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(progress, QStringLiteral("Processing Made-up Page report, please wait.."));
-    const QString page = QString::fromLatin1(ReadBytes(AppPath() + QStringLiteral("/Cache/Reports/Summary/IBM.htm")));
+    const QString page = summaryOfTheKind(f, n.box, QStringLiteral("Made-up Page"),
+                                          QStringLiteral("Processing Made-up Page report, please wait.."));
     EXPECT_TRUE(page.contains(QLatin1String("Made-up Page"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QLatin1String(kCellOpen) + QStringLiteral("2026-03-10") + QLatin1String(kCellClose)))
         << page.toStdString();

@@ -184,6 +184,9 @@ void dumpView(Dump& out, const QString& p, const View& v)
     out.fact(p, "summaryFlag", v.summaryFlag);
     out.fact(p, "summaryTicked", flag(v.summaryTicked));
     out.fact(p, "askedCase", named(v.askedCase, {"AsWritten", "TitleCase"}));
+    out.fact(p, "plain",
+             v.plain.isEmpty() ? QStringLiteral("none")
+                               : text(v.plain.heading) + u' ' + texts(v.plain.titles) + u' ' + numbers(v.plain.widths));
 }
 
 void dumpLeaf(Dump& out, const QString& p, const TreeLeaf& l)
@@ -227,6 +230,21 @@ QString dumpCatalogue()
     int row = 0;
     for (const PageKind& kind : test::catalogue())
         dumpKind(out, row++, kind);
+    // What the next kind takes, and how many update boxes each page of the Options
+    // window holds (its room is the window's: docs/DESIGN.md).
+    out.line(QStringLiteral("next free numbers"));
+    out.fact(QStringLiteral("next"), "updateBox", test::nextFreeUpdateItem());
+    out.fact(QStringLiteral("next"), "summaryOrder", test::nextFreeSummaryOrder());
+    out.fact(QStringLiteral("next"), "summaryBox", test::nextFreeSummaryBox());
+    out.fact(QStringLiteral("next"), "summaryFlag", test::nextFreeSummaryFlag());
+    for (UpdatePage page :
+         {UpdatePage::DailyConsultation, UpdatePage::StocksData, UpdatePage::MarketData, UpdatePage::Funds}) {
+        int boxes = 0;
+        for (const PageKind& kind : test::catalogue())
+            boxes += int(std::count_if(kind.boxes.begin(), kind.boxes.end(),
+                                       [&](const UpdateBox& b) { return b.page == page; }));
+        out.fact(QStringLiteral("optionsPage.") + updatePageName(page), "boxes", boxes);
+    }
     return out.joined();
 }
 

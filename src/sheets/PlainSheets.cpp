@@ -1,0 +1,33 @@
+#include "sheets/PlainSheets.h"
+
+#include "core/Utilities.h"
+#include "pages/PageCatalogue.h"
+#include "pages/PlainTables.h"
+#include "platform/FlexGrid.h"
+#include "views/GridCells.h"
+
+#include <QVariantList>
+
+#include <stdexcept>
+
+void BuildPlainTable(const ViewContext& ctx, FlexGrid& grid)
+{
+    const pages::View* view = ctx.pageCatalogue().findView(ctx.code);
+    if (!view || view->plain.isEmpty())
+        throw std::logic_error("the view " + ctx.code.toStdString() + " describes no plain table");
+    const pages::PlainTable& table = view->plain;
+    const QList<QStringList> rows = pages::PlainTableRows(ctx.readPage(), table);
+
+    PrepareGrid(grid, 1, int(table.titles.size()));
+    for (const QStringList& cells : rows)
+        grid.AddItem(cells.join(QLatin1Char('\t')));
+    grid.setRedraw(true);
+    QVariantList widths;
+    for (int width : table.widths)
+        widths << width;
+    SetColWidths(grid, widths);
+    QVariantList titles;
+    for (const QString& title : table.titles)
+        titles << title;
+    SetHeaders(grid, titles);
+}
