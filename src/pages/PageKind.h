@@ -188,7 +188,7 @@ struct Member
 // How the update run fetches one page (or one page per stock, or per member).
 struct Download
 {
-    QString procedure;   // the downloader's entry: "UpdateSplits"
+    QString procedure;   // the downloader's name: "UpdateSplits"
     int firstItem = -1;  // the Options window's update boxes that fetch it
     int lastItem = -1;
     Site site = Site::Quotes;
