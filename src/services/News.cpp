@@ -8,8 +8,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/WindowPlacement.h"
 #include "services/NewsText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -24,7 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -106,12 +108,16 @@ public:
     // The characters that go in a turn.
     static constexpr qsizetype PieceChars = 512 * 1024;
 
-    explicit NewsBodyBox(QWidget* parent) : QPlainTextEdit(parent), m_next(new QTimer(this))
+    explicit NewsBodyBox(QWidget* parent) : QPlainTextEdit(parent), m_next(new QTimer(this)), m_around(new QTimer(this))
     {
         document()->setUndoRedoEnabled(false);  // read only: a copy of every piece would be kept
-        m_next->setSingleShot(true);
-        m_next->setInterval(0);
+        for (QTimer* timer : {m_next, m_around}) {
+            timer->setSingleShot(true);
+            timer->setInterval(0);
+        }
         QObject::connect(m_next, &QTimer::timeout, m_next, [this] { putPiece(); });
+        QObject::connect(m_around, &QTimer::timeout, m_around, [this] { layOutAround(); });
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, m_around, [this] { m_around->start(); });
     }
 
     std::function<void()> shown;
@@ -139,9 +145,31 @@ protected:
         return data;
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        m_around->start();  // a new width lays the paragraphs out anew
+    }
+
 private:
     static constexpr int kContinued = 1;  // goes on with the line of the paragraph before
     static constexpr int kJoined = 2;     // its U+2028 are line ends the box made
+
+    // The paragraphs of a screen above and below those shown, laid out: the box counts a
+    // paragraph it has not laid out as one line, so a turn of the wheel (three lines)
+    // into one would jump the dozens of lines a paragraph of joined lines holds.
+    void layOutAround()
+    {
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        const qreal screen = viewport()->height();
+        const QTextBlock top = firstVisibleBlock();
+        qreal height = 0;
+        for (QTextBlock block = top.previous(); block.isValid() && height < screen; block = block.previous())
+            height += layout->blockBoundingRect(block).height();
+        height = -screen;  // those shown, then a screen below
+        for (QTextBlock block = top; block.isValid() && height < screen; block = block.next())
+            height += layout->blockBoundingRect(block).height();
+    }
 
     // The next piece, ended at a paragraph's end where there is one in it, and the
     // marks of the paragraphs it completed.
@@ -174,6 +202,7 @@ private:
             return;
         }
         m_box = {};
+        m_around->start();
         if (shown)
             shown();
     }
@@ -203,6 +232,7 @@ private:
     }
 
     QTimer* m_next;
+    QTimer* m_around;
     NewsText::BoxParagraphs m_box;            // the text going in
     qsizetype m_at = 0;                       // in it, the first character not in yet
     qsizetype m_continued = 0, m_joined = 0;  // the first marks not set yet
@@ -339,8 +369,9 @@ News::News(QWidget* parent)
     connect(&m_session, &NntpSession::bodyChanged, this, &News::showBody, Qt::QueuedConnection);
     connect(&m_session, &NntpSession::beep, this, [] { QApplication::beep(); });
     connect(&m_session, &NntpSession::connectedChanged, this, [this](bool up) {
+        // After a change of server List Group connects to the new one.
         for (QPushButton* b : {cmdListGroup, cmdServerList, cmdSave, cmdLocal})
-            b->setEnabled(up || b == cmdLocal || b == cmdServerList);
+            b->setEnabled(up || b == cmdLocal || b == cmdServerList || (b == cmdListGroup && m_reconnect));
         if (up)
             m_reconnect = false;
         else
@@ -374,12 +405,13 @@ QSize News::openingSize() const
         const int w = (room * kW + shown - 1) / shown + 2;  // and a pixel or two the scaling may round off
         size = QSize(w, kH * w / kW);
     }
-    // Within the screen, in the same proportions.
-    if (const QScreen* screen = this->screen()) {
-        const QSize fits = size.scaled(screen->availableGeometry().size(), Qt::KeepAspectRatio);
-        if (fits.width() < size.width())
-            size = fits.expandedTo(QSize(kW, kH)).boundedTo(screen->availableGeometry().size());
-    }
+    // Never the whole screen: at most nine tenths of its width and four fifths of its
+    // height (so a small screen keeps the window as drawn).
+    const QSize screen = RoomOnScreen(*this);
+    if (screen.isValid())
+        size = size.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 4 / 5))
+                   .expandedTo(QSize(kW, kH))
+                   .boundedTo(screen);
     return size;
 }
 
@@ -459,8 +491,12 @@ void News::cmdConnect_Click()
 
 void News::cmdDisconnect_Click()
 {
-    m_reconnect = false;
-    if (!m_session.NewsConnected)
+    if (m_reconnect) {
+        m_reconnect = false;
+        cmdListGroup->setEnabled(false);
+    }
+    // A connection still under way is given up too.
+    if (!m_session.NewsConnected && !m_session.connecting())
         return;
     setConnectedButtons(false);
     m_session.Disconnect();
@@ -485,8 +521,8 @@ void News::cmdApply_Click()
         dropListedGroups();
         if (m_session.NewsConnected || m_session.connecting()) {
             const QString old = m_session.NewsServer;
-            m_session.Disconnect();
             m_reconnect = true;
+            m_session.Disconnect();
             status(QStringLiteral("Disconnected From ") + old);
         }
     }
@@ -907,7 +943,6 @@ void News::resizeEvent(QResizeEvent* event)
 void News::closeEvent(QCloseEvent* event)
 {
     m_closing = true;
-    if (m_session.NewsConnected)
-        m_session.Disconnect();
+    m_session.Disconnect();  // up or under way
     QWidget::closeEvent(event);
 }

@@ -95,7 +95,8 @@ private:
     void Form_Load();
     // The size the reader opens at: as drawn (640 x 480), or grown so that its grid shows
     // a sender's date, address and count of lines whole beside its part of the subject
-    // in the window's font; never past the screen.
+    // in the window's font; at most nine tenths of the screen's width and four fifths of
+    // its height.
     QSize openingSize() const;
     void status(const QString& text);
     void setConnectedButtons(bool connected);

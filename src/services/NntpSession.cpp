@@ -1061,7 +1061,7 @@ namespace {
 // Per cent of the room: the first column's; and the part of the rest that Subject keeps
 // when the others need more.
 constexpr int kFirstShare = 3;
-constexpr int kSubjectFloor = 20;
+constexpr int kSubjectFloor = 15;
 
 }  // namespace
 

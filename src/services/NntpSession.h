@@ -298,9 +298,9 @@ int SplitterTop(int top, int frameHeight);
 // nothing take their shares (3, 58, 15, 15, 8 and 0 per cent; Subject the odd one).
 // Otherwise the first column keeps its share, and of the rest the Lines (up to a
 // quarter), the Date, then the From are as wide as they need while they leave Subject
-// a fifth (or what it needs, when less); Subject takes what is over. So where the room
-// is short Subject gives way first, down to its fifth, then From, then Date. The widths
-// add up to room.
+// 15 per cent (or what it needs, when less); Subject takes what is over. So where the
+// room is short Subject gives way first, down to its 15 per cent, then From, then
+// Date. The widths add up to room.
 QList<int> ColumnWidths(int room, const QList<int>& need);
 // The least room at which ColumnWidths gives the Lines, Date and From of these needs
 // their whole widths, whatever Subject needs.

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -790,6 +791,7 @@ TEST_F(NewsWindowTest, AnAppliedServerIsTheOneAsked)
     EXPECT_FALSE(w.session().NewsConnected);
     EXPECT_TRUE(w.cmdConnect->isEnabled());
     EXPECT_FALSE(w.cmdDisconnect->isEnabled());
+    EXPECT_TRUE(w.cmdListGroup->isEnabled());
     EXPECT_EQ(groups(w), QStringList{"alt.test"});
     EXPECT_EQ(w.FG().Rows(), 2);
     EXPECT_EQ(w.List2->count(), 0);
@@ -816,6 +818,16 @@ TEST_F(NewsWindowTest, AnAppliedServerIsTheOneAsked)
     EXPECT_EQ(second.connections, 2);
     ScriptedLineServer::waitUntil([] { return false; }, 100);  // nothing more goes out
     EXPECT_EQ(first.lines.size(), toFirst);
+
+    // Disconnect gives up a connection under way as well.
+    w.cmdDisconnect_Click();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(w.session().connecting());
+    w.cmdDisconnect_Click();
+    EXPECT_FALSE(w.session().connecting());
+    EXPECT_TRUE(w.cmdConnect->isEnabled());
+    ScriptedLineServer::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(w.session().NewsConnected);
 }
 
 }  // namespace
@@ -976,6 +988,38 @@ TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
     EXPECT_TRUE(QGuiApplication::clipboard()->text() == shown.mid(3, shown.size() - 5));
 }
 
+// A turn of the wheel moves a long article by its three lines wherever the box stands,
+// though a paragraph of the box holds some twenty of them.
+TEST_F(NewsWindowTest, TheWheelMovesAnArticleByLines)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    bool whole = false;
+    QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
+    w.showBody(text);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
+    QScrollBar* bar = w.Text2->verticalScrollBar();
+    const auto top = [&w] { return w.Text2->cursorForPosition(QPoint(4, 4)).position(); };
+    for (const int at : {bar->maximum(), bar->maximum() / 2}) {
+        SCOPED_TRACE(at);
+        bar->setValue(at);
+        ScriptedLineServer::waitUntil([] { return false; }, 50);
+        const int before = top();
+        QWheelEvent wheel(QPointF(20, 20), w.Text2->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.Text2->viewport(), &wheel);
+        QCoreApplication::processEvents();
+        const int moved = before - top();
+        EXPECT_GT(moved, 0);
+        EXPECT_LE(moved, 3 * 60);  // three lines of 56 characters and their line ends
+    }
+}
+
 TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
 {
     const struct
@@ -994,11 +1038,11 @@ TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
          {0, 6000, 2500, 3000, 600, 0},
          {300, 3600, 2500, 3000, 600, 0}},
         {"a short Subject leaves From the rest", 10000, {0, 1000, 2500, 6000, 600, 0}, {300, 1000, 2500, 5600, 600, 0}},
-        {"Subject down to its fifth: From gives way next",
+        {"Subject down to its 15 per cent: From gives way next",
          4000,
          {0, 3000, 2500, 2000, 600, 0},
-         {120, 776, 2500, 4, 600, 0}},
-        {"then Date, and Lines at a quarter", 2000, {0, 3000, 2500, 2000, 600, 0}, {60, 388, 1067, 0, 485, 0}},
+         {120, 582, 2500, 198, 600, 0}},
+        {"then Date, and Lines at a quarter", 2000, {0, 3000, 2500, 2000, 600, 0}, {60, 291, 1164, 0, 485, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1031,7 +1075,7 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
     } cases[] = {
         {"maximised on a wide screen", QSize(1440, 860), "Ann Example <ann%1@tw.test>",
          "Sat, 12 Dec 2026 11:01:5%1 -0000", true},
-        {"as it opens", QSize(), "J\u00fcrg Brandt <jb%1@tw.test>", "Sun, 13 Dec 2026 08:03:4%1 +0100", false},
+        {"as it opens", QSize(), "J\u00fcrg B <jb%1@tw.test>", "Sun, 13 Dec 2026 08:03:4%1 +0100", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
