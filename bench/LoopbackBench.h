@@ -18,20 +18,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// A plain HTTP/1.0 server on 127.0.0.1 that runs in its own thread (so the server's
-// work is the same for every client): every request gets the same page, then the
-// connection closes; one thread per connection, so no client waits on another. The
-// request targets are kept in order.
-class PageServer
+// A socket listening on 127.0.0.1 and a free port, accepting in a thread of its own and
+// handing each connection to serve() in a thread of its own, so no client waits on
+// another. Made, it listens; destroyed, it stops accepting (a connection's thread runs
+// on to its end).
+class LoopbackListener
 {
 public:
-    explicit PageServer(std::string reply) : m_reply(std::move(reply))
+    explicit LoopbackListener(std::function<void(int fd)> serve, int backlog = 64) : m_serve(std::move(serve))
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -40,14 +41,20 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 64);
+        ::listen(m_listen, backlog);
         socklen_t len = sizeof addr;
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
         m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { acceptLoop(); });
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::accept(m_listen, nullptr, nullptr);
+                if (fd >= 0)
+                    std::thread([this, fd] { m_serve(fd); }).detach();
+            }
+        });
     }
 
-    ~PageServer()
+    ~LoopbackListener()
     {
         m_stop = true;
         ::shutdown(m_listen, SHUT_RDWR);
@@ -56,6 +63,27 @@ public:
     }
 
     int port() const { return m_port; }
+    // The thread that accepts (its CPU time is the server's too).
+    std::thread& acceptThread() { return m_thread; }
+
+private:
+    std::function<void(int fd)> m_serve;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A plain HTTP/1.0 server on 127.0.0.1 that runs in its own thread (so the server's
+// work is the same for every client): every request gets the same page, then the
+// connection closes; one thread per connection, so no client waits on another. The
+// request targets are kept in order.
+class PageServer
+{
+public:
+    explicit PageServer(std::string reply) : m_reply(std::move(reply)) {}
+
+    int port() const { return m_listener.port(); }
     // CPU time the server's threads have used so far, in milliseconds (a benchmark
     // takes it out of the process's own CPU time).
     double cpuMs()
@@ -63,7 +91,8 @@ public:
         clockid_t clock;
         timespec t{};
         double ms = double(m_serveCpuNs.load()) / 1e6;
-        if (::pthread_getcpuclockid(m_thread.native_handle(), &clock) == 0 && ::clock_gettime(clock, &t) == 0)
+        if (::pthread_getcpuclockid(m_listener.acceptThread().native_handle(), &clock) == 0 &&
+            ::clock_gettime(clock, &t) == 0)
             ms += double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
         return ms;
     }
@@ -74,16 +103,6 @@ public:
     }
 
 private:
-    void acceptLoop()
-    {
-        while (!m_stop) {
-            const int fd = ::accept(m_listen, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            std::thread([this, fd] { serve(fd); }).detach();
-        }
-    }
-
     void serve(int fd)
     {
         std::string request;
@@ -117,13 +136,10 @@ private:
     }
 
     std::string m_reply;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<std::int64_t> m_serveCpuNs{0};
     std::mutex m_mutex;
     std::vector<std::string> m_targets;
-    std::thread m_thread;
+    LoopbackListener m_listener{[this](int fd) { serve(fd); }};  // last: it serves from the start
 };
 
 class BenchPort : public MainWindowPort

@@ -8,9 +8,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/WindowPlacement.h"
 #include "services/NewsText.h"
-#include "stockdata/ProgramState.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -25,11 +26,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -87,35 +91,48 @@ void addGroups(QListWidget* list, const QStringList& names, bool listed = false)
         list->addItem(new GroupItem(name, listed));
 }
 
-// The body box: an article's text as decoded, shown with its long lines broken (a line
-// of megabytes, as base64 or quoted-printable soft breaks give, would take the box
-// minutes to lay out). The lines a break made are marked, so what is copied, and the
-// text read back, is the text as decoded.
+// The body box: an article's text as decoded, shown in the box's paragraphs
+// (NewsText::BoxBlocks): long lines broken (a line of megabytes, as base64 or
+// quoted-printable soft breaks give, would take the box minutes to lay out), short ones
+// joined (a paragraph a line cost the box most of a second for a long article). The
+// paragraphs a break made and those that hold joined lines are marked, so what is
+// copied, and the text read back, is the text as decoded.
+//
+// A long text goes in by pieces, one a turn of the event loop: the box's copy of an
+// article at the cap is tens of megabytes of fresh memory, and taken at once its page
+// faults alone held the window for most of a second on a busy machine. The start
+// shows at once; shown() is called when the whole text is in.
 class NewsBodyBox final : public QPlainTextEdit
 {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    // The characters that go in a turn.
+    static constexpr qsizetype PieceChars = 512 * 1024;
+
+    explicit NewsBodyBox(QWidget* parent) : QPlainTextEdit(parent), m_next(new QTimer(this)), m_around(new QTimer(this))
+    {
+        document()->setUndoRedoEnabled(false);  // read only: a copy of every piece would be kept
+        for (QTimer* timer : {m_next, m_around}) {
+            timer->setSingleShot(true);
+            timer->setInterval(0);
+        }
+        QObject::connect(m_next, &QTimer::timeout, m_next, [this] { putPiece(); });
+        QObject::connect(m_around, &QTimer::timeout, m_around, [this] { layOutAround(); });
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, m_around, [this] { m_around->start(); });
+    }
+
+    std::function<void()> shown;
 
     void setBody(const QString& text)
     {
-        QList<qsizetype> continued;
-        const QString shown = NewsText::BoxText(text, &continued);
-        setPlainText(shown);
-        QTextDocument* doc = document();
-        for (const qsizetype line : continued)
-            doc->findBlockByNumber(int(line)).setUserState(kContinued);
+        m_next->stop();  // the pieces of the text before are not wanted
+        m_box = NewsText::BoxBlocks(text);
+        m_at = 0;
+        m_continued = m_joined = 0;
+        setPlainText(QString());
+        putPiece();
     }
 
-    QString body() const
-    {
-        QString text;
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            if (block != document()->begin() && block.userState() != kContinued)
-                text += u'\n';
-            text += block.text();
-        }
-        return text;
-    }
+    QString body() const { return textBetween(0, document()->characterCount() - 1); }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override
@@ -123,25 +140,102 @@ protected:
         const QTextCursor cursor = textCursor();
         if (!cursor.hasSelection())
             return QPlainTextEdit::createMimeDataFromSelection();
-        const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-        QString text;
-        // A line end lies just before each block; a break the box made is none.
-        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
-             block = block.next()) {
-            if (block.position() > start && block.userState() != kContinued)
-                text += u'\n';
-            const int from = std::max(0, start - block.position());
-            const int to = std::min(end - block.position(), block.length() - 1);
-            if (to > from)
-                text += QStringView(block.text()).mid(from, to - from);
-        }
         auto* data = new QMimeData;
-        data->setText(text);
+        data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
         return data;
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        m_around->start();  // a new width lays the paragraphs out anew
+    }
+
 private:
-    static constexpr int kContinued = 1;
+    static constexpr int kContinued = 1;  // goes on with the line of the paragraph before
+    static constexpr int kJoined = 2;     // its U+2028 are line ends the box made
+
+    // The paragraphs of a screen above and below those shown, laid out: the box counts a
+    // paragraph it has not laid out as one line, so a turn of the wheel (three lines)
+    // into one would jump the dozens of lines a paragraph of joined lines holds.
+    void layOutAround()
+    {
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        const qreal screen = viewport()->height();
+        const QTextBlock top = firstVisibleBlock();
+        qreal height = 0;
+        for (QTextBlock block = top.previous(); block.isValid() && height < screen; block = block.previous())
+            height += layout->blockBoundingRect(block).height();
+        height = -screen;  // those shown, then a screen below
+        for (QTextBlock block = top; block.isValid() && height < screen; block = block.next())
+            height += layout->blockBoundingRect(block).height();
+    }
+
+    // The next piece, ended at a paragraph's end where there is one in it, and the
+    // marks of the paragraphs it completed.
+    void putPiece()
+    {
+        const QString& text = m_box.text;
+        qsizetype end = text.size();
+        if (end - m_at > PieceChars) {
+            const qsizetype lineEnd = text.lastIndexOf(u'\n', m_at + PieceChars - 1);
+            end = lineEnd >= m_at ? lineEnd + 1 : m_at + PieceChars;
+            if (text[end - 1].isHighSurrogate())
+                --end;
+        }
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringView(text).sliced(m_at, end - m_at).toString());
+        m_at = end;
+        QTextDocument* doc = document();
+        const int blocks = m_at == text.size() ? doc->blockCount() : doc->blockCount() - 1;  // the last may go on
+        const auto mark = [doc, blocks](const QList<qsizetype>& paragraphs, qsizetype& next, int flag) {
+            for (; next < paragraphs.size() && paragraphs[next] < blocks; ++next) {
+                QTextBlock block = doc->findBlockByNumber(int(paragraphs[next]));
+                block.setUserState(std::max(0, block.userState()) | flag);
+            }
+        };
+        mark(m_box.continued, m_continued, kContinued);
+        mark(m_box.joined, m_joined, kJoined);
+        if (m_at < text.size()) {
+            m_next->start();
+            return;
+        }
+        m_box = {};
+        m_around->start();
+        if (shown)
+            shown();
+    }
+
+    static bool has(const QTextBlock& block, int flag) { return block.userState() >= 0 && (block.userState() & flag); }
+
+    // The text from position start to end as decoded: a paragraph end is a line end
+    // unless a break made it, and a join is one.
+    QString textBetween(int start, int end) const
+    {
+        QString text;
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+             block = block.next()) {
+            // A line end lies just before each paragraph; a break the box made is none.
+            if (block.position() > start && !has(block, kContinued))
+                text += u'\n';
+            const int from = std::max(0, start - block.position());
+            const int to = std::min(end - block.position(), block.length() - 1);
+            if (to <= from)
+                continue;
+            const qsizetype at = text.size();
+            text += QStringView(block.text()).mid(from, to - from);
+            if (has(block, kJoined))
+                std::replace(text.begin() + at, text.end(), QChar(QChar::LineSeparator), QChar(u'\n'));
+        }
+        return text;
+    }
+
+    QTimer* m_next;
+    QTimer* m_around;
+    NewsText::BoxParagraphs m_box;            // the text going in
+    qsizetype m_at = 0;                       // in it, the first character not in yet
+    qsizetype m_continued = 0, m_joined = 0;  // the first marks not set yet
 };
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
@@ -207,7 +301,9 @@ News::News(QWidget* parent)
     Split->setCursor(Qt::SizeVerCursor);
     Split->setAutoFillBackground(true);
     Split->installEventFilter(this);
-    Text2 = new NewsBodyBox(Frm[1]);
+    auto* body = new NewsBodyBox(Frm[1]);
+    body->shown = [this] { emit bodyShown(); };
+    Text2 = body;
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     List2 = new QListWidget(Frm[1]);
@@ -235,6 +331,8 @@ News::News(QWidget* parent)
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFrameShape(QFrame::StyledPanel);
+    // Server replies are shown here: a "<b>" or "<img src=...>" in one is text.
+    StatusBar1->setTextFormat(Qt::PlainText);
     StatusBar1->setGeometry(0, kH - 26, kW, 26);
 
     connect(cmdAdd, &QPushButton::clicked, this, &News::cmdAdd_Click);
@@ -267,17 +365,54 @@ News::News(QWidget* parent)
     FGView->viewport()->installEventFilter(this);
     connect(&m_session, &NntpSession::articleAdded, this, [this](const QString& line) { List2->addItem(line); });
     connect(&m_session, &NntpSession::headerRow, this, &News::addRow);
-    connect(&m_session, &NntpSession::bodyChanged, this, &News::showBody);
+    // In a turn of its own: an article's text is set apart from its reading and decoding.
+    connect(&m_session, &NntpSession::bodyChanged, this, &News::showBody, Qt::QueuedConnection);
     connect(&m_session, &NntpSession::beep, this, [] { QApplication::beep(); });
     connect(&m_session, &NntpSession::connectedChanged, this, [this](bool up) {
+        // After a change of server List Group connects to the new one.
         for (QPushButton* b : {cmdListGroup, cmdServerList, cmdSave, cmdLocal})
-            b->setEnabled(up || b == cmdLocal || b == cmdServerList);
-        if (!up)
+            b->setEnabled(up || b == cmdLocal || b == cmdServerList || (b == cmdListGroup && m_reconnect));
+        if (up)
+            m_reconnect = false;
+        else
             setConnectedButtons(false);
     });
     connect(&m_session, &NntpSession::hostNotFound, this, [this] { setConnectedButtons(false); });
 
     Form_Load();
+    // The layout stands as drawn; the reader opens grown from it.
+    m_resize->ScaleControls();
+    resize(openingSize());
+}
+
+QSize News::openingSize() const
+{
+    // A sender's article at its widest, as the grid shows it: a date of two-digit day
+    // and a zone, a name and address.
+    const QFontMetrics metrics(FGView->font());
+    const auto need = [&metrics](const QString& text) {
+        return (metrics.horizontalAdvance(text) + 2 * FlexGrid::CellTextMargin + 1) * FlexGrid::TwipsPerPixel;
+    };
+    const int room =
+        NewsReader::RoomFor(need(QStringLiteral("12345")), need(QStringLiteral("Wed, 30 Sep 2026 23:59:59 +0000")),
+                            need(QStringLiteral("J\u00fcrgen M\u00fcller <juergen@example.com>"))) /
+        FlexGrid::TwipsPerPixel;
+    // The grid grows with the window; the room it shows its cells in is less its frame
+    // and the scroll bar that many articles bring.
+    const int shown = FGView->width() - 2 * FGView->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size(kW, kH);
+    if (shown > 0 && room > shown) {
+        const int w = (room * kW + shown - 1) / shown + 2;  // and a pixel or two the scaling may round off
+        size = QSize(w, kH * w / kW);
+    }
+    // Never the whole screen: at most nine tenths of its width and four fifths of its
+    // height (so a small screen keeps the window as drawn).
+    const QSize screen = RoomOnScreen(*this);
+    if (screen.isValid())
+        size = size.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 4 / 5))
+                   .expandedTo(QSize(kW, kH))
+                   .boundedTo(screen);
+    return size;
 }
 
 News::~News() = default;
@@ -356,7 +491,12 @@ void News::cmdConnect_Click()
 
 void News::cmdDisconnect_Click()
 {
-    if (!m_session.NewsConnected)
+    if (m_reconnect) {
+        m_reconnect = false;
+        cmdListGroup->setEnabled(false);
+    }
+    // A connection still under way is given up too.
+    if (!m_session.NewsConnected && !m_session.connecting())
         return;
     setConnectedButtons(false);
     m_session.Disconnect();
@@ -374,8 +514,18 @@ void News::cmdclose_Click()
 
 void News::cmdApply_Click()
 {
-    if (txtServer->text() != m_session.NewsServer)
-        leaveArticles();  // they are not the new server's
+    if (txtServer->text() != m_session.NewsServer) {
+        // Nothing of the old server stays: its articles, its groups, its connection. The
+        // next List or Connect reaches the new one.
+        leaveArticles();
+        dropListedGroups();
+        if (m_session.NewsConnected || m_session.connecting()) {
+            const QString old = m_session.NewsServer;
+            m_reconnect = true;
+            m_session.Disconnect();
+            status(QStringLiteral("Disconnected From ") + old);
+        }
+    }
     m_session.NewsServer = txtServer->text();
     lblNav_Click(0);
     Settings::SaveSetting(QStringLiteral("NewsServer"), txtServer->text());
@@ -393,11 +543,17 @@ void News::cmdAdd_Click()
 
 void News::cmdRemove_Click()
 {
-    const int row = List1->currentRow();
-    if (row < 0 || !List1->currentItem() || !List1->currentItem()->isSelected())
+    QListWidgetItem* item = chosenGroup();
+    if (!item)
         return;  // nothing selected: nothing happens
-    delete List1->takeItem(row);
+    delete List1->takeItem(List1->row(item));
     cmdSave->setEnabled(true);
+}
+
+QListWidgetItem* News::chosenGroup() const
+{
+    QListWidgetItem* item = List1->currentItem();
+    return item && item->isSelected() ? item : nullptr;
 }
 
 void News::cmdServerList_Click()
@@ -408,7 +564,7 @@ void News::cmdServerList_Click()
         Dialogs::vbYesNo + Dialogs::vbDefaultButton2 + Dialogs::vbExclamation, QStringLiteral("Load All Groups?"));
     if (answer != Dialogs::vbYes)
         return;
-    if (!m_session.NewsConnected)
+    if (!reachServer())
         status(QStringLiteral("To get a list from the server you must connect to news server."));
     else
         m_session.List();
@@ -446,16 +602,35 @@ void News::cmdLocal_Click()
     QApplication::beep();
 }
 
+bool News::reachServer()
+{
+    if (m_session.NewsConnected || (m_reconnect && m_session.connecting()))
+        return true;
+    if (!m_reconnect || m_session.NewsServer.trimmed().isEmpty())
+        return false;
+    cmdConnect_Click();
+    return m_session.connecting();
+}
+
 void News::sendGroup()
 {
+    const QListWidgetItem* item = chosenGroup();
+    if (!item) {
+        // A bare "GROUP" would only bring the server's refusal.
+        status(QStringLiteral("Select a group in the list first."));
+        return;
+    }
+    if (!reachServer()) {
+        status(QStringLiteral("Must Connect to News Server"));
+        return;
+    }
     lblNav_Click(1);
-    const QListWidgetItem* item = List1->currentItem();
-    m_session.Group(item ? item->text() : QString());
+    m_session.Group(item->text());
 }
 
 void News::cmdListGroup_Click()
 {
-    if (!m_session.NewsConnected) {
+    if (!m_session.NewsConnected && !m_reconnect) {
         status(QStringLiteral("Must Connect to News Server"));
         return;
     }
@@ -464,7 +639,7 @@ void News::cmdListGroup_Click()
 
 void News::List1_DblClick()
 {
-    if (!m_session.NewsConnected)
+    if (!m_session.NewsConnected && !m_reconnect)
         status(QStringLiteral("You have to connect to the news server."));
     else
         sendGroup();
@@ -640,7 +815,8 @@ void News::sortBy(int col)
     FlexGrid& g = *m_grid;
     if (col < 0 || col >= g.Cols())
         return;
-    SortAsc() = SortAsc() == FlexGrid::flexSortGenericAscending ? FlexGrid::flexSortGenericDescending
+    // The articles' own order: the main grid's sort goes on as it was.
+    m_sortAsc = m_sortAsc == FlexGrid::flexSortGenericAscending ? FlexGrid::flexSortGenericDescending
                                                                 : FlexGrid::flexSortGenericAscending;
     // The hidden empty row under the header keeps its place; the articles are sorted
     // below it, and the article whose body is shown stays the selected one.
@@ -649,7 +825,7 @@ void News::sortBy(int col)
     if (g.Rows() > fixed + 1)
         g.setFixedRows(fixed + 1);
     g.setCol(col);
-    g.setSort(SortAsc());
+    g.setSort(m_sortAsc);
     g.setFixedRows(fixed);
     int selected = fixed;
     for (int r = fixed + 1; r < g.Rows() && !m_shownArticle.isEmpty(); ++r)
@@ -767,7 +943,6 @@ void News::resizeEvent(QResizeEvent* event)
 void News::closeEvent(QCloseEvent* event)
 {
     m_closing = true;
-    if (m_session.NewsConnected)
-        m_session.Disconnect();
+    m_session.Disconnect();  // up or under way
     QWidget::closeEvent(event);
 }

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -80,6 +81,10 @@ public:
     FlexGrid& FG() { return *m_grid; }
     int tab() const { return m_tab; }
 
+signals:
+    // The body box holds the whole article asked for last.
+    void bodyShown();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -88,10 +93,20 @@ protected:
 
 private:
     void Form_Load();
+    // The size the reader opens at: as drawn (640 x 480), or grown so that its grid shows
+    // a sender's date, address and count of lines whole beside its part of the subject
+    // in the window's font; at most nine tenths of the screen's width and four fifths of
+    // its height.
+    QSize openingSize() const;
     void status(const QString& text);
     void setConnectedButtons(bool connected);
     void layoutMessages();
+    // The group chosen in the list (null when none is).
+    QListWidgetItem* chosenGroup() const;
     void sendGroup();
+    // Whether a command can go out: connected, or, after a change of server dropped the
+    // connection, connecting to the new server now (the command then waits for it).
+    bool reachServer();
     // Empties the article list and the grid.
     void clearArticles();
     // Empties them and the body box: they are of another server.
@@ -120,6 +135,10 @@ private:
     QString m_shownArticle;         // the number of the article whose body was asked for last
     QString m_articlesServer;       // the server whose articles are listed ("" for none)
     QString m_groupsServer;         // the server whose groups are listed ("" for none)
+    // A change of server dropped the connection: the next List or Connect reaches the
+    // new server.
+    bool m_reconnect = false;
+    int m_sortAsc = 0;  // the last header-click sort of the articles: 1 ascending, 2 descending
     // The longest texts of each column's articles, the widest among them.
     std::array<QStringList, 6> m_longest;
     QTimer* m_refit = nullptr;  // the columns fitted once articles stop coming for a moment

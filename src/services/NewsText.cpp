@@ -1,5 +1,6 @@
 #include "services/NewsText.h"
 
+#include "platform/Allocator.h"
 #include "platform/Codec.h"
 #include "platform/ServerText.h"
 
@@ -12,6 +13,31 @@
 namespace NewsText {
 
 namespace {
+
+// Room for an article's text, taken at once. Where it is large enough it is backed by
+// the system's 2 MB pages: filled page by page, a text of megabytes cost a page fault
+// per 4 KB, which on a virtual machine made the first long article the reader showed
+// half a second slower than the next.
+template <typename Text>
+void reserveLarge(Text& text, qsizetype size)
+{
+    text.reserve(size);
+    AdviseLargePages(text.constData(), std::size_t(text.capacity()) * sizeof(*text.constData()));
+}
+
+// UTF-8 read into room taken as reserveLarge takes it.
+QString fromUtf8(const QByteArray& bytes)
+{
+    QString text;
+    reserveLarge(text, bytes.size());
+    text.resize(bytes.size());
+    // As QString::fromUtf8 reads it: a byte-order mark kept as a character.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QChar* const start = text.data();
+    text.truncate(decoder.appendToBuffer(start, bytes) - start);
+    return text;
+}
 
 // The name the decoders know a charset by, lower case; empty when unknown.
 QString knownCharset(const QByteArray& charset)
@@ -26,7 +52,7 @@ QString knownCharset(const QByteArray& charset)
 
 QString undeclared(const QByteArray& bytes)
 {
-    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+    return bytes.isValidUtf8() ? fromUtf8(bytes) : fromCp1252(bytes);
 }
 
 QString decodeAs(const QByteArray& bytes, const QByteArray& charset)
@@ -39,7 +65,7 @@ QString decodeAs(const QByteArray& bytes, const QByteArray& charset)
     if (name == QLatin1String("iso-8859-1") || name == QLatin1String("windows-1252"))
         return fromCp1252(bytes);
     if (name == QLatin1String("utf-8"))
-        return QString::fromUtf8(bytes);
+        return fromUtf8(bytes);
     QStringDecoder decoder(charset.trimmed().constData());
     return decoder.decode(bytes);
 }
@@ -644,7 +670,7 @@ Mime Mime::Of(const QList<QByteArray>& header)
 QByteArray FromQuotedPrintable(QByteArrayView encoded)
 {
     QByteArray out;
-    out.reserve(encoded.size());
+    reserveLarge(out, encoded.size());
     qsizetype at = 0;
     while (at < encoded.size()) {
         const qsizetype lf = encoded.sliced(at).indexOf('\n');
@@ -700,7 +726,7 @@ bool base64ByLine(QByteArrayView encoded)
 QByteArray FromBase64(QByteArrayView encoded)
 {
     QByteArray out;
-    out.reserve(encoded.size() / 4 * 3 + 3);
+    reserveLarge(out, encoded.size() / 4 * 3 + 3);
     const bool byLine = base64ByLine(encoded);
     quint32 bits = 0;
     int count = 0;  // bits held
@@ -783,53 +809,100 @@ QString Unflowed(QStringView text, bool delSp)
     return out;
 }
 
+namespace {
+
+// The lines of the text as the box shows them: each line end (LF, CR, CR LF, U+2029)
+// one LF, a line longer than MaxBoxLine broken into paragraphs of at most that many
+// characters (after its last blank in their second half, else at the limit, never
+// inside a surrogate pair). With join, the lines after a short one go into its
+// paragraph while it stays within MaxBoxLine, each after a U+2028. One pass: the
+// characters are looked at once for line ends and spans copied whole; a break looks
+// back over one paragraph at the most.
+BoxParagraphs boxParagraphs(QStringView text, bool join)
+{
+    BoxParagraphs box;
+    QString& out = box.text;
+    reserveLarge(out, text.size() + text.size() / MaxBoxLine + 1);
+    const qsizetype n = text.size();
+    qsizetype paragraph = 0;  // the number of the paragraph being written
+    qsizetype open = -1;      // its length while lines may join it, else -1
+    bool odd = false;         // the text holds U+FDD0 or U+FDD1
+    qsizetype at = 0;
+    for (;;) {
+        qsizetype end = at;
+        bool own = false;  // the line holds a U+2028 of its own
+        for (; end < n; ++end) {
+            const char16_t c = text[end].unicode();
+            if (c > u'\r' && c < 0x2028)
+                continue;
+            if (c == u'\n' || c == u'\r' || c == 0x2029)
+                break;
+            if (c == 0x2028)
+                own = true;
+            else if (c == 0xFDD0 || c == 0xFDD1)
+                odd = true;
+        }
+        const qsizetype length = end - at;
+        if (join && open >= 0 && !own && open + 1 + length <= MaxBoxLine) {
+            out += QChar::LineSeparator;
+            out += text.sliced(at, length);
+            open += 1 + length;
+            if (box.joined.isEmpty() || box.joined.last() != paragraph)
+                box.joined << paragraph;
+        } else {
+            if (at > 0) {
+                out += u'\n';
+                ++paragraph;
+            }
+            qsizetype pos = at;
+            qsizetype fresh = at;  // blanks from here on may take a break
+            while (end - pos > MaxBoxLine) {
+                const qsizetype limit = pos + MaxBoxLine;
+                qsizetype cut = MaxBoxLine;
+                qsizetype blank = -1;
+                for (qsizetype i = limit - 1; i >= fresh && i + 1 - pos >= MaxBoxLine / 2; --i)
+                    if (text[i] == u' ' || text[i] == u'\t') {
+                        blank = i;
+                        break;
+                    }
+                if (blank >= 0)
+                    cut = blank + 1 - pos;
+                else if (text[limit - 1].isHighSurrogate() && text[limit].isLowSurrogate())
+                    --cut;
+                out += text.sliced(pos, cut);
+                out += u'\n';
+                box.continued << ++paragraph;
+                fresh = limit;
+                pos += cut;
+            }
+            out += text.sliced(pos, end - pos);
+            open = own ? -1 : end - pos;
+        }
+        if (end >= n)
+            break;
+        if (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        at = end + 1;
+    }
+    // Characters the box would take as frames: no text has them.
+    if (odd)
+        out.replace(QChar(0xFDD0), QChar::ReplacementCharacter).replace(QChar(0xFDD1), QChar::ReplacementCharacter);
+    return box;
+}
+
+}  // namespace
+
 QString BoxText(QStringView text, QList<qsizetype>* continued)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / MaxBoxLine + 1);
-    QString pending;  // the line being written, not yet in out
-    pending.reserve(MaxBoxLine + 1);
-    qsizetype line = 0;        // its number
-    qsizetype lastBlank = -1;  // in pending, the position after its last blank
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        QChar c = text[i];
-        // The box starts a line at each of these; a CR LF is one line end.
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            out += pending;
-            out += u'\n';
-            pending.clear();
-            ++line;
-            lastBlank = -1;
-            continue;
-        }
-        // Characters the box would take as frames: no text has them.
-        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
-            c = QChar::ReplacementCharacter;
-        if (pending.size() == MaxBoxLine) {
-            // Broken after the line's last blank in its second half, else here (but
-            // never between the halves of a surrogate pair).
-            qsizetype at = pending.size();
-            if (lastBlank >= MaxBoxLine / 2)
-                at = lastBlank;
-            else if (pending.back().isHighSurrogate() && c.isLowSurrogate())
-                --at;
-            out += QStringView(pending).first(at);
-            out += u'\n';
-            pending.remove(0, at);
-            ++line;
-            if (continued)
-                continued->append(line);
-            lastBlank = -1;
-        }
-        pending += c;
-        if (c == u' ' || c == u'\t')
-            lastBlank = pending.size();
-    }
-    out += pending;
-    return out;
+    BoxParagraphs box = boxParagraphs(text, false);
+    if (continued)
+        *continued = std::move(box.continued);
+    return std::move(box.text);
+}
+
+BoxParagraphs BoxBlocks(QStringView text)
+{
+    return boxParagraphs(text, true);
 }
 
 QString HtmlText(QStringView html)

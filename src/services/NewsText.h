@@ -82,6 +82,19 @@ constexpr qsizetype MaxBoxLine = 2000;
 // line as it was (continued receives their numbers; the first line is 0); only
 // U+FDD0 and U+FDD1, which the box would take for frames, become U+FFFD.
 QString BoxText(QStringView text, QList<qsizetype>* continued = nullptr);
+// The text as the body box holds it: the lines of BoxText, in paragraphs of the box.
+// The lines after a short one go into its paragraph, each after a U+2028 (a line break
+// inside a paragraph), while the paragraph stays within MaxBoxLine characters: a box
+// keeps and lays out a paragraph at a time, so an article of a hundred thousand short
+// lines costs it a few thousand. A line that holds a U+2028 of its own is joined with
+// none, so the box's joins can be told from the text's own.
+struct BoxParagraphs
+{
+    QString text;                // the paragraphs, each but the last ended by LF
+    QList<qsizetype> continued;  // the paragraphs that go on with the line before (a break made)
+    QList<qsizetype> joined;     // the paragraphs whose U+2028 are line ends
+};
+BoxParagraphs BoxBlocks(QStringView text);
 // The text an HTML page shows, in lines ended by CR LF: tags, comments, scripts and
 // styles dropped, blocks and line breaks as line ends, white space folded (kept inside
 // <pre>), the common entities and numeric references decoded. One pass, linear in the

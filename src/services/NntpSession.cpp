@@ -1,6 +1,7 @@
 #include "services/NntpSession.h"
 #include "platform/Runtime.h"
 
+#include "platform/Allocator.h"
 #include "platform/AppPath.h"
 #include "platform/Codec.h"
 #include "platform/ServerText.h"
@@ -73,6 +74,21 @@ QString linesCell(const QByteArray& value)
 QString replyText(const QByteArray& line)
 {
     return ShownServerLine(NewsText::Decode(line));
+}
+
+// Room for more bytes of a body: taken by doubling, and, once it runs to megabytes,
+// backed by the system's 2 MB pages before the bytes are copied in (filled page by page,
+// an article at the cap cost thousands of page faults, each several microseconds on a
+// virtual machine).
+void makeRoom(QByteArray& bytes, qsizetype more)
+{
+    if (bytes.capacity() - bytes.size() >= more)
+        return;
+    QByteArray bigger;
+    bigger.reserve(std::max(bytes.size() * 2, bytes.size() + more));
+    AdviseLargePages(bigger.constData(), std::size_t(bigger.capacity()));
+    bigger.append(bytes);
+    bytes.swap(bigger);
 }
 
 // The number after the code of a reply ("223 3001 <id>" -> 3001).
@@ -162,10 +178,24 @@ void NntpSession::awaitGreeting()
     watchReplies();
 }
 
+bool NntpSession::connecting() const
+{
+    const int state = m_socket->State();
+    return !NewsConnected && (state == Socket::sckResolvingHost || state == Socket::sckHostResolved ||
+                              state == Socket::sckConnecting || state == Socket::sckConnectionPending);
+}
+
 void NntpSession::Disconnect()
 {
-    if (!NewsConnected)
+    if (!NewsConnected) {
+        if (connecting()) {
+            ++m_quitGeneration;
+            m_socket->Close();
+            resetReplies();
+            emit connectedChanged(false);
+        }
         return;
+    }
     // "QUIT" goes out before the socket closes: once it is written, or after two
     // seconds at the most.
     m_socket->SendData(QStringLiteral("QUIT") + rt::CrLf);
@@ -305,7 +335,7 @@ void NntpSession::transmit(Awaited awaited)
 
 bool NntpSession::List()
 {
-    if (!NewsConnected)
+    if (!NewsConnected && !connecting())
         return false;
     send(QStringLiteral("LIST"), kList);
     return true;
@@ -313,7 +343,7 @@ bool NntpSession::List()
 
 bool NntpSession::Group(const QString& name)
 {
-    if (!NewsConnected)
+    if (!NewsConnected && !connecting())
         return false;
     // A walk under way is left: its later replies are read and dropped, since the
     // server now walks the new group.
@@ -324,7 +354,7 @@ bool NntpSession::Group(const QString& name)
 
 bool NntpSession::Body(const QString& article)
 {
-    if (!NewsConnected)
+    if (!NewsConnected && !connecting())
         return false;
     // BODY with a number makes that article the server's current one: the walk selects
     // its own again before its next NEXT.
@@ -535,6 +565,7 @@ void NntpSession::handleLine(QByteArray line)
                 stopCommand(QStringLiteral("An article is longer than ") + sizeText(MaxArticleBytes));
                 return;
             }
+            makeRoom(m_body, line.size() + 2);
             if (m_bodyStarted)
                 m_body += "\r\n";
             m_body += line;
@@ -1025,33 +1056,50 @@ bool SaveServerList(const QStringList& groups)
     return WriteFileAtomic(ServerListFile(), toCp1252(text));
 }
 
+namespace {
+
+// Per cent of the room: the first column's; and the part of the rest that Subject keeps
+// when the others need more.
+constexpr int kFirstShare = 3;
+constexpr int kSubjectFloor = 15;
+
+}  // namespace
+
 QList<int> ColumnWidths(int room, const QList<int>& need)
 {
-    constexpr int kShares[] = {3, 58, 15, 15, 8, 0};
+    constexpr int kShares[] = {kFirstShare, 58, 15, 15, 8, 0};
     room = std::max(0, room);
     QList<int> widths;
     for (const int share : kShares)
         widths << int(qint64(room) * share / 100);
-    const auto needOf = [&need](int col) { return std::max(0, need.value(col)); };
+    const auto needOf = [&need](int col) { return qint64(std::max(0, need.value(col))); };
     if (needOf(1) == 0 && needOf(2) == 0 && needOf(3) == 0 && needOf(4) == 0) {
         widths[1] = room - widths[0] - widths[2] - widths[3] - widths[4];
         return widths;
     }
     const qint64 avail = room - widths[0];
-    // A count is the shortest text and the first to read as another when cut.
-    const qint64 lines = std::min<qint64>(needOf(4), avail / 4);
-    const qint64 date = std::min<qint64>(needOf(2), avail / 2 - lines);
-    const qint64 rest = avail - lines - date;
-    const qint64 subjectNeed = needOf(1), fromNeed = needOf(3);
-    qint64 from = fromNeed;
-    if (subjectNeed + fromNeed > rest)
-        from = std::max(std::min(fromNeed, rest * 15 / 73), rest - subjectNeed);
+    // A count is the shortest text and the first to read as another when cut, then a date.
+    const qint64 subject = std::min(needOf(1), avail * kSubjectFloor / 100);
+    const qint64 lines = std::min(needOf(4), avail / 4);
+    const qint64 date = std::clamp<qint64>(avail - subject - lines, 0, needOf(2));
+    const qint64 from = std::clamp<qint64>(avail - subject - lines - date, 0, needOf(3));
     widths[2] = int(date);
     widths[3] = int(from);
     widths[4] = int(lines);
-    widths[1] = int(rest - from);
+    widths[1] = int(avail - lines - date - from);
     widths[5] = 0;
     return widths;
+}
+
+int RoomFor(int lines, int date, int from)
+{
+    const auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
+    const qint64 count = std::max(0, lines);
+    const qint64 texts = count + std::max(0, date) + std::max(0, from);
+    // The rest beside the first column: the three within what Subject leaves, Lines
+    // within its quarter.
+    const qint64 avail = std::max(ceilDiv(texts * 100, 100 - kSubjectFloor), 4 * count);
+    return int(ceilDiv(avail * 100, 100 - kFirstShare));
 }
 
 int SplitterTop(int top, int frameHeight)

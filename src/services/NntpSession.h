@@ -111,12 +111,14 @@ public:
     // Starts connecting to NewsServer (nothing when it is empty or a connection is up
     // or under way). Returns true when a connection was started.
     bool Connect();
-    // Sends "QUIT" and closes (only while connected).
+    // Sends "QUIT" and closes while connected; a connection still under way is given up.
     void Disconnect();
+    // A connection is under way: started, not yet up.
+    bool connecting() const;
 
-    // The commands of the reader's buttons and clicks. Each sends nothing while not
-    // connected and answers false then. Asked before the server has answered MODE
-    // READER, they go out right after that answer.
+    // The commands of the reader's buttons and clicks. Each sends nothing while neither
+    // connected nor connecting and answers false then. Asked before the server has
+    // answered MODE READER, they go out right after that answer.
     bool List();
     bool Group(const QString& name);
     bool Body(const QString& article);
@@ -294,11 +296,14 @@ int SplitterTop(int top, int frameHeight);
 // The widths of the article grid's columns ("", Subject, Date, From, Lines, ID) in
 // room, from the widths their texts need (0: nothing to show). Columns that hold
 // nothing take their shares (3, 58, 15, 15, 8 and 0 per cent; Subject the odd one).
-// Otherwise the first column keeps its share; the Lines (up to a quarter of the rest),
-// then the Date, are as wide as they need while the two leave half the rest to the
-// others; From and Subject share what is left: each whole when both fit (Subject takes
-// what is over), else From as much as Subject does not need, at least its share beside
-// Subject (15 to 58) when it needs that. The widths add up to room.
+// Otherwise the first column keeps its share, and of the rest the Lines (up to a
+// quarter), the Date, then the From are as wide as they need while they leave Subject
+// 15 per cent (or what it needs, when less); Subject takes what is over. So where the
+// room is short Subject gives way first, down to its 15 per cent, then From, then
+// Date. The widths add up to room.
 QList<int> ColumnWidths(int room, const QList<int>& need);
+// The least room at which ColumnWidths gives the Lines, Date and From of these needs
+// their whole widths, whatever Subject needs.
+int RoomFor(int lines, int date, int from);
 
 }  // namespace NewsReader

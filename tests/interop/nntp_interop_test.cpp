@@ -529,10 +529,11 @@ TEST_F(NntpInteropTest, TheWindowShowsAFlowedAndABigBase64Article)
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.bodyText().isEmpty(); }));
     EXPECT_EQ(w.bodyText(), kUnflowed);
 
+    bool shown = false;
+    QObject::connect(&w, &News::bodyShown, [&shown] { shown = true; });
     w.FG().setRow(3);
     w.FG_Click();
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.bodyText().size() > 1000; }, 60000))
-        << w.StatusBar1->text().toStdString();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return shown; }, 60000)) << w.StatusBar1->text().toStdString();
     EXPECT_TRUE(w.bodyText() == QString::fromUtf8(bigText()));
     int longest = 0;
     for (QTextBlock b = w.Text2->document()->begin(); b.isValid(); b = b.next())

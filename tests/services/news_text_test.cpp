@@ -295,6 +295,62 @@ TEST(NewsBodyTest, TheBodyBoxGetsShortLinesThatJoinBackToTheText)
     EXPECT_EQ(shown.size(), big.size() + continued.size());
 }
 
+// The body box's paragraphs: the lines after a short one join it, each after a U+2028,
+// while the paragraph stays within MaxBoxLine; a line with a U+2028 of its own joins
+// none. Read back (a paragraph end a line end unless a break made it, a join a line
+// end), the paragraphs are the text with each line end one LF.
+TEST(NewsBodyTest, ShortLinesShareTheBoxsParagraphs)
+{
+    const qsizetype max = NewsText::MaxBoxLine;
+    const QString half(max / 2 - 1, u'h');
+    const QString sep(QChar::LineSeparator);
+    const struct
+    {
+        const char* name;
+        QString text, paragraphs;
+        QList<qsizetype> continued, joined;
+    } cases[] = {
+        {"short lines, every kind of line end",
+         QStringLiteral("a\r\nb\nc\rd\u2029e"),
+         "a" + sep + "b" + sep + "c" + sep + "d" + sep + "e",
+         {},
+         {0}},
+        {"no more than MaxBoxLine a paragraph",
+         half + "\n" + half + "\n" + half + "\n",
+         half + sep + half + "\n" + half + sep,
+         {},
+         {0, 1}},
+        {"empty lines", QStringLiteral("\n\na\n"), sep + sep + "a" + sep, {}, {0}},
+        {"a separator of the text's own: that line joins none",
+         "a\nb" + sep + "c\nd\ne",
+         "a\nb" + sep + "c\nd" + sep + "e",
+         {},
+         {2}},
+        {"a long line broken, the next joins its last piece",
+         QString(max * 2 + 5, u'x') + "\ny",
+         QString(max, u'x') + "\n" + QString(max, u'x') + "\nxxxxx" + sep + "y",
+         {1, 2},
+         {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NewsText::BoxParagraphs box = NewsText::BoxBlocks(c.text);
+        EXPECT_EQ(box.text, c.paragraphs);
+        EXPECT_EQ(box.continued, c.continued);
+        EXPECT_EQ(box.joined, c.joined);
+        QString back;
+        const QStringList paragraphs = box.text.split(u'\n');
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            if (i > 0 && !box.continued.contains(i))
+                back += u'\n';
+            back += box.joined.contains(i) ? QString(paragraphs[i]).replace(sep, QStringLiteral("\n")) : paragraphs[i];
+        }
+        QString text = c.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\u2029', u'\n');
+        EXPECT_EQ(back, text);
+    }
+}
+
 // The work grows with the body, not with its square: bodies at the article cap made of
 // what would make a careless reader scan again and again (each would take hours so,
 // far past the test's time limit). What shows is never more than came.

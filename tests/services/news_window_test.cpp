@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -190,10 +191,10 @@ TEST_F(NewsWindowTest, SaveDuringTheServerListWritesNothing)
     EXPECT_EQ(w.StatusBar1->text(), "Can Not save List Until, Server Lists Ends");
     EXPECT_FALSE(FileExists(AppPath() + "/Server.lst"));
     EXPECT_FALSE(w.cmdSave->isEnabled());
-    // Apply keeps the open connection.
+    // Apply of another server drops the open connection.
     w.txtServer->setText("other.example");
     w.cmdApply_Click();
-    EXPECT_TRUE(w.session().NewsConnected);
+    EXPECT_FALSE(w.session().NewsConnected);
     w.cmdDisconnect_Click();
     EXPECT_TRUE(w.cmdConnect->isEnabled());
 }
@@ -247,14 +248,16 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
         w.FG().setCol(col);
         w.FG_Click();
     };
-    SortAsc() = 0;
+    // The articles keep an order of their own: the main grid's last sort (descending
+    // here) neither starts theirs nor changes with it.
+    SortAsc() = FlexGrid::flexSortGenericDescending;
     clickHeader(1);
-    EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericAscending);
     EXPECT_EQ(subjects(), (QStringList{"Topic 7", "Topic 8"}));
     EXPECT_EQ(w.FG().TextMatrix(w.FG().Row(), 5), "8");
-    clickHeader(1);
     EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericDescending);
+    clickHeader(1);
     EXPECT_EQ(subjects(), (QStringList{"Topic 8", "Topic 7"}));
+    EXPECT_EQ(SortAsc(), FlexGrid::flexSortGenericDescending);
     EXPECT_EQ(w.FG().Row(), 2);
     EXPECT_EQ(w.FG().TextMatrix(2, 5), "8");
     EXPECT_EQ(w.FG().RowHeight(1), 0);
@@ -323,6 +326,13 @@ TEST_F(NewsWindowTest, ListGroupOpensTheSelectedGroupOnlyWhenConnected)
     EXPECT_EQ(w.StatusBar1->text(), "Must Connect to News Server");
     EXPECT_EQ(w.tab(), 0);
     connectTo(w);
+    // No group chosen: nothing goes out, and the window says so.
+    w.List1->clearSelection();
+    w.List1->setCurrentRow(-1);
+    w.cmdListGroup_Click();
+    EXPECT_EQ(w.StatusBar1->text(), "Select a group in the list first.");
+    EXPECT_EQ(w.tab(), 0);
+    w.List1->setCurrentRow(1);
     w.FG().AddItem("\tkept\t\t\t\t9");  // List Group does not reset the grid
     w.cmdListGroup_Click();
     EXPECT_EQ(w.tab(), 1);
@@ -420,6 +430,8 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
         };
         News w;
         connectTo(w);
+        bool bodyShown = false;
+        QObject::connect(&w, &News::bodyShown, [&bodyShown] { bodyShown = true; });
         const int groupsBefore = w.List1->count();
         const test::PeakMemory memory;
         if (QByteArray(peer.command) == "LIST") {
@@ -430,7 +442,10 @@ TEST_F(NewsWindowTest, EndlessRepliesEndAtTheirBoundAndTheReaderStaysSmall)
         } else {
             w.session().Body("7");
         }
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().NewsConnected; }, 120000))
+        // What arrived of a body is shown in the turn after the reader hung up.
+        const bool body = QByteArray(peer.command).startsWith("BODY");
+        ASSERT_TRUE(
+            ScriptedLineServer::waitUntil([&] { return !w.session().NewsConnected && (bodyShown || !body); }, 120000))
             << w.StatusBar1->text().toStdString();
         if (kPlainMemory) {
             EXPECT_LT(memory.growthKiB(), 300 * 1024);
@@ -502,6 +517,13 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
              return {};
          },
          15, "Downloaded Header Number 1 to 3: 3 articles", true, 3},
+        // Markup in a reply is text: the status bar shows the tags and loads nothing.
+        {"markup", "200 news ready\r\n",
+         [](const QString& line, int&) -> Pieces {
+             return {line == "MODE READER" ? "200 reader\r\n"
+                                           : "411 <b>BOLD</b><img src=\"file:///etc/hostname\"> no such group\r\n"};
+         },
+         15, "411 <b>BOLD</b><img src=\"file:///etc/hostname\"> no such group", true, 0},
         {"trickle", "200 news ready\r\n",
          [](const QString& line, int&) -> Pieces {
              if (line == "MODE READER")
@@ -546,6 +568,9 @@ TEST_F(NewsWindowTest, MisbehavingServersEndWithAStatusText)
             << w.StatusBar1->text().toStdString();
         ScriptedLineServer::waitUntil([] { return false; }, 200);  // nothing more changes
         EXPECT_TRUE(prefix || w.StatusBar1->text() == status) << w.StatusBar1->text().toStdString();
+        // As text, whole: drawn as markup, the tags would take no room.
+        EXPECT_GE(w.StatusBar1->sizeHint().width(),
+                  QFontMetrics(w.StatusBar1->font()).horizontalAdvance(w.StatusBar1->text()) - 4);
         EXPECT_EQ(w.session().isReady(), peer.connected);
         EXPECT_EQ(w.cmdConnect->isEnabled(), !peer.connected);
         EXPECT_FALSE(w.session().walking());
@@ -612,6 +637,50 @@ TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
     EXPECT_EQ(w.FGView->elideMode(), Qt::ElideRight);
 }
 
+// A server whose group alt.test holds four articles, each with its name in the subject,
+// whose group list holds two groups named after it, and whose article 2 names it.
+std::function<Pieces(const QString&)> groupServer(const QByteArray& name)
+{
+    return [name](const QString& line) -> Pieces {
+        static int current = 0;
+        if (line == "MODE READER")
+            return {"201 reader\r\n"};
+        if (line == "GROUP alt.test") {
+            current = 1;
+            return {"211 4 1 4 alt.test\r\n"};
+        }
+        if (line == "STAT 1")
+            return {"223 1 <x> ok\r\n"};
+        if (line == "NEXT") {
+            if (current >= 4)
+                return {"421 none\r\n"};
+            ++current;
+            return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+        }
+        if (line == "HEAD")
+            return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + name + ' ' +
+                    QByteArray::number(current) + "\r\nFrom: X\r\nDate: today\r\n.\r\n"};
+        if (line == "LIST")
+            return {"215 list\r\n" + name + ".one 1 1 y\r\n" + name + ".two 1 1 y\r\n.\r\n"};
+        if (line == "BODY 2")
+            return {"222 2 <x> body\r\nthe article of " + name + "\r\n.\r\n"};
+        return {"500 What?\r\n"};
+    };
+}
+
+// Two servers of groupServer's, "first" and "second".
+struct TwoServers
+{
+    ScriptedLineServer first, second;
+
+    TwoServers()
+    {
+        first.greeting = second.greeting = {"200 ready\r\n"};
+        first.answer = groupServer("first");
+        second.answer = groupServer("second");
+    }
+};
+
 // Opening a group empties the grid and the article list, whichever way it is opened,
 // and so does a change of server: the rows shown are those of one group of one server.
 // A user who reads on one server, then names another in Options, applies and connects
@@ -620,37 +689,8 @@ TEST_F(NewsWindowTest, TheColumnsShareTheWidthTheReaderGains)
 TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
 {
     WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
-    const auto script = [](const QByteArray& name) {
-        return [name](const QString& line) -> Pieces {
-            static int current = 0;
-            if (line == "MODE READER")
-                return {"201 reader\r\n"};
-            if (line == "GROUP alt.test") {
-                current = 1;
-                return {"211 4 1 4 alt.test\r\n"};
-            }
-            if (line == "STAT 1")
-                return {"223 1 <x> ok\r\n"};
-            if (line == "NEXT") {
-                if (current >= 4)
-                    return {"421 none\r\n"};
-                ++current;
-                return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
-            }
-            if (line == "HEAD")
-                return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + name + ' ' +
-                        QByteArray::number(current) + "\r\nFrom: X\r\nDate: today\r\n.\r\n"};
-            if (line == "LIST")
-                return {"215 list\r\n" + name + ".one 1 1 y\r\n" + name + ".two 1 1 y\r\n.\r\n"};
-            if (line == "BODY 2")
-                return {"222 2 <x> body\r\nthe article of " + name + "\r\n.\r\n"};
-            return {"500 What?\r\n"};
-        };
-    };
-    ScriptedLineServer first, second;
-    first.greeting = second.greeting = {"200 ready\r\n"};
-    first.answer = script("first");
-    second.answer = script("second");
+    TwoServers peers;
+    ScriptedLineServer &first = peers.first, &second = peers.second;
     News w;
     const auto subjects = [&w] {
         QStringList list;
@@ -714,6 +754,80 @@ TEST_F(NewsWindowTest, TheGridHoldsOnlyTheOpenGroupOfTheServerInUse)
     w.cmdConnect_Click();
     ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
     EXPECT_EQ(groups(w), (QStringList{"alt.test", "second.one", "second.two"}));
+}
+
+// A server applied while the reader is connected is the one asked from then on:
+// nothing of the first stays (its articles, the groups it listed, its connection, which
+// is told QUIT), and the next List Group connects to the new server and opens the group
+// there. A connection still under way to a server given up goes too.
+TEST_F(NewsWindowTest, AnAppliedServerIsTheOneAsked)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "alt.test\r\n");
+    TwoServers peers;
+    ScriptedLineServer &first = peers.first, &second = peers.second;
+    News w;
+    const auto apply = [&w](const QString& server) {
+        w.lblNav_Click(2);
+        w.txtServer->setText(server);
+        w.cmdApply_Click();
+    };
+    const auto listGroup = [&w] {
+        w.List1->setCurrentRow(0);
+        w.cmdListGroup_Click();
+        return ScriptedLineServer::waitUntil([&w] {
+            return !w.session().walking() && w.StatusBar1->text().startsWith("Downloaded") && w.FG().Rows() == 6;
+        });
+    };
+    w.session().NewsServer = first.address();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    test::dialogs().msgAnswers.enqueue(Dialogs::vbYes);
+    w.cmdServerList_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.StatusBar1->text() == "List Download"; }));
+    ASSERT_TRUE(listGroup());
+    EXPECT_EQ(groups(w), (QStringList{"alt.test", "first.one", "first.two"}));
+
+    apply(second.address());
+    EXPECT_FALSE(w.session().NewsConnected);
+    EXPECT_TRUE(w.cmdConnect->isEnabled());
+    EXPECT_FALSE(w.cmdDisconnect->isEnabled());
+    EXPECT_TRUE(w.cmdListGroup->isEnabled());
+    EXPECT_EQ(groups(w), QStringList{"alt.test"});
+    EXPECT_EQ(w.FG().Rows(), 2);
+    EXPECT_EQ(w.List2->count(), 0);
+    EXPECT_EQ(w.StatusBar1->text(), "Disconnected From " + first.address());
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !first.lines.isEmpty() && first.lines.last() == "QUIT"; }));
+    const qsizetype toFirst = first.lines.size();
+
+    ASSERT_TRUE(listGroup());
+    EXPECT_EQ(second.lines.mid(0, 2), (QStringList{"MODE READER", "GROUP alt.test"}));
+    EXPECT_EQ(w.FG().TextMatrix(2, 1), "second 1");
+    EXPECT_EQ(first.lines.size(), toFirst);
+    EXPECT_TRUE(w.cmdDisconnect->isEnabled());
+
+    // Given up while its connection is under way, the first server is asked nothing;
+    // Connect reaches the one named last.
+    apply(first.address());
+    w.List1->setCurrentRow(0);
+    w.cmdListGroup_Click();
+    EXPECT_TRUE(w.session().connecting());
+    apply(second.address());
+    EXPECT_FALSE(w.session().connecting());
+    w.cmdConnect_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    EXPECT_EQ(second.connections, 2);
+    ScriptedLineServer::waitUntil([] { return false; }, 100);  // nothing more goes out
+    EXPECT_EQ(first.lines.size(), toFirst);
+
+    // Disconnect gives up a connection under way as well.
+    w.cmdDisconnect_Click();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(w.session().connecting());
+    w.cmdDisconnect_Click();
+    EXPECT_FALSE(w.session().connecting());
+    EXPECT_TRUE(w.cmdConnect->isEnabled());
+    ScriptedLineServer::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(w.session().NewsConnected);
 }
 
 }  // namespace
@@ -800,9 +914,11 @@ TEST_F(NewsWindowTest, AnArticleOfOneEnormousLineShowsInShortLinesAndCopiesWhole
         w.lblNav_Click(1);
         QCoreApplication::processEvents();
         const test::PeakMemory memory;
+        bool shown = false;
+        QObject::connect(&w, &News::bodyShown, [&shown] { shown = true; });
         w.FG().setRow(2);
         w.FG_Click();
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.Text2->document()->isEmpty(); }, 60000));
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return shown; }, 60000));
         w.Text2->repaint();
         QCoreApplication::processEvents();
         if (kPlainMemory) {
@@ -830,6 +946,80 @@ TEST_F(NewsWindowTest, AnArticleOfOneEnormousLineShowsInShortLinesAndCopiesWhole
     }
 }
 
+// An ordinary long article, of many short lines, goes into the body box in a few
+// paragraphs (a paragraph a line made the box take most of a second for one at the
+// cap), a piece at a time, and reads back and copies as the text it is, its own line
+// separators too; the next article replaces it whole.
+TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += (i % 1000 == 7 ? QStringLiteral("own\u2028separator %1") : QStringLiteral("line %1 of the article"))
+                    .arg(i) +
+                (i % 3 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    text += QString(NewsText::MaxBoxLine * 3, u'w') + QStringLiteral("\r\nend");
+    int whole = 0;
+    QObject::connect(&w, &News::bodyShown, [&whole] { ++whole; });
+    const QString longer = text.repeated(4);
+    w.showBody(longer);
+    EXPECT_EQ(whole, 0);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole == 1; }));
+    EXPECT_TRUE(w.bodyText() == QString(longer).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    w.showBody(longer);
+    w.showBody(text);  // before the longer one is in
+    ScriptedLineServer::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(whole, 2);
+    const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_LT(w.Text2->document()->blockCount(), 400);
+    EXPECT_TRUE(w.bodyText() == shown);
+    w.Text2->selectAll();
+    w.Text2->copy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == shown);
+    // A part, from within the first paragraph to within the last, across joins and breaks.
+    QTextCursor cursor(w.Text2->document());
+    cursor.setPosition(3);
+    cursor.setPosition(w.Text2->document()->characterCount() - 3, QTextCursor::KeepAnchor);
+    w.Text2->setTextCursor(cursor);
+    w.Text2->copy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == shown.mid(3, shown.size() - 5));
+}
+
+// A turn of the wheel moves a long article by its three lines wherever the box stands,
+// though a paragraph of the box holds some twenty of them.
+TEST_F(NewsWindowTest, TheWheelMovesAnArticleByLines)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    bool whole = false;
+    QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
+    w.showBody(text);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
+    QScrollBar* bar = w.Text2->verticalScrollBar();
+    const auto top = [&w] { return w.Text2->cursorForPosition(QPoint(4, 4)).position(); };
+    for (const int at : {bar->maximum(), bar->maximum() / 2}) {
+        SCOPED_TRACE(at);
+        bar->setValue(at);
+        ScriptedLineServer::waitUntil([] { return false; }, 50);
+        const int before = top();
+        QWheelEvent wheel(QPointF(20, 20), w.Text2->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.Text2->viewport(), &wheel);
+        QCoreApplication::processEvents();
+        const int moved = before - top();
+        EXPECT_GT(moved, 0);
+        EXPECT_LE(moved, 3 * 60);  // three lines of 56 characters and their line ends
+    }
+}
+
 TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
 {
     const struct
@@ -843,12 +1033,16 @@ TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
          10000,
          {0, 3000, 2500, 2000, 600, 0},
          {300, 4600, 2500, 2000, 600, 0}},
-        {"Subject and From cannot both be whole: From its share",
+        {"Subject and From cannot both be whole: Subject gives way",
          10000,
          {0, 6000, 2500, 3000, 600, 0},
-         {300, 5244, 2500, 1356, 600, 0}},
+         {300, 3600, 2500, 3000, 600, 0}},
         {"a short Subject leaves From the rest", 10000, {0, 1000, 2500, 6000, 600, 0}, {300, 1000, 2500, 5600, 600, 0}},
-        {"Date and Lines take half at the most", 4000, {0, 3000, 2500, 2000, 600, 0}, {120, 1542, 1340, 398, 600, 0}},
+        {"Subject down to its 15 per cent: From gives way next",
+         4000,
+         {0, 3000, 2500, 2000, 600, 0},
+         {120, 582, 2500, 198, 600, 0}},
+        {"then Date, and Lines at a quarter", 2000, {0, 3000, 2500, 2000, 600, 0}, {60, 291, 1164, 0, 485, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -856,56 +1050,85 @@ TEST(NewsReaderRules, TheColumnsShareTheRoomByWhatTheyHold)
         EXPECT_EQ(widths, c.widths);
         EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.room);
     }
+    // The room a reader opens with for a date, an address and a count: each whole there,
+    // beside a Subject that wants all, and not in a tenth less.
+    for (const QList<int>& need : {QList<int>{0, 99999, 3200, 3700, 550, 0}, QList<int>{0, 99999, 100, 100, 2000, 0}}) {
+        const int room = NewsReader::RoomFor(need[4], need[2], need[3]);
+        const QList<int> widths = NewsReader::ColumnWidths(room, need);
+        EXPECT_EQ(widths.mid(2, 3), need.mid(2, 3)) << room;
+        EXPECT_NE(NewsReader::ColumnWidths(room * 9 / 10, need).mid(2, 3), need.mid(2, 3)) << room;
+    }
 }
 
-// Maximised on a wide screen, the reader shows the Date, From and Lines of its articles
-// whole, and Subject has the rest of the room.
+// The reader shows the Date, From and Lines of its articles whole, at the size it opens
+// with (Subject gives way first) and maximised on a wide screen, where Subject has the
+// rest of the room.
 TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
 {
-    const auto subject = [](int n) { return "Quarterly figures of company " + QByteArray(n % 5 * 12, 'x'); };
-    int current = 0;
-    server.answer = [&](const QString& line) -> Pieces {
-        if (line == "GROUP alt.test")
-            return {"211 6 1 6 alt.test\r\n"};
-        if (line == "STAT 1" || line == "NEXT") {
-            if (++current > 6)
-                return {"421 none\r\n"};
-            return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+    const struct
+    {
+        const char* name;
+        QSize size;  // none: as it opens
+        const char* from;
+        const char* date;
+        bool subjectWhole;
+    } cases[] = {
+        {"maximised on a wide screen", QSize(1440, 860), "Ann Example <ann%1@tw.test>",
+         "Sat, 12 Dec 2026 11:01:5%1 -0000", true},
+        {"as it opens", QSize(), "J\u00fcrg B <jb%1@tw.test>", "Sun, 13 Dec 2026 08:03:4%1 +0100", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto subject = [](int n) { return "Quarterly figures of company " + QByteArray(n % 5 * 12, 'x'); };
+        int current = 0;
+        server.answer = [&](const QString& line) -> Pieces {
+            if (line == "GROUP alt.test")
+                return {"211 6 1 6 alt.test\r\n"};
+            if (line == "STAT 1" || line == "NEXT") {
+                if (++current > 6)
+                    return {"421 none\r\n"};
+                return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
+            }
+            if (line == "HEAD")
+                return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + subject(current) +
+                        "\r\nFrom: " + QString::fromUtf8(c.from).arg(current).toUtf8() + "\r\nDate: " +
+                        QByteArray(c.date).replace("%1", QByteArray::number(current)) + "\r\nLines: 1234\r\n.\r\n"};
+            return {"500 What?\r\n"};
+        };
+        News w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (c.size.isValid())
+            w.resize(c.size);
+        QCoreApplication::processEvents();
+        connectTo(w);
+        w.session().Group("alt.test");
+        w.lblNav_Click(1);
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 8; }));
+        FlexGrid& g = w.FG();
+        const auto widest = [&g](int col) {
+            int width = 0;
+            for (int r = 0; r < g.Rows(); ++r)
+                width = std::max(width, g.TextWidth(r, col));
+            return width;
+        };
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return g.ColWidth(2) >= widest(2); }))
+            << g.ColWidth(1) << " " << g.ColWidth(2) << " " << g.ColWidth(3) << " " << g.ColWidth(4) << " < "
+            << widest(2) << " room " << w.FGView->viewport()->width() << " window " << w.width();
+        for (int col = 2; col <= 4; ++col)
+            EXPECT_GE(g.ColWidth(col), widest(col)) << col;
+        if (c.subjectWhole) {
+            EXPECT_GE(g.ColWidth(1), widest(1));
+        } else {
+            EXPECT_GT(g.ColWidth(1), 0);
         }
-        if (line == "HEAD")
-            return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + subject(current) +
-                    "\r\nFrom: Ann Example <ann" + QByteArray::number(current) +
-                    "@tw.test>\r\nDate: Sat, 12 Dec 2026 11:01:5" + QByteArray::number(current) +
-                    " -0000\r\nLines: 1234\r\n.\r\n"};
-        return {"500 What?\r\n"};
-    };
-    News w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.resize(1440, 860);
-    QCoreApplication::processEvents();
-    connectTo(w);
-    w.session().Group("alt.test");
-    w.lblNav_Click(1);
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 8; }));
-    FlexGrid& g = w.FG();
-    const auto widest = [&g](int col) {
-        int width = 0;
-        for (int r = 0; r < g.Rows(); ++r)
-            width = std::max(width, g.TextWidth(r, col));
-        return width;
-    };
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return g.ColWidth(2) >= widest(2); }))
-        << g.ColWidth(1) << " " << g.ColWidth(2) << " " << g.ColWidth(3) << " " << g.ColWidth(4) << " < " << widest(2)
-        << " room " << w.FGView->viewport()->width() << " window " << w.width();
-    for (int c = 2; c <= 4; ++c)
-        EXPECT_GE(g.ColWidth(c), widest(c)) << c;
-    EXPECT_GE(g.ColWidth(1), widest(1));
-    int total = 0;
-    for (int c = 0; c < g.Cols(); ++c)
-        total += w.FGView->columnPixelWidth(c);
-    EXPECT_LE(total, w.FGView->viewport()->width());
-    EXPECT_GE(total, w.FGView->viewport()->width() - g.Cols());
+        int total = 0;
+        for (int col = 0; col < g.Cols(); ++col)
+            total += w.FGView->columnPixelWidth(col);
+        EXPECT_LE(total, w.FGView->viewport()->width());
+        EXPECT_GE(total, w.FGView->viewport()->width() - g.Cols());
+        w.cmdDisconnect_Click();
+    }
 }
 
 }  // namespace
