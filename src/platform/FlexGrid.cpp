@@ -737,13 +737,7 @@ private:
             font.setBold(bold);
             metrics.emplace(font);
         }
-        // A text on several lines needs its widest line.
-        const QString shown = FlexGrid::displayText(text);
-        int widest = 0;
-        for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
-            widest = std::max(widest, metrics->horizontalAdvance(line.toString()));
-        const int pixels = widest + 2 * FlexGrid::CellTextMargin + 1;
-        return pixels * FlexGrid::TwipsPerPixel;
+        return FlexGrid::TextWidthIn(*metrics, text);
     }
 
     bool m_fonts;
@@ -763,6 +757,18 @@ int contentWidth(const QString& text, const FlexGrid::CellFormat& format, TextWi
 }
 
 }  // namespace
+
+int FlexGrid::TextWidthIn(const QFontMetrics& metrics, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    // A text on several lines needs its widest line.
+    const QString shown = displayText(text);
+    int widest = 0;
+    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+    return (widest + 2 * CellTextMargin + 1) * TwipsPerPixel;
+}
 
 int FlexGrid::TextWidth(int row, int col) const
 {
@@ -937,7 +943,7 @@ void FlexGrid::shareRoom(int firstCol, const QVector<int>& wants, const QVector<
 
 int FlexGrid::figureRoom(int col) const
 {
-    int room = m_width;
+    int room = m_width - m_edgeWidth;
     for (int c = 0; c < m_fixedCols && c < m_cols; ++c)
         if (c != col)
             room -= std::max(0, m_colWidths[c]);

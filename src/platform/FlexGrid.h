@@ -9,7 +9,10 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <initializer_list>
+
+class QFontMetrics;
 
 // The grid every view draws into: a table of texts with per-cell formats, row
 // heights and column widths in twips, column alignments and a current cell.
@@ -274,6 +277,12 @@ public:
     // it in step with its real width.
     int Width() const { return m_width; }
     void setWidth(int twips);
+    // Twips of Width where no cell shows: the view's frame on both sides and its
+    // vertical scroll bar, counted whether the bar shows yet or not (the rows a fill
+    // adds are laid out after it, and the bar comes then). The view showing the grid
+    // sets it; 0 without one.
+    int EdgeWidth() const { return m_edgeWidth; }
+    void setEdgeWidth(int twips) { m_edgeWidth = std::max(0, twips); }
     int Height() const { return m_height; }
     void setHeight(int twips);
 
@@ -288,6 +297,10 @@ public:
     // advance in TextFont (bold when the cell is), the margins and the grid line; 0 in
     // a program without a display, which has no fonts to measure with.
     int TextWidth(int row, int col) const;
+    // Twips a column needs to show text whole in the font of metrics: its widest line's
+    // advance (displayText's lines), the margins and the grid line; 0 for an empty text.
+    // The rule of TextWidth, for a text measured before it is in a cell.
+    static int TextWidthIn(const QFontMetrics& metrics, const QString& text);
     // The largest square a cell picture takes (pixels), and the room it keeps when the
     // cell has a text too: the view draws the picture at the cell's left edge and the
     // text right of it, each in a room of its own.
@@ -467,7 +480,8 @@ private:
     // the others share what there is in proportion to what they lack.
     void shareRoom(int firstCol, const QVector<int>& wants, const QVector<int>& floors, const QVector<bool>& givers,
                    bool takersGrow);
-    // The widest a column can be shown whole beside the fixed columns (twips).
+    // The widest a column can be shown whole beside the fixed columns within the view's
+    // edges (twips).
     int figureRoom(int col) const;
     void columnChanged(int col);
     // What changed while Redraw was off, so switching it on sends only what is
@@ -509,6 +523,7 @@ private:
     int m_topRow = 1;
     int m_leftCol = 1;
     int m_width = DefaultWidth;
+    int m_edgeWidth = 0;
     int m_height = 3000;
     int m_backColor = 0;
     int m_gridLines = 1;

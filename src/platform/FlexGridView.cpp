@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -820,6 +821,7 @@ void FlexGridView::setGrid(FlexGrid* grid)
     m_syncing = true;
     grid->setWidth(width() * FlexGrid::TwipsPerPixel);
     m_syncing = false;
+    grid->setEdgeWidth(edgeWidth() * FlexGrid::TwipsPerPixel);
 }
 
 void FlexGridView::changeEvent(QEvent* event)
@@ -827,6 +829,17 @@ void FlexGridView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange && m_grid)
         m_grid->setTextFont(font());
+    if (event->type() == QEvent::StyleChange && m_grid)
+        m_grid->setEdgeWidth(edgeWidth() * FlexGrid::TwipsPerPixel);
+}
+
+int FlexGridView::edgeWidth() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    // A bar drawn over the cells (a transient one) takes no room from them.
+    const bool barTakesRoom = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                              !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar);
+    return 2 * frameWidth() + (barTakesRoom ? bar->sizeHint().width() : 0);
 }
 
 void FlexGridView::setMouseIcon(const QCursor& cursor)
@@ -1111,6 +1124,7 @@ void FlexGridView::resizeEvent(QResizeEvent* event)
         m_grid->setWidth(width() * FlexGrid::TwipsPerPixel);
         m_grid->setHeight(height() * FlexGrid::TwipsPerPixel);
         m_syncing = false;
+        m_grid->setEdgeWidth(edgeWidth() * FlexGrid::TwipsPerPixel);
     }
 }
 

@@ -132,9 +132,13 @@ protected:
     void updateGeometries() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;  // a new font goes to the grid's TextFont
+    // A new font goes to the grid's TextFont, a new style its EdgeWidth.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What of the view's width shows no cells: the frame on both sides and the
+    // vertical scroll bar, whether it shows yet or not (FlexGrid::EdgeWidth), in pixels.
+    int edgeWidth() const;
     void applyAllSizes();
     // Rows firstRow..lastRow and columns firstCol..lastCol take the grid's sizes
     // in one pass (an empty range is skipped).

@@ -124,12 +124,20 @@ public:
 
     void setBody(const QString& text)
     {
-        m_next->stop();  // the pieces of the text before are not wanted
+        clearBody();
         m_box = NewsText::BoxBlocks(text);
+        putPiece();
+    }
+
+    // Empties the box, and the pieces of a text still going in stay out (clear() alone
+    // would leave them coming).
+    void clearBody()
+    {
+        m_next->stop();
+        m_box = {};
         m_at = 0;
         m_continued = m_joined = 0;
         setPlainText(QString());
-        putPiece();
     }
 
     QString body() const { return textBetween(0, document()->characterCount() - 1); }
@@ -390,9 +398,7 @@ QSize News::openingSize() const
     // A sender's article at its widest, as the grid shows it: a date of two-digit day
     // and a zone, a name and address.
     const QFontMetrics metrics(FGView->font());
-    const auto need = [&metrics](const QString& text) {
-        return (metrics.horizontalAdvance(text) + 2 * FlexGrid::CellTextMargin + 1) * FlexGrid::TwipsPerPixel;
-    };
+    const auto need = [&metrics](const QString& text) { return FlexGrid::TextWidthIn(metrics, text); };
     const int room =
         NewsReader::RoomFor(need(QStringLiteral("12345")), need(QStringLiteral("Wed, 30 Sep 2026 23:59:59 +0000")),
                             need(QStringLiteral("J\u00fcrgen M\u00fcller <juergen@example.com>"))) /
@@ -567,7 +573,7 @@ void News::cmdServerList_Click()
     if (!reachServer())
         status(QStringLiteral("To get a list from the server you must connect to news server."));
     else
-        m_session.List();
+        m_session.List(NntpSession::Waiting::ForConnection);
 }
 
 void News::cmdSave_Click()
@@ -625,7 +631,7 @@ void News::sendGroup()
         return;
     }
     lblNav_Click(1);
-    m_session.Group(item->text());
+    m_session.Group(item->text(), NntpSession::Waiting::ForConnection);
 }
 
 void News::cmdListGroup_Click()
@@ -674,7 +680,7 @@ void News::clearArticles()
 void News::leaveArticles()
 {
     clearArticles();
-    Text2->clear();
+    static_cast<NewsBodyBox*>(Text2)->clearBody();
     m_shownArticle.clear();
 }
 
@@ -771,9 +777,7 @@ void News::fitColumns()
             continue;
         int widest = g.TextWidth(0, c);
         for (const QString& text : texts)
-            if (!text.isEmpty())
-                widest = std::max(widest, (metrics.horizontalAdvance(text) + 2 * FlexGrid::CellTextMargin + 1) *
-                                              FlexGrid::TwipsPerPixel);
+            widest = std::max(widest, FlexGrid::TextWidthIn(metrics, text));
         need[c] = widest;
     }
     QList<int> widths = NewsReader::ColumnWidths(room, need);

@@ -28,12 +28,13 @@ void reserveLarge(Text& text, qsizetype size)
 // UTF-8 read into room taken as reserveLarge takes it.
 QString fromUtf8(const QByteArray& bytes)
 {
-    QString text;
-    reserveLarge(text, bytes.size());
-    text.resize(bytes.size());
     // As QString::fromUtf8 reads it: a byte-order mark kept as a character.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype room = decoder.requiredSpace(bytes.size());
+    QString text;
+    reserveLarge(text, room);
+    text.resize(room);
     QChar* const start = text.data();
     text.truncate(decoder.appendToBuffer(start, bytes) - start);
     return text;

@@ -333,17 +333,22 @@ void NntpSession::transmit(Awaited awaited)
     emit commandSent(line);
 }
 
-bool NntpSession::List()
+bool NntpSession::mayAsk(Waiting waiting) const
 {
-    if (!NewsConnected && !connecting())
+    return NewsConnected || (waiting == Waiting::ForConnection && connecting());
+}
+
+bool NntpSession::List(Waiting waiting)
+{
+    if (!mayAsk(waiting))
         return false;
     send(QStringLiteral("LIST"), kList);
     return true;
 }
 
-bool NntpSession::Group(const QString& name)
+bool NntpSession::Group(const QString& name, Waiting waiting)
 {
-    if (!NewsConnected && !connecting())
+    if (!mayAsk(waiting))
         return false;
     // A walk under way is left: its later replies are read and dropped, since the
     // server now walks the new group.
@@ -354,7 +359,7 @@ bool NntpSession::Group(const QString& name)
 
 bool NntpSession::Body(const QString& article)
 {
-    if (!NewsConnected && !connecting())
+    if (!NewsConnected)
         return false;
     // BODY with a number makes that article the server's current one: the walk selects
     // its own again before its next NEXT.

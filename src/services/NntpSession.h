@@ -116,11 +116,14 @@ public:
     // A connection is under way: started, not yet up.
     bool connecting() const;
 
-    // The commands of the reader's buttons and clicks. Each sends nothing while neither
-    // connected nor connecting and answers false then. Asked before the server has
-    // answered MODE READER, they go out right after that answer.
-    bool List();
-    bool Group(const QString& name);
+    // The commands of the reader's buttons and clicks. Each sends nothing while not
+    // connected and answers false then; List and Group asked to wait for the connection
+    // (the reader's road after a change of server) also go out once a connection still
+    // under way is up. Asked before the server has answered MODE READER, they go out
+    // right after that answer.
+    enum class Waiting { No, ForConnection };
+    bool List(Waiting waiting = Waiting::No);
+    bool Group(const QString& name, Waiting waiting = Waiting::No);
     bool Body(const QString& article);
 
     // Connected, greeted, and MODE READER answered: commands go out at once.
@@ -198,6 +201,8 @@ private:
     void send(const QString& command, const QString& newState, int walk = 0, bool reselect = false);
     void transmit(Awaited awaited);
     bool holding() const;
+    // A command may be sent, or held until the connection under way is up.
+    bool mayAsk(Waiting waiting) const;
     void handleLine(QByteArray line);
     void handleStatus(const Awaited& awaited, const QByteArray& line);
     void handleWalkReply(const Awaited& awaited, const QByteArray& line);

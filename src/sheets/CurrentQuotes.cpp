@@ -4,6 +4,7 @@
 #include "core/Utilities.h"
 #include "platform/FlexGrid.h"
 #include "platform/Runtime.h"
+#include "sheets/QuoteParsers.h"
 
 #include <QVariantList>
 
@@ -84,7 +85,7 @@ bool rowCells(const ViewContext& ctx, const FlexGrid& grid, StockRec& rec, QStri
     }
     // A stock whose quote page said "N/A" before it ever had a price keeps its row,
     // whatever the length of its name: the row tells it has no quote.
-    return length >= kMinRowText || rec.LastTradeTime == QLatin1String("N/A");
+    return length >= kMinRowText || NotAvailable(rec.LastTradeTime);
 }
 
 // The pictures of a row's fixed cell: the trend first, then the alerts.

@@ -68,17 +68,11 @@ void storeIfAny(QString& field, const QString& value)
         field = value;
 }
 
-// What the quote service and the quote page write where they have no figure.
-bool notAvailable(const QString& text)
-{
-    return text == QLatin1String("N/A");
-}
-
 // The quote service's "no such quote": a symbol it does not know comes back with
 // "N/A" for its date (and a last price of 0.00).
 bool isNoQuote(const QStringList& fields)
 {
-    return (fields.size() >= 2 && notAvailable(fields.at(1))) || (fields.size() >= 3 && notAvailable(fields.at(2)));
+    return (fields.size() >= 2 && NotAvailable(fields.at(1))) || (fields.size() >= 3 && NotAvailable(fields.at(2)));
 }
 
 // A price or a change as a number; one written as a fraction is read as Last Sale
@@ -148,6 +142,11 @@ QString groupedVolume(const QString& volume)
 }
 
 }  // namespace
+
+bool NotAvailable(const QString& text)
+{
+    return text == NotAvailableText;
+}
 
 QString QuotesCsvPath()
 {
@@ -287,7 +286,7 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
         int dot = 0;
         if (span(p, "Last", "&#183;", s, e)) {
             const QString time = cleaned(s, e);
-            noQuote = notAvailable(time);
+            noQuote = NotAvailable(time);
             if (!time.isEmpty()) {
                 rec.LastTradeTime = time;
                 // A trade of the day shows its time alone: the page was fetched just now,
@@ -297,11 +296,11 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
             dot = e;
         } else if (s > 0) {
             const int cellEnd = find(s, "</td>");
-            noQuote = cellEnd > 0 && notAvailable(cleaned(s, cellEnd));
+            noQuote = cellEnd > 0 && NotAvailable(cleaned(s, cellEnd));
         }
         if (dot > 0 && span(dot, "&#183;", "</td>", s, e)) {
             const QString price = cleaned(s, e);
-            noQuote = noQuote || notAvailable(price);
+            noQuote = noQuote || NotAvailable(price);
             storeIfAny(rec.LastPrice, price);
         }
 
@@ -370,7 +369,7 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
         if (stored.LastPrice.isEmpty()) {
             if (stored.CompanyName.isEmpty())
                 stored.CompanyName = rec.CompanyName;
-            stored.LastTradeTime = QStringLiteral("N/A");
+            stored.LastTradeTime = NotAvailableText;
         }
         return stored.CompanyName;
     }

@@ -20,6 +20,11 @@ class PageCatalogue;
 // The update run reaches these through its QuoteParsing (shell/RunServiceAdapters);
 // nothing below this layer includes this header.
 
+// What the quote service and the quote page write where they have no figure; a row
+// without a quote yet keeps it as its LastTradeTime (ParseQuote).
+inline const QString NotAvailableText = QStringLiteral("N/A");
+bool NotAvailable(const QString& text);
+
 // AppPath\Cache\DataSheet\quotes_csv.txt, the fast price update's download.
 QString QuotesCsvPath();
 // AppPath\Cache\DataSheet\YahooQuote.Sh, the quote page of one stock, as the

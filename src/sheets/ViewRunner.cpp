@@ -54,6 +54,7 @@ void copyInto(FlexGrid& copy, const FlexGrid& target)
 {
     copy.assignFrom(target);
     copy.setWidth(target.Width());
+    copy.setEdgeWidth(target.EdgeWidth());  // figures fit the room the view shows
     copy.setHeight(target.Height());
     copy.setTextFont(target.TextFont());  // columns sized to their texts measure in the shown font
 }

@@ -112,6 +112,10 @@ void StockStrip::ScrollStockBar(bool up)
 {
     const QString first = items[0].caption;
     const int n = StockCount();
+    // The set's last stock: a set with a gap holds it past row n - 1, at row n at most.
+    int last = std::min(n, kLastStockRow);
+    while (last >= 0 && Stocks()[last].Symbol.isEmpty())
+        --last;
     int slot = 0;
     // Every row 0..n holding the first slot's symbol moves the strip; row n is the
     // empty row after the set, so a strip whose first slot is empty can come back.
@@ -133,7 +137,7 @@ void StockStrip::ScrollStockBar(bool up)
             // Once the set's last stock shows in a slot that fits, no stock is left
             // below the strip: it goes no further (an empty first slot, the row after
             // the set, neither).
-            if (i + visibleSlots() >= n)
+            if (i + visibleSlots() > last)
                 break;
             for (int j = i + 1; j <= i + 7; ++j) {
                 if (j > n || slot > kSlotCount - 1) {

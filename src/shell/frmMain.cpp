@@ -363,13 +363,7 @@ void frmMain::showCurrentSet(int Index)
     Panel1[1]->setText(mnuSet[Index]->data().toString());
     placeStatusLabels();
     initTree();
-    // An empty set shows its empty quotes view whatever the grid showed: a sheet of a
-    // stock of the set left would stay on screen for a stock no longer there. (At the
-    // start nothing is shown yet, and nothing is.)
-    if (StockCount() == 0 && !CurrentView().isEmpty())
-        m_views.show(QStringLiteral("Current"), QString());
-    else
-        redrawShownQuotes();
+    showSetQuotes();
     // The ticker shows the new set, or nothing, never the last set's words.
     m_ticker.setSwitched(mnuTicker[1]->isChecked()   ? TickerFeeds::Feed::SelectedPrices
                          : mnuTicker[4]->isChecked() ? TickerFeeds::Feed::AllPrices
@@ -379,7 +373,18 @@ void frmMain::showCurrentSet(int Index)
 void frmMain::showEditedSet()
 {
     initTree();
-    redrawShownQuotes();
+    showSetQuotes();
+}
+
+void frmMain::showSetQuotes()
+{
+    // An empty set shows its empty quotes view whatever the grid showed: a sheet of a
+    // stock of the set before, or of the stock just removed, would stay on screen for a
+    // stock no longer there. (At the start nothing is shown yet, and nothing is.)
+    if (StockCount() == 0 && !CurrentView().isEmpty())
+        m_views.show(QStringLiteral("Current"), QString());
+    else
+        redrawShownQuotes();
 }
 
 void frmMain::redrawShownQuotes()

@@ -337,6 +337,9 @@ private:
     // The window's part of switching the set and of editing it, and of new prices.
     void showCurrentSet(int Index);
     void showEditedSet();
+    // The set's quotes: an empty set's quotes view in place of any view shown, else a
+    // shown quotes view drawn again.
+    void showSetQuotes();
     // Set n's menu item shows name (its "&" as itself) and keeps it as its data.
     void setSetCaption(int n, const QString& name);
     void redrawShownQuotes();

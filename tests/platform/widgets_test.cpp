@@ -275,7 +275,8 @@ TEST(Widgets, AFitWithinTheColumnsTakesTheRoomFromColumnsWithRoomToSpare)
 // then a name takes what room is left to spare, and never more, so names never widen the
 // grid. A heading asks for nothing, a title running on over the empty cells beside it
 // neither, a fixed column of pictures gives nothing, a hidden column stays hidden; and a
-// figure wider than the whole grid gets the room beside the fixed column, no more.
+// figure wider than the whole grid gets the room beside the fixed column within the
+// view's edges (frame and scroll bar), no more.
 TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
 {
     FlexGrid grid;
@@ -316,6 +317,7 @@ TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
         int widthBesideFixed;
         int bidWidth, nameWidth;  // expected: -1 for the contents
         bool gridGrows;
+        int edge = 0;  // of the width, the view's frame and scroll bar
     };
     const int lackBid = bid / 2, lackName = name / 2;
     const Case cases[] = {
@@ -323,6 +325,8 @@ TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
         {"room for the figure only", lackBid / 2, lackBid, 100000, -1, name - lackName + lackBid / 2, false},
         {"no room at all", 0, 0, 100000, -1, name - lackName, true},
         {"a figure wider than the grid", 0, 0, bid - lackBid / 2, bid - lackBid / 2, name - lackName, true},
+        {"a figure wider than the room within the view's edges", 0, 0, bid - lackBid / 2 + bid, bid - lackBid / 2,
+         name - lackName, true, bid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,6 +337,7 @@ TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
         grid.setColWidth(4, 0);
         grid.setColWidth(5, heading5 + c.spare5);
         grid.setWidth(300 + c.widthBesideFixed);
+        grid.setEdgeWidth(c.edge);
         const int before = total();
         EXPECT_FALSE(grid.FiguresFit(2));
 
@@ -350,6 +355,31 @@ TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
         }
         EXPECT_TRUE(grid.FiguresFit(2));
     }
+}
+
+// In a view, a figure wider than the view gets the room its viewport shows beside the
+// fixed column once the scroll bar of many rows stands (the rows a fill adds are laid
+// out after its fit): it shows its "#" marks, never a column wider than the viewport
+// paged through by pixels.
+TEST(Widgets, AFigureWiderThanTheViewGetsTheViewportsRoom)
+{
+    FlexGrid grid;
+    FlexGridView view;
+    ASSERT_TRUE(showWithGrid(view, grid, 400, 200));
+    grid.setCols(2);
+    grid.setRows(60);
+    grid.setColWidth(0, 300);
+    grid.setColWidth(1, 1500);
+    QString figure = QStringLiteral("1");
+    while (QFontMetrics(grid.TextFont()).horizontalAdvance(figure) <= view.width())
+        figure += QLatin1Char('1');
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.setTextMatrix(r, 1, figure);
+    grid.FitColsToData(0, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_EQ((grid.ColWidth(0) + grid.ColWidth(1)) / FlexGrid::TwipsPerPixel, view.viewport()->width());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 }
 
 // A fit over a long column (texts repeated plain and bold, with and without a picture,

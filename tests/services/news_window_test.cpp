@@ -263,6 +263,18 @@ TEST_F(NewsWindowTest, OpeningAGroupFillsTheGridAndAClickFetchesTheBody)
     EXPECT_EQ(w.FG().RowHeight(1), 0);
     EXPECT_TRUE(w.FG().TextMatrix(1, 5).isEmpty());
     EXPECT_EQ(server.lines.count("BODY 8"), 1);  // a header click fetches nothing
+
+    // Connected again, a click on an article before the connection is up asks nothing:
+    // a BODY ahead of any GROUP would bring only the server's refusal.
+    w.cmdDisconnect_Click();
+    w.cmdConnect_Click();
+    ASSERT_TRUE(w.session().connecting());
+    w.FG().setRow(3);
+    w.FG_Click();
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+    ScriptedLineServer::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(server.connections, 2);
+    EXPECT_FALSE(server.lines.contains("BODY 7"));
 }
 
 // A double-click on an article (a click, then the double-click) shows its body and
@@ -949,7 +961,8 @@ TEST_F(NewsWindowTest, AnArticleOfOneEnormousLineShowsInShortLinesAndCopiesWhole
 // An ordinary long article, of many short lines, goes into the body box in a few
 // paragraphs (a paragraph a line made the box take most of a second for one at the
 // cap), a piece at a time, and reads back and copies as the text it is, its own line
-// separators too; the next article replaces it whole.
+// separators too; the next article replaces it whole, and another server leaves it
+// out.
 TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
 {
     News w;
@@ -986,6 +999,16 @@ TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
     w.Text2->setTextCursor(cursor);
     w.Text2->copy();
     EXPECT_TRUE(QGuiApplication::clipboard()->text() == shown.mid(3, shown.size() - 5));
+
+    // Another server applied while a long one goes in: the box empties and stays empty.
+    w.showBody(longer);
+    ASSERT_FALSE(w.bodyText().isEmpty());
+    w.lblNav_Click(2);
+    w.txtServer->setText(QStringLiteral("news.elsewhere.test"));
+    w.cmdApply_Click();
+    ScriptedLineServer::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(w.bodyText().isEmpty());
+    EXPECT_EQ(whole, 2);
 }
 
 // A turn of the wheel moves a long article by its three lines wherever the box stands,

@@ -6,6 +6,7 @@
 #include "shell/StockSelection.h"
 #include "shell/StockStrip.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +170,15 @@ TEST_F(StockStripTest, ScrollingATenStockSet)
         const bool current = k == 4;  // row 5
         EXPECT_EQ(strip.items[k].bold, current) << k;
         EXPECT_EQ(strip.items[k].foreColor, current ? 0xFF0000 : 0) << k;
+    }
+
+    // A set with a gap (row 4 empty) has its last stock at row 10, StockCount still 10:
+    // the down steps go on until that stock shows.
+    std::swap(Stocks()[4], Stocks()[10]);
+    showRows(3);
+    for (int step = 0; step < 2; ++step) {
+        strip.ScrollStockBar(false);
+        EXPECT_EQ(captions(strip), rows({4, 5, 6, 7, 8, 9, 10})) << "down step " << step + 1;
     }
 }
 
@@ -374,8 +384,9 @@ TEST_F(StockStripTest, SplitterPassesHideWhatDoesNotFitAndDrawTheRest)
 namespace {
 
 // A set switch: the strip shows the new set from its first stock, and an empty set
-// shows its empty quotes view whatever the grid showed; a set with stocks leaves
-// another view as it is.
+// shows its empty quotes view whatever the grid showed, whether the switch or a delete
+// of its last stock (the tree's "&Delete") emptied it; a set with stocks leaves another
+// view as it is.
 class SetSwitch : public MainWindowTest
 {};
 
@@ -383,6 +394,8 @@ TEST_F(SetSwitch, TheStripStartsAtTheFirstStockAndAnEmptySetShowsNoOtherView)
 {
     writeSet(0, symbols(10));
     writeSet(1, {QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("AOL")});
+    writeSet(2, {QStringLiteral("IBM")});
+    writeSet(3, {QStringLiteral("IBM")});
     writeSet(20, {});
     frmMain& f = loaded();
     f.ShowStockHeader(QStringLiteral("S08"));
@@ -398,31 +411,43 @@ TEST_F(SetSwitch, TheStripStartsAtTheFirstStockAndAnEmptySetShowsNoOtherView)
         f.TmrNav_Timer();
     EXPECT_EQ(f.stripSymbol(0), QStringLiteral("IBM"));
 
+    enum class Road { Switch, DeleteLast };
     struct Case
     {
         const char* what;
-        int set;
+        int set;  // switched to from set 1; or, for a delete, the set of IBM alone
         const char* viewBefore;
         const char* viewAfter;
+        Road road = Road::Switch;
     };
     const Case cases[] = {
         {"a stock's sheet, then an empty set", 20, "Profile", "Current"},
         {"a market page, then an empty set", 20, "US", "Current"},
         {"the quotes, then an empty set", 20, "Current", "Current"},
         {"a stock's sheet, then a set with stocks", 0, "Profile", "Profile"},
+        {"a stock's sheet, then its stock, the set's last, deleted", 2, "Profile", "Current", Road::DeleteLast},
+        {"the quotes, then the set's last stock deleted", 3, "Current", "Current", Road::DeleteLast},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.mnuSet_Click(1);
+        f.mnuSet_Click(c.road == Road::Switch ? 1 : c.set);
         CurrentSymbol() = QStringLiteral("IBM");
         f.views().show(QLatin1String(c.viewBefore), QString());
         ASSERT_EQ(CurrentView(), QLatin1String(c.viewBefore));
-        f.mnuSet_Click(c.set);
+        if (c.road == Road::Switch) {
+            f.mnuSet_Click(c.set);
+        } else {
+            test::dialogs().msgAnswers.enqueue(Dialogs::vbYes);
+            f.mnuTree[6]->trigger();
+            ASSERT_EQ(StockCount(), 0);
+        }
         EXPECT_EQ(CurrentView(), QLatin1String(c.viewAfter));
-        if (c.set == 20) {
+        if (StockCount() == 0) {
             EXPECT_EQ(f.grid().Rows(), 2);  // the header and the spacer row
             EXPECT_EQ(f.grid().TextMatrix(0, 1), QStringLiteral("Companey"));
-            EXPECT_EQ(f.stripSymbol(0), QString());
+            if (c.road == Road::Switch) {
+                EXPECT_EQ(f.stripSymbol(0), QString());
+            }
         }
     }
 }
