@@ -179,6 +179,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
     void notice(const QString&, const QString&, int, const QString&) override { ++asked; }
+    void closeNotice(const QString&) override {}
 };
 
 // The median of a benchmark's rounds.

@@ -172,6 +172,7 @@ public:
     {
         std::fprintf(stderr, "notice: %s\n", qPrintable(prompt));
     }
+    void closeNotice(const QString&) override {}
 };
 
 // A whole HTTP/1.0 reply of 200 with the body, its length given.

@@ -65,6 +65,7 @@ public:
     {
         std::fprintf(stderr, "notice: %s\n", qPrintable(prompt));
     }
+    void closeNotice(const QString&) override {}
 };
 
 QByteArray groupList(int groups)

@@ -24,6 +24,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString saveFile(const Dialogs::SaveRequest&) override { return QString(); }
     void notice(const QString&, const QString&, int, const QString&) override {}
+    void closeNotice(const QString&) override {}
 };
 
 // Opens nothing and keeps nothing.

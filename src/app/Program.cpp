@@ -27,7 +27,7 @@ Program::Program()
       m_seams{m_boxes, m_desktop, m_dialer, *m_voice},
       m_kinds(assembledKinds(m_catalogue)),
       m_reports(m_kinds.reports()),
-      m_mainWindow(m_kinds, m_reports)
+      m_mainWindow(m_kinds, m_reports, m_boxes)
 {}
 
 // The main window is never deleted (it lives to the end of the process), so nothing

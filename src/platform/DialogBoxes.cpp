@@ -98,15 +98,28 @@ void MessageBoxes::notice(const QString& key, const QString& prompt, int buttons
 {
     QPointer<QMessageBox>& box = m_notices[key];
     if (!box) {
-        box = new QMessageBox(owner());
+        box = new QMessageBox(m_mainWindow ? m_mainWindow.data() : owner());
         box->setAttribute(Qt::WA_DeleteOnClose);
-        // A message box is modal unless told otherwise; this one leaves its window live.
+        // A message box is modal unless told otherwise; this one leaves its window live,
+        // and the keys with the window that has them.
         box->setWindowModality(Qt::NonModal);
         box->setModal(false);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Closed, it is no longer the box of key, even while its delete waits.
+        QObject::connect(box.data(), &QDialog::finished, box.data(), [this, key, closed = box.data()] {
+            if (m_notices.value(key) == closed)
+                m_notices.remove(key);
+        });
     }
     setUp(*box, prompt, buttons, title);
     box->show();
     box->raise();
+}
+
+void MessageBoxes::closeNotice(const QString& key)
+{
+    if (const QPointer<QMessageBox> box = m_notices.take(key))
+        box->close();
 }
 
 QMessageBox* MessageBoxes::openNotice(const QString& key) const

@@ -33,6 +33,11 @@ void Notice(const QString& key, const QString& prompt, int buttons, const QStrin
     backend().notice(key, prompt, buttons, title.isEmpty() ? appTitle() : title);
 }
 
+void CloseNotice(const QString& key)
+{
+    backend().closeNotice(key);
+}
+
 QVector<int> ButtonAnswers(int buttons)
 {
     switch (buttons & 7) {

@@ -57,6 +57,8 @@ public:
     virtual QString saveFile(const SaveRequest& request) = 0;
     // Shows the box of key without waiting for it (see Notice).
     virtual void notice(const QString& key, const QString& prompt, int buttons, const QString& title) = 0;
+    // Closes the box of key when it is open (see CloseNotice).
+    virtual void closeNotice(const QString& key) = 0;
 };
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
@@ -67,6 +69,9 @@ QString SaveFile(const SaveRequest& request);
 // buttons answer nothing). While the box of key is still open, a later call shows the
 // new prompt in it instead of opening a second one: one box of a key at a time.
 void Notice(const QString& key, const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// Closes the box of key when it is still open, as when what it says no longer holds;
+// nothing when it is not.
+void CloseNotice(const QString& key);
 
 // The answers a box's buttons give, in their order on the box (vbYesNo: vbYes, vbNo).
 QVector<int> ButtonAnswers(int buttons);

@@ -136,10 +136,15 @@ QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now)
     return {};
 }
 
+QString ShownAddress(const QUrl& url)
+{
+    return ShownServerLine(url.isValid() ? url.toDisplayString() : QString(), kShownAddressChars);
+}
+
 QString ShownTarget(const QUrl& target, QByteArrayView location)
 {
-    const QString shown = target.isValid() ? target.toDisplayString() : QString();
-    return ShownServerLine(shown.isEmpty() ? ServerTextFromBytes(location) : shown, 200);
+    const QString shown = ShownAddress(target);
+    return shown.isEmpty() ? ShownServerLine(ServerTextFromBytes(location), kShownAddressChars) : shown;
 }
 
 Facts FactsOfRaw(const QByteArray& raw)

@@ -61,6 +61,10 @@ inline bool SaysNotNow(int status)
 // anything else.
 QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now);
 
+// An address as the messages show it, on one line and cut after kShownAddressChars
+// characters: a server may choose it (a redirect's target), of any length.
+constexpr qsizetype kShownAddressChars = 200;
+QString ShownAddress(const QUrl& url);
 // A redirect's target as the messages show it, on one line: the address, or the
 // Location value as it came when it makes no address ("http://<b>x</b>.example/").
 QString ShownTarget(const QUrl& target, QByteArrayView location);

@@ -4,6 +4,22 @@
 
 namespace {
 
+// The characters that end a line, CR aside (its CR LF is one break): LF, vertical tab,
+// form feed, next line (U+0085), and the line and paragraph separators, which a label
+// draws as breaks too.
+bool breaksALine(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
+
 // ShownServerText's rule; oneLine turns each run of line breaks into one blank.
 QString shown(QStringView text, qsizetype maxChars, bool oneLine)
 {
@@ -22,7 +38,7 @@ QString shown(QStringView text, qsizetype maxChars, bool oneLine)
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             lineBreak();
-        } else if (c == QLatin1Char('\n')) {
+        } else if (breaksALine(c)) {
             lineBreak();
         } else if (c == QLatin1Char('\t')) {
             shown += QLatin1Char(' ');

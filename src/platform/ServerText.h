@@ -10,11 +10,12 @@
 QString ServerTextFromBytes(QByteArrayView bytes);
 
 // What a server said, made fit to show in a message box or a status text: a peer may
-// send anything, binary garbage included. Line breaks (LF, CR LF or a lone CR) become
-// one LF each and a tab a blank; every other character that cannot be shown (control
-// characters, code points without a glyph, unpaired surrogates) becomes "?". A text
-// longer than maxChars is cut there and ends with "...". Trailing blanks and line
-// breaks go.
+// send anything, binary garbage included. Line breaks (LF, CR LF, a lone CR, and the
+// other characters that start a new line: vertical tab, form feed, next line U+0085,
+// the line and paragraph separators U+2028 and U+2029) become one LF each and a tab a
+// blank; every other character that cannot be shown (control characters, code points
+// without a glyph, unpaired surrogates) becomes "?". A text longer than maxChars is
+// cut there and ends with "...". Trailing blanks and line breaks go.
 QString ShownServerText(QStringView text, qsizetype maxChars = 300);
 
 // The same on one line, for a status line, a reply quoted inside a sentence or a

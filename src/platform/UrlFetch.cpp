@@ -1,6 +1,7 @@
 #include "UrlFetch.h"
 
 #include "HttpReply.h"
+#include "ServerText.h"
 #include "Sites.h"
 #include "Socket.h"
 
@@ -164,8 +165,7 @@ UrlFetch::UrlFetch(QObject* parent, SteadyClock& clock)
             return;
         }
         if (m_running && m_outcome == Outcome::None && m_tunnelPending) {
-            proxyFailed(Socket::sckTimedout, QStringLiteral("The request timed out"),
-                        QStringLiteral("did not open the tunnel to ") + siteOf(m_url));
+            tunnelNotOpened(QStringLiteral("The request timed out"));
             return;
         }
         if (m_running && m_outcome == Outcome::None && m_tunnelOpen) {
@@ -204,8 +204,7 @@ void UrlFetch::onTooSlow()
     // A proxy that trickles its answer to a CONNECT, or a tunnel that trickles before
     // the secure connection stands over it, is the proxy's to name.
     if (m_tunnelPending) {
-        proxyFailed(Socket::sckTimedout, m_speed.message(),
-                    QStringLiteral("did not open the tunnel to ") + siteOf(m_url));
+        tunnelNotOpened(m_speed.message());
         return;
     }
     if (m_tunnelOpen) {
@@ -261,6 +260,11 @@ void UrlFetch::proxyFailed(int number, const QString& description, const QString
                                description);
 }
 
+void UrlFetch::tunnelNotOpened(const QString& description)
+{
+    proxyFailed(Socket::sckTimedout, description, QStringLiteral("did not open the tunnel to ") + siteOf(m_url));
+}
+
 void UrlFetch::proxyAnswered(Outcome outcome, const QString& what)
 {
     finish(outcome, QStringLiteral("The proxy ") + m_proxyHop + u' ' + what);
@@ -274,7 +278,9 @@ void UrlFetch::tunnelFailed(const QString& what)
 
 QString UrlFetch::siteOf(const QUrl& url)
 {
-    return url.host() + u':' + QString::number(url.port(defaultPort(url)));
+    // A redirect's target may name a host of any length.
+    return ShownServerLine(url.host() + u':' + QString::number(url.port(defaultPort(url))),
+                           HttpReply::kShownAddressChars);
 }
 
 QString UrlFetch::effectiveProxy() const
@@ -432,6 +438,10 @@ void UrlFetch::onConnected()
     m_hopConnected = true;
     m_tunnelOpen = false;
     armTimer();  // the silence limit starts again once the connection stands
+    // The reply's pace is judged from its first byte, through a tunnel as directly: the
+    // watch over the proxy's answer and the handshake ends here, and the server's
+    // thinking time is the silence limit's alone.
+    m_speed.stop();
     m_socket->write(m_request);
     QPointer<UrlFetch> self(this);
     setState(icConnected);
@@ -589,7 +599,7 @@ void UrlFetch::onHead()
     if (m_plainToProxy) {
         const bool own = !m_reader.relayed();
         if (m_httpStatus == 407 || (m_httpStatus == 403 && own)) {
-            proxyAnswered(Outcome::ProxyRefused, QStringLiteral("refused ") + m_url.toDisplayString() +
+            proxyAnswered(Outcome::ProxyRefused, QStringLiteral("refused ") + HttpReply::ShownAddress(m_url) +
                                                      QStringLiteral(": \"") + m_reader.statusLine() + u'"');
             return;
         }
@@ -603,14 +613,14 @@ void UrlFetch::onHead()
         return;
     const QUrl target = m_url.resolved(QUrl::fromEncoded(m_reader.location(), QUrl::TolerantMode));
     if (m_redirects >= MaxRedirects) {
-        const QString first = m_chain.isEmpty() ? m_url.toDisplayString() : m_chain.first().toDisplayString();
+        const QString first = HttpReply::ShownAddress(m_chain.isEmpty() ? m_url : m_chain.first());
         finish(Outcome::TooManyRedirects, QStringLiteral("The address ") + first +
                                               QStringLiteral(" was redirected more than %1 times").arg(MaxRedirects) +
                                               (m_chain.contains(target) ? QStringLiteral(", in a loop") : QString()));
         return;
     }
     if (isDowngrade(m_url, target)) {
-        finish(Outcome::RedirectToHttp, QStringLiteral("The secure page ") + m_url.toDisplayString() +
+        finish(Outcome::RedirectToHttp, QStringLiteral("The secure page ") + HttpReply::ShownAddress(m_url) +
                                             QStringLiteral(" redirected to ") +
                                             HttpReply::ShownTarget(target, m_reader.location()) +
                                             QStringLiteral(", which is not secure: not followed"));
@@ -691,7 +701,7 @@ void UrlFetch::onSocketError(int error)
         if (m_plainToProxy) {
             proxyAnswered(Outcome::ProxyRefused, QStringLiteral("closed the connection without answering the "
                                                                 "request for ") +
-                                                     m_url.toDisplayString() + QStringLiteral(" (") +
+                                                     HttpReply::ShownAddress(m_url) + QStringLiteral(" (") +
                                                      m_socket->errorString() + u')');
             return;
         }
@@ -708,7 +718,7 @@ void UrlFetch::judge()
     m_fault = fault;
     // What a proxy that took the whole address sends instead of a reply is its own.
     if (m_plainToProxy && (noReply || fault == HttpReply::Fault::NotHttp)) {
-        const QString address = m_url.toDisplayString();
+        const QString address = HttpReply::ShownAddress(m_url);
         proxyAnswered(Outcome::ProxyRefused,
                       noReply ? QStringLiteral("closed the connection without answering the request for ") + address
                               : QStringLiteral("answered the request for ") + address +

@@ -200,13 +200,16 @@ private:
     // The proxy that the current request goes through cannot be reached (what: how it
     // failed, "cannot be reached" by default).
     void proxyFailed(int number, const QString& description, const QString& what = QString());
+    // The proxy did not open the tunnel asked for in time (its answer to the CONNECT
+    // silent or trickling): its failure, as it cannot be reached.
+    void tunnelNotOpened(const QString& description);
     // The proxy answered instead of the site: "The proxy host:port " + what.
     void proxyAnswered(Outcome outcome, const QString& what);
     // The tunnel the proxy opened failed before the secure connection stood over it
     // (what: "closed ...", "stalled: ..."): the proxy is named with the site, as the
     // site behind it may never have been reached (Outcome::ProxyCouldNotReach).
     void tunnelFailed(const QString& what);
-    // "host:port" of url, its scheme's port when it names none.
+    // "host:port" of url, its scheme's port when it names none, as the messages show it.
     static QString siteOf(const QUrl& url);
     class QNetworkProxy proxyOf(const QUrl& url) const;
     // Reads what has arrived and hands the body on (or drops it when no page follows).

@@ -232,7 +232,8 @@ Downloaders::RowResult Downloaders::recommendationRow(const pages::Download& d, 
         const PageRequest request = RequestFor(d, symbol);
         const bool inTable = row >= 0 && row <= kLastStockRow;
         const QString rowSymbol = inTable ? Stocks()[std::size_t(row)].Symbol : QString();
-        m_transports.keepNextPage();  // read at once: from memory, not back from the file
+        m_transports.keepNextPage();     // read at once: from memory, not back from the file
+        m_transports.scratchNextPage();  // every stock's in turn
         m_transports.DownloadFile(recPath, site.address(request.pathAndQuery),
                                   rs.OrigCaption + blanks(d.statusGap) + request.status);
         DropUnwrittenPage(recPath, m_transports.lastDownloadWritten(), false);
@@ -290,8 +291,9 @@ Downloaders::RowResult Downloaders::newsRow(const pages::Download& d, const Site
     if (m_newsParser)
         RemoveFile(newsFile);
     const PageRequest request = RequestFor(d, symbol);
-    // The parser takes it from memory (Transports::keptPage); the file is every stock's in turn.
-    m_transports.keepNextPage();
+    if (m_newsParser)
+        m_transports.keepNextPage();  // the parser takes it from memory (Transports::keptPage)
+    m_transports.scratchNextPage();   // every stock's in turn
     m_transports.DownloadFile(tempFile, site.address(request.pathAndQuery),
                               rs.OrigCaption + blanks(d.statusGap) + request.status);
     DropUnwrittenPage(tempFile, m_transports.lastDownloadWritten(), false);

@@ -117,6 +117,8 @@ void UpdateRun::UpdateFastPrices()
             const QString path = CacheFolder() + kQuotesCsv;
             m_port.setCaption(rs.OrigCaption + kFastStatus);
             if (!rs.StopFlag) {
+                // The last Fast Update's file, which goes when this one brings nothing.
+                m_transports.scratchNextPage();
                 m_transports.DownloadFile(path, address, rs.OrigCaption + QStringLiteral("    ") + kFastStatus);
                 // Only a reply of this request is parsed; an old file from an earlier
                 // update is not taken for today's prices.
@@ -219,7 +221,8 @@ bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
                 RemoveFile(Q);
             const PageRequest request = RequestFor(page, SYM);
             const QString status = rs.OrigCaption + QString(page.statusGap, u' ') + request.status;
-            m_transports.keepNextPage();  // parsed at once, from memory
+            m_transports.keepNextPage();     // parsed at once, from memory
+            m_transports.scratchNextPage();  // every stock's in turn
             m_transports.DownloadFile(Q, QuotePageAddress(m_downloaders.catalogue(), SYM, site), status);
             DropUnwrittenPage(Q, m_transports.lastDownloadWritten(), true);
             DoEvents();

@@ -40,14 +40,17 @@ Transports::SocketOutcome outcomeOf(HttpReply::Fault fault)
     return Transports::SocketOutcome::Error;
 }
 
+// "host:port" as the status and the box name it (a redirect's target may name a host of
+// any length).
 QString hostPort(const QString& host, int port)
 {
-    return host + u':' + QString::number(port);
+    return ShownServerLine(host + u':' + QString::number(port), HttpReply::kShownAddressChars);
 }
 
+// The same as the pass's records key it, whatever its case.
 QString hostKey(const QString& host, int port)
 {
-    return hostPort(host.toLower(), port);
+    return host.toLower() + u':' + QString::number(port);
 }
 
 // A proxy's failures are kept apart from those of a site at the same address.
@@ -72,25 +75,50 @@ QString addressKey(const QUrl& url)
     return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }
 
-// A reply after which its host is not asked again in the pass: one that says "not now"
-// (429, 503), or no page at all (no status line, a head over the cap).
-bool RepliesShutOut(HttpReply::Fault fault, int status)
+// A reply that is no page, as the pass takes it: whether its host is asked again in
+// the pass, and why, for the box and the log.
+struct RefusedReply
 {
-    return (fault == HttpReply::Fault::ErrorStatus && HttpReply::SaysNotNow(status)) ||
-           fault == HttpReply::Fault::NotHttp || fault == HttpReply::Fault::HeadTooLarge;
+    bool shutOut = false;
+    QString why;
+};
+
+// A reply (fault, status, its Retry-After value) refused for why. Its host is not asked
+// again in the pass when it says "not now" (429, 503) or sends no page at all (no status
+// line, a head over the cap); a "not now" that said when to ask again adds it to why:
+// " (it asked to be asked again after 2024-05-02 15:05:00)".
+RefusedReply refusedReply(HttpReply::Fault fault, int status, const QByteArray& retryAfter, QString why)
+{
+    const bool notNow = fault == HttpReply::Fault::ErrorStatus && HttpReply::SaysNotNow(status);
+    const bool shutOut = notNow || fault == HttpReply::Fault::NotHttp || fault == HttpReply::Fault::HeadTooLarge;
+    if (notNow && !retryAfter.isEmpty()) {
+        const QDateTime when = HttpReply::RetryAfterTime(retryAfter, Clock::Now());
+        if (when.isValid())
+            why += QStringLiteral(" (it asked to be asked again after ") +
+                   when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u')';
+    }
+    return {shutOut, why};
 }
 
-// When a "not now" reply asked to be asked again, for the box and the log: " (it asked
-// to be asked again after 2024-05-02 15:05:00)"; "" when it did not say.
-QString askedAgainText(int status, const QByteArray& retryAfter)
+// How many pages of a pass stayed from before and how many requests found none, as
+// the status panel says them ("Pages kept from before: 2, not fetched: 3") or a line of
+// the box ("2 pages kept from before, 3 not fetched"); "" when neither.
+enum class CountsFor { Status, Box };
+
+QString stayedText(int kept, int missing, CountsFor form)
 {
-    if (!HttpReply::SaysNotNow(status) || retryAfter.isEmpty())
-        return QString();
-    const QDateTime when = HttpReply::RetryAfterTime(retryAfter, Clock::Now());
-    if (!when.isValid())
-        return QString();
-    return QStringLiteral(" (it asked to be asked again after ") +
-           when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u')';
+    const bool status = form == CountsFor::Status;
+    const auto pages = [](int n) { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); };
+    QString text;
+    if (kept > 0)
+        text = status ? QStringLiteral("Pages kept from before: %1").arg(kept)
+                      : pages(kept) + QStringLiteral(" kept from before");
+    if (missing > 0 && kept > 0)
+        text += (status ? QStringLiteral(", not fetched: %1") : QStringLiteral(", %1 not fetched")).arg(missing);
+    else if (missing > 0)
+        text = status ? QStringLiteral("Pages not fetched: %1").arg(missing)
+                      : pages(missing) + QStringLiteral(" not fetched");
+    return text;
 }
 
 // The hosts a pass kept pages of, for the status panel: the first few by name.
@@ -164,6 +192,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     m_downloadWritten = false;
     m_downloadAnswered = false;
     const bool keep = std::exchange(m_keepNext, false);
+    const bool scratch = std::exchange(m_scratchNext, false);
     m_keptFile.clear();
     // Empty, but keep the memory of an ordinary page for the next one.
     if (m_keptPage.capacity() > 4 * 1024 * 1024)
@@ -181,7 +210,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
     m_lastTag = tag;
-    m_scratchPage = keep;
+    m_scratchPage = scratch;
     m_lastFailureKey.clear();
     const SocketOutcome admitted = admit(url.host(), portOf(url), &url);
     if (admitted == SocketOutcome::None) {
@@ -195,7 +224,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         Inet1.setRedirectCheck([this, &redirectSkipped](const QUrl& target) {
             if (admit(target.host(), portOf(target), &target) == SocketOutcome::None)
                 return true;
-            redirectSkipped = target.toDisplayString();
+            redirectSkipped = HttpReply::ShownAddress(target);
             return false;
         });
         const bool whole = Inet1.OpenURLInto(address, [&](QByteArrayView bytes) {
@@ -250,7 +279,7 @@ void Transports::fetchFailed(const QUrl& url, const QString& address, const QStr
                                                  : QStringLiteral("The fetch failed");
     const QString proxy = Inet1.lastProxy();
     if (Inet1.lastFailureAtProxy()) {
-        proxyFailed(proxy, {Inet1.lastHostErrorNumber(), why}, at.toDisplayString(), tag);
+        proxyFailed(proxy, {Inet1.lastHostErrorNumber(), why}, HttpReply::ShownAddress(at), tag);
     } else if (outcome == UrlFetch::Outcome::ProxyRefused) {
         proxyRefused(proxy, at, why, tag);
     } else if (outcome == UrlFetch::Outcome::ProxyCouldNotReach) {
@@ -261,12 +290,10 @@ void Transports::fetchFailed(const QUrl& url, const QString& address, const QStr
     } else if (outcome == UrlFetch::Outcome::TooManyRedirects || outcome == UrlFetch::Outcome::RedirectToHttp) {
         redirectRefused(url.host(), portOf(url), address, why, tag);
     } else {
-        const bool shutOut = RepliesShutOut(Inet1.lastFault(), Inet1.lastHttpStatus());
-        if (shutOut)
-            why += askedAgainText(Inet1.lastHttpStatus(), Inet1.lastRetryAfter());
-        replyRefused(at.host(), portOf(at), address,
-                     redirected ? why + QStringLiteral(" (at ") + at.toDisplayString() + u')' : why, tag, shutOut,
-                     proxy);
+        RefusedReply reply = refusedReply(Inet1.lastFault(), Inet1.lastHttpStatus(), Inet1.lastRetryAfter(), why);
+        if (redirected)
+            reply.why += QStringLiteral(" (at ") + HttpReply::ShownAddress(at) + u')';
+        replyRefused(at.host(), portOf(at), address, reply.why, tag, reply.shutOut, proxy);
     }
 }
 
@@ -375,12 +402,9 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     case SocketOutcome::TooLarge:
     case SocketOutcome::Malformed:
     case SocketOutcome::Encoded: {
-        const HttpReply::Fault fault = socketReplyFault();
-        const bool shutOut = RepliesShutOut(fault, m_pageReader.status());
-        QString why = socketFault();
-        if (shutOut)
-            why += askedAgainText(m_pageReader.status(), m_pageReader.retryAfter());
-        replyRefused(site.host, site.port, CurURL, why, tag, shutOut);
+        const RefusedReply reply =
+            refusedReply(socketReplyFault(), m_pageReader.status(), m_pageReader.retryAfter(), socketFault());
+        replyRefused(site.host, site.port, CurURL, reply.why, tag, reply.shutOut);
         break;
     }
     }
@@ -553,15 +577,10 @@ QString Transports::endPass()
     // How many pages this pass left as they were, and whose, first (a narrow panel cuts
     // the end of its text): a site that has moved must not go on showing yesterday's
     // figures without a word. A request that found no page before it kept nothing.
-    const int kept = std::exchange(m_kept, 0);
-    const int missing = std::exchange(m_missing, 0);
     const QString whose = hostsText(std::exchange(m_keptHosts, {}));
-    if (kept > 0 && missing > 0)
-        said << QStringLiteral("Pages kept from before: %1, not fetched: %2 (%3)").arg(kept).arg(missing).arg(whose);
-    else if (kept > 0)
-        said << QStringLiteral("Pages kept from before: %1 (%2)").arg(kept).arg(whose);
-    else if (missing > 0)
-        said << QStringLiteral("Pages not fetched: %1 (%2)").arg(missing).arg(whose);
+    if (const QString stayed = stayedText(std::exchange(m_kept, 0), std::exchange(m_missing, 0), CountsFor::Status);
+        !stayed.isEmpty())
+        said << stayed + QStringLiteral(" (") + whose + u')';
     // What went wrong stays in the status panel after the run has emptied it: the first
     // failure of the pass, and how many more there were.
     if (!m_toldOrder.isEmpty()) {
@@ -604,8 +623,13 @@ void Transports::showFailures()
 {
     const QStringList order = std::exchange(m_toldOrder, {});
     const QHash<QString, Told> told = std::exchange(m_told, {});
-    if (order.isEmpty())
+    if (order.isEmpty()) {
+        // A pass that fetched its pages and met no failure: a box still open from an
+        // earlier one no longer says how the last update went.
+        if (m_written > 0)
+            Dialogs::CloseNotice(FailureBoxKey());
         return;
+    }
     // A long list is cut: the box stays on the screen.
     constexpr qsizetype kShown = 10;
     QStringList lines;
@@ -613,14 +637,7 @@ void Transports::showFailures()
                                 : QStringLiteral("These hosts failed in this update:"));
     for (qsizetype i = 0; i < qMin(order.size(), kShown); ++i) {
         const Told& t = told[order[i]];
-        const auto pages = [](int n) { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); };
-        QString counts;
-        if (t.kept > 0 && t.missing > 0)
-            counts = pages(t.kept) + QStringLiteral(" kept from before, %1 not fetched").arg(t.missing);
-        else if (t.kept > 0)
-            counts = pages(t.kept) + QStringLiteral(" kept from before");
-        else if (t.missing > 0)
-            counts = pages(t.missing) + QStringLiteral(" not fetched");
+        const QString counts = stayedText(t.kept, t.missing, CountsFor::Box);
         lines << (counts.isEmpty() ? t.line : t.line + QStringLiteral(" - ") + counts);
     }
     if (order.size() > kShown)
@@ -788,7 +805,7 @@ void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, c
 
 void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
 {
-    const QString address = at.toDisplayString();
+    const QString address = HttpReply::ShownAddress(at);
     logNotFetched(address, why, 0, tag);
     // A refused tunnel shuts out its host; a refused address that address alone, as
     // the proxy may serve the site's other pages.
@@ -801,7 +818,7 @@ void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QStrin
 
 void Transports::proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
 {
-    const QString address = at.toDisplayString();
+    const QString address = HttpReply::ShownAddress(at);
     logNotFetched(address, why, 0, tag);
     // The site is down as the proxy sees it: its later pages are not asked through it.
     const QString key = proxyKey(proxy) + u'>' + hostKey(at.host(), portOf(at));

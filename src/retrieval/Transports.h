@@ -96,7 +96,8 @@ public:
     // panel as it comes and goes on, and when the outermost pass ends ONE box that does
     // not wait (Dialogs::Notice, FailureBoxKey) lists the hosts that failed, each with
     // why and how many of its pages stayed from before (a box still open from an
-    // earlier pass shows the new list instead of a second box opening). Every request
+    // earlier pass shows the new list instead of a second box opening; a pass that
+    // fetched pages and met no failure closes it). Every request
     // that leaves its page as it was (not stopped, not of a site not set) is covered in
     // ErrorLog.txt: one line for a request that failed, with its address and why, and
     // at the pass's end one line per failed host for the requests not sent because it
@@ -176,9 +177,13 @@ public:
     // The next DownloadFile keeps the page it writes in memory as well, for a reader
     // that takes it at once (the quote, news and rating pages): keptPage(file) then
     // gives its bytes, which are the file's, without reading the file back. Null when
-    // that download did not write file (or was not asked to keep it). Such a file is
-    // every stock's in turn: what it holds is never the page of a request that failed.
+    // that download did not write file (or was not asked to keep it).
     void keepNextPage() { m_keepNext = true; }
+    // The next DownloadFile writes a scratch page: one file for every stock (or every
+    // update) in turn, which the caller removes when the fetch brings nothing. What it
+    // holds is never the page of the request, so a request of it that fails counts as
+    // one that found no page ("not fetched"), never as a page kept from before.
+    void scratchNextPage() { m_scratchNext = true; }
     const QByteArray* keptPage(const QString& file) const
     {
         return !m_keptFile.isEmpty() && m_keptFile == file ? &m_keptPage : nullptr;
@@ -262,6 +267,7 @@ private:
     QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
     std::optional<Site> m_lastHostPlaceholder;
     bool m_keepNext = false;
+    bool m_scratchNext = false;
     QString m_keptFile;  // the file the kept page was written to ("" for none)
     QByteArray m_keptPage;
 
@@ -325,7 +331,8 @@ private:
     // The line of key in the pass's box, made once a pass; the status panel says text
     // at once.
     void tellOnce(const QString& key, const QString& text, const QString& line);
-    // The pass's end: the skip lines in the log, the box of failures.
+    // The pass's end: the skip lines in the log, the box of failures (or, after a pass
+    // that fetched pages without one, the box of an earlier pass closed).
     void logSkips();
     void showFailures();
 
@@ -353,7 +360,7 @@ private:
     QString m_lastFailureKey;                   // the failure the last request met or was skipped for
     HostFailure m_lastFailure;
     QString m_lastTag;              // the log tag of the last request
-    bool m_scratchPage = false;     // the current request's file is the one scratch of its kind
+    bool m_scratchPage = false;     // the current request's file is a scratch page (scratchNextPage)
     QHash<QString, Told> m_told;    // the lines of the pass's box, by host (or proxy) key
     QStringList m_toldOrder;        // their keys, in order
     QHash<QString, Skips> m_skips;  // by failure key

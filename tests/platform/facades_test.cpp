@@ -126,6 +126,59 @@ TEST_F(Facades, ANoticeDoesNotWaitAndALaterOneOfItsKeyUpdatesTheOpenBox)
     EXPECT_EQ(boxes.openNotice(QStringLiteral("failures"))->text(), QStringLiteral("third"));
 }
 
+// A notice belongs to the main window, whichever window is active when it opens (a
+// dialog that goes takes no notice with it), and opens without taking the keys from
+// the window that has them. The program closes it when what it says no longer holds;
+// one the user has closed is gone for the next notice at once, though its delete waits
+// for the event loop (the last request of a pass may be running one).
+TEST_F(Facades, ANoticeBelongsToTheMainWindowTakesNoKeysAndOnceClosedIsGone)
+{
+    MessageBoxes boxes;
+    test::WithDialogs real(boxes);
+    const QString key = QStringLiteral("failures");
+    QWidget mainWindow;
+    boxes.setMainWindow(&mainWindow);
+    mainWindow.show();
+    auto* dialog = new QWidget;  // an options dialog, active when the pass ends
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_EQ(QApplication::activeWindow(), dialog);
+
+    Notice(key, QStringLiteral("first"));
+    QPointer<QMessageBox> box = boxes.openNotice(key);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), &mainWindow);
+    // The tests' platform makes every window it shows the active one; a window manager
+    // leaves the keys where they are for a window shown so.
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+    delete dialog;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+
+    // Closed by the program: gone, and the next notice opens a box of its own.
+    CloseNotice(key);
+    EXPECT_EQ(boxes.openNotice(key), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    CloseNotice(key);  // none open: nothing happens
+
+    // Closed by the user, its delete still waiting: the next notice is seen all the same.
+    Notice(key, QStringLiteral("second"));
+    box = boxes.openNotice(key);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(boxes.openNotice(key), nullptr);
+    Notice(key, QStringLiteral("third"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    QMessageBox* third = boxes.openNotice(key);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(third->text(), QStringLiteral("third"));
+    EXPECT_EQ(third->parentWidget(), &mainWindow);
+}
+
 // A start that bound no seams ends at the first box, link or word spoken instead of
 // answering for a person who was never asked.
 TEST(SeamsDeathTest, AFacadeWithNoSeamsBoundEndsTheProgram)

@@ -17,6 +17,9 @@ TEST(ShownServerText, KeepsWordsAndReplacesWhatCannotBeShown)
         {"line breaks of any kind", QStringLiteral("451-one\r\n451 two\rthree\n"),
          QStringLiteral("451-one\n451 two\nthree")},
         {"tab and trailing blanks", QStringLiteral("421\tbusy  \r\n"), QStringLiteral("421 busy")},
+        {"every other character that starts a line",
+         QStringLiteral("a\u2028b\u2029c") + QChar(0x85) + QStringLiteral("d\ve\ff"),
+         QStringLiteral("a\nb\nc\nd\ne\nf")},
         {"controls and nul",
          QString::fromLatin1("2\x00"
                              "5\x1b[0m0\x7f",
@@ -64,6 +67,12 @@ TEST(ShownServerText, TheLineFormKeepsEverythingOnOneLine)
                              "0",
                              5),
          QStringLiteral("2?5?0")},
+        // A label draws the separators as breaks: a reason must not add a line to a box.
+        {"a reason with a line separator",
+         QStringLiteral("x\u2028127.0.0.9:80: Connection is refused by the remote host\u2029- 12 pages"),
+         QStringLiteral("x 127.0.0.9:80: Connection is refused by the remote host - 12 pages")},
+        {"next line, vertical tab and form feed", QStringLiteral("a") + QChar(0x85) + QStringLiteral("b\v\fc"),
+         QStringLiteral("a b c")},
     };
     for (const auto& r : rows)
         EXPECT_EQ(ShownServerLine(r.from), r.shown) << r.name;

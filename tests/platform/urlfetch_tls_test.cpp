@@ -3,6 +3,7 @@
 // fetched byte for byte; a self-signed, an expired and a wrong-name one are refused
 // and say why; the same through a proxy's CONNECT tunnel.
 #include "ConnectProxy.h"
+#include "DrivenClock.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedLineServer.h"
 #include "TestCertificates.h"
@@ -212,6 +213,34 @@ TEST_F(UrlFetchTls, AStalledTunnelNamesTheProxy)
             << fetch.lastErrorText().toStdString();
         EXPECT_EQ(fetch.lastFailureAtProxy(), c.atProxy);
         EXPECT_EQ(fetch.lastProxy(), at);
+    }
+}
+
+// The reply's pace is judged from its first byte, through a tunnel as directly: the
+// proxy's answer and the handshake do not count against it, so a server that thinks
+// for longer than the low-speed window (but within the silence limit) is fetched either
+// way.
+TEST_F(UrlFetchTls, AServerThatThinksIsJudgedByItsReplyAlsoThroughATunnel)
+{
+    TW_NEED_CERTIFICATES();
+    const test::TestCertificates& certs = test::testCertificates();
+    UrlFetch::AddTrustedAuthorities({certs.authority});
+    for (const bool viaProxy : {false, true}) {
+        SCOPED_TRACE(viaProxy ? "through a proxy's tunnel" : "directly");
+        test::DrivenClock clock;
+        test::LoopbackHttpServer server(certs.good);
+        server.setReply("/q", "the quote");
+        test::ConnectProxy proxy;
+        UrlFetch fetch(nullptr, clock);
+        fetch.setAccessType(viaProxy ? UrlFetch::icNamedProxy : UrlFetch::icDirect);
+        fetch.setProxy("127.0.0.1:" + QString::number(proxy.port()));
+        ASSERT_EQ(fetch.RequestTimeout(), 90);
+        ASSERT_EQ(fetch.lowSpeedLimit().windowMs, 60000);
+        // The server has the request and thinks for 65 seconds before its reply.
+        QObject::connect(&server, &test::LoopbackHttpServer::requestReceived, [&] { clock.advance(65000); });
+        EXPECT_EQ(fetch.OpenURL(server.url("/q?s=ibm")), QByteArray("the quote"));
+        EXPECT_EQ(fetch.lastOutcome(), Outcome::Ok) << fetch.lastErrorText().toStdString();
+        EXPECT_EQ(proxy.requestLines.size(), viaProxy ? 1 : 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
+#include "platform/ServerText.h"
 #include "retrieval/CacheFiles.h"
 
 #include <QElapsedTimer>
@@ -138,6 +139,15 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
          {Server::Behaviour::Reply, "HTTP/1.1 404 Seite nicht gefunden \xe2\x80\x93 gel\xc3\xb6scht\r\n"
                                     "Content-Length: 4\r\n\r\ngone"},
          QString::fromUtf8(R"(The server replied "HTTP/1.1 404 Seite nicht gefunden – gelöscht")"),
+         {}},
+        // A label breaks the line at a line separator: the box would show a host line
+        // the server made up.
+        {"a reason that would start a line",
+         {Server::Behaviour::Reply, "HTTP/1.1 404 x\xe2\x80\xa8"
+                                    "127.0.0.9:80: Connection is refused by the remote host - 12 pages kept "
+                                    "from before\r\nContent-Length: 4\r\n\r\ngone"},
+         R"(The server replied "HTTP/1.1 404 x 127.0.0.9:80: Connection is refused by the remote host - 12 pages )"
+         R"(kept from before")",
          {}},
         {"no content",
          {Server::Behaviour::Reply, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"},
@@ -345,6 +355,65 @@ TEST_F(FailedFetchTest, ASiteThatFansOutToDeadHostsEndsWithOneBoxThatListsTheFir
     EXPECT_EQ(port.statusTexts.last(),
               "Pages not fetched: 14 (" + hostPort() + "); Error Connection is refused by the remote host (127.0.0.2:" +
                   QString::number(closed) + ", where " + hostPort() + " redirected) (and 13 more)");
+}
+
+// An address a server chose (a redirect's target) may be of any length: the box, the
+// status and the log say it cut to a line, whoever failed there.
+TEST_F(FailedFetchTest, AnAddressAServerChoseIsCutInTheBoxAndTheStatus)
+{
+    Server far;
+    Server proxy;
+    const QString farAt = QStringLiteral("127.0.0.1:") + QString::number(far.port());
+    const QString proxyAt = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    const QString longPath = QStringLiteral("/") + QString(30000, u'a');
+    const QByteArray redirect = "HTTP/1.1 302 Found\r\nServer: nginx\r\nVia: 1.1 cache (squid/5.7)\r\nLocation: %1\r\n"
+                                "Content-Length: 0\r\n\r\n";
+    const QByteArray refusal = "HTTP/1.1 403 Forbidden\r\nServer: squid/5.7\r\nVia: 1.1 cache (squid/5.7)\r\n"
+                               "Content-Length: 6\r\n\r\ndenied";
+    const struct
+    {
+        const char* what;
+        bool viaProxy;
+        QString target;  // where the site sends every page
+        QString line;    // the box's ("%1": the target as shown)
+        QString status;  // the pass's last status ("%1" the same)
+    } cases[] = {
+        {"another host does not have it", false, far.url(longPath),
+         R"(The server replied "HTTP/1.0 404 Not Found" (at %1) - 3 pages kept from before)",
+         "Pages kept from before: 3 (" + hostPort() +
+             R"(); Error The server replied "HTTP/1.0 404 Not Found" (at %1), )" + "from " + farAt +
+             " - the pages from before stay"},
+        {"the proxy refuses it", true, origin() + longPath,
+         "The proxy " + proxyAt + R"( refused %1: "HTTP/1.1 403 Forbidden" - 3 pages kept from before)",
+         "Pages kept from before: 3 (the proxy " + proxyAt + "); Error The proxy " + proxyAt +
+             R"( refused %1: "HTTP/1.1 403 Forbidden")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase();
+        for (const QString& symbol : kStocks)
+            writeCache(fetchFile(symbol), page(3000));
+        const QByteArray sent = QByteArray(redirect).replace("%1", c.target.toLatin1());
+        server->setRawReply(QStringLiteral("/cgi-bin/JMFR/FreeReport"), sent);
+        proxy.setRawReply(QStringLiteral("/cgi-bin/JMFR/FreeReport"), sent);
+        proxy.setDefaultRoute({Server::Behaviour::Reply, refusal});
+        transports->Inet1.setAccessType(c.viaProxy ? UrlFetch::icNamedProxy : UrlFetch::icDirect);
+        transports->Inet1.setProxy(proxyAt);
+
+        fetchBalanceSheets();
+
+        const QString shown = ShownServerLine(c.target, 200);
+        ASSERT_TRUE(shown.endsWith(QLatin1String("...")));
+        EXPECT_EQ(prompts(), QStringList{failureBox({QString(c.line).replace("%1", shown)})});
+        ASSERT_FALSE(port.statusTexts.isEmpty());
+        EXPECT_EQ(port.statusTexts.last(), QString(c.status).replace("%1", shown));
+        for (const QString& text : port.statusTexts)
+            EXPECT_LT(text.size(), 600) << text.left(600).toStdString();
+        EXPECT_FALSE(log().contains(longPath.left(300)));
+        for (const QString& symbol : kStocks)
+            EXPECT_EQ(readCache(fetchFile(symbol)), page(3000)) << qPrintable(symbol);
+    }
+    transports->Inet1.setAccessType(UrlFetch::icDirect);
 }
 
 // What a proxy does itself is said as the proxy's, with the site it was asked for:

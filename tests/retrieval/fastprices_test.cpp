@@ -143,6 +143,12 @@ TEST_F(FastPricesTest, AFailedRequestParsesNoOldFileAndAnEmptySetRequestsNothing
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(QFile::exists(cachePath("quotes_csv.txt")));
     EXPECT_TRUE(frame.isIdle());
+    // Yesterday's reply was no page of today's request, and it is gone: none was kept.
+    const QString at = test::LoopbackHttpServer::host() + u':' + QString::number(server->port());
+    const QString why = QStringLiteral("The server closed the connection without a reply");
+    EXPECT_EQ(shownPrompts(), QStringList{failureBox({at + ": " + why + " - 1 page not fetched"})});
+    EXPECT_EQ(port.statusTexts.last(),
+              "Pages not fetched: 1 (" + at + "); Error " + why + ", from " + at + " - the pages from before stay");
 
     ResetProgramState();
     server->clearRecords();

@@ -530,6 +530,18 @@ TEST_F(UpdateRunTest, AHostThatFailsShowsOneBoxPerRunAndItsOtherRequestsAreSkipp
     test::dialogs().closeNotice(Transports::FailureBoxKey());
     run->StartUpdate();
     EXPECT_EQ(test::dialogs().noticesOpened, 2);
+
+    // A run that fetches its pages and meets no failure closes the box still open: it
+    // no longer says how the last update went.
+    Sites::Override(Site::Quotes, test::LoopbackHttpServer::host(), server->port());
+    Sites::Override(Site::OptionQuotes, test::LoopbackHttpServer::host(), server->port());
+    server->setDefaultRoute(
+        {test::LoopbackHttpServer::Behaviour::Reply, test::LoopbackHttpServer::httpReply(page(3000))});
+    ASSERT_TRUE(test::dialogs().openNotices.contains(Transports::FailureBoxKey()));
+    run->StartUpdate();
+    EXPECT_EQ(test::dialogs().shown.size(), 3);
+    EXPECT_FALSE(test::dialogs().openNotices.contains(Transports::FailureBoxKey()));
+    EXPECT_EQ(readCache("IBM_op.Sh"), test::LoopbackHttpServer::httpReply(page(3000)) + "\r\n");
 }
 
 // One F4 against fifteen dead sites runs to its end with nobody pressing anything: the
@@ -675,11 +687,16 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
         const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
         EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
         EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
-        ASSERT_EQ(test::dialogs().shown.size(), 1);
-        const QString box = test::dialogs().shown[0].prompt;
-        EXPECT_TRUE(box.startsWith(failureBox({QStringLiteral("127.0.0.1:") + QString::number(server->port()) +
-                                               QStringLiteral(": ") + c.why + QStringLiteral(" - ")})))
-            << box.toStdString();
+        // The pages every stock's fetch writes over in turn (the ratings, the quote page
+        // and the news page) were no page of their request: they count as not fetched.
+        const QRegularExpression scratch(
+            QStringLiteral("^/(cgi-bin/ShowFreeCompRep\\?|q\\?s=.*&d=t$|cgi-bin/brand_newsalert_mlist\\.cgi\\?)"));
+        const qsizetype notFetched = server->requestPaths().filter(scratch).size();
+        EXPECT_EQ(notFetched, 6);
+        EXPECT_EQ(shownPrompts(), QStringList{failureBox({QStringLiteral("127.0.0.1:%1: ").arg(server->port()) + c.why +
+                                                          QStringLiteral(" - %1 pages kept from before, %2 not fetched")
+                                                              .arg(server->requests().size() - notFetched)
+                                                              .arg(notFetched)})});
         EXPECT_TRUE(frame.isIdle());
     }
 }
@@ -700,15 +717,39 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
     {
         const char* what;
         Server::Route route;
-        int notAsked;  // pages not asked for: a walk that ends when the site gives no reply
+        int notAsked;     // pages not asked for: a walk that ends when the site gives no reply
+        QString failure;  // the box's line before its counts ("%1": the server)
+        QString error;    // the status after its counts ("%1": the server)
     } cases[] = {
-        {"404 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)}, 0},
-        {"500 everywhere", {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)}, 0},
-        {"an empty 200", {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, 0},
-        {"a redirect loop", {Server::Behaviour::Reply, Server::redirectReply("/loop")}, 0},
+        {"404 everywhere",
+         {Server::Behaviour::Reply, Server::httpReply("<html>gone</html>", 404)},
+         0,
+         R"(%1: The server replied "HTTP/1.0 404 Not Found")",
+         R"(Error The server replied "HTTP/1.0 404 Not Found", from %1 - the pages from before stay)"},
+        {"500 everywhere",
+         {Server::Behaviour::Reply, Server::httpReply("<html>oops</html>", 500)},
+         0,
+         R"(%1: The server replied "HTTP/1.0 500 Internal Server Error")",
+         R"(Error The server replied "HTTP/1.0 500 Internal Server Error", from %1 - the pages from before stay)"},
+        {"an empty 200",
+         {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"},
+         0,
+         R"(%1: The reply has no body ("HTTP/1.1 200 OK"))",
+         R"(Error The reply has no body ("HTTP/1.1 200 OK"), from %1 - the pages from before stay)"},
+        // The run's first page is the first stock's ratings.
+        {"a redirect loop",
+         {Server::Behaviour::Reply, Server::redirectReply("/loop")},
+         0,
+         "The address http://%1/cgi-bin/ShowFreeCompRep?IBM was redirected more than 5 times, in a loop",
+         "Error The address http://%1/cgi-bin/ShowFreeCompRep?IBM was redirected more than 5 times, in a loop - "
+         "the pages from before stay"},
         // The estimates, insider trades, filings and profile walks end at IBM: MSFT's
         // four pages are not asked, and stay too.
-        {"closes at once", {Server::Behaviour::CloseAtOnce, {}}, 4},
+        {"closes at once",
+         {Server::Behaviour::CloseAtOnce, {}},
+         4,
+         "%1: The server closed the connection without a reply",
+         "Error The server closed the connection without a reply, from %1 - the pages from before stay"},
     };
     writeCache("IBM_op.Sh", page(3000));
     for (const auto& c : cases) {
@@ -735,17 +776,15 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         EXPECT_EQ(notAsked, c.notAsked);
         EXPECT_EQ(skipLines, c.notAsked > 0 ? 1 : 0);
         EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), stayed + skipLines);
-        ASSERT_EQ(test::dialogs().shown.size(), 1);
-        const QString box = test::dialogs().shown[0].prompt;
         // Only IBM's options page was in the cache: the others are counted apart.
-        const QString counts = QStringLiteral("1 page kept from before, %1 not fetched").arg(stayed + c.notAsked - 1);
-        EXPECT_TRUE(box.startsWith(failureBox({QString()})) && box.count(at) == 1 && box.endsWith(" - " + counts))
-            << box.toStdString();
+        const qsizetype notFetched = stayed + c.notAsked - 1;
+        EXPECT_EQ(shownPrompts(), QStringList{failureBox(
+                                      {c.failure.arg(at) +
+                                       QStringLiteral(" - 1 page kept from before, %1 not fetched").arg(notFetched)})});
         ASSERT_FALSE(port.statusTexts.isEmpty());
-        EXPECT_TRUE(port.statusTexts.last().startsWith(
-            QStringLiteral("Pages kept from before: 1, not fetched: %1 (").arg(stayed + c.notAsked - 1) + at +
-            "); Error "))
-            << port.statusTexts.last().toStdString();
+        EXPECT_EQ(port.statusTexts.last(),
+                  QStringLiteral("Pages kept from before: 1, not fetched: %1 (").arg(notFetched) + at + "); " +
+                      c.error.arg(at));
         EXPECT_EQ(readCache("IBM_op.Sh"), page(3000));
         EXPECT_TRUE(frame.isIdle());
     }

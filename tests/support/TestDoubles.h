@@ -39,8 +39,8 @@ public:
     int noticesOpened = 0;                // notices opened (not those updated while open)
 
     void reset();
-    // The user closes the notice of key.
-    void closeNotice(const QString& key) { openNotices.remove(key); }
+    // The notice of key closes (the user closed it, or the program did).
+    void closeNotice(const QString& key) override { openNotices.remove(key); }
 
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
