@@ -1,8 +1,8 @@
 // The text routines every parser and view uses: the page helpers (CutTable,
-// CleanCell, NormaliseTags, ReplaceWords, IndexOfName, FormatP, ToDouble) and the run-time
-// rules (InStr, Mid, Val, CDbl, IsNumeric, Format), on pieces of the input. None
-// crashes; the run-time ones throw nothing but their own error; and each keeps
-// the promise its header makes.
+// CleanCell, DecodedCell, NormaliseTags, ReplaceWords, IndexOfName in either case,
+// FormatP, ToDouble) and the run-time rules (InStr, Mid, Val, CDbl, IsNumeric,
+// Format), on pieces of the input. None crashes; the run-time ones throw nothing but
+// their own error; and each keeps the promise its header makes.
 //
 // Seeds: tests/fixtures/sheets/* tests/fixtures/retrieval/*.html
 
@@ -122,6 +122,14 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
     QString replaced = page;
     ReplaceWords(replaced, words.split(u' '));
 
+    // A decoded cell is the text a page escaped into it, trimmed; without entities, the
+    // text outside the tags, trimmed.
+    if (!words.contains(u'&'))
+        fuzz::check(DecodedCell(QStringLiteral(">") + EscapeHtmlText(words)) == words.trimmed(),
+                    "DecodedCell gives back an escaped text");
+    if (!page.contains(u'&'))
+        fuzz::check(DecodedCell(page) == StripTags(page).trimmed(), "without entities DecodedCell strips and trims");
+
     // A name is found where the page writes it, with entities or without; a page
     // without entities is searched as IndexOfText searches it.
     const qsizetype from = p.ConsumeIntegralInRange<qsizetype>(-1, page.size() + 1);
@@ -130,6 +138,12 @@ void pageHelpers(FuzzedDataProvider& p, const QString& page, const QString& word
     fuzz::check(at == -1 || (at >= from && at <= end && end <= page.size()), "IndexOfName stays inside the text");
     if (!page.contains(u'&'))
         fuzz::check(at == IndexOfText(page, words, from), "without entities IndexOfName is IndexOfText");
+    // Without regard to case: inside the text, and never after the match as written.
+    qsizetype anyCaseEnd = -1;
+    const qsizetype anyCase = IndexOfName(page, words, from, &anyCaseEnd, Qt::CaseInsensitive);
+    fuzz::check(anyCase == -1 || (anyCase >= from && anyCase <= anyCaseEnd && anyCaseEnd <= page.size()),
+                "IndexOfName without regard to case stays inside the text");
+    fuzz::check(at == -1 || (anyCase != -1 && anyCase <= at), "a name found as written is found in any case");
     if (!words.contains(u'&')) {
         const QString written = page + EscapeHtmlText(words);
         const qsizetype found = IndexOfName(written, words);

@@ -270,11 +270,11 @@ struct TreeLeaf
 
 // A plain table: the page's table right after a heading, each row of it a grid row cut
 // into columns under the view's own titles (the page's heading row is left out). The
-// shared builder (sheets/PlainSheets), report writer and summary section
-// (reports/PlainTables) read it; a view without titles is no plain table.
+// rows (pages/PlainTables), the shared builder (sheets/PlainSheets), report writer and
+// summary section (reports/PlainReports) read it; a view without titles is no plain table.
 struct PlainTable
 {
-    QString heading;      // the text the table follows: "Buyback entries"
+    QString heading;      // the text the table follows, as it reads: "Buybacks & Repurchases"
     QStringList titles;   // one a column: the grid's headings, the report's and the box's
     QVector<int> widths;  // of the grid's columns, percent of its width (together at most 98)
     bool isEmpty() const { return titles.isEmpty(); }

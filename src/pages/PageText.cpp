@@ -260,12 +260,23 @@ qsizetype IndexOfText(QStringView text, QStringView pattern, qsizetype from, Qt:
     return cs == Qt::CaseSensitive ? indexOfExact(text, pattern, from) : indexOfNoCase(text, pattern, from);
 }
 
-qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizetype* end)
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizetype* end, Qt::CaseSensitivity cs)
 {
     if (from < 0 || from > text.size())
         return -1;
     const qsizetype n = text.size();
     const qsizetype m = name.size();
+    const auto folded = [cs](char32_t c) {
+        return cs == Qt::CaseInsensitive && c >= u'A' && c <= u'Z' ? char32_t(c + 32) : c;
+    };
+    // The name as the fast search takes it: without regard to case, in lower case.
+    QString lowered;
+    if (cs == Qt::CaseInsensitive) {
+        lowered.resize(m);
+        std::transform(name.begin(), name.end(), lowered.begin(),
+                       [&](QChar c) { return QChar(char16_t(folded(c.unicode()))); });
+    }
+    const QStringView searched = cs == Qt::CaseInsensitive ? QStringView(lowered) : name;
     // The length in text of the name at i, each character as it stands or as the
     // entity there stands for it (a no-break space written as an entity for a
     // blank); -1 when the name does not stand at i.
@@ -274,15 +285,13 @@ qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizet
         for (qsizetype k = 0; k < m; ++k) {
             if (j >= n)
                 return -1;
-            const QChar wanted = name.at(k);
+            const char32_t wanted = folded(name.at(k).unicode());
             const QChar c = text.at(j);
-            qsizetype taken = c == wanted ? 1 : 0;
+            qsizetype taken = folded(c.unicode()) == wanted ? 1 : 0;
             if (c == QLatin1Char('&')) {
                 const auto [decoded, length] = decodedEntity(text, j);
                 if (length > 0)
-                    taken = decoded == wanted.unicode() || (decoded == kNoBreakSpace && wanted == QLatin1Char(' '))
-                                ? length
-                                : 0;
+                    taken = folded(decoded) == wanted || (decoded == kNoBreakSpace && wanted == u' ') ? length : 0;
             }
             if (taken == 0)
                 return -1;
@@ -294,9 +303,9 @@ qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from, qsizet
     // entity there is no such match); then one that writes a character as an entity:
     // its first "&" lies fewer than m characters after where it starts, so only the
     // starts just before each "&" (and before the match as written) are tried.
-    qsizetype best = IndexOfText(text, name, from);
+    qsizetype best = IndexOfText(text, searched, from, cs);
     while (best >= 0 && matchLength(best) < 0)
-        best = IndexOfText(text, name, best + 1);
+        best = IndexOfText(text, searched, best + 1, cs);
     qsizetype tried = from;
     // An "&" is looked for only before the match as written.
     const auto nextAmp = [&](qsizetype at) {
@@ -616,6 +625,28 @@ qsizetype AppendTrimmedCell(QString& line, QStringView cell)
     std::copy(kept.begin(), kept.end(), line.data() + at);
     line.truncate(at + kept.size());
     return kept.size();
+}
+
+QString DecodedCell(QStringView cell)
+{
+    const QString text = StripTags(cell);
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0, n = text.size(); i < n;) {
+        if (text.at(i) == u'&') {
+            const auto [c, length] = decodedEntity(text, i);
+            if (length > 0) {
+                if (c == kNoBreakSpace)
+                    decoded += u' ';
+                else
+                    decoded += QStringView(QChar::fromUcs4(c));
+                i += length;
+                continue;
+            }
+        }
+        decoded += text.at(i++);
+    }
+    return decoded.trimmed();
 }
 
 // ---- writing pages ----------------------------------------------------------------

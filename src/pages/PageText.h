@@ -36,9 +36,11 @@ qsizetype IndexOfText(QStringView text, QStringView pattern, qsizetype from = 0,
 // the text as the page means it: any character of the name may stand there as an
 // entity ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;", a numeric reference such as
 // "&#39;" or "&#x26;"), and "&nbsp;" (or "&#160;") stands for a blank. For names (an
-// index's, a region's), not for markup: "&lt;table" is no "<table". A text without
-// entities gives what IndexOfText gives. end, when given, is set just past the match.
-qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from = 0, qsizetype* end = nullptr);
+// index's, a region's, a table's heading), not for markup: "&lt;table" is no "<table".
+// A text without entities gives what IndexOfText gives. end, when given, is set just
+// past the match. Without regard to case (cs), the letters A-Z match in either case.
+qsizetype IndexOfName(QStringView text, QStringView name, qsizetype from = 0, qsizetype* end = nullptr,
+                      Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // 1-based search from start: the position of marker, 0 when absent. A start below 1 (a
 // search after a marker that was absent) is error 5.
@@ -114,6 +116,13 @@ qsizetype AppendCleanedCell(QString& line, QStringView cell, bool breaks = false
 // CleanedCell(cell).trimmed() (white space of every kind off both ends) put at the end
 // of line the same way; its length.
 qsizetype AppendTrimmedCell(QString& line, QStringView cell);
+
+// A cell as the page means it, for a grid: the characters outside its tags (as
+// StripTags gives them), each entity IndexOfName reads (the common names, numeric
+// references) made the character it stands for once, a no-break space ("&nbsp;",
+// "&#160;") a blank, then white space of every kind off both ends. "&nbsp;" alone is
+// an empty cell; "&amp;lt;" is "&lt;".
+QString DecodedCell(QStringView cell);
 
 // ---- writing pages ----------------------------------------------------------------
 

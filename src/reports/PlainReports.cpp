@@ -27,14 +27,17 @@ void appendTitleRow(QString& html, const pages::PlainTable& table, const char* o
     html += QLatin1String("</TR>\r\n");
 }
 
-// A "<TR>" of escaped cells for each row.
-void appendPlainRows(QString& html, const QList<QStringList>& rows, const char* open, const char* close)
+// A "<TR>" of escaped cells for each row; afterRow, when given, after each.
+void appendPlainRows(QString& html, const QList<QStringList>& rows, const char* open, const char* close,
+                     summary::Progress* afterRow = nullptr)
 {
     for (const QStringList& cells : rows) {
         html += QLatin1String("<TR>");
         for (const QString& cell : cells)
             reports::addCell(html, open, EscapeHtmlText(cell), close);
         html += QLatin1String("</TR>\r\n");
+        if (afterRow)
+            afterRow->pass();
     }
 }
 
@@ -53,15 +56,17 @@ QString layOutPlainReport(const QString& page, const reports::Frame& frame)
     return html + frame.footer;
 }
 
-QString layOutPlainBox(reports::RewrittenText& text, summary::Progress&, const pages::View& view)
+QString layOutPlainBox(reports::RewrittenText& text, summary::Progress& progress, const pages::View& view)
 {
     // The section has no rewrites: the text is the page as read.
     const pages::PlainTable& table = plainTableOf(&view);
     const QList<QStringList> rows = pages::PlainTableRows(text.base(), table);  // error 5: no table
     QString html;
+    // The title cells close as every section's do, with a rule under the title.
     appendTitleRow(html, table, "<TH ALIGN=\"LEFT\" WIDTH=\"%1%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">",
-                   "</Font></TH>");
-    appendPlainRows(html, rows, "<TD ALIGN=\"LEFT\"><Font size=-1 Face=\"Arial\">", "</Font></TD>");
+                   "</Font><HR></th>");
+    // A pass a row: the chooser's window stays live while a long table is laid out.
+    appendPlainRows(html, rows, "<TD ALIGN=\"LEFT\"><Font size=-1 Face=\"Arial\">", "</Font></TD>", &progress);
     return html;
 }
 

@@ -159,6 +159,14 @@ bool KeepCompanyInSight(FlexGrid& grid, const QString& companyName)
     return true;
 }
 
+void FollowPricedStock(FlexGrid& grid, int row, const QString& companyName,
+                       const std::function<void(int row)>& redrawStock)
+{
+    redrawStock(row);
+    if (CurrentView() == QLatin1String("Current"))
+        KeepCompanyInSight(grid, companyName);
+}
+
 void MainGridEvents::FG_DblClick()
 {
     if (SortsOnDblClick(m_catalogue, CurrentView()))

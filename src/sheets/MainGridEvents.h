@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class FlexGrid;
@@ -44,6 +45,13 @@ bool SelectStockRow(FlexGrid& grid);
 // run's stockPricesChanged): the row of companyName, by the same rule, the grid
 // drawn as it goes. False for an empty name or when no row matches.
 bool KeepCompanyInSight(FlexGrid& grid, const QString& companyName);
+// What the quotes view does with one stock's new prices during an update run (the run's
+// stockPricesChanged: the stock in row of Stocks, named companyName): redrawStock(row)
+// draws its row again (the caller's runner does so where the quotes view is on show),
+// then, while the quotes view "Current" is on show, grid keeps that stock in sight and
+// selected (KeepCompanyInSight). The main window connects the signal to it.
+void FollowPricedStock(FlexGrid& grid, int row, const QString& companyName,
+                       const std::function<void(int row)>& redrawStock);
 
 // The main grid's event handlers (FG_DblClick, FG_KeyDown, FG_MouseDown,
 // FG_MouseMove, FG_MouseUp). The drop itself is FG_DragOver / FG_DragDrop; the

@@ -86,9 +86,8 @@ frmMain::frmMain(const MainWindowWiring& wiring, const HandedWindows& windows, Q
     // One stock's new prices: its row is drawn again, and a shown quotes view keeps
     // that stock in sight and selected.
     connect(m_run.get(), &UpdateRun::stockPricesChanged, this, [this](int row, const QString& companyName) {
-        m_views.redrawStockIfShown(QStringLiteral("Current"), row);
-        if (CurrentView() == QLatin1String("Current"))
-            KeepCompanyInSight(m_grid, companyName);
+        FollowPricedStock(m_grid, row, companyName,
+                          [this](int stock) { m_views.redrawStockIfShown(QStringLiteral("Current"), stock); });
     });
     // A run changes the grid, tree and texts with every page: the window shows them
     // at most ten times a second meanwhile, and whole at the end.

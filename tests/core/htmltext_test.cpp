@@ -50,6 +50,7 @@ TEST(HtmlText, NamesAreFoundWrittenWithEntities)
         int from;
         int at;   // -1: not found
         int end;  // just past the match
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
     };
     const Case cases[] = {
         {"as written", "<td>Philadelphia Gold & Silver</td>", "Philadelphia Gold & Silver", 0, 4, 30},
@@ -71,17 +72,21 @@ TEST(HtmlText, NamesAreFoundWrittenWithEntities)
         {"absent", "Nasdaq 100", "Nasdaq 1000", 0, -1, 0},
         {"empty name", "abc", "", 2, 2, 2},
         {"start past the end", "abc", "a", 4, -1, 0},
+        // Without regard to case: A-Z in either case, as written or as entities.
+        {"any case", "BUYBACKS &amp; Repurchases", "Buybacks & repurchases", 0, 0, 26, Qt::CaseInsensitive},
+        {"any case by number", "&#66;uy", "bUY", 0, 0, 7, Qt::CaseInsensitive},
+        {"case kept by default", "BUYBACKS", "Buybacks", 0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString page = QString::fromUtf8(c.page);
         qsizetype end = -1;
-        EXPECT_EQ(IndexOfName(page, QString::fromUtf8(c.wanted), c.from, &end), c.at);
+        EXPECT_EQ(IndexOfName(page, QString::fromUtf8(c.wanted), c.from, &end, c.cs), c.at);
         if (c.at >= 0) {
             EXPECT_EQ(end, c.end);
         }
         // Without entities in the page, the plain search's answer.
-        if (!page.contains(QLatin1Char('&'))) {
+        if (!page.contains(QLatin1Char('&')) && c.cs == Qt::CaseSensitive) {
             EXPECT_EQ(IndexOfName(page, QString::fromUtf8(c.wanted), c.from),
                       IndexOfText(page, QString::fromUtf8(c.wanted), c.from));
         }

@@ -6,6 +6,7 @@
 
 #include "core/Options.h"
 #include "core/OptionsModel.h"
+#include "pages/CatalogueRows.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 
@@ -602,4 +603,82 @@ TEST_F(OptionsTest, WindowBindsItsControls)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(setting(Settings::FrmNav), "6");
     EXPECT_EQ(setting("Update20"), "1");
+}
+
+namespace {
+
+// The boxes a page lays out in its column (the exchange grid's are placed apart).
+int columnBoxes(const UpdateChoices& choices, UpdatePage page)
+{
+    const QList<int> items = choices.pageItems(page);
+    return int(std::count_if(items.begin(), items.end(),
+                             [&](int n) { return choices.item(n).column == ExchangeColumn::None; }));
+}
+
+// The program's catalogue with `extra` made-up boxes on page, at the next free numbers.
+pages::PageCatalogue catalogueWithBoxes(UpdatePage page, int extra)
+{
+    std::vector<pages::PageKind> rows = test::catalogue().rows();
+    pages::PageKind made{pages::PageId(1003), pages::Scope::PerStock};  // no kind of the program has 1003
+    for (int k = 0; k < extra; ++k)
+        made.boxes.push_back(
+            pages::rows::updateBox(test::nextFreeUpdateItem() + k, "Update a made-up page with a long caption", page));
+    rows.push_back(made);
+    return pages::PageCatalogue(std::move(rows));
+}
+
+// The update boxes of frame that overlap another control of it (a box, a label, a
+// button), as "chkUpdateN on NAME".
+QStringList overlappingBoxes(const Options& window, QGroupBox* frame)
+{
+    QStringList found;
+    const QList<QWidget*> children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QCheckBox* box : window.chkUpdate) {
+        if (!box || box->parentWidget() != frame)
+            continue;
+        for (QWidget* other : children)
+            if (other != box && box->geometry().intersects(other->geometry()))
+                found << box->objectName() + QStringLiteral(" on ") + other->objectName();
+    }
+    return found;
+}
+
+}  // namespace
+
+// Each page of update boxes has room for so many in its column: the program's boxes
+// and as many more as the room leaves stand clear of every other control of their
+// frame (the other boxes, the exchange grid and its labels, the select buttons); one
+// more lands on one of them. The Stocks Data and Market Data pages' 20th box would lie
+// under the select buttons, the Daily Consultation page's 6th on the exchange labels,
+// the Funds page's 23rd on its 12th.
+TEST_F(OptionsTest, UpdateBoxesStandClearOfTheOtherControlsUpToTheirPagesRoom)
+{
+    const struct
+    {
+        UpdatePage page;
+        int frame;
+        int room;
+    } pages[] = {
+        {UpdatePage::DailyConsultation, 0, 5},
+        {UpdatePage::StocksData, 1, 19},
+        {UpdatePage::MarketData, 2, 19},
+        {UpdatePage::Funds, 3, 22},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.frame);
+        const int used = columnBoxes(updateChoices(), p.page);
+        ASSERT_LE(used, p.room) << "the page holds more boxes than it has room for";
+        for (const int extra : {0, p.room - used, p.room - used + 1}) {
+            m_host.choices = UpdateChoices(catalogueWithBoxes(p.page, extra));
+            ASSERT_EQ(columnBoxes(m_host.choices, p.page), used + extra);
+            Options window(m_host);
+            const QStringList overlaps = overlappingBoxes(window, window.Frm[std::size_t(p.frame)]);
+            if (used + extra <= p.room) {
+                EXPECT_TRUE(overlaps.isEmpty()) << used + extra << " boxes: " << overlaps.join(u", ").toStdString();
+            } else {
+                EXPECT_FALSE(overlaps.isEmpty()) << used + extra << " boxes stand clear of the rest";
+            }
+        }
+    }
+    m_host.choices = UpdateChoices(test::catalogue());
 }

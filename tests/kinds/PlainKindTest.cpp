@@ -173,10 +173,18 @@ TEST_F(PlainKindTest, ItsSectionAndBoxJoinTheSummary)
     frmMain& f = shownKind();
     const QString page = summaryOfTheKind(f, n.box, QStringLiteral("Made-up Table"),
                                           QStringLiteral("Processing Made-up Table report, please wait.."));
-    for (const char* part : {"<Font size=-1 Face=\"Arial\">Paid</Font></TH>",
+    // The title cells close as every section's do, with a rule.
+    for (const char* part : {"<Font size=-1 Face=\"Arial\">Paid</Font><HR></th>",
                              "<TD ALIGN=\"LEFT\"><Font size=-1 Face=\"Arial\">$40.5 &amp; fees</Font></TD>"})
         EXPECT_TRUE(page.contains(QLatin1String(part))) << part << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(QLatin1String("not read"))) << page.toStdString();
+
+    // The chooser's window is kept live a row at a time (the page's three rows).
+    const summary::Section* section = kinds.summary().find("S_MadeUpTable");
+    ASSERT_NE(section, nullptr);
+    summary::QuietProgress progress;
+    summary::BuildSection(*section, QString::fromLatin1(tablePage()), progress);
+    EXPECT_EQ(progress.passes, 3);
 }
 
 TEST_F(PlainKindTest, APageWithoutItsTableGivesEachRoadsNoDataText)
@@ -203,7 +211,6 @@ TEST_F(PlainKindTest, APageWithoutItsTableGivesEachRoadsNoDataText)
 TEST(PlainTableRows, CutTheTableAfterItsHeading)
 {
     pages::PlainTable table;
-    table.heading = QStringLiteral("Entries");
     table.titles = QStringList{QStringLiteral("A"), QStringLiteral("B")};
     table.widths = {50, 50};
     using Rows = QList<QStringList>;
@@ -211,6 +218,7 @@ TEST(PlainTableRows, CutTheTableAfterItsHeading)
     {
         const char* page;
         Rows rows;
+        const char* heading = "Entries";
     } cases[] = {
         {"<p>Entries</p><table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>", {{"1", "2"}}},
         // The heading as the page spells it wins over one in other letters before it.
@@ -223,9 +231,28 @@ TEST(PlainTableRows, CutTheTableAfterItsHeading)
         {"Entries<table><tr><td>1</td></tr></table><table><tr><td>2</td></tr></table>", {{"1", ""}}},
         {"Entries<table><tr><td>1</td></tr><tr><td>2</td></table>", {{"1", ""}}},
         {"Entries<table></table>", {}},
+        // A cell as the page means it: entities decoded once, "&nbsp;" a blank.
+        {"Entries<table><tr><td>&nbsp;</td><td>&#36;40&nbsp;000</td></tr></table>", {{"", "$40 000"}}},
+        {"Entries<table><tr><td>&lt;b&gt; &amp;lt;</td><td>AT&T &#x26; &quot;co&quot;</td></tr></table>",
+         {{"<b> &lt;", "AT&T & \"co\""}}},
+        // The heading as it reads, its "&" written as an entity, then in any case.
+        {"<h3>Buybacks &amp; Repurchases</h3><table><tr><td>1</td></tr></table>",
+         {{"1", ""}},
+         "Buybacks & Repurchases"},
+        {"<h3>BUYBACKS&#160;&amp; REPURCHASES</h3><table><tr><td>1</td></tr></table>",
+         {{"1", ""}},
+         "Buybacks & Repurchases"},
+        // A data row's "<th>" cells are cells in their place; a row of titles alone is
+        // the page's own (a "<thead>" is no cell).
+        {"Entries<table><tr><th>A</th><th>B</th></tr><tr><th>2026</th><td>5</td></tr></table>", {{"2026", "5"}}},
+        {"Entries<table><thead><TR><TH>A</TH></TR></thead><TR><TD>x</TD><TH scope=row>y</TH><TD>z</TD></TR></table>",
+         {{"x", "y"}}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        table.heading = QString::fromLatin1(c.heading);
         EXPECT_EQ(pages::PlainTableRows(QString::fromLatin1(c.page), table), c.rows) << c.page;
+    }
+    table.heading = QStringLiteral("Entries");
 
     // No heading, or no table's end after it: error 5, the roads' missing-marker text.
     for (const char* page :

@@ -8,6 +8,7 @@
 // today: the fetch (downloads, and the request values of a listed kind's pages),
 // the Options window's update boxes, the views, the tree leaves (with the list
 // titles of the page a leaf shows) and the summary facts of the kind.
+#include "core/UpdateChoices.h"
 #include "pages/PageCatalogue.h"
 
 #include "CatalogueFacts.h"
@@ -15,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -231,19 +232,20 @@ QString dumpCatalogue()
     for (const PageKind& kind : test::catalogue())
         dumpKind(out, row++, kind);
     // What the next kind takes, and how many update boxes each page of the Options
-    // window holds (its room is the window's: docs/DESIGN.md).
+    // window lays out in its column, the boxes that fetch nothing included and the
+    // exchange grid's left out (each page's room is the window's: docs/DESIGN.md).
     out.line(QStringLiteral("next free numbers"));
     out.fact(QStringLiteral("next"), "updateBox", test::nextFreeUpdateItem());
     out.fact(QStringLiteral("next"), "summaryOrder", test::nextFreeSummaryOrder());
     out.fact(QStringLiteral("next"), "summaryBox", test::nextFreeSummaryBox());
     out.fact(QStringLiteral("next"), "summaryFlag", test::nextFreeSummaryFlag());
+    const UpdateChoices choices(test::catalogue());
     for (UpdatePage page :
          {UpdatePage::DailyConsultation, UpdatePage::StocksData, UpdatePage::MarketData, UpdatePage::Funds}) {
-        int boxes = 0;
-        for (const PageKind& kind : test::catalogue())
-            boxes += int(std::count_if(kind.boxes.begin(), kind.boxes.end(),
-                                       [&](const UpdateBox& b) { return b.page == page; }));
-        out.fact(QStringLiteral("optionsPage.") + updatePageName(page), "boxes", boxes);
+        const QList<int> items = choices.pageItems(page);
+        out.fact(QStringLiteral("optionsPage.") + updatePageName(page), "boxes",
+                 int(std::count_if(items.begin(), items.end(),
+                                   [&](int n) { return choices.item(n).column == ExchangeColumn::None; })));
     }
     return out.joined();
 }
@@ -271,12 +273,13 @@ TEST(CatalogueDump, EveryFactOfEveryRowIsAsItWas)
     if (actual == expected)
         return;
     // The dump as made, to compare with (or, for a wanted change, to copy over) the fixture:
-    // kept under a name of its own, so runs side by side do not write over each other's.
-    QTemporaryFile f(QDir::temp().filePath(QStringLiteral("tradewright-catalogue-XXXXXX.txt")));
-    f.setAutoRemove(false);
-    const QString made = f.open() && f.write(actual.toUtf8()) == actual.toUtf8().size()
-                             ? f.fileName()
-                             : QStringLiteral("(could not be written: %1)").arg(f.errorString());
+    // beside the test program in the build tree, which a run's own temporary folder is not
+    // (scripts/test removes that one, and counts a file left there as a fault).
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue.txt.made"));
+    const QString made =
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(actual.toUtf8()) == actual.toUtf8().size()
+            ? f.fileName()
+            : QStringLiteral("(could not be written: %1)").arg(f.errorString());
     ADD_FAILURE() << "The catalogue differs from tests/fixtures/pages/catalogue.txt at "
                   << firstDifference(expected, actual).toStdString() << "\nThe dump as made: " << made.toStdString();
 }

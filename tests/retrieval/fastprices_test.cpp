@@ -35,12 +35,11 @@ protected:
                 redraw();
         };
         QObject::connect(run.get(), &UpdateRun::pricesChanged, run.get(), drawn);
-        // One stock's: the quotes view also keeps that stock in sight.
+        // One stock's: the main window's handler, the quotes view also keeping that stock
+        // in sight.
         QObject::connect(run.get(), &UpdateRun::stockPricesChanged, run.get(),
-                         [this, drawn](int, const QString& companyName) {
-                             drawn();
-                             if (CurrentView() == QLatin1String("Current"))
-                                 KeepCompanyInSight(grid, companyName);
+                         [this, drawn](int row, const QString& companyName) {
+                             FollowPricedStock(grid, row, companyName, [drawn](int) { drawn(); });
                          });
         quotes.parseQuote = [this](int row) {
             parsedRows << row;
