@@ -164,6 +164,14 @@ bool Reader::fail(Fault fault)
     return false;
 }
 
+void Reader::notHttp()
+{
+    // Nothing after bytes that are no reply can make them a page: the reading ends
+    // here, so a peer that goes on sending is not read for ever.
+    m_stage = Stage::NotHttp;
+    fail(Fault::NotHttp);
+}
+
 // Moves bytes up to and including the next line feed into m_line (without the line
 // end); true when the line is whole. A line (with what came before it, for the head)
 // longer than limit fails the reply.
@@ -320,7 +328,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
                 const QByteArray start =
                     m_line + bytes.first(qMin<qsizetype>(5 - m_line.size(), bytes.size())).toByteArray();
                 if (!QByteArrayView("HTTP/").startsWith(start)) {
-                    m_stage = Stage::NotHttp;
+                    notHttp();
                     break;
                 }
             }
@@ -330,7 +338,7 @@ bool Reader::feed(QByteArrayView bytes, const BodySink& body)
             m_statusLine = m_line;
             m_line.clear();
             if (m_facts.status == 0) {
-                m_stage = Stage::NotHttp;
+                notHttp();
                 break;
             }
             m_facts.headWhole = false;

@@ -121,7 +121,7 @@ public:
     // The body has ended by its own framing (Content-Length reached, the last chunk
     // and its trailers read); a body that ends at the close never has.
     bool complete() const;
-    // The framing fault found (HeadTooLarge, BrokenChunks, Malformed or Encoded), or None.
+    // The framing fault found (NotHttp, HeadTooLarge, BrokenChunks, Malformed or Encoded), or None.
     Fault failed() const { return m_fault; }
     // What made the head Malformed or Encoded, for the error log ("its Content-Length
     // is not one plain number (1e5)"); "" otherwise.
@@ -145,6 +145,7 @@ private:
     void headEnded(qint64 bodyAt);
     void chunkSizeLine();
     bool fail(Fault fault);
+    void notHttp();
 
     Stage m_stage = Stage::StatusLine;
     Facts m_facts;

@@ -564,6 +564,10 @@ void UrlFetch::onData()
             return;
         if (!fine) {
             const HttpReply::Fault fault = m_reader.failed();
+            if (fault == HttpReply::Fault::NotHttp) {
+                judge();  // judged as at the close: a proxy's own answer is told as its own
+                return;
+            }
             m_fault = fault;
             m_httpStatus = m_reader.status();
             finish(outcomeOf(fault), m_reader.whyNotPage(fault));

@@ -2,6 +2,7 @@
 // events, failures that give an empty result, time-out, cancel, size cap, proxy.
 #include "DrivenClock.h"
 #include "LoopbackHttpServer.h"
+#include "ScriptedLineServer.h"
 #include "UnreadableReplies.h"
 
 #include "platform/Socket.h"
@@ -307,6 +308,39 @@ TEST(UrlFetch, RepliesOverTheCapAreRefused)
     DirectFetch fetch;
     fetch.setMaxReplyBytes(1000);
     EXPECT_EQ(fetch.OpenURL(server.url("/fits")).size(), 1000);
+}
+
+TEST(UrlFetch, AReplyThatNeverEndsIsGivenUpWhateverItsForm)
+{
+    // A peer that answers with bytes for as long as they are read (up to 512 MiB, so
+    // it stops by itself): no status line, a head that never ends, a body that never
+    // ends. Each is given up after a little of it, none read to the peer's limit.
+    const QByteArray filler = QByteArray(1000, 'a') + "\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray head;
+        QByteArray more;
+        Outcome outcome;
+    } cases[] = {
+        {"no status line", "", "<tr><td>" + filler, Outcome::NotHttp},
+        {"headers without end", "HTTP/1.0 200 OK\r\n", "X-A: " + filler, Outcome::TooLarge},
+        {"a body without end", "HTTP/1.0 200 OK\r\n\r\n", filler, Outcome::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedLineServer peer;
+        peer.answer = [&](const QString& line) -> test::ScriptedLineServer::Pieces {
+            if (line.startsWith("GET "))
+                peer.pour(c.head, [&] { return c.more; }, qint64(512) << 20);
+            return {};
+        };
+        DirectFetch fetch;
+        fetch.setMaxReplyBytes(1 << 20);
+        EXPECT_TRUE(fetch.OpenURL("http://" + peer.address() + "/q").isEmpty());
+        EXPECT_EQ(fetch.lastOutcome(), c.outcome);
+        EXPECT_LT(peer.poured, qint64(64) << 20);
+    }
 }
 
 TEST(UrlFetch, NamedProxyReceivesTheAbsoluteAddress)
