@@ -1,5 +1,7 @@
 #include "platform/ServerText.h"
 
+#include "platform/Codec.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -70,7 +72,7 @@ QString ServerTextFromBytes(QByteArrayView bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return QString::fromLatin1(bytes.data(), bytes.size());
+        return fromCp1252(bytes.toByteArray());  // the one-byte code page the program reads text in
     return text;
 }
 

@@ -5,8 +5,8 @@
 #include <QStringView>
 
 // The text of what a server sent as bytes (a status line, a header value): UTF-8 where
-// the bytes are valid UTF-8 (plain ASCII is), else one character per byte, as a reply
-// in an old one-byte code page reads.
+// the bytes are valid UTF-8 (plain ASCII is), else Windows-1252, one character per byte,
+// as a reply in an old one-byte code page reads (the program's own code page for text).
 QString ServerTextFromBytes(QByteArrayView bytes);
 
 // What a server said, made fit to show in a message box or a status text: a peer may

@@ -80,7 +80,8 @@ TEST(ShownServerText, TheLineFormKeepsEverythingOnOneLine)
     EXPECT_EQ(cut, QStringLiteral("x ").repeated(20).trimmed() + QStringLiteral("..."));
 }
 
-// What a server sent as bytes reads as UTF-8 where it is UTF-8, else a character a byte.
+// What a server sent as bytes reads as UTF-8 where it is UTF-8, else a character a byte
+// in the program's one-byte code page.
 TEST(ShownServerText, BytesReadAsUtf8WhereTheyAreUtf8)
 {
     const struct
@@ -92,6 +93,7 @@ TEST(ShownServerText, BytesReadAsUtf8WhereTheyAreUtf8)
         {"plain ASCII", "404 Not Found", QStringLiteral("404 Not Found")},
         {"UTF-8", "Z\xc3\xbcrich \xe2\x82\xac", QStringLiteral("Zürich €")},
         {"a one-byte code page", "Z\xfcrich", QStringLiteral("Zürich")},
+        {"its letters below 0xa0", "\x80 5 \x96 \x93ok\x94\x85", QStringLiteral("€ 5 – “ok”…")},
         {"UTF-8 cut in a character", "caf\xc3", QString::fromLatin1("caf\xc3")},
         {"an overlong form", "\xc0\xaf", QString::fromLatin1("\xc0\xaf")},
     };
