@@ -539,8 +539,11 @@ bool ReportSave(const QString& path, bool written, const QString& why)
             return false;
         f.told.insert(key);
     }
-    // The box waits outside the lock: what runs meanwhile may save again.
-    Dialogs::MsgBox(NotWrittenText(key, why.isEmpty() ? errorText(EIO) : why) +
+    // A save may fail inside an update pass that nobody watches (the update timer on a
+    // full disk): the box tells without waiting, so the pass goes on. It is shown
+    // outside the lock, a box for each file, the next failure of that file in its place.
+    Dialogs::Notice(QStringLiteral("ReportSave:") + key,
+                    NotWrittenText(key, why.isEmpty() ? errorText(EIO) : why) +
                         QStringLiteral("\r\nWhat you entered is kept and will be written at the next save."),
                     Dialogs::vbOKOnly + Dialogs::vbExclamation);
     return true;

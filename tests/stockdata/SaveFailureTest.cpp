@@ -75,10 +75,12 @@ protected:
             ASSERT_TRUE(QDir(path(name)).removeRecursively());
     }
 
-    // The messages shown so far; each must name the file and say why.
+    // The messages shown so far; each must name the file and say why, in a box that
+    // does not wait (a save inside an update pass goes on).
     void expectTold(int count, const Obstacle& o, const QString& name)
     {
         ASSERT_EQ(test::dialogs().shown.size(), count) << o.name;
+        EXPECT_EQ(test::dialogs().shown.last().kind, QStringLiteral("notice")) << o.name;
         const QString text = test::dialogs().shown.last().prompt;
         EXPECT_TRUE(text.contains(path(name))) << text.toStdString();
         const QString why = o.why ? QString::fromLatin1(o.why) : QString::fromLocal8Bit(std::strerror(o.error));
