@@ -638,6 +638,8 @@ QString DecodedCell(QStringView cell)
             if (length > 0) {
                 if (c == kNoBreakSpace)
                     decoded += u' ';
+                else if (QChar::isSurrogate(c))
+                    decoded += QChar(QChar::ReplacementCharacter);  // half a character is none
                 else
                     decoded += QStringView(QChar::fromUcs4(c));
                 i += length;
@@ -653,36 +655,46 @@ QString DecodedCell(QStringView cell)
 
 namespace {
 
-// The first character of text that escaping changes; text.size() when none.
-qsizetype firstToEscape(QStringView text, bool quotes)
+// What escaping changes: "<" and ">"; an "&", but where entities are kept not one that
+// begins an entity; where quotes are escaped, the double quote.
+struct EscapeRule
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || (quotes && c == QLatin1Char('"')) ||
-            (c == QLatin1Char('&') && !entityAt(text, i)))
+    bool quotes = false;
+    bool keepEntities = true;
+};
+
+QLatin1StringView entityFor(QStringView text, qsizetype i, EscapeRule rule)
+{
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('<'))
+        return QLatin1StringView("&lt;");
+    if (c == QLatin1Char('>'))
+        return QLatin1StringView("&gt;");
+    if (c == QLatin1Char('&') && !(rule.keepEntities && entityAt(text, i)))
+        return QLatin1StringView("&amp;");
+    if (rule.quotes && c == QLatin1Char('"'))
+        return QLatin1StringView("&quot;");
+    return {};
+}
+
+// The first character of text that escaping changes; text.size() when none.
+qsizetype firstToEscape(QStringView text, EscapeRule rule)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!entityFor(text, i, rule).isNull())
             return i;
-    }
     return text.size();
 }
 
 // Appends text to out escaped, from its first character to escape on (the text
 // before it goes out as it is).
-void escapeInto(QString& out, QStringView text, qsizetype from, bool quotes)
+void escapeInto(QString& out, QStringView text, qsizetype from, EscapeRule rule)
 {
     out.append(text.first(from));
     qsizetype copied = from;
     for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        QLatin1StringView entity;
-        if (c == QLatin1Char('<'))
-            entity = QLatin1StringView("&lt;");
-        else if (c == QLatin1Char('>'))
-            entity = QLatin1StringView("&gt;");
-        else if (c == QLatin1Char('&') && !entityAt(text, i))
-            entity = QLatin1StringView("&amp;");
-        else if (quotes && c == QLatin1Char('"'))
-            entity = QLatin1StringView("&quot;");
-        else
+        const QLatin1StringView entity = entityFor(text, i, rule);
+        if (entity.isNull())
             continue;
         out.append(text.mid(copied, i - copied));
         out.append(entity);
@@ -691,14 +703,14 @@ void escapeInto(QString& out, QStringView text, qsizetype from, bool quotes)
     out.append(text.mid(copied));
 }
 
-QString escape(const QString& text, bool quotes)
+QString escape(const QString& text, EscapeRule rule)
 {
-    const qsizetype from = firstToEscape(text, quotes);
+    const qsizetype from = firstToEscape(text, rule);
     if (from == text.size())
         return text;
     QString out;
     out.reserve(text.size() + 16);
-    escapeInto(out, text, from, quotes);
+    escapeInto(out, text, from, rule);
     return out;
 }
 
@@ -706,20 +718,25 @@ QString escape(const QString& text, bool quotes)
 
 QString EscapeHtmlText(const QString& text)
 {
-    return escape(text, false);
+    return escape(text, {});
 }
 
 QString EscapeHtmlAttribute(const QString& text)
 {
-    return escape(text, true);
+    return escape(text, {.quotes = true});
+}
+
+QString EscapeDecodedHtmlText(const QString& text)
+{
+    return escape(text, {.keepEntities = false});
 }
 
 void AppendEscapedHtmlText(QString& out, QStringView text)
 {
-    escapeInto(out, text, firstToEscape(text, false), false);
+    escapeInto(out, text, firstToEscape(text, {}), {});
 }
 
 void AppendEscapedHtmlAttribute(QString& out, QStringView text)
 {
-    escapeInto(out, text, firstToEscape(text, true), true);
+    escapeInto(out, text, firstToEscape(text, {.quotes = true}), {.quotes = true});
 }

@@ -133,6 +133,9 @@ QString DecodedCell(QStringView cell);
 QString EscapeHtmlText(const QString& text);
 // The same for a value inside a double-quoted attribute: also the double quote.
 QString EscapeHtmlAttribute(const QString& text);
+// The same for a text that holds no entities (a cell DecodedCell gave): every "&" is
+// a character of its own and becomes "&amp;".
+QString EscapeDecodedHtmlText(const QString& text);
 // The same two put at the end of out (no text of their own made).
 void AppendEscapedHtmlText(QString& out, QStringView text);
 void AppendEscapedHtmlAttribute(QString& out, QStringView text);

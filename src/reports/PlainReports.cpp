@@ -27,14 +27,15 @@ void appendTitleRow(QString& html, const pages::PlainTable& table, const char* o
     html += QLatin1String("</TR>\r\n");
 }
 
-// A "<TR>" of escaped cells for each row; afterRow, when given, after each.
+// A "<TR>" of escaped cells for each row; afterRow, when given, after each. The cells
+// are decoded already: an "&" in one is the page's own character.
 void appendPlainRows(QString& html, const QList<QStringList>& rows, const char* open, const char* close,
                      summary::Progress* afterRow = nullptr)
 {
     for (const QStringList& cells : rows) {
         html += QLatin1String("<TR>");
         for (const QString& cell : cells)
-            reports::addCell(html, open, EscapeHtmlText(cell), close);
+            reports::addCell(html, open, EscapeDecodedHtmlText(cell), close);
         html += QLatin1String("</TR>\r\n");
         if (afterRow)
             afterRow->pass();

@@ -187,6 +187,20 @@ TEST_F(PlainKindTest, ItsSectionAndBoxJoinTheSummary)
     EXPECT_EQ(progress.passes, 3);
 }
 
+TEST_F(PlainKindTest, ACellReadsTheSameInTheReportAndTheSectionAsInTheGrid)
+{
+    // The grid shows "&lt;b&gt; AT&T" for this cell; the pages written must make the
+    // browser show the same, not "<b> AT&T".
+    const QString page = QStringLiteral(
+        "<h3>Made-up entries</h3><table><tr><td>&amp;lt;b&amp;gt; AT&amp;T</td><td>1</td><td>2</td></tr></table>");
+    const QString written = QStringLiteral("&amp;lt;b&amp;gt; AT&amp;T</");
+    EXPECT_TRUE(reports.BuildPage(QStringLiteral("MadeUpTable"), page, QStringLiteral("X")).contains(written));
+    const summary::Section* section = kinds.summary().find("S_MadeUpTable");
+    ASSERT_NE(section, nullptr);
+    summary::QuietProgress quiet;
+    EXPECT_TRUE(summary::BuildSection(*section, page, quiet).contains(written));
+}
+
 TEST_F(PlainKindTest, APageWithoutItsTableGivesEachRoadsNoDataText)
 {
     const QByteArray headless = tablePage().replace("Made-up entries", "Entries to come");  // the heading is gone
@@ -235,6 +249,8 @@ TEST(PlainTableRows, CutTheTableAfterItsHeading)
         {"Entries<table><tr><td>&nbsp;</td><td>&#36;40&nbsp;000</td></tr></table>", {{"", "$40 000"}}},
         {"Entries<table><tr><td>&lt;b&gt; &amp;lt;</td><td>AT&T &#x26; &quot;co&quot;</td></tr></table>",
          {{"<b> &lt;", "AT&T & \"co\""}}},
+        // A reference to half a character is the replacement character.
+        {"Entries<table><tr><td>&#xD800;x</td></tr></table>", {{"\uFFFDx", ""}}},
         // The heading as it reads, its "&" written as an entity, then in any case.
         {"<h3>Buybacks &amp; Repurchases</h3><table><tr><td>1</td></tr></table>",
          {{"1", ""}},
