@@ -5,7 +5,7 @@
 // (a frame with its view) and laid out by the shared summary section. Nothing crashes,
 // and:
 // - every row has a cell a column, each trimmed and without a tab, and the same page
-//   gives the same rows (a heading written with an entity finds the same table);
+//   gives the same rows, and a heading written with an entity is read the same way;
 // - the grid shows the titles and a row a table row, cell for cell, or the one-cell
 //   message (no table, or one too big for the grid); the contract's state is restored;
 // - the report is the frame's head, the titles' row and a row a table row, the footer,
@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkRestored(grid, "MadeUpTable");
         if (zoom)
             continue;
-        const bool message = grid.Rows() == 1 && grid.TextMatrix(0, 0) == StandardViewMessage(QStringLiteral("Acme Widgets"));
+        const bool message =
+            grid.Rows() == 1 && grid.TextMatrix(0, 0) == StandardViewMessage(QStringLiteral("Acme Widgets"));
         fuzz::check(message == (!rows || rows->size() >= FlexGrid::MaxRows),
                     "the one-cell message for a page without the table alone");
         if (message)

@@ -64,21 +64,21 @@ QList<QStringList> PlainTableRows(QStringView page, const PlainTable& table)
     const ScanRules rules{Unclosed::Stops, Positions::Lenient, Qt::CaseInsensitive};
     QList<QStringList> rows;
     ScanElementsWith(body, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](QStringView tr) {
-        // A row without a data cell (the page's own row of titles) gives none.
+        // A row without a data cell (the page's own row of titles) gives none; the cells
+        // past the last column are not read, once a data cell was seen.
         bool anyData = false;
-        scanPlainCells(tr, [&](QStringView, bool data) {
-            anyData = data;
-            return !data;
+        QStringList cells;
+        scanPlainCells(tr, [&](QStringView cell, bool data) {
+            anyData = anyData || data;
+            if (cells.size() < columns) {
+                QString text = DecodedCell(cell);
+                text.replace(QLatin1Char('\t'), QLatin1Char(' '));  // a tab would end the grid's cell
+                cells << text;
+            }
+            return cells.size() < columns || !anyData;
         });
         if (!anyData)
             return true;
-        QStringList cells;
-        scanPlainCells(tr, [&](QStringView cell, bool) {
-            QString text = DecodedCell(cell);
-            text.replace(QLatin1Char('\t'), QLatin1Char(' '));  // a tab would end the grid's cell
-            cells << text;
-            return cells.size() < columns;  // the cells past the last column are not read
-        });
         while (cells.size() < columns)
             cells << QString();
         rows << cells;

@@ -141,6 +141,11 @@ QString ShownAddress(const QUrl& url)
     return ShownServerLine(url.isValid() ? url.toDisplayString() : QString(), kShownAddressChars);
 }
 
+QString ShownHostPort(const QString& host, int port)
+{
+    return ShownServerLine(ServerAddressText(host, port), kShownAddressChars);
+}
+
 QString ShownTarget(const QUrl& target, QByteArrayView location)
 {
     const QString shown = ShownAddress(target);

@@ -65,6 +65,8 @@ QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now);
 // characters: a server may choose it (a redirect's target), of any length.
 constexpr qsizetype kShownAddressChars = 200;
 QString ShownAddress(const QUrl& url);
+// A server as the messages name it, "host:port" ("[::1]:8080"), cut as an address is.
+QString ShownHostPort(const QString& host, int port);
 // A redirect's target as the messages show it, on one line: the address, or the
 // Location value as it came when it makes no address ("http://<b>x</b>.example/").
 QString ShownTarget(const QUrl& target, QByteArrayView location);

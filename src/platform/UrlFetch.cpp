@@ -279,8 +279,7 @@ void UrlFetch::tunnelFailed(const QString& what)
 QString UrlFetch::siteOf(const QUrl& url)
 {
     // A redirect's target may name a host of any length.
-    return ShownServerLine(url.host() + u':' + QString::number(url.port(defaultPort(url))),
-                           HttpReply::kShownAddressChars);
+    return HttpReply::ShownHostPort(url.host(), url.port(defaultPort(url)));
 }
 
 QString UrlFetch::effectiveProxy() const

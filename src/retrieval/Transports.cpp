@@ -44,7 +44,7 @@ Transports::SocketOutcome outcomeOf(HttpReply::Fault fault)
 // any length).
 QString hostPort(const QString& host, int port)
 {
-    return ShownServerLine(host + u':' + QString::number(port), HttpReply::kShownAddressChars);
+    return HttpReply::ShownHostPort(host, port);
 }
 
 // The same as the pass's records key it, whatever its case.

@@ -332,7 +332,8 @@ TEST(UrlFetch, AReplyThatNeverEndsIsGivenUpWhateverItsForm)
         test::ScriptedLineServer peer;
         peer.answer = [&](const QString& line) -> test::ScriptedLineServer::Pieces {
             if (line.startsWith("GET "))
-                peer.pour(c.head, [&] { return c.more; }, qint64(512) << 20);
+                peer.pour(
+                    c.head, [&] { return c.more; }, qint64(512) << 20);
             return {};
         };
         DirectFetch fetch;

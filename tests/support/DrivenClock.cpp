@@ -51,7 +51,10 @@ private:
 
 DrivenClock::~DrivenClock()
 {
-    Q_ASSERT(m_timers.empty());
+    // A timer that outlived its clock would write into the clock when it goes; the
+    // suite's builds keep no Q_ASSERT, so this stops the test whatever the build.
+    if (!m_timers.empty())
+        qFatal("a DrivenClock timer outlives its clock");
 }
 
 SteadyTimer* DrivenClock::makeTimer(QObject* parent)
