@@ -24,3 +24,13 @@ void SetColAlign(FlexGrid& grid, const QVariantList& alignments);
 void SetColAlign2(FlexGrid& grid, const QVariantList& alignments);
 // TextArray(i) := element i as text (row 0 first, spilling into row 1...).
 void SetHeaders(FlexGrid& grid, const QVariantList& headers);
+// A list (of widths, alignments, headers) as the QVariantList the routines above take.
+template <typename List>
+QVariantList Variants(const List& values)
+{
+    QVariantList list;
+    list.reserve(values.size());
+    for (const auto& v : values)
+        list << QVariant::fromValue(v);
+    return list;
+}

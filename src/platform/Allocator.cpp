@@ -185,3 +185,15 @@ void AdviseLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::s
     adviseWholePages(from, from + bytes, std::uintptr_t(2) << 20, MADV_HUGEPAGE);
 #endif
 }
+
+void ReserveLarge(QString& text, qsizetype chars)
+{
+    text.reserve(chars);
+    AdviseLargePages(text.constData(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+}
+
+void ReserveLarge(QByteArray& bytes, qsizetype size)
+{
+    bytes.reserve(size);
+    AdviseLargePages(bytes.constData(), static_cast<std::size_t>(bytes.capacity()));
+}

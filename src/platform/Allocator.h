@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <cstddef>
 
 // Small blocks freed by the program are merged with their free neighbours at once
@@ -41,3 +44,10 @@ void GiveBackFreeMemory();
 // A hint that a large block (a report laid out in memory) be backed by the system's 2 MB
 // pages, for its whole large pages; where there are none the block stays as it is.
 void AdviseLargePages(const void* data, std::size_t bytes);
+
+// Makes room in text (chars characters) or bytes (size bytes) in one block, and advises
+// that block's large pages as AdviseLargePages does. Filled 4 KB at a time, a block of
+// megabytes costs a page fault per 4 KB (several microseconds each on a virtual machine),
+// more than the work that fills it when it is tens of megabytes.
+void ReserveLarge(QString& text, qsizetype chars);
+void ReserveLarge(QByteArray& bytes, qsizetype size);

@@ -995,38 +995,63 @@ void FlexGridView::updateGeometries()
     layoutFrozen();
 }
 
-int FlexGridView::snappedScroll(Qt::Orientation orientation, int value, int direction) const
+struct FlexGridView::ScrollSections
 {
-    if (!m_grid)
-        return value;
+    const QHeaderView* header;
+    int count;  // sections in all
+    int first;  // the first beside the band (at most count)
+    int band;   // the fixed band's size
+    int room;   // the viewport's room beside the band
+
+    // Section i (first on) stands right at the band's edge at position start(i) and ends
+    // at end(i); both rise with i (a hidden section starts and ends where the next starts).
+    int start(int i) const { return header->sectionPosition(i) - band; }
+    int end(int i) const { return start(i) + header->sectionSize(i); }
+    // The first section from `first` on for which past(i) holds (count when none); past
+    // holds from some section on.
+    template <typename Past>
+    int firstWhere(Past past) const
+    {
+        int low = first, high = count;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (past(mid))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    }
+};
+
+FlexGridView::ScrollSections FlexGridView::scrollSections(Qt::Orientation orientation) const
+{
     const bool rows = orientation == Qt::Vertical;
     const QHeaderView* header = rows ? verticalHeader() : horizontalHeader();
     const int count = header->count();
     const int first = std::min(rows ? m_grid->FixedRows() : m_grid->FixedCols(), count);
-    if (first >= count)
+    const int band = rows ? fixedBandHeight() : fixedBandWidth();
+    const int room = (rows ? viewport()->height() : viewport()->width()) - band;
+    return {header, count, first, band, room};
+}
+
+int FlexGridView::snappedScroll(Qt::Orientation orientation, int value, int direction) const
+{
+    if (!m_grid)
         return value;
-    // Section i (first on) stands right at the band's edge at position start(i); the
-    // positions rise with i (a hidden section shares the next one's).
-    const int bandSize = rows ? fixedBandHeight() : fixedBandWidth();
-    const auto start = [&](int i) { return header->sectionPosition(i) - bandSize; };
+    const ScrollSections s = scrollSections(orientation);
+    if (s.first >= s.count)
+        return value;
     // The first section that starts past value; the one before it holds value.
-    int low = first, high = count;
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (start(mid) <= value)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    const int holding = std::max(first, low - 1);
-    const int before = start(holding);
+    const int next = s.firstWhere([&](int i) { return s.start(i) > value; });
+    const int holding = std::max(s.first, next - 1);
+    const int before = s.start(holding);
     if (before >= value)
         return before;
     // A section larger than the room beside the band is scrolled through by pixels.
-    const int room = (rows ? viewport()->height() : viewport()->width()) - bandSize;
-    if (header->sectionSize(holding) > room || low >= count)
+    if (s.header->sectionSize(holding) > s.room || next >= s.count)
         return value;
-    const int after = start(low);
+    const int after = s.start(next);
     if (direction > 0)
         return after;
     if (direction < 0)
@@ -1038,51 +1063,31 @@ int FlexGridView::pagedScroll(Qt::Orientation orientation, int value, int direct
 {
     if (!m_grid)
         return -1;
-    const bool rows = orientation == Qt::Vertical;
-    const QHeaderView* header = rows ? verticalHeader() : horizontalHeader();
-    const int count = header->count();
-    const int first = std::min(rows ? m_grid->FixedRows() : m_grid->FixedCols(), count);
-    const int bandSize = rows ? fixedBandHeight() : fixedBandWidth();
-    const int room = (rows ? viewport()->height() : viewport()->width()) - bandSize;
-    if (first >= count || room <= 0)
+    const ScrollSections s = scrollSections(orientation);
+    const int room = s.room;
+    if (s.first >= s.count || room <= 0)
         return -1;
-    // Section i (first on) stands right at the band's edge at position start(i) and ends
-    // at end(i); both rise with i (a hidden section starts and ends where the next starts).
-    const auto start = [&](int i) { return header->sectionPosition(i) - bandSize; };
-    const auto end = [&](int i) { return start(i) + header->sectionSize(i); };
-    // The first section from `first` on for which past(i) holds (count when none).
-    const auto firstWhere = [&](auto past) {
-        int low = first, high = count;
-        while (low < high) {
-            const int mid = low + (high - low) / 2;
-            if (past(mid))
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        return low;
-    };
     if (direction > 0) {
         // The first section not wholly in view.
-        const int cut = firstWhere([&](int i) { return end(i) > value + room; });
-        if (cut >= count)
+        const int cut = s.firstWhere([&](int i) { return s.end(i) > value + room; });
+        if (cut >= s.count)
             return std::numeric_limits<int>::max();  // the bar stops at its end
-        return start(cut) > value ? start(cut) : std::min(value + room, end(cut));
+        return s.start(cut) > value ? s.start(cut) : std::min(value + room, s.end(cut));
     }
     if (value <= 0)
         return 0;
     // The section that was first: the last one starting at or before value.
-    const int shown = std::max(first, firstWhere([&](int i) { return start(i) > value; }) - 1);
-    if (start(shown) < value)
-        return std::max(start(shown), value - room);  // within a section larger than the room
+    const int shown = std::max(s.first, s.firstWhere([&](int i) { return s.start(i) > value; }) - 1);
+    if (s.start(shown) < value)
+        return std::max(s.start(shown), value - room);  // within a section larger than the room
     // The view ends with that section, or with the one before it when it fills the room.
-    int from = end(shown) - room;
+    int from = s.end(shown) - room;
     if (from >= value)
         from = value - room;
     if (from <= 0)
         return 0;
-    const int opens = firstWhere([&](int i) { return start(i) >= from; });
-    return opens < count && start(opens) < value ? start(opens) : from;
+    const int opens = s.firstWhere([&](int i) { return s.start(i) >= from; });
+    return opens < s.count && s.start(opens) < value ? s.start(opens) : from;
 }
 
 void FlexGridView::snapScroll(Qt::Orientation orientation, int value)

@@ -162,6 +162,10 @@ private:
     // fitScrollRange lets a bar reach the first position at or past the end (the last
     // rows or columns then show whole, with room after them).
     int snappedScroll(Qt::Orientation orientation, int value, int direction) const;
+    // The rows (columns) and the room beside the fixed band that snappedScroll and
+    // pagedScroll work with. Needs a grid.
+    struct ScrollSections;
+    ScrollSections scrollSections(Qt::Orientation orientation) const;
     void snapScroll(Qt::Orientation orientation, int value);
     void fitScrollRange(Qt::Orientation orientation);
     // Where a page step of a bar goes from value (direction > 0 forward, < 0 back): forward,

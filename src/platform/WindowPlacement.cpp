@@ -33,6 +33,14 @@ QRect availableAt(const QWidget& window, const QPoint& point)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// The size the window itself may take in area when its frame is frame: the area less
+// what the frame adds around the window (title bar, borders).
+QSize roomInside(const QRect& area, const QRect& frame, const QWidget& window)
+{
+    const QSize decoration = frame.size() - window.size();
+    return area.size() - decoration;
+}
+
 // Once a window placed before its first show is shown, the window system has given
 // it its frame: the frame is kept inside the screen again, as soon as the show is
 // done.
@@ -87,8 +95,7 @@ void PlaceWindow(QWidget& window, const QPoint& topLeft)
     // laid out at their preferred size); one that cannot shrink starts at the area's
     // top-left corner.
     if (area.isValid() && (frame.width() > area.width() || frame.height() > area.height())) {
-        const QSize decoration = frame.size() - window.size();
-        window.resize(window.size().boundedTo(area.size() - decoration));
+        window.resize(window.size().boundedTo(roomInside(area, frame, window)));
         frame = frameAt(window, topLeft);
     }
     window.move(InsideArea(frame, area));
@@ -103,8 +110,7 @@ QSize RoomOnScreen(const QWidget& window)
     const QRect area = availableAt(window, frame.center());
     if (!area.isValid())
         return QSize();
-    const QSize decoration = frame.size() - window.size();
-    return area.size() - decoration;
+    return roomInside(area, frame, window);
 }
 
 void KeepOnScreen(QWidget& window)

@@ -1,7 +1,6 @@
 #include "reports/ReportLayout.h"
 
 #include "pages/PageText.h"
-#include "platform/Allocator.h"
 #include "platform/Codec.h"
 #include "platform/Runtime.h"
 
@@ -9,18 +8,6 @@
 #include <cstdint>
 
 namespace reports {
-
-void reserveLarge(QString& text, qsizetype chars)
-{
-    text.reserve(chars);
-    AdviseLargePages(text.constData(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
-}
-
-void reserveLarge(QByteArray& bytes, qsizetype size)
-{
-    bytes.reserve(size);
-    AdviseLargePages(bytes.constData(), static_cast<std::size_t>(bytes.capacity()));
-}
 
 void appendCp1252(QByteArray& bytes, QStringView text)
 {

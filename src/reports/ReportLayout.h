@@ -186,13 +186,6 @@ void appendOptionCells(QString& out, const OptionLine& line, int nameField, cons
                        QLatin1StringView linkOpen, QLatin1StringView nameClose, QLatin1StringView valueOpen,
                        QString& link);
 
-// Makes room in text for chars characters in one block. A block of several
-// megabytes is asked to be backed by large memory pages: the allocator maps such a
-// block fresh for every page laid out, and filling it 4 KB at a time costs more
-// than the layout when the report is tens of megabytes.
-void reserveLarge(QString& text, qsizetype chars);
-void reserveLarge(QByteArray& bytes, qsizetype size);
-
 // Appends text to bytes in the report files' encoding, as toCp1252 gives it.
 void appendCp1252(QByteArray& bytes, QStringView text);
 

@@ -3,6 +3,7 @@
 #include "pages/PageCatalogue.h"
 #include "pages/PageScan.h"
 #include "pages/PageText.h"
+#include "platform/Allocator.h"
 #include "platform/Runtime.h"
 #include "platform/Sites.h"
 #include "reports/ReportLayout.h"
@@ -92,7 +93,7 @@ bool sectionHeading(const QString& cell, std::initializer_list<Heading> headings
 // a row of the reports takes up to about four times the characters of its source.
 void reserveRows(QString& out, qsizetype tableSize, const Frame& frame)
 {
-    reserveLarge(out, out.size() + 4 * tableSize + frame.footer.size());
+    ReserveLarge(out, out.size() + 4 * tableSize + frame.footer.size());
 }
 
 // ---- the balance sheet -------------------------------------------------------------
@@ -197,7 +198,7 @@ QString buildOptions(const QString& source, const Frame& frame, bool calls)
     RowPage rows{frame.head + QStringLiteral("<TR>")};
     // The page is laid out in one block.
     const QString address = Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER="));
-    reserveLarge(rows.html, rows.html.size() + frame.footer.size() + optionLayoutSize(data, 110 + address.size(), 72));
+    ReserveLarge(rows.html, rows.html.size() + frame.footer.size() + optionLayoutSize(data, 110 + address.size(), 72));
     rows.html += calls ? QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"20%\" HEIGHT=\"26\">Calls</th>\r\n")
                        : QStringLiteral("<TH ALIGN=\"CENTER\" WIDTH=\"25%\" HEIGHT=\"26\">Puts</th>\r\n");
     for (const char* caption : {"Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"})

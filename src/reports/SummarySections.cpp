@@ -5,6 +5,7 @@
 #include "pages/PageCatalogue.h"
 #include "pages/PageScan.h"
 #include "pages/PageText.h"
+#include "platform/Allocator.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "platform/Sites.h"
@@ -649,7 +650,7 @@ QString layOutOptions(Page& page, const OptionSide& side)
     header += QLatin1String("</TR>\r\n<TR>");
     RowPage rows{header};
     const QString address = Sites::Address(Site::OptionQuotes, QStringLiteral("/cgi-bin/cboeget.exe?TICKER="));
-    reports::reserveLarge(rows.html, rows.html.size() + reports::optionLayoutSize(data, 130 + address.size(), 90));
+    ReserveLarge(rows.html, rows.html.size() + reports::optionLayoutSize(data, 130 + address.size(), 90));
     QString link;
     reports::forEachOptionLine(data, [&](const reports::OptionLine& line) {
         if (line.fields() >= side.nameField)

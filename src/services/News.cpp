@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -404,8 +403,8 @@ QSize News::openingSize() const
                             need(QStringLiteral("J\u00fcrgen M\u00fcller <juergen@example.com>"))) /
         FlexGrid::TwipsPerPixel;
     // The grid grows with the window; the room it shows its cells in is less its frame
-    // and the scroll bar that many articles bring.
-    const int shown = FGView->width() - 2 * FGView->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // and the scroll bar that many articles bring (the grid's EdgeWidth).
+    const int shown = FGView->width() - m_grid->EdgeWidth() / FlexGrid::TwipsPerPixel;
     QSize size(kW, kH);
     if (shown > 0 && room > shown) {
         const int w = (room * kW + shown - 1) / shown + 2;  // and a pixel or two the scaling may round off

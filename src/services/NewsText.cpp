@@ -14,18 +14,10 @@ namespace NewsText {
 
 namespace {
 
-// Room for an article's text, taken at once. Where it is large enough it is backed by
-// the system's 2 MB pages: filled page by page, a text of megabytes cost a page fault
-// per 4 KB, which on a virtual machine made the first long article the reader showed
-// half a second slower than the next.
-template <typename Text>
-void reserveLarge(Text& text, qsizetype size)
-{
-    text.reserve(size);
-    AdviseLargePages(text.constData(), std::size_t(text.capacity()) * sizeof(*text.constData()));
-}
-
-// UTF-8 read into room taken as reserveLarge takes it.
+// UTF-8 read into room taken at once and, where it is large enough, backed by the
+// system's 2 MB pages (ReserveLarge): filled page by page, a text of megabytes cost a
+// page fault per 4 KB, which on a virtual machine made the first long article the reader
+// showed half a second slower than the next.
 QString fromUtf8(const QByteArray& bytes)
 {
     // As QString::fromUtf8 reads it: a byte-order mark kept as a character.
@@ -33,7 +25,7 @@ QString fromUtf8(const QByteArray& bytes)
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const qsizetype room = decoder.requiredSpace(bytes.size());
     QString text;
-    reserveLarge(text, room);
+    ReserveLarge(text, room);
     text.resize(room);
     QChar* const start = text.data();
     text.truncate(decoder.appendToBuffer(start, bytes) - start);
@@ -671,7 +663,7 @@ Mime Mime::Of(const QList<QByteArray>& header)
 QByteArray FromQuotedPrintable(QByteArrayView encoded)
 {
     QByteArray out;
-    reserveLarge(out, encoded.size());
+    ReserveLarge(out, encoded.size());
     qsizetype at = 0;
     while (at < encoded.size()) {
         const qsizetype lf = encoded.sliced(at).indexOf('\n');
@@ -727,7 +719,7 @@ bool base64ByLine(QByteArrayView encoded)
 QByteArray FromBase64(QByteArrayView encoded)
 {
     QByteArray out;
-    reserveLarge(out, encoded.size() / 4 * 3 + 3);
+    ReserveLarge(out, encoded.size() / 4 * 3 + 3);
     const bool byLine = base64ByLine(encoded);
     quint32 bits = 0;
     int count = 0;  // bits held
@@ -823,7 +815,7 @@ BoxParagraphs boxParagraphs(QStringView text, bool join)
 {
     BoxParagraphs box;
     QString& out = box.text;
-    reserveLarge(out, text.size() + text.size() / MaxBoxLine + 1);
+    ReserveLarge(out, text.size() + text.size() / MaxBoxLine + 1);
     const qsizetype n = text.size();
     qsizetype paragraph = 0;  // the number of the paragraph being written
     qsizetype open = -1;      // its length while lines may join it, else -1

@@ -85,8 +85,7 @@ void makeRoom(QByteArray& bytes, qsizetype more)
     if (bytes.capacity() - bytes.size() >= more)
         return;
     QByteArray bigger;
-    bigger.reserve(std::max(bytes.size() * 2, bytes.size() + more));
-    AdviseLargePages(bigger.constData(), std::size_t(bigger.capacity()));
+    ReserveLarge(bigger, std::max(bytes.size() * 2, bytes.size() + more));
     bigger.append(bytes);
     bytes.swap(bigger);
 }

@@ -11,16 +11,6 @@ namespace {
 
 constexpr int kFlatLines = 1;
 
-template <typename List>
-QVariantList variants(const List& values)
-{
-    QVariantList list;
-    list.reserve(values.size());
-    for (const auto& v : values)
-        list << QVariant::fromValue(v);
-    return list;
-}
-
 QVector<OptionsMember> makeMembers()
 {
     const QStringList side = {"Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"};
@@ -199,9 +189,9 @@ void paintLoading(const OptionsMember& member, const ViewContext& ctx, FlexGrid&
     grid.setCellTextStyle(FlexGrid::flexTextRaisedLight);
     grid.setCellBackColor(kWhite);
 
-    SetColWidths(grid, variants(member.widths));
-    SetHeaders(grid, variants(member.headings));
-    SetColAlign(grid, variants(member.alignments));
+    SetColWidths(grid, Variants(member.widths));
+    SetHeaders(grid, Variants(member.headings));
+    SetColAlign(grid, Variants(member.alignments));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "platform/FlexGrid.h"
 #include "views/GridCells.h"
 
-#include <QVariantList>
-
 #include <stdexcept>
 
 void BuildPlainTable(const ViewContext& ctx, FlexGrid& grid)
@@ -22,12 +20,6 @@ void BuildPlainTable(const ViewContext& ctx, FlexGrid& grid)
     for (const QStringList& cells : rows)
         grid.AddItem(cells.join(QLatin1Char('\t')));
     grid.setRedraw(true);
-    QVariantList widths;
-    for (int width : table.widths)
-        widths << width;
-    SetColWidths(grid, widths);
-    QVariantList titles;
-    for (const QString& title : table.titles)
-        titles << title;
-    SetHeaders(grid, titles);
+    SetColWidths(grid, Variants(table.widths));
+    SetHeaders(grid, Variants(table.titles));
 }

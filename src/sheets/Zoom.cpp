@@ -354,9 +354,7 @@ void Zoom::Form_Resize()
         return;
     }
     m_grid->setWidth(FG->width() * kTwips);
-    QVariantList list;
-    for (int w : widths)
-        list << w;
+    const QVariantList list = Variants(widths);
     zoomStep([&] { SetColWidths(*m_grid, list); });
 }
 
