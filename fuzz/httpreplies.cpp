@@ -74,8 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Read pieces = readIn(raw, piece);
     check(whole.fault == pieces.fault && whole.failed == pieces.failed && whole.body == pieces.body &&
           whole.complete == pieces.complete);
-    check(whole.facts.status == pieces.facts.status && whole.facts.bodyBytes == pieces.facts.bodyBytes &&
-          whole.facts.chunked == pieces.facts.chunked && whole.facts.chunksWhole == pieces.facts.chunksWhole);
+    // Bytes that are no reply end the reading where they are seen to be none, which
+    // depends on the pieces: both readings have read some, and that is all they say.
+    const bool notHttp = whole.failed == HttpReply::Fault::NotHttp;
+    check(notHttp ? whole.facts.bodyBytes > 0 && pieces.facts.bodyBytes > 0
+                  : whole.facts.bodyBytes == pieces.facts.bodyBytes);
+    check(whole.facts.status == pieces.facts.status && whole.facts.chunked == pieces.facts.chunked &&
+          whole.facts.chunksWhole == pieces.facts.chunksWhole);
     check(HttpReply::JudgeRaw(raw.toByteArray()) == whole.fault);
     check(whole.problem == pieces.problem);
     check(whole.statusLine == pieces.statusLine && whole.relayed == pieces.relayed);
