@@ -171,8 +171,10 @@ void Downloaders::runStock(const pages::Download& d, const QString& title, bool 
     } catch (const RuntimeError& e) {
         if (d.special == Special::News || d.special == Special::AnnualReport)
             m_port.setCaption(rs.OrigCaption);
+        // Told without waiting: the pass this walk belongs to goes on.
         if (tellsFault)
-            Dialogs::MsgBox(e.description() + u'\t' + QString::number(e.number()));
+            Dialogs::Notice(QStringLiteral("Downloaders_StockFault"),
+                            e.description() + u'\t' + QString::number(e.number()));
     }
 }
 

@@ -123,7 +123,7 @@ public:
 private:
     enum class RowResult { Next, End };
 
-    // tellsFault: a run error is shown in a message box (the short interest).
+    // tellsFault: a run error is told in a box that does not wait (the short interest).
     void runStock(const pages::Download& d, const QString& title = QString(), bool tellsFault = false);
     RowResult stockRow(const pages::Download& d, const SiteEndpoint& site, int row, const QString& symbol,
                        const QString& title);
