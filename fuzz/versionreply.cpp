@@ -6,7 +6,9 @@
 // the same sent whole or in chunks split anywhere (the marker split between two
 // chunks is found), and offers the upgrade exactly when it holds the marker. The
 // reason a reply cannot be read is one line; a reply sent compressed always has one,
-// and printable text under a text head never has.
+// and printable text under a text head never has. Read as it arrives, in pieces, a
+// reply whose bytes so far cannot begin a status line ends the check on them: they
+// never read as the version, and neither does the whole reply.
 //
 // Seeds: tests/fixtures/sheets/history/splits.Sh tests/fixtures/reports/op.Sh
 
@@ -51,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((reply.startsWith("HTTP/1.0 200 ") || !reading.errorStatus.isEmpty()) &&
         (afterInterim.result != reading.result || afterInterim.errorStatus != reading.errorStatus))
         std::abort();
+
+    HttpReply::Reader arriving;
+    const qsizetype piece = 1 + (reply.isEmpty() ? 0 : uchar(reply.back()) % 16);
+    for (qsizetype at = 0; at < reply.size(); at += piece) {
+        if (!arriving.feed(QByteArrayView(reply).sliced(at, qMin(piece, reply.size() - at))) &&
+            arriving.failed() == HttpReply::Fault::NotHttp) {
+            if (VersionCheck::ReadReply(reply.left(at + piece)).result != Result::Failed ||
+                reading.result != Result::Failed)
+                std::abort();
+            break;
+        }
+    }
 
     const QString unreadable = VersionCheck::Unreadable(reply);
     if (!oneLine(unreadable))

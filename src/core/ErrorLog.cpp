@@ -31,6 +31,43 @@ const QLatin1String kHyphens("--------------");
 // time (a description of several lines may hold a line of hyphens, hardly that too).
 const QByteArray kEntryStart = QByteArrayLiteral("\n--------------\r\nTime: ");
 
+// The line that follows an entry cut short (the program was killed while it wrote
+// the entry): the next entry goes after it, and a reading of the log shows it after a
+// cut last entry.
+const QByteArray kCutMark = QByteArrayLiteral("[This entry was cut short.]\r\n");
+
+// What ends a log whose last entry was cut short: a line end where the cut left the
+// last line open, and the mark. "" for a log that ends where an entry ends (after its
+// "Where: " line, or after the mark) and for an empty one. end is the log's end from
+// the start of its last line (or the whole log).
+QByteArray cutEnding(QByteArrayView end)
+{
+    if (end.isEmpty())
+        return {};
+    if (end.endsWith("\r\n")) {
+        const QByteArrayView lines = end.chopped(2);
+        const QByteArrayView last = end.sliced(lines.lastIndexOf('\n') + 1);
+        if (last.startsWith("Where: ") || last == kCutMark)
+            return {};
+    }
+    return (end.endsWith('\n') ? QByteArray() : end.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n")) + kCutMark;
+}
+
+// The log's end from the start of its last line, read from the end (the whole log
+// when that line is as long); "" when it cannot be read.
+QByteArray lastLine(const OwnFile& log, qint64 size)
+{
+    for (qint64 want = 1024;; want *= 16) {
+        const qint64 from = std::max<qint64>(0, size - want);
+        bool read = false;
+        const QByteArray end = log.readFrom(from, &read);
+        if (!read)
+            return {};
+        if (from == 0 || !end.endsWith("\r\n") || end.chopped(2).contains('\n'))
+            return end;
+    }
+}
+
 // One writer at a time: a trim reads the log and puts its newest part in place.
 QMutex& logMutex()
 {
@@ -104,8 +141,11 @@ void writeRecord(const QByteArray& record)
     if (!log.isOpen())
         return;  // a log that cannot be written loses the entry without a word
     const qint64 size = log.size();
-    if (size < 0 || size + record.size() <= ErrorLogCap) {
-        log.append(record);
+    // An entry cut short by a kill is ended first: the new one starts on a line of its
+    // own and never reads as part of it.
+    const QByteArray ending = size > 0 ? cutEnding(lastLine(log, size)) : QByteArray();
+    if (size < 0 || size + ending.size() + record.size() <= ErrorLogCap) {
+        log.append(ending + record);
         return;
     }
     // Past the cap: the oldest whole entries go, down to the low mark with this one,
@@ -115,8 +155,11 @@ void writeRecord(const QByteArray& record)
     log.close();
     if (!read)
         qCWarning(lcErrorLog).noquote() << "could not read" << path << "to trim it: it starts again";
+    QByteArray kept = newestEntries(old, ErrorLogLowMark - record.size() - ending.size());
+    if (!kept.isEmpty())
+        kept += cutEnding(kept);
     QString why;
-    if (!ReplaceFile(path, newestEntries(old, ErrorLogLowMark - record.size()), record, false, &why))
+    if (!ReplaceFile(path, kept, record, false, &why))
         qCWarning(lcErrorLog).noquote() << "could not trim" << path << why;
 }
 
@@ -151,7 +194,8 @@ QString ReadErrorLog()
         if (!logPendingNotice())
             break;
     }
-    return fromCp1252(bytes);
+    // A last entry cut short shows as cut, as the next entry will leave it.
+    return fromCp1252(bytes + cutEnding(bytes));
 }
 
 void LogError(const QString& description, float number, const QString& source, const QString& tag, bool show)

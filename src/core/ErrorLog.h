@@ -22,6 +22,11 @@ class RuntimeError;
 // temporary file and one rename, so a crash leaves either log whole; below the cap an
 // entry is one append. The newest entry is always kept: one larger than the cap by
 // itself has its longest text cut to fit, and says so at the cut.
+//
+// An entry cut short by a kill (the log does not end after a "Where: " line) is never
+// joined to the next: the next write first ends its last line and marks it with a
+// line "[This entry was cut short.]", then starts its own entry on the line after.
+// The bytes of whole entries stay as they were written.
 void LogError(const QString& description, float number, const QString& source, const QString& tag, bool show);
 // The same for a caught RuntimeError (description, number and source taken from it).
 void LogError(const RuntimeError& error, const QString& tag, bool show = false);
@@ -37,5 +42,6 @@ inline constexpr qint64 ErrorLogLowMark = ErrorLogCap / 4 * 3;
 QString ErrorLogPath();
 // The log as text, as the mails send it ("" when there is none), read by the logger's
 // rule: never through a link. What stood at its place instead is said in the log
-// first, and that is what is read.
+// first, and that is what is read. A last entry cut short shows the mark after it, as
+// the next write will leave it.
 QString ReadErrorLog();

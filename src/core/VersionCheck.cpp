@@ -237,6 +237,7 @@ void VersionCheck::end()
 void VersionCheck::Winsock1_Connect()
 {
     m_reply.clear();
+    m_reader = HttpReply::Reader();
     if (m_silence)
         m_silence->start(m_timeoutMs);
     m_socket->SendData(HttpReply::SocketRequest(toCp1252(RequestAddress())));
@@ -248,6 +249,13 @@ void VersionCheck::Winsock1_DataArrival(qint64)
     m_socket->GetData(data);
     if (m_closed || m_failed)
         return;
+    // Bytes that cannot begin a status line are no web server's reply: nothing after
+    // them can make them the version file, so the check ends on them.
+    if (!m_reader.feed(data) && m_reader.failed() == HttpReply::Fault::NotHttp) {
+        m_reply += data.left(MaxReplyBytes - m_reply.size());
+        replyEnded();
+        return;
+    }
     if (m_reply.size() + data.size() > MaxReplyBytes) {
         // The version file is a few lines: a reply this size is not it, and is not kept.
         fail(QStringLiteral("The reply is larger than %1 bytes").arg(MaxReplyBytes));
@@ -263,7 +271,12 @@ void VersionCheck::Winsock1_DataArrival(qint64)
 
 void VersionCheck::Winsock1_Close()
 {
-    // The reply is kept as it came; a file that cannot be written changes nothing.
+    replyEnded();
+}
+
+void VersionCheck::replyEnded()
+{
+    // A file that cannot be written changes nothing.
     WriteFileAtomic(LocalFile(), m_reply);
     m_socket->Close();
     m_speed.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HttpReply.h"
 #include "platform/LowSpeed.h"
 
 #include <QByteArray>
@@ -21,7 +22,11 @@ class Socket;
 //   replies such as "100 Continue" before the reply are passed over);
 // - no byte, bytes without an HTTP status line (a bare body, another service), an
 //   empty body, a reply cut short or in broken form, or one sent compressed, binary
-//   or not as text: "The version could not be read from host:port: " + why;
+//   or not as text: "The version could not be read from host:port: " + why. The
+//   reply is read as it arrives, by the reader the transports share: bytes that
+//   cannot begin a status line (a server that greets first, as file, news and mail
+//   servers do, or a peer that trickles or pours something else) end the check at
+//   once, read as the reply so far, rather than when the peer closes;
 // - a socket error ("Error " + description + " " + number), a server silent for
 //   timeoutMs (before the connection, or between two pieces), a reply trickling under
 //   the low-speed rule or one over MaxReplyBytes: "Error " + what; nothing is written.
@@ -52,7 +57,8 @@ public:
     QString LocalFile() const;       // AppPath & "/Trw55.txt"
     QString RequestAddress() const;  // "http://" + host + "/Trw55.txt"
 
-    // What a whole reply (the peer has closed) comes to. A Failed reading has either
+    // What a whole reply (the peer has closed, or its bytes so far cannot begin a
+    // status line) comes to. A Failed reading has either
     // the status line of a reply whose status is not 2xx (errorStatus, on one line)
     // or why the version cannot be read from it (why: "the reply is empty"). A reply
     // without a status line is never the version file: compressed or binary bytes say
@@ -85,6 +91,8 @@ private:
     void Winsock1_Connect();
     void Winsock1_DataArrival(qint64 bytesTotal);
     void Winsock1_Close();
+    // The reply has ended: it is kept as it came and read.
+    void replyEnded();
     void Winsock1_Error(int number, const QString& description);
     // Ends the check as failed with "Error " + text (once).
     void fail(const QString& text);
@@ -94,7 +102,8 @@ private:
 
     Socket* m_socket;
     QByteArray m_reply;
-    bool m_closed = false;  // the peer closed: the reply is whole
+    HttpReply::Reader m_reader;  // the reply as it arrives
+    bool m_closed = false;       // the reply has ended: the peer closed, or it is no HTTP reply
     bool m_failed = false;
     QEventLoop* m_loop = nullptr;
     QTimer* m_silence = nullptr;  // while a check runs

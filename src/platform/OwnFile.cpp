@@ -161,18 +161,18 @@ qint64 OwnFile::size() const
     return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-QByteArray OwnFile::readAll(bool* ok) const
+QByteArray OwnFile::readFrom(qint64 from, bool* ok) const
 {
     if (ok)
         *ok = false;
-    if (m_fd < 0)
+    if (m_fd < 0 || from < 0)
         return {};
     QByteArray bytes;
-    const qint64 expected = size();
+    const qint64 expected = size() - from;
     if (expected > 0)
         bytes.reserve(qsizetype(expected));
     char buffer[65536];
-    for (off_t at = 0;;) {
+    for (off_t at = off_t(from);;) {
         const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR)
             continue;

@@ -62,7 +62,9 @@ public:
     // Its length now; -1 when it is not open or cannot be asked.
     qint64 size() const;
     // Its whole contents from the start; ok false when it could not be read whole.
-    QByteArray readAll(bool* ok = nullptr) const;
+    QByteArray readAll(bool* ok = nullptr) const { return readFrom(0, ok); }
+    // Its contents from byte `from` to its end; ok false when they could not be read.
+    QByteArray readFrom(qint64 from, bool* ok = nullptr) const;
     // Appends bytes at its end; false when they did not all go.
     bool append(const QByteArray& bytes);
     // Closes it; false when the system reports a failed write at the close.

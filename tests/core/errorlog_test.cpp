@@ -11,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTime>
 
+#include <cstdio>
 #include <functional>
 
 #include <sys/stat.h>
@@ -49,6 +53,23 @@ bool wholeEntry(const QByteArray& e)
         QStringLiteral("^--------------\r\nTime: [^\r\n]*\r\nDescription:   [^\r\n]*\r\n"
                        "Number:        [^\r\n]*\r\nSource:         [^\r\n]*\r\nWhere: [^\r\n]*\r\n$"));
     return shape.match(QString::fromLatin1(e)).hasMatch();
+}
+
+// The line after an entry cut short.
+const QByteArray kCutMark = "[This entry was cut short.]\r\n";
+
+// Every entry reads on its own: none begins but on a line of its own, and each is
+// whole or marked as cut (the last may be cut and not yet marked when lastMayBeCut).
+void expectEntriesOnTheirOwn(const QByteArray& log, bool lastMayBeCut)
+{
+    const QList<QByteArray> entries = entriesOf(log);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray& e = entries[i];
+        EXPECT_LT(e.indexOf("--------------\r\nTime: ", 1), 0) << "joined: " << e.left(80).toStdString();
+        if (!e.endsWith(kCutMark) && !(lastMayBeCut && i + 1 == entries.size())) {
+            EXPECT_TRUE(wholeEntry(e)) << e.left(80).toStdString() << " ... " << e.right(80).toStdString();
+        }
+    }
 }
 
 ino_t inodeOf(const QString& path)
@@ -307,4 +328,99 @@ TEST_F(ErrorLogTest, ATrimCutShortLeavesTheOldLogWhole)
         EXPECT_EQ(logBytes(), old);
         RemoveSaveTemps(AppPath());
     }
+}
+
+// An entry cut short (the program killed while it wrote it) is never joined to the
+// next: the next write ends its last line and marks it, then starts a whole entry on
+// the line after; the reading shows the mark before any write. Whole entries keep
+// their bytes, and a trim keeps the cut one marked among the newest.
+TEST_F(ErrorLogTest, AnEntryCutShortIsMarkedAndTheNextStartsOnALineOfItsOwn)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    const QByteArray whole =
+        entry("9:00:00 AM", "The server said: " + QByteArray(300, 'r'), "5", "Tradewright", "Transports_SocketFetch");
+    const QByteArray lines = entry("9:00:01 AM", "first line\r\nsecond line", "5", "Tradewright", "Misc_Main");
+    const struct
+    {
+        const char* name;
+        QByteArray last;    // the log's last bytes
+        QByteArray ending;  // what ends them
+    } cases[] = {
+        {"a whole entry", whole, ""},
+        {"cut in its description", whole.left(60), "\r\n" + kCutMark},
+        {"cut after a line of its description", lines.left(lines.indexOf("second")), kCutMark},
+        {"cut in its last line", whole.chopped(6), "\r\n" + kCutMark},
+        {"cut between the CR and LF of its last line", whole.chopped(1), "\n" + kCutMark},
+        {"cut in its line of hyphens", whole.left(7), "\r\n" + kCutMark},
+        {"cut and marked already", whole.left(60) + "\r\n" + kCutMark, ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool atTheCap : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atTheCap ? ", at the cap" : ""));
+            const QByteArray before = (atTheCap ? oldLog(ErrorLogCap - 2000) : oldEntry(0)) + c.last;
+            ASSERT_TRUE(WriteFileAtomic(ErrorLogPath(), before));
+            EXPECT_EQ(ReadErrorLog(), QString::fromLatin1(before + c.ending));
+
+            const QString description(atTheCap ? 3000 : 20, u'n');
+            LogError(description, 53, QStringLiteral("Tradewright"), QStringLiteral("Misc_Main"), false);
+            const QByteArray newest = entry("1:05:09 PM", description.toLatin1(), "53", "Tradewright", "Misc_Main");
+            const QByteArray log = logBytes();
+            if (atTheCap) {
+                EXPECT_LE(log.size(), ErrorLogLowMark);
+                EXPECT_TRUE(log.endsWith(c.last + c.ending + newest));
+                EXPECT_TRUE(before.endsWith(log.chopped(c.ending.size() + newest.size())));
+            } else {
+                EXPECT_EQ(log, before + c.ending + newest);
+            }
+            expectEntriesOnTheirOwn(log, false);
+            EXPECT_EQ(ReadErrorLog(), QString::fromLatin1(log));
+        }
+    }
+}
+
+// A program killed (SIGKILL) at random points while it logs entries of 1 to 60 KB, then
+// started again: every entry of the log reads on its own. Each run is a child process
+// of this program that logs until it is killed.
+TEST_F(ErrorLogTest, KillsDuringLongEntriesLeaveEveryEntryReadableOnItsOwn)
+{
+    const char* const folderVariable = "TW_ERRORLOG_KILLED_IN";
+    if (const QByteArray folder = qgetenv(folderVariable); !folder.isEmpty()) {
+        // The child: logs until it is killed.
+        SetAppPath(QString::fromLocal8Bit(folder));
+        std::fputs("logging\n", stdout);
+        std::fflush(stdout);
+        QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+        for (;;)
+            LogError(QStringLiteral("The server said: ") + QString(random.bounded(1024, 60 * 1024), u'r'), 5,
+                     QStringLiteral("Tradewright"), QStringLiteral("Transports_SocketFetch"), false);
+    }
+
+    ASSERT_TRUE(QDir().mkpath(AppPath()));
+    QRandomGenerator random(20261213);
+    for (int kill = 0; kill < 25; ++kill) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A kill leaves the child's own temporary folders behind: they are made inside
+        // this test's, which goes when the test ends.
+        env.insert(QStringLiteral("TMPDIR"), m_dir.path());
+        env.insert(QString::fromLatin1(folderVariable), AppPath());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=ErrorLogTest.KillsDuringLongEntriesLeaveEveryEntryReadableOnItsOwn")});
+        QByteArray said;
+        while (!said.contains("logging\n") && child.waitForReadyRead(10000))
+            said += child.readAll();
+        ASSERT_TRUE(said.contains("logging\n")) << said.toStdString();
+        QThread::usleep(random.bounded(20000));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        // What the kill left, as the mails read it and as the next start finds it.
+        expectEntriesOnTheirOwn(logBytes(), true);
+        expectEntriesOnTheirOwn(ReadErrorLog().toLatin1(), false);
+    }
+    LogError(QStringLiteral("d"), 5, QStringLiteral("s"), QStringLiteral("t"), false);
+    expectEntriesOnTheirOwn(logBytes(), false);
+    EXPECT_TRUE(logBytes().endsWith("\r\n" + entry("1:05:09 PM", "d", "5", "s", "t")));
 }

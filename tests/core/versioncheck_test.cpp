@@ -387,6 +387,50 @@ TEST_F(VersionCheckTest, ATrickleEndsByItsPaceAndASteadyReplyIsNotCut)
     }
 }
 
+// Peers that are no web server: one that greets first and stays open, as file, news
+// and mail servers do, and ones that trickle or pour bytes that cannot begin a status
+// line. The check ends on their first bytes, not at its silence limit, the low-speed
+// rule or the cap, and says so with the host.
+TEST_F(VersionCheckTest, APeerThatIsNoWebServerEndsTheCheckOnItsFirstBytes)
+{
+    using Pieces = test::ScriptedLineServer::Pieces;
+    const struct
+    {
+        const char* name;
+        Pieces greeting;
+        Pieces answer;  // to the request's first line
+        bool pours;     // then sends the same bytes as fast as they are read
+    } cases[] = {
+        {"a file server", {"220 (vsFTPd 3.0.3)\r\n"}, {"530 Please login with USER and PASS.\r\n"}, false},
+        {"a news server",
+         {"200 news.example InterNetNews NNRP server INN 2.7.1 ready (posting ok)\r\n"},
+         {"500 What?\r\n"},
+         false},
+        {"a mail server", {"220 mail.example ESMTP\r\n"}, {"502 5.5.2 Error: command not recognized\r\n"}, false},
+        {"a trickle", Pieces(2000, "~"), {}, false},
+        {"a flood", {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::dialogs().reset();
+        test::ScriptedLineServer peer;
+        peer.greeting = c.greeting;
+        peer.answer = [&](const QString& line) -> Pieces {
+            if (c.pours && line.startsWith("GET "))
+                peer.pour(
+                    {}, [] { return QByteArray(4096, '~'); }, qint64(64) << 20);
+            return line.startsWith("GET ") ? c.answer : Pieces();
+        };
+        Sites::Override(Site::Maker, "127.0.0.1", peer.port());
+        VersionCheck check;
+        check.setTimeoutMs(20000);
+        check.setLowSpeedLimit({100, 2000});
+        EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
+        EXPECT_EQ(lastBox(), unreadBox("the reply has no HTTP status line"));
+        EXPECT_EQ(test::dialogs().shown.size(), 1);
+    }
+}
+
 TEST_F(VersionCheckTest, TheOptionsWindowUnloadsAndTheUpgradeWindowComes)
 {
     server.setReply("/Trw55.txt", "New version Available", 200, "text/plain");

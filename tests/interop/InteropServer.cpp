@@ -1,5 +1,10 @@
 #include "InteropServer.h"
 
+#include "TestDoubles.h"
+
+#include "core/VersionCheck.h"
+#include "platform/Sites.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -336,6 +341,21 @@ QByteArray ServerProcess::output()
     if (m_process)
         m_output += m_process->readAll();
     return m_output;
+}
+
+void expectTheVersionCheckEndsOnTheGreeting(quint16 port)
+{
+    Sites::Override(Site::Maker, QStringLiteral("127.0.0.1"), port);
+    test::dialogs().reset();
+    VersionCheck check;
+    check.setTimeoutMs(20000);
+    EXPECT_EQ(check.Run(), VersionCheck::Result::Failed);
+    QStringList boxes;
+    for (const auto& shown : test::dialogs().shown)
+        boxes << shown.prompt;
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The version could not be read from 127.0.0.1:%1: the reply has no "
+                                                "HTTP status line.")
+                                     .arg(port)});
 }
 
 }  // namespace interop

@@ -128,6 +128,11 @@ private:
     QString m_error;
 };
 
+// The version check pointed at a server on 127.0.0.1:port that is no web server (a
+// file or news server, which greets first and stays open): it ends on the greeting,
+// told as a reply without a status line from that host, and says nothing else.
+void expectTheVersionCheckEndsOnTheGreeting(quint16 port);
+
 }  // namespace interop
 
 // Fails under CI and skips elsewhere when the unpacked server binary is missing.

@@ -186,13 +186,22 @@ protected:
         EXPECT_EQ(window.Label1->text(), server.sendsSize ? size + " / " + size : size);
     }
 
-    void run(const Server& server)
+    // The servers change into their anonymous root: without root the test is skipped
+    // (a failure under CI).
+    void needRoot(const Server& server)
     {
         if (geteuid() != 0) {
             if (interop::required())
                 FAIL() << server.name << " changes into its anonymous root and needs root";
             GTEST_SKIP() << server.name << " changes into its anonymous root and needs root (CI runs as root)";
         }
+    }
+
+    void run(const Server& server)
+    {
+        needRoot(server);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const bool haveIPv6 = QTcpServer().listen(QHostAddress::LocalHostIPv6, 0);
         for (const bool ipv6 : {false, true}) {
             SCOPED_TRACE(ipv6 ? "IPv6" : "IPv4");
@@ -219,6 +228,18 @@ TEST_F(FtpInterop, VsftpdWithActiveModeOff)
 {
     TW_NEED_SERVER("usr/sbin/vsftpd");
     run(Vsftpd);
+}
+
+// The version check pointed at a file server: its greeting is no HTTP reply.
+TEST_F(FtpInterop, TheVersionCheckPointedAtVsftpdEndsOnItsGreeting)
+{
+    TW_NEED_SERVER("usr/sbin/vsftpd");
+    needRoot(Vsftpd);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(startServer(Vsftpd, false));
+    interop::expectTheVersionCheckEndsOnTheGreeting(port);
+    process.stop();
 }
 
 TEST_F(FtpInterop, PureFtpd)

@@ -433,6 +433,12 @@ TEST_F(NntpInteropTest, TheWindowListsTheServersGroupsAndShowsAnArticle)
     w.cmdDisconnect_Click();
 }
 
+// The version check pointed at the news server: its greeting is no HTTP reply.
+TEST_F(NntpInteropTest, TheVersionCheckPointedAtINNEndsOnItsGreeting)
+{
+    interop::expectTheVersionCheckEndsOnTheGreeting(s_inn->port);
+}
+
 // A group of 5,000 articles and more: after the first headers the rest comes from the
 // server's overview in one command, every article listed once, in order; an article
 // listed from the overview is fetched whole and shown decoded.
