@@ -429,8 +429,7 @@ QString Transports::socketFault() const
     // The socket follows no redirect: it says where the page has gone.
     const int status = m_pageReader.status();
     if (fault == Fault::ErrorStatus && status >= 300 && status < 400 && !m_pageReader.location().isEmpty()) {
-        const QUrl target =
-            QUrl(CurURL).resolved(QUrl::fromEncoded(m_pageReader.location().trimmed(), QUrl::TolerantMode));
+        const QUrl target = HttpReply::RedirectTarget(QUrl(CurURL), m_pageReader.location().trimmed());
         return QStringLiteral("The page has moved to ") + HttpReply::ShownTarget(target, m_pageReader.location()) +
                QStringLiteral(" (\"") + m_pageReader.statusLine() + QStringLiteral("\")");
     }
