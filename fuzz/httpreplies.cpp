@@ -6,11 +6,14 @@
 // the reply found lies inside the bytes and begins with its status line; the status
 // line shown (a proxy's refusal is said with it), whether a proxy passed the reply on
 // and why the reply is no page come out the same however the reply arrives, the line
-// short and printable, the why one printable line.
+// short and printable, the why one printable line. A redirect's target, whatever bytes
+// its Location holds, is shown on one short line, the same on every reading.
 //
 // Seeds: tests/fixtures/platform/replies/*.txt
 
 #include "platform/HttpReply.h"
+
+#include <QUrl>
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +33,7 @@ struct Read
     QString statusLine;
     bool relayed = false;
     QString why;
+    QString target;  // the Location's target as shown
 };
 
 Read readIn(QByteArrayView raw, qsizetype piece)
@@ -53,6 +57,8 @@ Read readIn(QByteArrayView raw, qsizetype piece)
     read.statusLine = reader.statusLine();
     read.relayed = reader.relayed();
     read.why = reader.whyNotPage(read.failed != HttpReply::Fault::None ? read.failed : read.fault);
+    const QUrl asked(QStringLiteral("http://127.0.0.1:8080/q?s=ibm"));
+    read.target = HttpReply::ShownTarget(HttpReply::RedirectTarget(asked, reader.location()), reader.location());
     return read;
 }
 
@@ -88,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QChar c : whole.statusLine)
         check(c.isPrint());
     check(whole.why == pieces.why);
+    check(whole.target == pieces.target);
+    check(whole.target.size() <= HttpReply::kShownAddressChars + 3);
+    check(!whole.target.contains(u'\n') && !whole.target.contains(u'\r'));
     check(whole.fault == HttpReply::Fault::None || !whole.why.isEmpty());
     for (const QChar c : whole.why)
         check(c.isPrint());

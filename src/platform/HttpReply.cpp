@@ -48,6 +48,11 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+int hexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
 // "HTTP/1.0 200 OK" -> 200; 0 when the line is not a status line.
 int statusOf(const QByteArray& line)
 {
@@ -138,7 +143,42 @@ QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now)
 
 QString ShownAddress(const QUrl& url)
 {
-    return ShownServerLine(url.isValid() ? url.toDisplayString() : QString(), kShownAddressChars);
+    if (!url.isValid())
+        return QString();
+    // "scheme://user@host:port" as Qt shows it; the rest with every byte beyond ASCII
+    // left percent-encoded (and all else as Qt shows it), to be read by one rule.
+    constexpr auto start = QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment;
+    constexpr auto encoded = QUrl::RemovePassword | QUrl::EncodeUnicode;
+    QByteArray bytes = url.toString(encoded).mid(url.toString(encoded | start).size()).toLatin1();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && isHexDigit(bytes[i + 1]) && isHexDigit(bytes[i + 2])) {
+            const int byte = hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]);
+            if (byte >= 0x80) {
+                bytes[out++] = char(byte);
+                i += 2;
+                continue;
+            }
+        }
+        bytes[out++] = bytes[i];
+    }
+    bytes.truncate(out);
+    return ShownServerLine(url.toDisplayString(start) + ServerTextFromBytes(bytes), kShownAddressChars);
+}
+
+QUrl RedirectTarget(const QUrl& asked, QByteArrayView location)
+{
+    if (location.isValidUtf8())
+        return asked.resolved(QUrl::fromEncoded(location.toByteArray(), QUrl::TolerantMode));
+    QByteArray escaped;
+    escaped.reserve(location.size() * 3);
+    for (const char c : location) {
+        if (uchar(c) < 0x80)
+            escaped += c;
+        else
+            escaped += '%' + QByteArray::number(uchar(c), 16).toUpper();
+    }
+    return asked.resolved(QUrl::fromEncoded(escaped, QUrl::TolerantMode));
 }
 
 QString ShownHostPort(const QString& host, int port)

@@ -62,9 +62,17 @@ inline bool SaysNotNow(int status)
 QDateTime RetryAfterTime(QByteArrayView value, const QDateTime& now);
 
 // An address as the messages show it, on one line and cut after kShownAddressChars
-// characters: a server may choose it (a redirect's target), of any length.
+// characters: a server may choose it (a redirect's target), of any length. The bytes
+// of its path, query and fragment (as sent, percent-encoded) read as a server's text
+// does (ServerTextFromBytes): UTF-8 where valid, else Windows-1252, so "/%E9t%E9" and
+// "/%C3%A9t%C3%A9" both show "/été", and the box, the status and the log say the same.
 constexpr qsizetype kShownAddressChars = 200;
 QString ShownAddress(const QUrl& url);
+// A redirect's target: the Location's bytes resolved against the address that was
+// asked. A Location that is no valid UTF-8 (a byte of a one-byte code page) asks for
+// its bytes as they came, each beyond ASCII percent-encoded, never for a character
+// put in place of a byte that could not be read.
+QUrl RedirectTarget(const QUrl& asked, QByteArrayView location);
 // A server as the messages name it, "host:port" ("[::1]:8080"), cut as an address is.
 QString ShownHostPort(const QString& host, int port);
 // A redirect's target as the messages show it, on one line: the address, or the

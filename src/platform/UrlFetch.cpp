@@ -614,7 +614,7 @@ void UrlFetch::onHead()
     }
     if (!isRedirect(m_httpStatus) || m_reader.location().isEmpty())
         return;
-    const QUrl target = m_url.resolved(QUrl::fromEncoded(m_reader.location(), QUrl::TolerantMode));
+    const QUrl target = HttpReply::RedirectTarget(m_url, m_reader.location());
     if (m_redirects >= MaxRedirects) {
         const QString first = HttpReply::ShownAddress(m_chain.isEmpty() ? m_url : m_chain.first());
         finish(Outcome::TooManyRedirects, QStringLiteral("The address ") + first +

@@ -234,8 +234,9 @@ Downloaders::RowResult Downloaders::recommendationRow(const pages::Download& d, 
         const PageRequest request = RequestFor(d, symbol);
         const bool inTable = row >= 0 && row <= kLastStockRow;
         const QString rowSymbol = inTable ? Stocks()[std::size_t(row)].Symbol : QString();
-        m_transports.keepNextPage();     // read at once: from memory, not back from the file
-        m_transports.scratchNextPage();  // every stock's in turn
+        m_transports.keepNextPage();  // read at once: from memory, not back from the file
+        // Every stock's in turn; a rating on screen (its gauge) stays when none is fetched.
+        m_transports.scratchNextPage(inTable && Stocks()[std::size_t(row)].AvgRecommendation != 0);
         m_transports.DownloadFile(recPath, site.address(request.pathAndQuery),
                                   rs.OrigCaption + blanks(d.statusGap) + request.status);
         DropUnwrittenPage(recPath, m_transports.lastDownloadWritten(), false);

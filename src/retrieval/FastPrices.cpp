@@ -36,6 +36,23 @@ const QString kFastStatus = QStringLiteral("    Getting fast stocks prices");
 // A reply shorter than this is an error page, not quotes.
 constexpr qint64 kFastReplyMinBytes = 100;
 
+// A stock's quote figures are on screen (a price from an update before), and stay there
+// when its quote is not fetched.
+bool quoteShown(int row)
+{
+    return row >= 0 && row <= kLastStockRow && !Stocks()[std::size_t(row)].LastPrice.isEmpty();
+}
+
+// The same for any stock of the set (the rows Fast Update asks for).
+bool setQuotesShown()
+{
+    const int last = std::min<int>(StockCount(), kLastStockRow);
+    for (int row = 0; row <= last && !Stocks()[std::size_t(row)].Symbol.isEmpty(); ++row)
+        if (quoteShown(row))
+            return true;
+    return false;
+}
+
 // Both price updates name the stocks they found no quote for, at the end of the pass.
 void noteNoQuote(Transports& transports, const QStringList& symbols)
 {
@@ -117,8 +134,9 @@ void UpdateRun::UpdateFastPrices()
             const QString path = CacheFolder() + kQuotesCsv;
             m_port.setCaption(rs.OrigCaption + kFastStatus);
             if (!rs.StopFlag) {
-                // The last Fast Update's file, which goes when this one brings nothing.
-                m_transports.scratchNextPage();
+                // The last Fast Update's file, which goes when this one brings nothing;
+                // the prices on screen stay then.
+                m_transports.scratchNextPage(setQuotesShown());
                 m_transports.DownloadFile(path, address, rs.OrigCaption + QStringLiteral("    ") + kFastStatus);
                 // Only a reply of this request is parsed; an old file from an earlier
                 // update is not taken for today's prices.
@@ -221,8 +239,8 @@ bool UpdateRun::updateCurrentPriceRow(int row, bool oneStock, const SiteEndpoint
                 RemoveFile(Q);
             const PageRequest request = RequestFor(page, SYM);
             const QString status = rs.OrigCaption + QString(page.statusGap, u' ') + request.status;
-            m_transports.keepNextPage();     // parsed at once, from memory
-            m_transports.scratchNextPage();  // every stock's in turn
+            m_transports.keepNextPage();                    // parsed at once, from memory
+            m_transports.scratchNextPage(quoteShown(row));  // every stock's in turn
             m_transports.DownloadFile(Q, QuotePageAddress(m_downloaders.catalogue(), SYM, site), status);
             DropUnwrittenPage(Q, m_transports.lastDownloadWritten(), true);
             DoEvents();

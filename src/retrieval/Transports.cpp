@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -121,6 +122,20 @@ QString stayedText(int kept, int missing, CountsFor form)
     return text;
 }
 
+// What a failure's status text adds when its host kept pages from before.
+QString pagesStay()
+{
+    return QStringLiteral(" - the pages from before stay");
+}
+
+// The words of a failure but for the addresses in them (the page's, a redirect's
+// target): the same failure of one host reads the same on every page of a pass.
+QString withoutAddresses(const QString& why)
+{
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S*"));
+    return QString(why).replace(address, QStringLiteral("<address>"));
+}
+
 // The hosts a pass kept pages of, for the status panel: the first few by name.
 QString hostsText(const QStringList& hosts)
 {
@@ -193,6 +208,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     m_downloadAnswered = false;
     const bool keep = std::exchange(m_keepNext, false);
     const bool scratch = std::exchange(m_scratchNext, false);
+    const bool figures = std::exchange(m_figuresNext, false);
     m_keptFile.clear();
     // Empty, but keep the memory of an ordinary page for the next one.
     if (m_keptPage.capacity() > 4 * 1024 * 1024)
@@ -210,7 +226,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
     m_lastTag = tag;
-    m_scratchPage = scratch;
+    beginRequest(FileName, scratch, figures);
     m_lastFailureKey.clear();
     const SocketOutcome admitted = admit(url.host(), portOf(url), &url);
     if (admitted == SocketOutcome::None) {
@@ -250,19 +266,19 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         if (m_downloadWritten)
             ++m_written;
         if (page.failed()) {
-            noteUnwritten(FileName, why.isEmpty() ? page.failure() : why);
+            noteUnwritten(FileName, why.isEmpty() ? page.failure() : why, requestHadPage());
         } else if (!whole && outcome != UrlFetch::Outcome::Cancelled) {
             if (!redirectSkipped.isEmpty())
                 noteSkipped(redirectSkipped, tag);
             else
                 fetchFailed(url, address, tag);
-            leftAsItWas(FileName, hostPort(url.host().toLower(), portOf(url)));
+            leftAsItWas(hostPort(url.host().toLower(), portOf(url)));
         }
     } else if (admitted == SocketOutcome::Skipped) {
         noteSkipped(address, tag);
-        leftAsItWas(FileName, hostPort(url.host().toLower(), portOf(url)));
+        leftAsItWas(hostPort(url.host().toLower(), portOf(url)));
     }
-    m_scratchPage = false;
+    beginRequest(QString());
     QCoreApplication::processEvents();
 }
 
@@ -357,11 +373,12 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_SocketFetch");
     m_lastTag = tag;
+    beginRequest(file);
     m_lastFailureKey.clear();
     m_socketOutcome = admit(site.host, site.port);
     if (m_socketOutcome == SocketOutcome::Skipped) {
         noteSkipped(CurURL, tag);
-        leftAsItWas(file, hostPort(site.host.toLower(), site.port));
+        leftAsItWas(hostPort(site.host.toLower(), site.port));
     }
     if (m_socketOutcome != SocketOutcome::None)
         return m_socketOutcome;
@@ -408,7 +425,7 @@ Transports::SocketOutcome Transports::SocketFetch(const QString& file, const Sit
         break;
     }
     }
-    leftAsItWas(file, hostPort(site.host.toLower(), site.port));
+    leftAsItWas(hostPort(site.host.toLower(), site.port));
     return m_socketOutcome;
 }
 
@@ -429,8 +446,7 @@ QString Transports::socketFault() const
     // The socket follows no redirect: it says where the page has gone.
     const int status = m_pageReader.status();
     if (fault == Fault::ErrorStatus && status >= 300 && status < 400 && !m_pageReader.location().isEmpty()) {
-        const QUrl target =
-            QUrl(CurURL).resolved(QUrl::fromEncoded(m_pageReader.location().trimmed(), QUrl::TolerantMode));
+        const QUrl target = HttpReply::RedirectTarget(QUrl(CurURL), m_pageReader.location().trimmed());
         return QStringLiteral("The page has moved to ") + HttpReply::ShownTarget(target, m_pageReader.location()) +
                QStringLiteral(" (\"") + m_pageReader.statusLine() + QStringLiteral("\")");
     }
@@ -491,7 +507,7 @@ void Transports::finishReply()
         PageBuffer.remove(0, m_pageReader.replyStart());
         if (!WriteCacheFile(CurFile, PageBuffer, QByteArrayLiteral("\r\n"), &why)) {
             outcome = SocketOutcome::WriteFailed;
-            noteUnwritten(CurFile, why);
+            noteUnwritten(CurFile, why, FileExists(CurFile));
         } else {
             ++m_written;
         }
@@ -553,11 +569,12 @@ void Transports::beginPass()
         m_failedHosts.clear();
         m_told.clear();
         m_toldOrder.clear();
-        m_skips.clear();
-        m_skipOrder.clear();
+        m_logged.clear();
+        m_loggedOrder.clear();
         m_lastFailureKey.clear();
         m_unsetSites.clear();
         m_unwritten = 0;
+        m_unwrittenKept = 0;
         m_unwrittenWhy.clear();
         m_passNotes.clear();
         m_kept = 0;
@@ -572,7 +589,7 @@ QString Transports::endPass()
     if (m_passDepth == 0 || --m_passDepth > 0)
         return QString();
     m_failedHosts.clear();
-    logSkips();
+    writeLog();
     QStringList said;
     // How many pages this pass left as they were, and whose, first (a narrow panel cuts
     // the end of its text): a site that has moved must not go on showing yesterday's
@@ -584,7 +601,8 @@ QString Transports::endPass()
     // What went wrong stays in the status panel after the run has emptied it: the first
     // failure of the pass, and how many more there were.
     if (!m_toldOrder.isEmpty()) {
-        const QString first = m_told.value(m_toldOrder.first()).text;
+        const Told& told = m_told[m_toldOrder.first()];
+        const QString first = told.stays && told.kept > 0 ? told.text + pagesStay() : told.text;
         said << (m_toldOrder.size() == 1 ? first
                                          : first + QStringLiteral(" (and %1 more)").arg(m_toldOrder.size() - 1));
     }
@@ -593,9 +611,11 @@ QString Transports::endPass()
     // A page the disk refused leaves the one before in place; the user is told once
     // a pass how many, and why the first was refused.
     if (m_unwritten > 0)
-        said << QStringLiteral("Pages not saved: %1 (%2) - the pages from before stay")
-                    .arg(std::exchange(m_unwritten, 0))
-                    .arg(std::exchange(m_unwrittenWhy, {}));
+        said << QStringLiteral("Pages not saved: %1 (%2)").arg(QString::number(m_unwritten), m_unwrittenWhy) +
+                    (m_unwrittenKept > 0 ? pagesStay() : QString());
+    m_unwritten = 0;
+    m_unwrittenKept = 0;
+    m_unwrittenWhy.clear();
     said << std::exchange(m_passNotes, {});
     const QString text = said.join(QStringLiteral("; "));
     if (!text.isEmpty())
@@ -604,19 +624,40 @@ QString Transports::endPass()
     return text;
 }
 
-void Transports::logSkips()
+void Transports::writeLog()
 {
-    // One line for each failure, however many requests it kept from being sent.
-    for (const QString& key : std::as_const(m_skipOrder)) {
-        const Skips& s = m_skips[key];
-        const QString requests = s.count == 1 ? QStringLiteral("1 request (") + s.first + u')'
-                                              : QStringLiteral("%1 requests (the first: %2)").arg(s.count).arg(s.first);
-        LogError(QStringLiteral("Skipped ") + requests + QStringLiteral(": ") + s.failure.subject +
-                     QStringLiteral(" failed earlier in this update (") + s.failure.description + u')',
-                 float(s.failure.number), QStringLiteral("Tradewright"), s.tag, false);
+    // One line for each failure, however many requests met it or were not sent for it.
+    for (const QString& key : std::as_const(m_loggedOrder)) {
+        const Logged& l = m_logged[key];
+        QString requests = l.first;
+        if (l.count > 1)
+            requests = QStringLiteral("%1 requests (the first: %2)").arg(QString::number(l.count), l.first);
+        else if (l.skipped)
+            requests = QStringLiteral("1 request (") + l.first + u')';
+        LogError(l.verb + requests + l.why, float(l.number), QStringLiteral("Tradewright"), l.tag, false);
     }
-    m_skips.clear();
-    m_skipOrder.clear();
+    m_logged.clear();
+    m_loggedOrder.clear();
+}
+
+void Transports::logOnce(const QString& key, const QString& address, const QString& tag, const Logged& line)
+{
+    auto logged = m_logged.find(key);
+    if (logged == m_logged.end()) {
+        logged = m_logged.insert(key, line);
+        logged->first = address;
+        logged->tag = tag;
+        m_loggedOrder << key;
+    }
+    ++logged->count;
+}
+
+void Transports::logFailure(const QString& verb, const QString& key, const QString& address, const QString& why,
+                            int number, const QString& tag)
+{
+    PassScope pass(*this);
+    logOnce(verb + key + u'\n' + tag + u'\n' + withoutAddresses(why), address, tag,
+            {false, verb, QStringLiteral(": ") + why, number});
 }
 
 void Transports::showFailures()
@@ -647,10 +688,25 @@ void Transports::showFailures()
     Dialogs::Notice(FailureBoxKey(), lines.join(u'\n'));
 }
 
-void Transports::leftAsItWas(const QString& file, const QString& whose)
+void Transports::beginRequest(const QString& file, bool scratch, bool figuresStay)
+{
+    m_requestFile = file;
+    m_scratchPage = scratch;
+    m_figuresStay = figuresStay;
+    m_hadPage.reset();
+}
+
+bool Transports::requestHadPage()
+{
+    if (!m_hadPage)
+        m_hadPage = m_figuresStay || (!m_scratchPage && FileExists(m_requestFile));
+    return *m_hadPage;
+}
+
+void Transports::leftAsItWas(const QString& whose)
 {
     PassScope pass(*this);
-    const bool hadPage = !m_scratchPage && FileExists(file);
+    const bool hadPage = requestHadPage();
     ++(hadPage ? m_kept : m_missing);
     const QString& who = m_lastFailure.whose.isEmpty() || m_lastFailureKey.isEmpty() ? whose : m_lastFailure.whose;
     if (!m_keptHosts.contains(who))
@@ -664,13 +720,12 @@ void Transports::leftAsItWas(const QString& file, const QString& whose)
 
 void Transports::noteSkipped(const QString& address, const QString& tag)
 {
-    Skips& skips = m_skips[m_lastFailureKey];
-    if (skips.count++ == 0) {
-        m_skipOrder << m_lastFailureKey;
-        skips.first = address;
-        skips.tag = tag;
-        skips.failure = m_lastFailure;
-    }
+    const HostFailure& failure = m_lastFailure;
+    logOnce(QStringLiteral("Skipped ") + m_lastFailureKey, address, tag,
+            {true, QStringLiteral("Skipped "),
+             QStringLiteral(": ") + failure.subject + QStringLiteral(" failed earlier in this update (") +
+                 failure.description + u')',
+             failure.number});
 }
 
 void Transports::notAsked(const QString& host, int port, const QString& file, const QString& address)
@@ -680,8 +735,9 @@ void Transports::notAsked(const QString& host, int port, const QString& file, co
     if (m_lastFailureKey.isEmpty())
         failed(hostKey(host, port),
                {0, QStringLiteral("It gave no reply"), QStringLiteral("the site ") + hostPort(host, port)}, false);
+    beginRequest(file);
     noteSkipped(address, m_lastTag);
-    leftAsItWas(file, hostPort(host.toLower(), port));
+    leftAsItWas(hostPort(host.toLower(), port));
 }
 
 void Transports::notePass(const QString& text)
@@ -690,12 +746,14 @@ void Transports::notePass(const QString& text)
     m_passNotes << text;
 }
 
-void Transports::noteUnwritten(const QString& file, const QString& why)
+void Transports::noteUnwritten(const QString& file, const QString& why, bool hadPage)
 {
     qCWarning(lcTransports) << "page not written:" << file << why;
     PassScope pass(*this);
     if (m_unwritten++ == 0)
         m_unwrittenWhy = why;
+    if (hadPage)
+        ++m_unwrittenKept;
 }
 
 bool Transports::siteIsSet(Site site)
@@ -762,6 +820,18 @@ QString boxLine(const QString& at, const QString& why, const QString& who = QStr
     return why.contains(at) ? why : (who.isEmpty() ? at : who) + QStringLiteral(": ") + why;
 }
 
+// The log's words for a request whose page is not kept: a reply that is no whole page,
+// or no reply at all.
+QString notKept()
+{
+    return QStringLiteral("Not kept: ");
+}
+
+QString notFetched()
+{
+    return QStringLiteral("Not fetched: ");
+}
+
 // Who failed, for the log's skip line: the site, or the site as the proxy reached it.
 QString siteSubject(const QString& site, const QString& proxy)
 {
@@ -775,9 +845,10 @@ void Transports::hostFailed(const QString& host, int port, const HostFailure& fa
                             const QString& tag, const QString& via, const QString& proxy)
 {
     const QString at = hostPort(host, port);
-    logNotFetched(address, failure.description + (via.isEmpty() ? QString() : QStringLiteral(" (at ") + at + u')'),
-                  failure.number, tag);
     const QString key = hostKey(host, port);
+    logFailure(notFetched(), key, address,
+               failure.description + (via.isEmpty() ? QString() : QStringLiteral(" (at ") + at + u')'), failure.number,
+               tag);
     failed(key, {failure.number, failure.description, siteSubject(at, proxy), QString(), key}, true);
     // The host and port are named (a redirect's target with the site that sent us
     // there): the user may have several sites, and a proxy, to look at.
@@ -794,8 +865,8 @@ void Transports::hostFailed(const QString& host, int port, const HostFailure& fa
 void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, const QString& address,
                              const QString& tag)
 {
-    logNotFetched(address, failure.description, failure.number, tag);
     const QString key = proxyKey(proxy);
+    logFailure(notFetched(), key, address, failure.description, failure.number, tag);
     const QString who = QStringLiteral("the proxy ") + proxy;
     failed(key, {failure.number, failure.description, who, who, key}, true);
     const QString asked = QStringLiteral(" (asked for ") + address + u')';
@@ -806,7 +877,7 @@ void Transports::proxyFailed(const QString& proxy, const HostFailure& failure, c
 void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
 {
     const QString address = HttpReply::ShownAddress(at);
-    logNotFetched(address, why, 0, tag);
+    logFailure(notFetched(), proxyKey(proxy), address, why, 0, tag);
     // A refused tunnel shuts out its host; a refused address that address alone, as
     // the proxy may serve the site's other pages.
     const QString key = proxyKey(proxy) + u'>' + (isTunnel(at) ? hostKey(at.host(), portOf(at)) : addressKey(at));
@@ -819,58 +890,43 @@ void Transports::proxyRefused(const QString& proxy, const QUrl& at, const QStrin
 void Transports::proxyCouldNotReach(const QString& proxy, const QUrl& at, const QString& why, const QString& tag)
 {
     const QString address = HttpReply::ShownAddress(at);
-    logNotFetched(address, why, 0, tag);
     // The site is down as the proxy sees it: its later pages are not asked through it.
     const QString key = proxyKey(proxy) + u'>' + hostKey(at.host(), portOf(at));
+    logFailure(notFetched(), key, address, why, 0, tag);
     const QString site = hostPort(at.host(), portOf(at));
     failed(key, {0, why, siteSubject(site, proxy), QString(), key}, true);
     const QString asked = QStringLiteral(" (asked for ") + address + u')';
     tellOnce(key, QStringLiteral("Error ") + why + asked, boxLine(site, why) + asked);
 }
 
-void Transports::logNotFetched(const QString& address, const QString& why, int number, const QString& tag)
-{
-    LogError(QStringLiteral("Not fetched: ") + address + QStringLiteral(": ") + why, float(number),
-             QStringLiteral("Tradewright"), tag, false);
-}
-
 void Transports::redirectRefused(const QString& host, int port, const QString& address, const QString& why,
                                  const QString& tag)
 {
-    logNotKept(address, why, tag);
     const QString key = hostKey(host, port);
+    logFailure(notKept(), key, address, why, 0, tag);
     const QString at = hostPort(host, port);
     failed(key, {0, why, siteSubject(at, QString()), QString(), key}, false);
-    tellOnce(key, QStringLiteral("Error ") + why + QStringLiteral(" - the pages from before stay"), boxLine(at, why));
-}
-
-// A reply cut short or not a page at all keeps the old page; the error log says which
-// address and why, so a page that stops changing has its reason written down.
-void Transports::logNotKept(const QString& address, const QString& why, const QString& tag)
-{
-    LogError(QStringLiteral("Not kept: ") + address + QStringLiteral(": ") + why, 0.0f, QStringLiteral("Tradewright"),
-             tag, false);
+    tellOnce(key, QStringLiteral("Error ") + why, boxLine(at, why), true);
 }
 
 void Transports::replyRefused(const QString& host, int port, const QString& address, const QString& why,
                               const QString& tag, bool shutOut, const QString& proxy)
 {
-    logNotKept(address, why, tag);
     const QString key = hostKey(host, port);
+    // A reply cut short or not a page at all keeps the old page; the error log says which
+    // address and why, so a page that stops changing has its reason written down.
+    logFailure(notKept(), key, address, why, 0, tag);
     const QString at = hostPort(host, port);
     failed(key, {0, why, siteSubject(at, proxy), QString(), key}, shutOut);
-    tellOnce(key,
-             QStringLiteral("Error ") + why + QStringLiteral(", from ") + at +
-                 QStringLiteral(" - the pages from before stay"),
-             boxLine(at, why));
+    tellOnce(key, QStringLiteral("Error ") + why + QStringLiteral(", from ") + at, boxLine(at, why), true);
 }
 
-void Transports::tellOnce(const QString& key, const QString& text, const QString& line)
+void Transports::tellOnce(const QString& key, const QString& text, const QString& line, bool stays)
 {
     if (m_told.contains(key))
         return;
-    m_told.insert(key, {text, line});
+    m_told.insert(key, {text, line, stays});
     m_toldOrder << key;
     // Said as it comes; the box that lists them waits for the pass's end.
-    m_port.setStatusText(text);
+    m_port.setStatusText(stays && requestHadPage() ? text + pagesStay() : text);
 }

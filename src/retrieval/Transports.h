@@ -99,9 +99,12 @@ public:
     // earlier pass shows the new list instead of a second box opening; a pass that
     // fetched pages and met no failure closes it). Every request
     // that leaves its page as it was (not stopped, not of a site not set) is covered in
-    // ErrorLog.txt: one line for a request that failed, with its address and why, and
-    // at the pass's end one line per failed host for the requests not sent because it
-    // had failed, with how many there were.
+    // ErrorLog.txt, written when the outermost pass ends: one line for the requests
+    // that met the same failure of the same host (the same words but for the addresses
+    // in them), with how many there were and the first one's address and why, and one
+    // line per failed host for the requests not sent because it had failed, with how
+    // many there were. A pass of thousands of pages that all fail writes a line or two,
+    // never so much that the log's trim drops lines of the pass itself.
     // - a host that fails for want of a connection (refused, not found, timed out; any
     //   socket error; a silent or trickling server; a certificate refused): its later
     //   requests in the pass are not sent. A redirect's failure is its target's: the
@@ -125,9 +128,13 @@ public:
     // - a page the disk refuses keeps the page before it; at the end the status panel
     //   says how many were not saved, and why the first was not;
     // - at the end the status panel says first how many pages were kept from before
-    //   (those that were in the cache) and how many requests found none, and of which
-    //   hosts, then repeats the pass's first failure (and how many more there were), so
-    //   the run's status never ends blank after a failure.
+    //   (those that were in the cache, and the figures that stayed on screen: see
+    //   scratchNextPage) and how many requests found none, and of which hosts, then
+    //   repeats the pass's first failure (and how many more there were), so the run's
+    //   status never ends blank after a failure.
+    // No text says that the pages from before stay where none were there: "- the pages
+    // from before stay" follows a failure (as it comes, and at the end) only when its
+    // host kept one, and the pages not saved only when one of them was there.
     void beginPass();
     // Returns what the outermost pass said in the status panel ("" when nothing).
     QString endPass();
@@ -182,8 +189,15 @@ public:
     // The next DownloadFile writes a scratch page: one file for every stock (or every
     // update) in turn, which the caller removes when the fetch brings nothing. What it
     // holds is never the page of the request, so a request of it that fails counts as
-    // one that found no page ("not fetched"), never as a page kept from before.
-    void scratchNextPage() { m_scratchNext = true; }
+    // one that found no page ("not fetched"), never as a page kept from before; but
+    // when figuresStay, what the request fills (a stock's quote, its rating, the set's
+    // prices) is on screen from before and stays there, and a request that fails counts
+    // as kept from before.
+    void scratchNextPage(bool figuresStay = false)
+    {
+        m_scratchNext = true;
+        m_figuresNext = figuresStay;
+    }
     const QByteArray* keptPage(const QString& file) const
     {
         return !m_keptFile.isEmpty() && m_keptFile == file ? &m_keptPage : nullptr;
@@ -250,24 +264,30 @@ private:
     // A line of the pass's box: a failed host, why, and the pages it left as they were.
     struct Told
     {
-        QString text;       // the status panel's words: "Error <why> (host:port)"
-        QString line = {};  // the box's words, before the count: "host:port: <why>"
-        int kept = 0;       // pages kept from before
-        int missing = 0;    // requests with no page from before
+        QString text;        // the status panel's words: "Error <why> (host:port)"
+        QString line = {};   // the box's words, before the count: "host:port: <why>"
+        bool stays = false;  // the status adds "- the pages from before stay" when kept > 0
+        int kept = 0;        // pages kept from before
+        int missing = 0;     // requests with no page from before
     };
-    // The requests a failure kept from being sent, logged in one line at the pass's end.
-    struct Skips
+    // A line of the log, written at the pass's end: the requests that met one failure
+    // of one host, or that one failure kept from being sent.
+    struct Logged
     {
+        bool skipped = false;  // "Skipped 1 request (<first>)...", else "Not kept: <first>..."
+        QString verb;          // "Not kept: ", "Not fetched: ", "Skipped "
+        QString why;           // after the addresses: ": <why>"
+        int number = 0;        // the error number
+        QString tag = {};      // the first one's transport
+        QString first = {};    // the first one's address
         int count = 0;
-        QString first;  // the first one's address
-        QString tag;
-        HostFailure failure;
     };
 
     QString m_lastHost;  // the host admit() looked at last, and whether it is a placeholder
     std::optional<Site> m_lastHostPlaceholder;
     bool m_keepNext = false;
     bool m_scratchNext = false;
+    bool m_figuresNext = false;
     QString m_keptFile;  // the file the kept page was written to ("" for none)
     QByteArray m_keptPage;
 
@@ -284,15 +304,21 @@ private:
     // the log line, the hosts not to ask again.
     void fetchFailed(const QUrl& url, const QString& address, const QString& tag);
     void noteUnset(Site site);
-    // A cache page that could not be written: logged, and counted for the pass's end.
-    void noteUnwritten(const QString& file, const QString& why);
+    // A page (file) the disk refused: counted for the pass's end, with whether a page
+    // from before stays in its place.
+    void noteUnwritten(const QString& file, const QString& why, bool hadPage);
     // The request for address (into file) was not sent, as the last failure had shut
     // its host out: counted for the skip line at the pass's end.
     void noteSkipped(const QString& address, const QString& tag);
-    // A request of this pass that left file as it was, for the last failure (whose: the
-    // page's host, for the status when the failure names nobody else): a page kept from
-    // before when file holds one, else a request that found none.
-    void leftAsItWas(const QString& file, const QString& whose);
+    // A request begins: it writes file (scratch and figuresStay: see scratchNextPage).
+    void beginRequest(const QString& file, bool scratch = false, bool figuresStay = false);
+    // Whether the current request, should it fail, leaves something from before: its
+    // page in the cache (not a scratch page), or the figures it fills on screen.
+    bool requestHadPage();
+    // The current request of this pass left its page as it was, for the last failure
+    // (whose: the page's host, for the status when the failure names nobody else): a
+    // page kept from before when requestHadPage(), else a request that found none.
+    void leftAsItWas(const QString& whose);
     // The failure a request has just met: its record (and key) is the last failure.
     void failed(const QString& key, const HostFailure& failure, bool shutOut);
     // The host failed for want of a connection when address was asked (logged under
@@ -317,11 +343,15 @@ private:
     // The fetch control would not follow a redirect of address (a loop, a chain too
     // long, https to http): logged, and host's line of the box; the host is still asked.
     void redirectRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag);
-    // A reply that is no whole page: logged under tag with its address and why.
-    void logNotKept(const QString& address, const QString& why, const QString& tag);
-    // A request that no server answered with a reply (a host or proxy failed):
-    // logged under tag with its address and why (number: the socket's error number).
-    void logNotFetched(const QString& address, const QString& why, int number, const QString& tag);
+    // A request whose page is not kept, for the log's line of the failure of key (the
+    // host or proxy that failed): verb "Not kept: " for a reply that is no whole page,
+    // "Not fetched: " for a request that no server answered with a reply (a host or
+    // proxy failed; number: the socket's error number). Counted with the requests of
+    // this pass that met the same: the same words but for the addresses in them.
+    void logFailure(const QString& verb, const QString& key, const QString& address, const QString& why, int number,
+                    const QString& tag);
+    // Counts address (asked under tag) in the log's line of key, made as line the first time.
+    void logOnce(const QString& key, const QString& address, const QString& tag, const Logged& line);
     // A reply of host that is no page (an error status, cut short, ...): logged as
     // above, and host's line of the box. shutOut: the reply said not to ask the host
     // again in this pass ("not now", or no page at all); proxy: the proxy it came
@@ -329,11 +359,11 @@ private:
     void replyRefused(const QString& host, int port, const QString& address, const QString& why, const QString& tag,
                       bool shutOut = false, const QString& proxy = QString());
     // The line of key in the pass's box, made once a pass; the status panel says text
-    // at once.
-    void tellOnce(const QString& key, const QString& text, const QString& line);
-    // The pass's end: the skip lines in the log, the box of failures (or, after a pass
-    // that fetched pages without one, the box of an earlier pass closed).
-    void logSkips();
+    // at once, with "- the pages from before stay" when stays and the request had one.
+    void tellOnce(const QString& key, const QString& text, const QString& line, bool stays = false);
+    // The pass's end: its lines in the log, the box of failures (or, after a pass that
+    // fetched pages without one, the box of an earlier pass closed).
+    void writeLog();
     void showFailures();
 
     MainWindowPort& m_port;
@@ -350,6 +380,7 @@ private:
     int m_passDepth = 0;
     QList<Site> m_unsetSites;
     int m_unwritten = 0;                        // pages the disk refused in this pass
+    int m_unwrittenKept = 0;                    // of them, those with a page from before
     QString m_unwrittenWhy;                     // why the first of them was refused
     QStringList m_passNotes;                    // said at the pass's end, after the above
     int m_kept = 0;                             // pages this pass left as they were (failed or skipped)
@@ -359,10 +390,13 @@ private:
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QString m_lastFailureKey;                   // the failure the last request met or was skipped for
     HostFailure m_lastFailure;
-    QString m_lastTag;              // the log tag of the last request
-    bool m_scratchPage = false;     // the current request's file is a scratch page (scratchNextPage)
-    QHash<QString, Told> m_told;    // the lines of the pass's box, by host (or proxy) key
-    QStringList m_toldOrder;        // their keys, in order
-    QHash<QString, Skips> m_skips;  // by failure key
-    QStringList m_skipOrder;        // their keys, in order
+    QString m_lastTag;                // the log tag of the last request
+    QString m_requestFile;            // the current request's file
+    bool m_scratchPage = false;       // it is a scratch page (scratchNextPage)
+    bool m_figuresStay = false;       // and what it fills stays on screen
+    std::optional<bool> m_hadPage;    // requestHadPage(), once worked out
+    QHash<QString, Told> m_told;      // the lines of the pass's box, by host (or proxy) key
+    QStringList m_toldOrder;          // their keys, in order
+    QHash<QString, Logged> m_logged;  // the pass's lines of the log, by failure
+    QStringList m_loggedOrder;        // their keys, in order
 };

@@ -3,6 +3,8 @@
 
 #include "platform/HttpReply.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using Fault = HttpReply::Fault;
@@ -314,4 +316,42 @@ TEST(HttpReply, WhyARepliesIsNoPageGivesItsStatusLineOrWhatHappened)
             reader.failed() != HttpReply::Fault::None ? reader.failed() : HttpReply::Judge(reader.facts());
         EXPECT_EQ(reader.whyNotPage(fault), QLatin1String(c.why));
     }
+}
+
+// A redirect's target asks for the bytes its Location held, and every address is shown
+// with its bytes read as a server's reason is: UTF-8 where valid, else Windows-1252.
+TEST(HttpReply, AnAddressIsShownAsSentWithItsBytesReadAsAReasonIs)
+{
+    const QUrl asked(QStringLiteral("http://127.0.0.1:8080/q?s=ibm"));
+    const struct
+    {
+        const char* what;
+        QByteArray location;
+        QByteArray sent;  // the target as the next request asks for it
+        QString shown;
+    } cases[] = {
+        {"a Latin-1 byte", "/caf\xe9/k", "http://127.0.0.1:8080/caf%E9/k", QString::fromUtf8("/café/k")},
+        {"UTF-8", "/caf\xc3\xa9/k", "http://127.0.0.1:8080/caf%C3%A9/k", QString::fromUtf8("/café/k")},
+        {"a Latin-1 byte escaped", "/caf%E9/k", "http://127.0.0.1:8080/caf%E9/k", QString::fromUtf8("/café/k")},
+        {"UTF-8 escaped", "/caf%C3%A9/k", "http://127.0.0.1:8080/caf%C3%A9/k", QString::fromUtf8("/café/k")},
+        {"in the query, a Windows-1252 byte", "/n?q=\x80x", "http://127.0.0.1:8080/n?q=%80x",
+         QString::fromUtf8("/n?q=€x")},
+        // Bytes that are no valid UTF-8 as a whole are all read as one-byte characters.
+        {"UTF-8 beside a Latin-1 byte", "/\xc3\xa9\xe9", "http://127.0.0.1:8080/%C3%A9%E9", QString::fromUtf8("/Ã©é")},
+        // What Qt shows of an ASCII address stays as it was: escapes of delimiters too.
+        {"ASCII", "/a%20b/%3Cc%3E?x=%26#f", "http://127.0.0.1:8080/a%20b/%3Cc%3E?x=%26#f", "/a b/%3Cc%3E?x=%26#f"},
+        // An escaped line feed stays as Qt shows it; 0x85 is an ellipsis in Windows-1252.
+        {"a line feed and an ellipsis", "/a%0Ab%85", "http://127.0.0.1:8080/a%0Ab%85", QString::fromUtf8("/a%0Ab…")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QUrl target = HttpReply::RedirectTarget(asked, c.location);
+        EXPECT_EQ(target.toEncoded(), c.sent);
+        EXPECT_EQ(HttpReply::ShownAddress(target), "http://127.0.0.1:8080" + c.shown);
+        EXPECT_EQ(HttpReply::ShownTarget(target, c.location), "http://127.0.0.1:8080" + c.shown);
+    }
+    // The host keeps the name Qt shows, a password is never shown.
+    EXPECT_EQ(HttpReply::ShownAddress(QUrl(QString::fromUtf8("http://u:pw@b\u00fcrse.de/p%E9"))),
+              QString::fromUtf8("http://u@bürse.de/pé"));
+    EXPECT_EQ(HttpReply::ShownAddress(QUrl(QStringLiteral("file:///etc/passwd"))), "file:///etc/passwd");
 }

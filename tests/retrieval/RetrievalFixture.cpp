@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 void RetrievalTest::SetUp()
 {
@@ -100,6 +101,20 @@ QStringList RetrievalTest::shownPrompts()
     for (const auto& shown : test::dialogs().shown)
         out << shown.prompt;
     return out;
+}
+
+RetrievalTest::LoggedRequests RetrievalTest::loggedRequests(const QString& log, const QString& words,
+                                                            const QString& start)
+{
+    const QRegularExpression line(QStringLiteral("Description:   ") + QRegularExpression::escape(words) +
+                                  QStringLiteral("(?:(\\d+) requests \\(the first: )?") +
+                                  QRegularExpression::escape(start));
+    LoggedRequests found;
+    for (const QRegularExpressionMatch& m : line.globalMatch(log)) {
+        ++found.lines;
+        found.requests += m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+    }
+    return found;
 }
 
 QByteArray RetrievalTest::rawReply(int n)

@@ -85,6 +85,15 @@ protected:
     static QString failureBox(const QStringList& hostLines);
     // The prompts of the boxes shown so far, in order.
     static QStringList shownPrompts();
+    // The lines of the error log text that begin "<words><start>" or "<words>N requests
+    // (the first: <start>" (words: "Not kept: ", "Not fetched: "), and the requests they
+    // cover: one for a line of one address, N for a line of N.
+    struct LoggedRequests
+    {
+        qsizetype lines = 0;
+        qsizetype requests = 0;
+    };
+    static LoggedRequests loggedRequests(const QString& log, const QString& words, const QString& start);
     // A raw HTTP reply of exactly n bytes (headers included).
     static QByteArray rawReply(int n);
 

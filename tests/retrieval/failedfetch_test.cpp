@@ -9,10 +9,14 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveTemps.h"
 #include "platform/ServerText.h"
 #include "retrieval/CacheFiles.h"
 
 #include <QElapsedTimer>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -231,18 +235,19 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
         ASSERT_FALSE(port.statusTexts.isEmpty());
         EXPECT_EQ(port.statusTexts.last(), kept + "Error " + c.socketWhy + stay);
         QString written = log();
-        for (const QString& symbol : kStocks) {
+        for (const QString& symbol : kStocks)
             EXPECT_EQ(readCache(socketFile(symbol)), old) << qPrintable(symbol);
-            if (!c.askedOnce || symbol == kStocks[0]) {
-                EXPECT_TRUE(
-                    written.contains("Description:   Not kept: " + socketAddress(symbol) + ": " + c.socketWhy + "\r\n"))
-                    << written.toStdString();
-            }
-        }
+        // The requests asked are one line, named by the first.
+        const auto asked = [&](const QString& first) {
+            return c.askedOnce ? first : "3 requests (the first: " + first + ')';
+        };
+        EXPECT_TRUE(written.contains("Description:   Not kept: " + asked(socketAddress(kStocks[0])) + ": " +
+                                     c.socketWhy + "\r\n"))
+            << written.toStdString();
         if (c.askedOnce) {
             EXPECT_TRUE(written.contains(skippedLine(socketAddress(kStocks[1]), c.socketWhy))) << written.toStdString();
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), c.askedOnce ? 2 : 3);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), c.askedOnce ? 2 : 1);
 
         // The fetch control: another pass.
         freshCase();
@@ -258,18 +263,15 @@ TEST_F(FailedFetchTest, ASiteThatAnswersBadlyEverywhereIsToldOncePerPassAndEvery
         ASSERT_FALSE(port.statusTexts.isEmpty());
         EXPECT_EQ(port.statusTexts.last(), kept + status);
         written = log();
-        for (const QString& symbol : kStocks) {
+        for (const QString& symbol : kStocks)
             EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
-            const QString why = c.fetchWhyNamesTheAddress ? fetchWhy.arg(fetchAddress(symbol)) : fetchWhy;
-            if (!c.askedOnce || symbol == kStocks[0]) {
-                EXPECT_TRUE(written.contains("Description:   Not kept: " + fetchAddress(symbol) + ": " + why + "\r\n"))
-                    << written.toStdString();
-            }
-        }
+        EXPECT_TRUE(
+            written.contains("Description:   Not kept: " + asked(fetchAddress(kStocks[0])) + ": " + firstWhy + "\r\n"))
+            << written.toStdString();
         if (c.askedOnce) {
             EXPECT_TRUE(written.contains(skippedLine(fetchAddress(kStocks[1]), fetchWhy))) << written.toStdString();
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.askedOnce ? 2 : 3);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.askedOnce ? 2 : 1);
     }
 }
 
@@ -554,14 +556,13 @@ TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyW
                   "Pages kept from before: 3 (" + (proxys ? "the proxy " + proxyAt : site) + "); " + at(c.box, first));
         const QString written = log();
         const QString verb = c.sitesFault ? QStringLiteral("Not kept: ") : QStringLiteral("Not fetched: ");
-        for (const QString& symbol : kStocks) {
+        for (const QString& symbol : kStocks)
             EXPECT_EQ(readCache(fetchFile(symbol)), old) << qPrintable(symbol);
-            if (c.logsEach || symbol == kStocks[0]) {
-                EXPECT_TRUE(written.contains("Description:   " + verb + fetchAddress(symbol) + ": " +
-                                             at(c.why, fetchAddress(symbol)) + "\r\n"))
-                    << written.toStdString();
-            }
-        }
+        // The requests asked are one line, named by the first.
+        EXPECT_TRUE(written.contains("Description:   " + verb +
+                                     (c.logsEach ? "3 requests (the first: " + first + ')' : first) + ": " +
+                                     at(c.why, first) + "\r\n"))
+            << written.toStdString();
         // The pages not asked for are logged in one line, naming what failed: the site
         // as the proxy reached it, or the proxy.
         if (!c.logsEach) {
@@ -571,7 +572,192 @@ TEST_F(FailedFetchTest, AProxysOwnFailuresNameTheProxyWithTheSiteAndShutOutOnlyW
                                          "): " + failed + " failed earlier in this update (" + c.why + ")\r\n"))
                 << written.toStdString();
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.logsEach ? 3 : 2);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.logsEach ? 1 : 2);
+    }
+}
+
+// The status (whose tooltip shows it whole) and the box say that the pages from before
+// stay only where some were there: the same failures against a full cache and an empty
+// one, as each comes and when the pass ends.
+TEST_F(FailedFetchTest, PagesFromBeforeAreSaidToStayOnlyWhereThereWereSome)
+{
+    const QString notFound = R"(The server replied "HTTP/1.0 404 Not Found")";
+    const QString cut = QStringLiteral("The reply ended before its Content-Length");
+    const QString loop = "The address " + fetchAddress(kStocks[0]) + " was redirected more than 5 times, in a loop";
+    const struct
+    {
+        const char* what;
+        bool socket;  // the options (the socket), else the balance sheets (the fetch control)
+        Server::Route route;
+        QString error;  // the status's failure, without its last words ("" the disk refused the pages)
+        QString line;   // the box's line, before its count
+    } cases[] = {
+        {"a 404 host, by the socket",
+         true,
+         {Server::Behaviour::Reply, Server::httpReply("gone", 404)},
+         "Error " + notFound + ", from " + hostPort(),
+         hostPort() + ": " + notFound},
+        {"a 404 host, by the fetch control",
+         false,
+         {Server::Behaviour::Reply, Server::httpReply("gone", 404)},
+         "Error " + notFound + ", from " + hostPort(),
+         hostPort() + ": " + notFound},
+        {"a redirect refused",
+         false,
+         {Server::Behaviour::Reply, Server::redirectReply("/loop")},
+         "Error " + loop,
+         loop},
+        {"a reply refused",
+         true,
+         {Server::Behaviour::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + page(3000)},
+         "Error " + cut + ", from " + hostPort(),
+         hostPort() + ": " + cut},
+        {"a disk that refuses pages", false, {Server::Behaviour::Reply, Server::httpReply(page(3000))}, {}, {}},
+    };
+    const QString stay = QStringLiteral(" - the pages from before stay");
+    for (const auto& c : cases) {
+        for (const bool cached : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (cached ? ", every page in the cache" : ", an empty cache"));
+            freshCase();
+            server->setDefaultRoute(c.route);
+            for (const QString& symbol : kStocks) {
+                const QString file = c.socket ? socketFile(symbol) : fetchFile(symbol);
+                RemoveFile(cachePath(file));
+                if (cached)
+                    writeCache(file, page(1500));
+            }
+            const bool disk = c.error.isEmpty();
+            if (disk)
+                SetWriteFailure(cachePath(QString()), ENOSPC);
+            if (c.socket)
+                runDownloader("UpdateOptions");
+            else
+                fetchBalanceSheets();
+            SetWriteFailure(cachePath(QString()), 0);
+
+            ASSERT_FALSE(port.statusTexts.isEmpty());
+            for (const QString& text : port.statusTexts)
+                EXPECT_EQ(text.contains(stay), cached) << text.toStdString();
+            if (disk) {
+                EXPECT_TRUE(prompts().isEmpty());
+                EXPECT_EQ(port.statusTexts.size(), 1);
+                EXPECT_TRUE(port.statusTexts.last().startsWith(QStringLiteral("Pages not saved: 3 (")));
+                EXPECT_TRUE(port.statusTexts.last().endsWith(cached ? ')' + stay : QStringLiteral(")")));
+                continue;
+            }
+            const QString counts =
+                cached ? QStringLiteral("Pages kept from before: 3 (") : QStringLiteral("Pages not fetched: 3 (");
+            EXPECT_EQ(port.statusTexts.first(), c.error + (cached ? stay : QString()));
+            EXPECT_EQ(port.statusTexts.last(), counts + hostPort() + "); " + c.error + (cached ? stay : QString()));
+            EXPECT_EQ(prompts(),
+                      QStringList{failureBox({c.line + (cached ? QStringLiteral(" - 3 pages kept from before")
+                                                               : QStringLiteral(" - 3 pages not fetched"))})});
+        }
+    }
+}
+
+// A redirect's address holds a byte beyond ASCII, as Latin-1 or as UTF-8: the next
+// request asks for that byte, and the box, the status and the log all show it as the
+// server's reasons are read.
+TEST_F(FailedFetchTest, ARedirectsAddressReadsTheSameInTheBoxTheStatusAndTheLog)
+{
+    Server far;
+    const QString farAt = QStringLiteral("127.0.0.1:") + QString::number(far.port());
+    const QString target = far.url(QString::fromUtf8("/café"));
+    const struct
+    {
+        const char* what;
+        QByteArray location;
+        QString asked;  // the path the redirect's target asks for
+    } cases[] = {
+        {"Latin-1", "/caf\xe9", "/caf%E9"},
+        {"UTF-8", "/caf\xc3\xa9", "/caf%C3%A9"},
+    };
+    // The socket follows no redirect; the fetch control asks the other host, which has
+    // no such page.
+    const struct
+    {
+        bool socket;
+        QString why;
+        QString from;  // the host the status names
+    } transportsCases[] = {
+        {true, "The page has moved to " + target + R"( ("HTTP/1.0 302 Found"))", hostPort()},
+        {false, R"(The server replied "HTTP/1.0 404 Not Found" (at )" + target + ')', farAt},
+    };
+    for (const auto& c : cases) {
+        for (const auto& t : transportsCases) {
+            SCOPED_TRACE(std::string(c.what) + (t.socket ? ", by the socket" : ", by the fetch control"));
+            freshCase();
+            far.clearRecords();
+            server->setRawReply(
+                t.socket ? QStringLiteral("/QuoteTable.dat") : QStringLiteral("/cgi-bin/JMFR/FreeReport"),
+                Server::redirectReply("http://127.0.0.1:" + QByteArray::number(far.port()) + c.location));
+            if (t.socket)
+                runDownloader("UpdateOptions");
+            else
+                fetchBalanceSheets();
+
+            EXPECT_EQ(far.requestPaths(), t.socket ? QStringList() : QStringList(3, c.asked));
+            const QString line = t.why.contains(t.from) ? t.why : t.from + ": " + t.why;
+            EXPECT_EQ(prompts(), QStringList{failureBox({line + " - 3 pages not fetched"})});
+            ASSERT_FALSE(port.statusTexts.isEmpty());
+            EXPECT_EQ(port.statusTexts.last(),
+                      "Pages not fetched: 3 (" + hostPort() + "); Error " + t.why + ", from " + t.from);
+            EXPECT_TRUE(log().contains("): " + t.why + "\r\n")) << log().toStdString();
+        }
+    }
+}
+
+// The requests of a pass that meet the same failure of one host are one line of the log
+// with their count and the first one's address and why, whatever addresses the why
+// names: a pass of many failing pages never writes so much that the log's trim drops
+// the pass's own first lines.
+TEST_F(FailedFetchTest, ManyPagesThatFailAlikeAreOneLineOfTheLogWithTheirCount)
+{
+    constexpr int kPages = 60;
+    const QByteArray reason = "HTTP/1.0 500 " + QByteArray(10 * 1024, 'x');
+    const QString cutReason = ShownServerLine(QString::fromLatin1(reason), 120);
+    const QString address = origin() + QStringLiteral("/p/%1");
+    const struct
+    {
+        const char* what;
+        std::function<QByteArray(int)> reply;  // page i's
+        QStringList lines;                     // the log's descriptions ("%1": a page's address)
+    } cases[] = {
+        {"a 500 with a 10 KB reason",
+         [&](int) { return reason + "\r\nContent-Length: 4\r\n\r\noops"; },
+         {QStringLiteral("Not kept: %1 requests (the first: %2): The server replied \"%3\"")
+              .arg(QString::number(kPages), address.arg(0), cutReason)}},
+        {"every page in a loop of its own",
+         [](int i) { return Server::redirectReply("/p/" + QByteArray::number(i)); },
+         {QStringLiteral("Not kept: %1 requests (the first: %2): The address %2 was redirected more than 5 times, "
+                         "in a loop")
+              .arg(QString::number(kPages), address.arg(0))}},
+        {"404 and 500 by turns",
+         [](int i) { return Server::httpReply("no", i % 2 ? 500 : 404); },
+         {QStringLiteral("Not kept: %1 requests (the first: %2): The server replied \"HTTP/1.0 404 Not Found\"")
+              .arg(QString::number(kPages / 2), address.arg(0)),
+          QStringLiteral("Not kept: %1 requests (the first: %2): The server replied \"HTTP/1.0 500 Internal "
+                         "Server Error\"")
+              .arg(QString::number(kPages / 2), address.arg(1))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase();
+        for (int i = 0; i < kPages; ++i)
+            server->setRawReply(QStringLiteral("/p/%1").arg(i), c.reply(i));
+        {
+            Transports::PassScope pass(*transports);
+            for (int i = 0; i < kPages; ++i)
+                transports->DownloadFile(cachePath(QStringLiteral("p%1.Sh").arg(i)), address.arg(i), "T");
+            EXPECT_FALSE(FileExists(AppPath() + QStringLiteral("/ErrorLog.txt")));  // written when the pass ends
+        }
+        const QString written = log();
+        EXPECT_EQ(written.count(QStringLiteral("Description:   ")), c.lines.size()) << written.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(written.contains("Description:   " + line + "\r\n")) << written.toStdString();
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.lines.size());
+        EXPECT_LT(written.size(), 1024 * c.lines.size());
     }
 }
 

@@ -146,8 +146,7 @@ TEST_F(FastPricesTest, AFailedRequestParsesNoOldFileAndAnEmptySetRequestsNothing
     const QString at = test::LoopbackHttpServer::host() + u':' + QString::number(server->port());
     const QString why = QStringLiteral("The server closed the connection without a reply");
     EXPECT_EQ(shownPrompts(), QStringList{failureBox({at + ": " + why + " - 1 page not fetched"})});
-    EXPECT_EQ(port.statusTexts.last(),
-              "Pages not fetched: 1 (" + at + "); Error " + why + ", from " + at + " - the pages from before stay");
+    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 1 (" + at + "); Error " + why + ", from " + at);
 
     ResetProgramState();
     server->clearRecords();
@@ -435,6 +434,60 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
             }
         }
         EXPECT_EQ(port.statusTexts.value(port.statusTexts.size() - 1), c.status);
+    }
+}
+
+// A stock's quote and rating requests fill its figures, not a page of the cache: when
+// they fail and the figures stay on screen, they count as kept from before; without
+// figures, as not fetched. Fast Update's one request counts so for the set's prices.
+TEST_F(FastPricesTest, AQuoteOrRatingThatFailsCountsAsKeptWhenItsFiguresStay)
+{
+    const QString at = test::LoopbackHttpServer::host() + u':' + QString::number(server->port());
+    const QString error = R"(Error The server replied "HTTP/1.0 404 Not Found", from )" + at;
+    const struct
+    {
+        const char* what;
+        QString price;
+        float rating;
+        bool fast;
+        QString line;    // the box's count
+        QString counts;  // the status's
+    } cases[] = {
+        {"no figures", {}, 0, false, "2 pages not fetched", "Pages not fetched: 2"},
+        {"a price", "84.50", 0, false, "1 page kept from before, 1 not fetched",
+         "Pages kept from before: 1, not fetched: 1"},
+        {"a rating",
+         {},
+         2.5f,
+         false,
+         "1 page kept from before, 1 not fetched",
+         "Pages kept from before: 1, not fetched: 1"},
+        {"a price and a rating", "84.50", 2.5f, false, "2 pages kept from before", "Pages kept from before: 2"},
+        {"Fast Update, no price", {}, 2.5f, true, "1 page not fetched", "Pages not fetched: 1"},
+        {"Fast Update, a price", "84.50", 0, true, "1 page kept from before", "Pages kept from before: 1"},
+    };
+    server->setDefaultRoute(
+        {test::LoopbackHttpServer::Behaviour::Reply, test::LoopbackHttpServer::httpReply("gone", 404)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::dialogs().reset();
+        port.statusTexts.clear();
+        setStocks({"IBM"});
+        Stocks()[0].LastPrice = c.price;
+        Stocks()[0].AvgRecommendation = c.rating;
+        const StockRec before = Stocks()[0];
+        if (c.fast) {
+            run->UpdateFastPrices();
+        } else {
+            tickOnly({0, 1});  // the ratings and the quotes
+            run->StartUpdate();
+        }
+        EXPECT_EQ(Stocks()[0], before);
+        EXPECT_EQ(shownPrompts(),
+                  QStringList{failureBox({at + R"(: The server replied "HTTP/1.0 404 Not Found" - )" + c.line})});
+        const bool kept = c.counts.startsWith(QLatin1String("Pages kept"));
+        EXPECT_EQ(port.statusTexts.value(port.statusTexts.size() - 1),
+                  c.counts + " (" + at + "); " + error + (kept ? " - the pages from before stay" : ""));
     }
 }
 

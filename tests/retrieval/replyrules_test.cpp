@@ -73,15 +73,15 @@ TEST_F(ReplyRulesTest, LengthsThatCannotBeReadAndCompressedPagesKeepTheOldPageAr
         const QString box =
             failureBox({hostPort() + QStringLiteral(": ") + c.why + QStringLiteral(" - 2 pages kept from before")});
         EXPECT_EQ(prompts(), QStringList({box, box}));
+        // Both stocks' requests of a pass in one line, named by the first.
         const QString written = log();
-        for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
-                                               "/t/i/IBM.html", "/t/m/MSFT.html"})
-            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: ") + origin() + path +
-                                         QStringLiteral(": ") + c.why))
+        for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/t/i/IBM.html"})
+            EXPECT_TRUE(written.contains(QStringLiteral("Description:   Not kept: 2 requests (the first: ") + origin() +
+                                         path + QStringLiteral("): ") + c.why))
                 << path.toStdString() << "\n"
                 << written.toStdString();
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 2);
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 2);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_SocketFetch")), 1);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), 1);
     }
 }
 
@@ -376,13 +376,18 @@ TEST_F(ReplyRulesTest, RepliesThatAreNoWholePageKeepTheOldPageAreLoggedAndToldOn
         // One box for each pass (the socket's, the fetch control's), naming the host.
         const QString box = failureBox({hostPort() + ": " + why + " - 2 pages kept from before"});
         EXPECT_EQ(prompts(), QStringList({box, box}));
+        // Both stocks' requests of a pass in one line, named by the first, when both were asked.
         const QString written = log();
         for (const QString& path : QStringList{"/QuoteTable.dat?TICKER=IBM", "/QuoteTable.dat?TICKER=MSFT",
                                                "/t/i/IBM.html", "/t/m/MSFT.html"}) {
-            const QString line = askedOnce && path.contains(QLatin1String("MSFT"))
-                                     ? "Description:   Skipped 1 request (" + origin() + path + "): the site " +
-                                           hostPort() + " failed earlier in this update (" + why + ')'
-                                     : "Description:   Not kept: " + origin() + path + ": " + why;
+            const bool msft = path.contains(QLatin1String("MSFT"));
+            if (msft && !askedOnce)
+                continue;
+            const QString line =
+                msft ? "Description:   Skipped 1 request (" + origin() + path + "): the site " + hostPort() +
+                           " failed earlier in this update (" + why + ')'
+                     : "Description:   Not kept: " + (askedOnce ? QString() : "2 requests (the first: ") + origin() +
+                           path + (askedOnce ? ": " : "): ") + why;
             EXPECT_TRUE(written.contains(line)) << path.toStdString() << "\n" << written.toStdString();
         }
     }

@@ -480,7 +480,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         QByteArray reply;  // the proxy's answer, or the site's quote page
         QString box;       // the failure as the status says it
         QString line;      // the host's line in the box (without its count)
-        QString logged;    // the first request's log line
+        QString logged;    // the log's line of the first request (of all three, when each was asked)
         QString skipped;   // why the later two were skipped; "" when they were asked
         int siteRequests;
     };
@@ -495,7 +495,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
          filtered,
          "Error " + refusal,
          refusal,
-         "Not fetched: " + first + ": " + refusal,
+         "Not fetched: 3 requests (the first: " + first + "): " + refusal,
          {},
          0},
         {"a proxy that is down",
@@ -509,17 +509,17 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         {"a redirect loop",
          {},
          Server::redirectReply("/q?s=LOOP"),
-         "Error " + loop + " - the pages from before stay",
+         "Error " + loop,
          loop,
-         "Not kept: " + first + ": " + loop,
+         "Not kept: 3 requests (the first: " + first + "): " + loop,
          {},
          3 * (UrlFetch::MaxRedirects + 1)},
         {"a chain longer than the limit",
          {},
          Server::redirectReply("/hop5"),
-         "Error " + chain + " - the pages from before stay",
+         "Error " + chain,
          chain,
-         "Not kept: " + first + ": " + chain,
+         "Not kept: 3 requests (the first: " + first + "): " + chain,
          {},
          3 * (UrlFetch::MaxRedirects + 1)},
     };
@@ -554,7 +554,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
         EXPECT_TRUE(written.contains("Description:   " + c.logged + "\r\n")) << written.toStdString();
         if (c.skipped.isEmpty()) {
             const QString verb = c.proxy.isEmpty() ? QStringLiteral("Not kept: ") : QStringLiteral("Not fetched: ");
-            EXPECT_EQ(written.count("Description:   " + verb), 3) << written.toStdString();
+            EXPECT_EQ(written.count("Description:   " + verb), 1) << written.toStdString();
             EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 0);
         } else {
             EXPECT_EQ(written.count(QStringLiteral("Description:   Skipped ")), 1);
@@ -563,7 +563,7 @@ TEST_F(RetrievalTest, EveryRefusalIsSaidOnceWithItsAddressAndWhy)
                                  QString::number(server->port()) + "/q?s=MSFT): " + c.skipped))
                 << written.toStdString();
         }
-        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.skipped.isEmpty() ? 3 : 2);
+        EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.skipped.isEmpty() ? 1 : 2);
     }
 }
 

@@ -370,9 +370,8 @@ TEST_F(UpdateRunTest, FullRunFillsTheCacheTheStockTableAndTheNewsList)
     // MSFT's quote page closed without a word: said once, and that it was not fetched
     // (the quote page in the cache is every stock's in turn: none of MSFT's was there).
     const QString at = "127.0.0.1:" + QString::number(server->port());
-    EXPECT_EQ(port.statusTexts.last(), "Pages not fetched: 1 (" + at +
-                                           "); Error The server closed the connection without a reply, from " + at +
-                                           " - the pages from before stay");
+    EXPECT_EQ(port.statusTexts.last(),
+              "Pages not fetched: 1 (" + at + "); Error The server closed the connection without a reply, from " + at);
 }
 
 // The set and portfolio files a whole run leaves, as SHA-256 of their bytes: the
@@ -683,10 +682,13 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstRepliesThatCannotBeReadReplacesAndDelet
             }
         EXPECT_EQ(changed, 0);
         EXPECT_EQ(after.size(), before.size());
-        // Every page was asked for and refused: a log line each, one box for the server.
+        // Every page was asked for and refused: in the log, a line for each transport with
+        // the count of its pages; one box for the server.
         const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
-        EXPECT_EQ(log.count(QStringLiteral("Description:   Not kept: http://127.0.0.1:")), server->requests().size());
-        EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), server->requests().size());
+        const LoggedRequests notKept = loggedRequests(log, "Not kept: ", "http://127.0.0.1:");
+        EXPECT_EQ(notKept.requests, server->requests().size());
+        EXPECT_EQ(notKept.lines, 2);
+        EXPECT_EQ(log.count(QStringLiteral(": ") + c.why), notKept.lines);
         // The pages every stock's fetch writes over in turn (the ratings, the quote page
         // and the news page) were no page of their request: they count as not fetched.
         const QRegularExpression scratch(
@@ -762,8 +764,10 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         run->StartUpdate();
 
         const QString log = fromCp1252(ReadBytes(AppPath() + QStringLiteral("/ErrorLog.txt")));
-        const qsizetype stayed = log.count("Description:   Not kept: http://" + at + '/');
+        const LoggedRequests notKept = loggedRequests(log, "Not kept: ", "http://" + at + '/');
+        const qsizetype stayed = notKept.requests;
         EXPECT_GT(stayed, 50);
+        EXPECT_EQ(notKept.lines, 2);  // one for each transport
         // The pages a walk did not ask for after the site gave no reply are logged too, in
         // one line with their count: every page that stayed is in the log, none twice.
         const QRegularExpression skipped(QStringLiteral("Description:   Skipped (\\d+) requests? "));
@@ -775,7 +779,7 @@ TEST_F(UpdateRunTest, AWholeUpdateAgainstASiteThatFailsEveryPageTellsOnceAndSays
         }
         EXPECT_EQ(notAsked, c.notAsked);
         EXPECT_EQ(skipLines, c.notAsked > 0 ? 1 : 0);
-        EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), stayed + skipLines);
+        EXPECT_EQ(log.count(QStringLiteral("Where: Transports_")), notKept.lines + skipLines);
         // Only IBM's options page was in the cache: the others are counted apart.
         const qsizetype notFetched = stayed + c.notAsked - 1;
         EXPECT_EQ(shownPrompts(), QStringList{failureBox(
