@@ -97,8 +97,7 @@ std::optional<QString> setNameOf(const QString& symbol)
     const std::optional<std::int16_t> row = LookupSymbol(symbol);
     if (!row)
         return std::nullopt;
-    const QString& name = Stocks()[*row].CompanyName;
-    return name.size() >= 2 ? name : symbol;
+    return NameOrSymbol(Stocks()[*row]);
 }
 
 void saleLabels(TransactionForm& form)
@@ -456,7 +455,7 @@ std::optional<int> QuotesRowStock(EditingHost& host, int r)
     const QString name = cell(host, r, QCompany);
     QVector<int> stocks;
     for (int i = 0; i <= last; ++i)
-        if (!Stocks()[i].Symbol.isEmpty() && Stocks()[i].CompanyName == name)
+        if (!Stocks()[i].Symbol.isEmpty() && NameOrSymbol(Stocks()[i]) == name)
             stocks << i;
     if (stocks.isEmpty())
         return std::nullopt;
