@@ -7,6 +7,7 @@
 #include "sheets/GridLayout.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
+#include "views/GridCells.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kBlue = 0xFF0000;
 constexpr int kHeaderMarkerOffset = 100;  // twips right of the column's left edge
 constexpr int kCtrlMask = 2;
 constexpr int kKeyA = 65;
@@ -65,9 +65,8 @@ void ToggleSort(FlexGrid& grid)
     gridStep([&] { grid.setRedraw(true); });
 }
 
-void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window)
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view)
 {
-    Q_UNUSED(window);  // both windows open the same pages
     BusyPointer busy;
     GridLinkAction action;
     gridStep([&] {
@@ -99,7 +98,7 @@ void HighlightHeader(FlexGrid& grid)
     gridStep([&] {
         grid.setRow(0);
         grid.setCol(mouseCol);
-        grid.setCellForeColor(kBlue);
+        grid.setCellForeColor(gridcolours::kBlue);
     });
     gridStep([&] { grid.setRow(row); });
     gridStep([&] { grid.setRedraw(true); });
@@ -212,7 +211,7 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
 
 void MainGridEvents::FG_Click()
 {
-    ClickGridCell(m_catalogue, m_grid, CurrentView(), GridWindow::Main);
+    ClickGridCell(m_catalogue, m_grid, CurrentView());
 }
 
 void MainGridEvents::FG_MouseMove(int Button, int Shift, double X, double Y)

@@ -28,8 +28,8 @@ void ToggleSort(FlexGrid& grid);
 // A left click on a cell of a grid showing view `view`: opens the row's web page
 // through the Shell seam (without the connection check), or in the statements
 // turns the clicked cell red. The hourglass shows meanwhile; pending events run
-// before the pointer comes back.
-void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window);
+// before the pointer comes back. The main and the zoom windows open the same pages.
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view);
 
 // Leaves the header of the column under the pointer blue and every other header
 // black; the current row stays and the current column becomes the one under the

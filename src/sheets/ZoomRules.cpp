@@ -148,5 +148,5 @@ void ZoomGridEvents::FG_DragDrop()
 
 void ZoomGridEvents::FG_Click()
 {
-    ClickGridCell(m_catalogue, m_grid, m_viewCode, GridWindow::Zoom);
+    ClickGridCell(m_catalogue, m_grid, m_viewCode);
 }
