@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 
@@ -81,6 +82,23 @@ void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const 
     else if (!action.address.isEmpty())
         gridStep([&] { Shell::Open(action.address); });
     gridStep([] { QCoreApplication::processEvents(); });
+}
+
+std::optional<int> TakeRowUnderPointer(FlexGrid& grid)
+{
+    const int row = grid.MouseRow();
+    const int col = grid.MouseCol();
+    if (row < grid.FixedRows() || row >= grid.Rows())
+        return std::nullopt;
+    const auto within = [](int at, int from, int to) { return at >= std::min(from, to) && at <= std::max(from, to); };
+    const bool selected = within(row, grid.Row(), grid.RowSel()) && within(col, grid.Col(), grid.ColSel());
+    if (!selected) {
+        gridStep([&] {
+            grid.setRow(row);
+            grid.setCol(col >= 0 ? col : grid.Col());
+        });
+    }
+    return row;
 }
 
 void HighlightHeader(FlexGrid& grid)
@@ -171,7 +189,7 @@ void MainGridEvents::FG_DblClick()
     if (SortsOnDblClick(m_catalogue, CurrentView()))
         ToggleSort(m_grid);
     else if (CurrentView() == QLatin1String("Port"))
-        m_popups.mnuEdit_Click(8);
+        m_popups.editTransactionAt(m_grid.Row());
 }
 
 void MainGridEvents::FG_KeyDown(int KeyCode, int Shift)
@@ -188,9 +206,13 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
 {
     Q_UNUSED(Shift);
     if (Button == 2) {
-        // The popup acts on the row the last left click made current.
+        // The popup acts on the row under the pointer, made current before it opens.
+        if (!MainGridPopup(m_catalogue, CurrentView(), QString()))
+            return std::nullopt;
+        m_popupRow = TakeRowUnderPointer(m_grid);
         QString holdingKey;
-        gridStep([&] { holdingKey = m_grid.TextMatrix(m_grid.Row(), 10); });
+        if (m_popupRow)
+            gridStep([&] { holdingKey = m_grid.TextMatrix(*m_popupRow, 10); });
         return MainGridPopup(m_catalogue, CurrentView(), holdingKey);
     }
 
@@ -207,6 +229,11 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
     DragCol() = drag.col;
     DragArmed = drag.armed;
     return std::nullopt;
+}
+
+void MainGridEvents::mnuEdit_Click(int Index)
+{
+    m_popups.mnuEdit_Click(Index, m_popupRow);
 }
 
 void MainGridEvents::FG_Click()
