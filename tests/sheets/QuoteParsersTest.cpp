@@ -40,6 +40,15 @@ StockRec stale()
     return rec;
 }
 
+// Draws the quotes view of the set as it stands into grid.
+void drawQuotes(FlexGrid& grid)
+{
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = StockCount();
+    BuildCurrentQuotes(ctx, grid);
+}
+
 }  // namespace
 
 class QuoteParsers : public SheetsTest
@@ -148,11 +157,8 @@ TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
     writeFile(kCsv, fixture("quotes_csv_na.txt"));
 
     LoadQuotesCsv();
-    ViewContext ctx;
-    ctx.stocks = &Stocks();
-    ctx.stockCount = StockCount();
     FlexGrid grid;
-    BuildCurrentQuotes(ctx, grid);
+    drawQuotes(grid);
 
     struct Row
     {
@@ -207,11 +213,8 @@ TEST_F(QuoteParsers, AStockJustAddedHasANamedRowBeforeAndAfterFastUpdate)
                       "\"IBM\",84.50,\"3/8/2002\",\"4:01pm\",+1.25,83.40,85.00,83.10,4567800\r\n" + c.reply + "\r\n");
             LoadQuotesCsv();
         }
-        ViewContext ctx;
-        ctx.stocks = &Stocks();
-        ctx.stockCount = StockCount();
         FlexGrid grid;
-        BuildCurrentQuotes(ctx, grid);
+        drawQuotes(grid);
         ASSERT_EQ(grid.Rows(), 4);
         EXPECT_EQ(grid.TextMatrix(3, 1), "QRYM");
         QStringList cells;
