@@ -113,12 +113,17 @@ void placePictures(FlexGrid& grid, int row, StockRec& rec)
         grid.setCellPicture(FlexGrid::PictureHigh);
 }
 
-// The "% Change" cell of a row is red when falling, blue otherwise.
+// The "% Change" cell of a row is red when falling, blue otherwise; "N/A" tells no
+// direction and keeps the grid's colour.
 void colourChange(FlexGrid& grid, int row, int col)
 {
     grid.setRow(row);
     grid.setCol(col);
-    grid.setCellForeColor(grid.TextMatrix(row, col).startsWith(u'-') ? QuoteColors::Falling : QuoteColors::Rising);
+    const QString text = grid.TextMatrix(row, col);
+    if (NotAvailable(text))
+        grid.setCellForeColor(0);
+    else
+        grid.setCellForeColor(text.startsWith(u'-') ? QuoteColors::Falling : QuoteColors::Rising);
 }
 
 int changeColumn(const FlexGrid& grid)

@@ -204,7 +204,8 @@ TEST_F(CurrentQuotes, AStockWithoutQuotesShowsItsSymbolAndNA)
         EXPECT_EQ(cells.takeFirst(), "QRYM");
         EXPECT_EQ(cells, QStringList(19, "N/A"));
         EXPECT_EQ(grid().cellFormat(2, 0).picture, "");
-        EXPECT_EQ(Stocks()[0], added);  // the record keeps its bytes
+        EXPECT_EQ(grid().cellFormat(2, columnOf(grid(), "% Change")).foreColor, 0);  // neither rising nor falling
+        EXPECT_EQ(Stocks()[0], added);                                               // the record keeps its bytes
     }
 }
 
