@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/SkipFailedSteps.h"
 #include "sheets/GridLayout.h"
+#include "stockdata/PortfolioViews.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
 #include "views/GridCells.h"
@@ -210,9 +211,10 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
         if (!MainGridPopup(m_catalogue, CurrentView(), QString()))
             return std::nullopt;
         m_popupRow = TakeRowUnderPointer(m_grid);
+        // The holdings' hidden purchase id; the log has no such column.
         QString holdingKey;
-        if (m_popupRow)
-            gridStep([&] { holdingKey = m_grid.TextMatrix(*m_popupRow, 10); });
+        if (m_popupRow && m_grid.Cols() > PortColumns::HKey)
+            gridStep([&] { holdingKey = m_grid.TextMatrix(*m_popupRow, PortColumns::HKey); });
         return MainGridPopup(m_catalogue, CurrentView(), holdingKey);
     }
 
