@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Runtime.h"
 #include "sheets/QuoteParsers.h"
+#include "stockdata/Stocks.h"
 
 #include <QVariantList>
 
@@ -18,9 +19,6 @@ constexpr int kRight = FlexGrid::flexAlignRightCenter;
 constexpr int kCentre = FlexGrid::flexAlignCenterCenter;
 constexpr int kColumns = 21;
 constexpr int kFirstDataRow = 2;
-// A row of 20 tabs and nothing but the "0"s that FormatP makes of empty prices is
-// shorter than this: a stock without quote data gets no row.
-constexpr int kMinRowText = 29;
 
 const QuoteColumn* columnFor(const QString& header)
 {
@@ -54,10 +52,16 @@ bool positiveNumber(const QString& text, double& value)
     return false;
 }
 
-// The text of one column's cell for rec, as the settings of ctx give it.
+// The text of one column's cell for rec, as the settings of ctx give it. A stock
+// without a last price yet (just added, or never quoted) shows its symbol while no
+// page has named it, and "N/A" for each text it has none of.
 QString cellText(const ViewContext& ctx, const QuoteColumn& column, StockRec& rec)
 {
+    if (column.field == &StockRec::CompanyName)
+        return NameOrSymbol(rec);
     QString& field = rec.*(column.field);
+    if (field.isEmpty() && rec.LastPrice.isEmpty())
+        return NotAvailableText;
     if (column.rule == QuoteCellRule::Price) {
         // FormatP also takes the blank out of a stored "+ 1/2".
         const QString formatted = FormatP(field, false);
@@ -69,23 +73,16 @@ QString cellText(const ViewContext& ctx, const QuoteColumn& column, StockRec& re
 }
 
 // The cells of rec under the grid's headers, column by column (an empty text for a
-// column without a field), and whether they make a row at all.
+// column without a field), and whether they make a row at all: every stock of the
+// set has one, from the moment it is added, quoted or not.
 bool rowCells(const ViewContext& ctx, const FlexGrid& grid, StockRec& rec, QStringList& cells)
 {
     cells.clear();
-    int length = 0;
     for (int c = 1; c < grid.Cols(); ++c) {
         const QuoteColumn* column = columnFor(grid.TextMatrix(0, c));
-        if (!column || !column->field) {
-            cells << QString();
-            continue;
-        }
-        cells << cellText(ctx, *column, rec);
-        length += 1 + int(cells.back().size());
+        cells << (column && column->field ? cellText(ctx, *column, rec) : QString());
     }
-    // A stock whose quote page said "N/A" before it ever had a price keeps its row,
-    // whatever the length of its name: the row tells it has no quote.
-    return length >= kMinRowText || NotAvailable(rec.LastTradeTime);
+    return !rec.Symbol.isEmpty();
 }
 
 // The pictures of a row's fixed cell: the trend first, then the alerts.
@@ -116,12 +113,17 @@ void placePictures(FlexGrid& grid, int row, StockRec& rec)
         grid.setCellPicture(FlexGrid::PictureHigh);
 }
 
-// The "% Change" cell of a row is red when falling, blue otherwise.
+// The "% Change" cell of a row is red when falling, blue otherwise; "N/A" tells no
+// direction and keeps the grid's colour.
 void colourChange(FlexGrid& grid, int row, int col)
 {
     grid.setRow(row);
     grid.setCol(col);
-    grid.setCellForeColor(grid.TextMatrix(row, col).startsWith(u'-') ? QuoteColors::Falling : QuoteColors::Rising);
+    const QString text = grid.TextMatrix(row, col);
+    if (NotAvailable(text))
+        grid.setCellForeColor(0);
+    else
+        grid.setCellForeColor(text.startsWith(u'-') ? QuoteColors::Falling : QuoteColors::Rising);
 }
 
 int changeColumn(const FlexGrid& grid)

@@ -39,15 +39,16 @@ inline constexpr int Rising = 0xFF0000;       // blue
 }  // namespace QuoteColors
 
 // Fills grid with the quotes of ctx.stocks. Data rows start at row 2; row 1 is a
-// hidden spacer. A record whose row would hold fewer than 29 characters (no quote
-// data) gets no row. The price columns follow ctx.fractions (shown through
+// hidden spacer. Every record with a symbol gets a row, in set order; its company
+// cell shows NameOrSymbol, and a stock without a last price yet shows "N/A" in each
+// cell it has no text for. The price columns follow ctx.fractions (shown through
 // FormatP, which also takes the blank out of a stored "- 1 1/2" in the record),
 // the volume ctx.groupVolume (grouped); ctx.oldStyleBackground shades the odd rows.
 void BuildCurrentQuotes(const ViewContext& ctx, FlexGrid& grid);
 
 // Puts the quotes of ctx.stocks[stockRow] into the row the builder gave that stock
-// (a stock that gained quote data gets its row, one that lost it loses it), as a
-// redraw would show it, keeping the current cell, the selection and the scroll.
+// (a stock new to the grid gets its row, a record emptied loses it), as a redraw
+// would show it, keeping the current cell, the selection and the scroll.
 // False when only a whole redraw can show it: the grid does not hold this view, or
 // a row must come or go while the rows are shaded or sorted by a column.
 bool RedrawCurrentQuoteRow(const ViewContext& ctx, FlexGrid& grid, int stockRow);

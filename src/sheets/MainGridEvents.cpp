@@ -5,19 +5,21 @@
 #include "platform/Shell.h"
 #include "platform/SkipFailedSteps.h"
 #include "sheets/GridLayout.h"
+#include "stockdata/PortfolioViews.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
+#include "views/GridCells.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 
 namespace {
 
-constexpr int kBlue = 0xFF0000;
 constexpr int kHeaderMarkerOffset = 100;  // twips right of the column's left edge
 constexpr int kCtrlMask = 2;
 constexpr int kKeyA = 65;
@@ -65,9 +67,8 @@ void ToggleSort(FlexGrid& grid)
     gridStep([&] { grid.setRedraw(true); });
 }
 
-void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window)
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view)
 {
-    Q_UNUSED(window);  // both windows open the same pages
     BusyPointer busy;
     GridLinkAction action;
     gridStep([&] {
@@ -82,6 +83,23 @@ void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const 
     else if (!action.address.isEmpty())
         gridStep([&] { Shell::Open(action.address); });
     gridStep([] { QCoreApplication::processEvents(); });
+}
+
+std::optional<int> TakeRowUnderPointer(FlexGrid& grid)
+{
+    const int row = grid.MouseRow();
+    const int col = grid.MouseCol();
+    if (row < grid.FixedRows() || row >= grid.Rows())
+        return std::nullopt;
+    const auto within = [](int at, int from, int to) { return at >= std::min(from, to) && at <= std::max(from, to); };
+    const bool selected = within(row, grid.Row(), grid.RowSel()) && within(col, grid.Col(), grid.ColSel());
+    if (!selected) {
+        gridStep([&] {
+            grid.setRow(row);
+            grid.setCol(col >= 0 ? col : grid.Col());
+        });
+    }
+    return row;
 }
 
 void HighlightHeader(FlexGrid& grid)
@@ -99,7 +117,7 @@ void HighlightHeader(FlexGrid& grid)
     gridStep([&] {
         grid.setRow(0);
         grid.setCol(mouseCol);
-        grid.setCellForeColor(kBlue);
+        grid.setCellForeColor(gridcolours::kBlue);
     });
     gridStep([&] { grid.setRow(row); });
     gridStep([&] { grid.setRedraw(true); });
@@ -172,7 +190,7 @@ void MainGridEvents::FG_DblClick()
     if (SortsOnDblClick(m_catalogue, CurrentView()))
         ToggleSort(m_grid);
     else if (CurrentView() == QLatin1String("Port"))
-        m_popups.mnuEdit_Click(8);
+        m_popups.editTransactionAt(m_grid.Row());
 }
 
 void MainGridEvents::FG_KeyDown(int KeyCode, int Shift)
@@ -189,9 +207,14 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
 {
     Q_UNUSED(Shift);
     if (Button == 2) {
-        // The popup acts on the row the last left click made current.
+        // The popup acts on the row under the pointer, made current before it opens.
+        if (!MainGridPopup(m_catalogue, CurrentView(), QString()))
+            return std::nullopt;
+        m_popupRow = TakeRowUnderPointer(m_grid);
+        // The holdings' hidden purchase id; the log has no such column.
         QString holdingKey;
-        gridStep([&] { holdingKey = m_grid.TextMatrix(m_grid.Row(), 10); });
+        if (m_popupRow && m_grid.Cols() > PortColumns::HKey)
+            gridStep([&] { holdingKey = m_grid.TextMatrix(*m_popupRow, PortColumns::HKey); });
         return MainGridPopup(m_catalogue, CurrentView(), holdingKey);
     }
 
@@ -210,9 +233,14 @@ std::optional<GridPopupState> MainGridEvents::FG_MouseDown(int Button, int Shift
     return std::nullopt;
 }
 
+void MainGridEvents::mnuEdit_Click(int Index)
+{
+    m_popups.mnuEdit_Click(Index, m_popupRow);
+}
+
 void MainGridEvents::FG_Click()
 {
-    ClickGridCell(m_catalogue, m_grid, CurrentView(), GridWindow::Main);
+    ClickGridCell(m_catalogue, m_grid, CurrentView());
 }
 
 void MainGridEvents::FG_MouseMove(int Button, int Shift, double X, double Y)

@@ -28,8 +28,15 @@ void ToggleSort(FlexGrid& grid);
 // A left click on a cell of a grid showing view `view`: opens the row's web page
 // through the Shell seam (without the connection check), or in the statements
 // turns the clicked cell red. The hourglass shows meanwhile; pending events run
-// before the pointer comes back.
-void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view, GridWindow window);
+// before the pointer comes back. The main and the zoom windows open the same pages.
+void ClickGridCell(const pages::PageCatalogue& catalogue, FlexGrid& grid, const QString& view);
+
+// A right press that opens a grid's popup, as spreadsheets take it: the cell under the
+// pointer (MouseRow, MouseCol) becomes current, unless it lies within the selection,
+// which then stays for the popup's Copy. Answers the row under the pointer, which the
+// popup's items act on; nullopt on a fixed row or below the last row (the grid is then
+// left as it was).
+std::optional<int> TakeRowUnderPointer(FlexGrid& grid);
 
 // Leaves the header of the column under the pointer blue and every other header
 // black; the current row stays and the current column becomes the one under the
@@ -66,15 +73,19 @@ public:
     {}
 
     // The sort toggle in the views that sort; in the holdings view "Port" the
-    // purchase of the current row opens for editing.
+    // purchase of the current row opens for editing (PopupActions::editTransactionAt).
     void FG_DblClick();
     // Ctrl (Shift bit 2) + C copies, Ctrl + A selects all; every other key nothing.
     void FG_KeyDown(int KeyCode, int Shift);
-    // The right button (2) answers the grid popup to show for the current view and
-    // row (nullopt: none) and does nothing else. Any other button highlights the
-    // header and, on a movable header cell, arms a column drag (the drop marker is
-    // placed, still hidden).
+    // The right button (2) answers the grid popup to show for the current view
+    // (nullopt: none); where there is one, the row under the pointer becomes current
+    // first (TakeRowUnderPointer) and is the row the popup acts on. Any other button
+    // highlights the header and, on a movable header cell, arms a column drag (the
+    // drop marker is placed, still hidden).
     std::optional<GridPopupState> FG_MouseDown(int Button, int Shift, double X, double Y);
+    // An item of the popup FG_MouseDown asked for: PopupActions::mnuEdit_Click on the
+    // row the popup was opened on.
+    void mnuEdit_Click(int Index);
     // A left click: the row's web link (ClickGridCell over CurrentView).
     void FG_Click();
     // The link pointer; starts the armed column drag once the left button alone has
@@ -92,4 +103,5 @@ private:
     FlexGrid& m_grid;
     PopupActions& m_popups;
     SplitBar& m_bar;
+    std::optional<int> m_popupRow;  // the row the last grid popup was opened on
 };

@@ -363,8 +363,7 @@ QString ReadQuoteFields(JoinedPage& page, StockRec& stored, bool* quoted)
         *quoted = !noQuote;
     // Without a quote the row stays whole; the grid still finds it by its name. A
     // stock without figures yet (added since its last quote) takes the name its page
-    // gives and the page's "N/A" as its last trade: the quotes view shows it so
-    // instead of leaving it out.
+    // gives and the page's "N/A" as its last trade.
     if (noQuote) {
         if (stored.LastPrice.isEmpty()) {
             if (stored.CompanyName.isEmpty())

@@ -49,7 +49,7 @@ QList<int> LoadQuotesCsv();
 // trade (a halted or unknown symbol) has no quote: the row keeps every figure (and so
 // its alert mark), its company name comes back, and quoted, when given, is set false.
 // A row without a last price yet takes the page's name (when it has none) and "N/A"
-// as its LastTradeTime, which gives it a row in the quotes view.
+// as its LastTradeTime.
 QString ParseQuote(const pages::PageCatalogue& catalogue, int row, bool* quoted = nullptr);
 // The same for a quote page already in memory (the bytes just fetched into the file).
 QString ParseQuotePage(int row, QByteArrayView page, bool* quoted = nullptr);

@@ -109,8 +109,12 @@ void ZoomGridEvents::FG_KeyDown(int KeyCode, int Shift)
 bool ZoomGridEvents::FG_MouseDown(int Button, int Shift, double X, double Y)
 {
     Q_UNUSED(Shift);
-    if (Button == 2)
-        return ZoomGridPopup(m_catalogue, m_viewCode);
+    if (Button == 2) {
+        if (!ZoomGridPopup(m_catalogue, m_viewCode))
+            return false;
+        TakeRowUnderPointer(m_grid);
+        return true;
+    }
     HighlightHeader(m_grid);
     if (MovableHeaderCell(m_grid.MouseRow(), m_grid.MouseCol(), m_grid.FixedCols()))
         ArmColumnDrag(m_drag, X, Y);
@@ -148,5 +152,5 @@ void ZoomGridEvents::FG_DragDrop()
 
 void ZoomGridEvents::FG_Click()
 {
-    ClickGridCell(m_catalogue, m_grid, m_viewCode, GridWindow::Zoom);
+    ClickGridCell(m_catalogue, m_grid, m_viewCode);
 }

@@ -71,7 +71,9 @@ public:
     // Ctrl + C copies the selection, Ctrl + A selects the whole grid.
     void FG_KeyDown(int KeyCode, int Shift);
     // True: show the window's "Edit" menu at the pointer (right button in "Current"
-    // and "Port"). Any other button highlights the header and arms a drag.
+    // and "Port"), the cell under the pointer made current first unless it lies within
+    // the selection (TakeRowUnderPointer). Any other button highlights the header and
+    // arms a drag.
     bool FG_MouseDown(int Button, int Shift, double X, double Y);
     void FG_MouseMove(int Button, int Shift, double X, double Y);
     void FG_MouseUp(int Button, int Shift, double X, double Y);

@@ -220,7 +220,7 @@ void frmMain::buildMenus()
     for (int i = 0; i < kGridPopupItems; ++i) {
         mnuEdit[i] = addItem(mnuEdits, mnuEditCaptions()[i]);
         if (!mnuEdit[i]->isSeparator())
-            connect(mnuEdit[i], &QAction::triggered, this, [this, i] { m_popupActions.mnuEdit_Click(i); });
+            connect(mnuEdit[i], &QAction::triggered, this, [this, i] { m_gridEvents.mnuEdit_Click(i); });
     }
     mnuEdit[kOldStyleBackgroundItem]->setCheckable(true);
     // The keys shown beside "Copy" and "Select All"; the grid's key handler acts on

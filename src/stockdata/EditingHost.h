@@ -20,7 +20,8 @@ public:
     // Captions of the stock strip's seven symbol labels lblSbl(0..6).
     virtual QStringList stripSymbols() = 0;
 
-    // The main grid (the views' host's): the grid actions read its current row.
+    // The main grid (the views' host's): the grid actions read the row the popup was
+    // opened on.
     virtual FlexGrid* mainGrid() = 0;
     // The main grid: its selection to the clipboard; select the whole grid.
     virtual void copyGrid() = 0;

@@ -54,12 +54,6 @@ QString cell(EditingHost& host, int row, int col)
     }
 }
 
-int currentRow(EditingHost& host)
-{
-    FlexGrid* g = mainGrid(host);
-    return g ? g->Row() : -1;
-}
-
 // A key of a hidden column as a 16-bit number; nullopt for an empty or bad key.
 std::optional<std::int16_t> keyOf(const QString& text)
 {
@@ -97,8 +91,7 @@ std::optional<QString> setNameOf(const QString& symbol)
     const std::optional<std::int16_t> row = LookupSymbol(symbol);
     if (!row)
         return std::nullopt;
-    const QString& name = Stocks()[*row].CompanyName;
-    return name.size() >= 2 ? name : symbol;
+    return NameOrSymbol(Stocks()[*row]);
 }
 
 void saleLabels(TransactionForm& form)
@@ -152,15 +145,23 @@ void sellShares(EditorWindows& windows, const QString& symbol, bool lotOfPurchas
 }
 
 // ---- grid popup ------------------------------------------------------------
+// The items that act on a row take the grid row the popup was opened on, and answer
+// false when it holds nothing of theirs.
 
-void sellHolding(EditingHost& host, EditorWindows& windows)
+// Runs act on the popup's row; says so when there is no row or act found nothing on it.
+template <typename Act>
+void onPopupRow(int item, std::optional<int> row, Act act)
 {
-    if (CurrentView() != QLatin1String("Port"))
+    if (row && act(*row))
         return;
-    const int r = currentRow(host);
+    Dialogs::MsgBox(PopupTexts::NothingOnRow(item), Dialogs::vbInformation, mnuEditCaptions()[std::size_t(item)]);
+}
+
+bool sellHolding(EditingHost& host, EditorWindows& windows, int r)
+{
     const std::optional<std::int16_t> key = keyOf(cell(host, r, HKey));
     if (!key)
-        return;  // the total rows hold no purchase
+        return false;  // the total rows hold no purchase
     TransactionId() = *key;
     sellShares(windows, cell(host, r, HSymbol), false, [&](TransactionForm& form) {
         form.lblSymbol = TransSymbol();
@@ -172,6 +173,7 @@ void sellHolding(EditingHost& host, EditorWindows& windows)
         form.setText(TransactionForm::txtDate, TodayText());
         form.setText(TransactionForm::txtShares, cell(host, r, HQty));
     });
+    return true;
 }
 
 // The transaction row that grid row r stands for: the log's hidden row column, or
@@ -191,11 +193,11 @@ std::optional<int> transactionRowAt(EditingHost& host, int r)
     return row;
 }
 
-void editTransaction(EditingHost& host, EditorWindows& windows)
+bool editTransaction(EditingHost& host, EditorWindows& windows, int r)
 {
-    const std::optional<int> row = transactionRowAt(host, currentRow(host));
+    const std::optional<int> row = transactionRowAt(host, r);
     if (!row)
-        return;
+        return false;
     const PortRec rec = Transactions()[*row];
     TransRow() = static_cast<std::int16_t>(*row);
     TransSymbol() = rec.Symbol;
@@ -216,22 +218,21 @@ void editTransaction(EditingHost& host, EditorWindows& windows)
     form.setText(TransactionForm::txtShares, QString::number(rec.Shares));
     windows.showTransaction(form);
     QCoreApplication::processEvents();
+    return true;
 }
 
-void deleteTransaction(EditingHost& host)
+bool deleteTransaction(EditingHost& host, int r)
 {
-    if (CurrentView() != QLatin1String("PortLog"))
-        return;
     // The total row and an emptied row hold no transaction: nothing to ask about.
-    const std::optional<int> row = transactionRowAt(host, currentRow(host));
+    const std::optional<int> row = transactionRowAt(host, r);
     if (!row)
-        return;
+        return false;
     PortRec& rec = Transactions()[*row];
     const QString question = QStringLiteral("Are you sure you want to remove this transaction (") + rec.Symbol +
                              QLatin1Char('-') + rec.Action + QStringLiteral(")?");
     if (Dialogs::MsgBox(question, Dialogs::vbYesNo + Dialogs::vbQuestion, PopupTexts::DeleteTransactionTitle) !=
         Dialogs::vbYes)
-        return;
+        return true;
     rec = PortRec();
     rec.PriceText = QStringLiteral("0");
     PackPortfolio();
@@ -240,6 +241,12 @@ void deleteTransaction(EditingHost& host)
     // The log (the view on screen) is drawn again so the removed row does not
     // linger there.
     emit portfolioSignals().changed();
+    return true;
+}
+
+bool isView(const char* view)
+{
+    return CurrentView() == QLatin1String(view);
 }
 
 // ---- tree popup ------------------------------------------------------------
@@ -291,17 +298,15 @@ void PopupActions::removeStock(std::int16_t row, const QString& question)
     m_sets.stocksEdited();
 }
 
-void PopupActions::deleteShareFromQuotes()
+bool PopupActions::deleteShareFromQuotes(int r)
 {
-    if (CurrentView() != QLatin1String("Current"))
-        return;
-    const int r = currentRow(m_host);
     const std::optional<int> row = QuotesRowStock(m_host, r);
     if (!row)
-        return;
+        return false;
     removeStock(static_cast<std::int16_t>(*row), QStringLiteral("Are you sure you want to remove ") +
                                                      QStringLiteral(" (") + cell(m_host, r, QCompany) +
                                                      QStringLiteral(")?"));
+    return true;
 }
 
 void PopupActions::deleteCurrent()
@@ -393,7 +398,7 @@ bool mnuTrees_Click()
     return !CurrentSymbol().isEmpty() && purchasesOf(CurrentSymbol()).first >= 0;
 }
 
-void PopupActions::mnuEdit_Click(int Index)
+void PopupActions::mnuEdit_Click(int Index, std::optional<int> row)
 {
     SkipFailedSteps(lcPopups, "mnuEdit_Click")([&] {
         switch (Index) {
@@ -404,13 +409,46 @@ void PopupActions::mnuEdit_Click(int Index)
             m_host.redrawQuotes();
             QCoreApplication::processEvents();
             break;
-        case 6: sellHolding(m_host, m_windows); break;
-        case 7: deleteShareFromQuotes(); break;
-        case 8: editTransaction(m_host, m_windows); break;
-        case 9: deleteTransaction(m_host); break;
+        case 6:
+            if (isView("Port"))
+                onPopupRow(6, row, [&](int r) { return sellHolding(m_host, m_windows, r); });
+            break;
+        case 7:
+            if (isView("Current"))
+                onPopupRow(7, row, [&](int r) { return deleteShareFromQuotes(r); });
+            break;
+        case 8:
+            if (isView("PortLog") || isView("Port"))
+                onPopupRow(8, row, [&](int r) { return editTransaction(m_host, m_windows, r); });
+            break;
+        case 9:
+            if (isView("PortLog"))
+                onPopupRow(9, row, [&](int r) { return deleteTransaction(m_host, r); });
+            break;
         default: break;
         }
     });
+}
+
+void PopupActions::editTransactionAt(int row)
+{
+    SkipFailedSteps(lcPopups, "editTransactionAt")([&] { editTransaction(m_host, m_windows, row); });
+}
+
+QString PopupTexts::NothingOnRow(int item)
+{
+    // What the item acts on, and what it does with it.
+    const auto text = [](const char* what, const char* doing) {
+        return QStringLiteral("There is no %1 where you right-clicked. Right-click the row of the %1 you want to %2.")
+            .arg(QLatin1String(what), QLatin1String(doing));
+    };
+    switch (item) {
+    case 6: return text("holding", "sell");
+    case 7: return text("stock", "remove from the set");
+    case 8: return text("transaction", "edit");
+    case 9: return text("transaction", "remove");
+    default: return QString();
+    }
 }
 
 void PopupActions::mnuTree_Click(int Index)
@@ -456,7 +494,7 @@ std::optional<int> QuotesRowStock(EditingHost& host, int r)
     const QString name = cell(host, r, QCompany);
     QVector<int> stocks;
     for (int i = 0; i <= last; ++i)
-        if (!Stocks()[i].Symbol.isEmpty() && Stocks()[i].CompanyName == name)
+        if (!Stocks()[i].Symbol.isEmpty() && NameOrSymbol(Stocks()[i]) == name)
             stocks << i;
     if (stocks.isEmpty())
         return std::nullopt;

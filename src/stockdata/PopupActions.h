@@ -19,8 +19,8 @@ class StockSets;
 // portfolio views) and the tree popup mnuTree (items 0 to 11, under the menu title
 // "Tree", shown by the tree and the stock strip). The main window builds the menus
 // from the captions and states below and calls the click handlers of its
-// PopupActions with the item index; the handlers work on the main grid's current
-// row and on CurrentSymbol.
+// PopupActions with the item index; the grid popup's items work on the main grid's
+// row the popup was opened on, the tree popup's on CurrentSymbol.
 
 inline constexpr int kGridPopupItems = 10;
 inline constexpr int kTreePopupItems = 12;
@@ -44,7 +44,7 @@ using GridPopupState = std::array<MenuItemState, kGridPopupItems>;
 using TreePopupState = std::array<MenuItemState, kTreePopupItems>;
 
 // The grid popup for a right click in view `view`; holdingKey is column 10 of the
-// grid's current row (the holdings view's hidden purchase id). nullopt: the view
+// row it was made on (the holdings view's hidden purchase id). nullopt: the view
 // has no popup. "Current": Copy, Select All, Old Style Background, Delete Share;
 // "Port": Copy, Select All, Old Style Background, Sell Share (enabled on a holding
 // row only); "PortLog": Copy, Select All, Edit and Delete Transection.
@@ -75,13 +75,22 @@ public:
         : m_catalogue(catalogue), m_host(host), m_sets(sets), m_windows(windows)
     {}
 
-    // An index outside the tables does nothing.
-    void mnuEdit_Click(int Index);
+    // An item of the grid popup; row is the main grid's row the popup was opened on
+    // (nullopt: on none, as on the heading or below the last row). "Sell Share",
+    // "Delete Share", "Edit Transection" and "Delete Transection" act on that row, in
+    // their views; where it holds no holding, stock or transaction of theirs they say
+    // so (PopupTexts::NothingOnRow) and change nothing. An index outside the table
+    // does nothing.
+    void mnuEdit_Click(int Index, std::optional<int> row);
+    // The holdings view's double click on grid row `row`: the purchase the row stands
+    // for opens for editing; a row that stands for none opens nothing.
+    void editTransactionAt(int row);
+    // An index outside the table does nothing.
     void mnuTree_Click(int Index);
 
 private:
     void removeStock(std::int16_t row, const QString& question);
-    void deleteShareFromQuotes();
+    bool deleteShareFromQuotes(int row);
     void deleteCurrent();
     void showProperties();
 
@@ -99,10 +108,13 @@ inline const QString ClearCacheTitle = QStringLiteral("Clear Cache ?");
 inline const QString ClearCacheText = QStringLiteral("Are you sure you want to delete the selected stock data?");
 inline const QString NoStockTitle = QStringLiteral("UnSelected Stock");
 inline const QString NoStockText = QStringLiteral("Select some stock first..");
+// What a grid popup item says when the row it was opened on holds nothing it acts on;
+// its title is the item's caption.
+QString NothingOnRow(int item);
 }  // namespace PopupTexts
 
 // The set row shown in row r of the current-quotes grid (the host's main grid): by
-// the row's symbol when the grid carries a "Symbol" column, else by its company
-// name (column 1); when several stocks share that name, by the order of their
-// rows. nullopt when the row shows no stock of the set.
+// the row's symbol when the grid carries a "Symbol" column, else by the name it
+// shows in column 1 (NameOrSymbol); when several stocks share that name, by the
+// order of their rows. nullopt when the row shows no stock of the set.
 std::optional<int> QuotesRowStock(EditingHost& host, int r);

@@ -279,15 +279,17 @@ void PackSet()
     Stocks() = scratch;
 }
 
+QString NameOrSymbol(const StockRec& rec)
+{
+    return rec.CompanyName.size() >= 2 ? rec.CompanyName : rec.Symbol;
+}
+
 QString GetSelectedName()
 {
     if (CurrentSymbol().isEmpty())
         return QString();
     const int row = firstRow(CurrentSymbol(), countedLastRow());
-    if (row < 0)
-        return QString();
-    const QString& name = Stocks()[row].CompanyName;
-    return name.size() >= 2 ? name : CurrentSymbol();
+    return row < 0 ? QString() : NameOrSymbol(Stocks()[row]);
 }
 
 float GetRecommendation(const QString& symbol)

@@ -73,9 +73,11 @@ void ClearSetRow(std::int16_t row);
 // Moves the used rows to the top in their order; every row's last four texts are
 // emptied. StockCount is not touched (callers read the set again).
 void PackSet();
-// Display name of CurrentSymbol: its CompanyName when that has 2 characters or
-// more, else the symbol; "" when CurrentSymbol is empty or not among rows
-// 0..StockCount.
+// The name a stock goes by in the quotes view and the windows: its CompanyName when
+// that has 2 characters or more, else its symbol (a stock no page has named yet).
+QString NameOrSymbol(const StockRec& rec);
+// NameOrSymbol of CurrentSymbol's row; "" when CurrentSymbol is empty or not among
+// rows 0..StockCount.
 QString GetSelectedName();
 // AvgRecommendation of the first row 0..200 holding symbol; 0 when absent.
 float GetRecommendation(const QString& symbol);

@@ -166,33 +166,46 @@ TEST_F(CurrentQuotes, EveryBidAndAskShowsWholeAndNamesTakeTheRoomToSpare)
     EXPECT_LE(advance(grid(), Stocks()[1].Bid), room(grid(), "Bid"));
 }
 
-TEST_F(CurrentQuotes, SetRowKShowsInGridRowKPlusTwoAndRowsWithoutQuotesAreLeftOut)
+TEST_F(CurrentQuotes, SetRowKShowsInGridRowKPlusTwoAndStocksWithoutQuotesToo)
 {
     StockRec bare;
     bare.Symbol = "NEW";
-    bare.CompanyName = "New Co";  // a name but no quote yet: too short for a row
+    bare.CompanyName = "New Co";  // a name but no quote yet
     setStocks({quoted("Acme Widgets"), bare, quoted("Bolt Works")});
 
     FG_Current(views);
     FlexGrid& g = grid();
 
-    ASSERT_EQ(g.Rows(), 4);
+    ASSERT_EQ(g.Rows(), 5);
     EXPECT_EQ(rowTexts(g, 2), QStringList({"",      "Acme Widgets", "10.50", "+0.15", "+1.5%", "12345678", "10.90",
                                            "10.10", "10.45",        "10.55", "300",   "10.20", "10.35",    "12.00",
                                            "8.00",  "0.61",         "17.2",  "0.40",  "NYSE",  "Tools",    "4:01pm"}));
-    EXPECT_EQ(g.TextMatrix(3, 1), "Bolt Works");
+    EXPECT_EQ(g.TextMatrix(3, 1), "New Co");
+    EXPECT_EQ(g.TextMatrix(4, 1), "Bolt Works");
     EXPECT_EQ(g.RowHeight(1), 0);
 }
 
-TEST_F(CurrentQuotes, EmptyRecordAddsNoRowWithFractionsOnOrOff)
+// A stock just added has its row at once: its symbol for the name no page gave yet and
+// "N/A" for every figure, whatever the settings (never the "0" of an empty price); an
+// emptied record has none.
+TEST_F(CurrentQuotes, AStockWithoutQuotesShowsItsSymbolAndNA)
 {
     for (const char* fractions : {"0", "1"}) {
+        SCOPED_TRACE(fractions);
         Settings::SaveSetting(Settings::Fractions, fractions);
-        StockRec empty;
-        empty.Symbol = "E";
-        setStocks({empty});
+        Settings::SaveSetting(Settings::Volume, fractions);
+        StockRec added;
+        added.Symbol = "QRYM";
+        setStocks({added, StockRec()});
         FG_Current(views);
-        EXPECT_EQ(grid().Rows(), 2) << fractions;
+        ASSERT_EQ(grid().Rows(), 3);
+        QStringList cells = rowTexts(grid(), 2);
+        EXPECT_EQ(cells.takeFirst(), "");
+        EXPECT_EQ(cells.takeFirst(), "QRYM");
+        EXPECT_EQ(cells, QStringList(19, "N/A"));
+        EXPECT_EQ(grid().cellFormat(2, 0).picture, "");
+        EXPECT_EQ(grid().cellFormat(2, columnOf(grid(), "% Change")).foreColor, 0);  // neither rising nor falling
+        EXPECT_EQ(Stocks()[0], added);                                               // the record keeps its bytes
     }
 }
 
@@ -429,8 +442,8 @@ TEST_F(CurrentQuotes, OneStocksNewPricesRedrawItsRowAsAWholeRedrawWould)
         {"new price, dragged column", false, false, true, quoted("Bolt Works"), newPrice, false},
         {"alert", false, false, false, quoted("Bolt Works"), belowAlert, false},
         {"first quotes", false, false, false, bare, quotedNow, false},
-        {"first quotes, shaded", true, false, false, bare, quotedNow, true},
-        {"first quotes, sorted", false, true, false, bare, quotedNow, true},
+        {"first quotes, shaded", true, false, false, bare, quotedNow, false},
+        {"first quotes, sorted", false, true, false, bare, quotedNow, false},
         {"quotes gone", false, false, false, quoted("Bolt Works"), emptied, false},
         {"quotes gone, shaded", true, false, false, quoted("Bolt Works"), emptied, true},
     };

@@ -4,6 +4,7 @@
 #include "RecordingEditingHost.h"
 #include "RecordingEditorWindows.h"
 #include "SheetsFixture.h"
+#include "TestDoubles.h"
 
 #include "sheets/MainGridEvents.h"
 #include "stockdata/StockSets.h"
@@ -146,7 +147,7 @@ TEST_F(MainGridEventsTest, RightButtonAsksForThePopupOfTheViewAndTouchesNothing)
     grid().setCols(11);
     grid().setTextMatrix(2, 10, QStringLiteral("7"));
     grid().setRow(2);
-    pointAt(0, 3);
+    pointAt(2, 3);
 
     CurrentView() = QStringLiteral("Port");
     auto popup = events.FG_MouseDown(2, 0, 600, 30);
@@ -155,7 +156,7 @@ TEST_F(MainGridEventsTest, RightButtonAsksForThePopupOfTheViewAndTouchesNothing)
     EXPECT_TRUE((*popup)[6].enabled);
     EXPECT_FALSE((*popup)[7].visible);
 
-    grid().setRow(3);  // a row without a purchase
+    pointAt(3, 3);  // a row without a purchase
     popup = events.FG_MouseDown(2, 0, 600, 30);
     ASSERT_TRUE(popup.has_value());
     EXPECT_FALSE((*popup)[6].enabled);
@@ -167,12 +168,115 @@ TEST_F(MainGridEventsTest, RightButtonAsksForThePopupOfTheViewAndTouchesNothing)
     CurrentView() = QStringLiteral("ABS");
     EXPECT_FALSE(events.FG_MouseDown(2, 0, 0, 0).has_value());
 
-    // No header was recoloured, no drag armed, the current row kept.
+    // No header was recoloured, no drag armed, the row under the pointer current.
     EXPECT_EQ(grid().Row(), 3);
     EXPECT_FALSE(events.DragArmed);
     grid().setRow(0);
     grid().setCol(3);
     EXPECT_EQ(grid().CellForeColor(), 0);
+}
+
+// A right press that opens a popup makes the cell under the pointer current, as a
+// left press would, unless it lies within the selection (kept for Copy); on the
+// heading or below the last row it takes no row and leaves the grid as it was.
+TEST_F(MainGridEventsTest, ARightPressTakesTheRowUnderThePointer)
+{
+    struct Cell
+    {
+        int row, col;
+    };
+    const struct
+    {
+        const char* what;
+        Cell pointer;
+        Cell from, to;             // the selection before: current cell, then RowSel/ColSel
+        std::optional<int> taken;  // the row the popup takes
+        Cell currentAfter, selectedAfter;
+    } cases[] = {
+        {"another row", {4, 3}, {2, 1}, {2, 1}, 4, {4, 3}, {4, 3}},
+        {"another cell of the current row", {2, 5}, {2, 1}, {2, 1}, 2, {2, 5}, {2, 5}},
+        {"within the selection", {2, 2}, {1, 1}, {3, 4}, 2, {1, 1}, {3, 4}},
+        {"within a selection made upwards", {2, 2}, {3, 4}, {1, 1}, 2, {3, 4}, {1, 1}},
+        {"beside the selection", {2, 5}, {1, 1}, {3, 4}, 2, {2, 5}, {2, 5}},
+        {"beside the last column", {3, -1}, {1, 2}, {1, 4}, 3, {3, 2}, {3, 2}},
+        {"the heading", {0, 3}, {2, 1}, {3, 2}, std::nullopt, {2, 1}, {3, 2}},
+        {"below the last row", {-1, 3}, {2, 1}, {2, 1}, std::nullopt, {2, 1}, {2, 1}},
+    };
+    CurrentView() = QStringLiteral("Current");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid().setRow(c.from.row);
+        grid().setCol(c.from.col);
+        grid().setRowSel(c.to.row);
+        grid().setColSel(c.to.col);
+        pointAt(c.pointer.row, c.pointer.col);
+        EXPECT_EQ(TakeRowUnderPointer(grid()), c.taken);
+        EXPECT_EQ(grid().Row(), c.currentAfter.row);
+        EXPECT_EQ(grid().Col(), c.currentAfter.col);
+        EXPECT_EQ(grid().RowSel(), c.selectedAfter.row);
+        EXPECT_EQ(grid().ColSel(), c.selectedAfter.col);
+    }
+
+    // A view without a popup: the right press leaves the grid alone.
+    CurrentView() = QStringLiteral("ABS");
+    grid().setRow(2);
+    pointAt(4, 3);
+    EXPECT_FALSE(events.FG_MouseDown(2, 0, 0, 0).has_value());
+    EXPECT_EQ(grid().Row(), 2);
+}
+
+// A popup opened on no row (the heading, below the last row, the quotes of an empty
+// set): an item that acts on a row says so, in plain words, and does nothing else.
+TEST_F(MainGridEventsTest, APopupOnNoRowSaysSo)
+{
+    const QString stock = QStringLiteral(
+        "There is no stock where you right-clicked. Right-click the row of the stock you want to remove from the set.");
+    const QString edit = QStringLiteral("There is no transaction where you right-clicked. Right-click the row of the "
+                                        "transaction you want to edit.");
+    const QString remove = QStringLiteral("There is no transaction where you right-clicked. Right-click the row of "
+                                          "the transaction you want to remove.");
+    const QString sell = QStringLiteral(
+        "There is no holding where you right-clicked. Right-click the row of the holding you want to sell.");
+    const struct
+    {
+        const char* what;
+        const char* view;
+        int rows;  // the grid's rows, the heading's included
+        int pointerRow;
+        int item;
+        QString title, text;
+    } cases[] = {
+        {"quotes, the heading", "Current", 5, 0, 7, "Delete Share", stock},
+        {"quotes, below the last row", "Current", 5, -1, 7, "Delete Share", stock},
+        {"quotes of an empty set", "Current", 2, -1, 7, "Delete Share", stock},
+        {"log, the heading", "PortLog", 5, 0, 8, "Edit Transection", edit},
+        {"log, below the last row", "PortLog", 5, -1, 9, "Delete Transection", remove},
+        {"holdings, the heading", "Port", 5, 0, 6, "Sell Share", sell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::dialogs().reset();
+        CurrentView() = QLatin1String(c.view);
+        grid().setRows(c.rows);
+        grid().setCols(11);
+        grid().setTextMatrix(c.rows - 1, 10, QStringLiteral("1"));  // a purchase on the current row
+        grid().setRow(c.rows - 1);
+        pointAt(c.pointerRow, 3);
+        const std::optional<GridPopupState> popup = events.FG_MouseDown(2, 0, 0, 0);
+        ASSERT_TRUE(popup.has_value());
+        events.mnuEdit_Click(c.item);
+        ASSERT_EQ(test::dialogs().shown.size(), 1);
+        EXPECT_EQ(test::dialogs().shown[0].title, c.title);
+        EXPECT_EQ(test::dialogs().shown[0].prompt, c.text);
+        EXPECT_EQ(test::dialogs().shown[0].buttons, Dialogs::vbInformation);
+        EXPECT_TRUE(editors.shown.isEmpty());
+        EXPECT_EQ(grid().Row(), c.rows - 1);
+        // The holdings offer no sale without a holding's row (the current row's purchase
+        // is not the popup's).
+        if (c.item == 6) {
+            EXPECT_FALSE((*popup)[6].enabled);
+        }
+    }
 }
 
 TEST_F(MainGridEventsTest, APressLeavesOnlyTheHeaderUnderThePointerBlue)

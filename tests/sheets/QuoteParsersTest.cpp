@@ -40,6 +40,15 @@ StockRec stale()
     return rec;
 }
 
+// Draws the quotes view of the set as it stands into grid.
+void drawQuotes(FlexGrid& grid)
+{
+    ViewContext ctx;
+    ctx.stocks = &Stocks();
+    ctx.stockCount = StockCount();
+    BuildCurrentQuotes(ctx, grid);
+}
+
 }  // namespace
 
 class QuoteParsers : public SheetsTest
@@ -148,11 +157,8 @@ TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
     writeFile(kCsv, fixture("quotes_csv_na.txt"));
 
     LoadQuotesCsv();
-    ViewContext ctx;
-    ctx.stocks = &Stocks();
-    ctx.stockCount = StockCount();
     FlexGrid grid;
-    BuildCurrentQuotes(ctx, grid);
+    drawQuotes(grid);
 
     struct Row
     {
@@ -177,6 +183,46 @@ TEST_F(QuoteParsers, QuotesFileShowsInTheGridAsTheQuotePageWould)
     }
     EXPECT_EQ(Stocks()[1].LastTradeTime, "4:01PM");
     EXPECT_EQ(Stocks()[2].LastTradeTime, "12/10/2026");
+}
+
+// A stock just added, before and after Fast Update: its row is there from the start,
+// its symbol standing for the name no page gave yet and "N/A" for its figures; a reply
+// with figures fills them and the row stays named; a reply of "N/A" leaves it as it was.
+TEST_F(QuoteParsers, AStockJustAddedHasANamedRowBeforeAndAfterFastUpdate)
+{
+    const QStringList none(5, QStringLiteral("N/A"));
+    const struct
+    {
+        const char* what;
+        QByteArray reply;   // the service's line for the stock; none: no Fast Update yet
+        QStringList cells;  // "Last Sale", "Change", "% Change", "Volume", "Last Update"
+    } cases[] = {
+        {"just added", {}, none},
+        {"no quote from the service", R"("QRYM",0.00,"N/A","N/A",N/A,N/A,N/A,N/A,N/A)", none},
+        {"figures from the service",
+         R"("QRYM",84.50,"3/8/2002","4:01pm",+1.25,83.40,85.00,83.10,4567800)",
+         {"84.50", "+1.25", "+1.50%", "4,567,800", "3/8/2002"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stocks()[0] = stale();
+        Stocks()[1] = withSymbol(QStringLiteral("QRYM"));
+        StockCount() = 2;
+        if (!c.reply.isEmpty()) {
+            writeFile(kCsv,
+                      "\"IBM\",84.50,\"3/8/2002\",\"4:01pm\",+1.25,83.40,85.00,83.10,4567800\r\n" + c.reply + "\r\n");
+            LoadQuotesCsv();
+        }
+        FlexGrid grid;
+        drawQuotes(grid);
+        ASSERT_EQ(grid.Rows(), 4);
+        EXPECT_EQ(grid.TextMatrix(3, 1), "QRYM");
+        QStringList cells;
+        for (const char* header : {"Last Sale", "Change", "% Change", "Volume", "Last Update"})
+            cells << grid.TextMatrix(3, columnOf(grid, QLatin1String(header)));
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_TRUE(Stocks()[1].CompanyName.isEmpty());  // the set's data holds no name
+    }
 }
 
 TEST_F(QuoteParsers, PercentChangeWhereItCannotBeWorkedOut)
@@ -431,8 +477,7 @@ TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
     EXPECT_EQ(after.TextMatrix(2, 2), "27.90");
     EXPECT_EQ(after.cellFormat(2, 0).picture, "LOW");
 
-    // The page names the stock "HLTX": with the 20 tabs too short a row text for a
-    // stock with quote data, which "N/A" stands for here.
+    // The page names the stock "HLTX"; a stock without figures shows "N/A" for each.
     for (const char* name : {"", "Halted Example Corp"}) {
         SCOPED_TRACE(name);
         Stocks()[0] = withSymbol(QStringLiteral("HLTX"));
@@ -449,7 +494,7 @@ TEST_F(QuoteParsers, AStockWithoutAQuoteKeepsItsRowInTheGrid)
             cells << added.TextMatrix(2, c);
         EXPECT_EQ(cells.takeFirst(), *name ? QLatin1String(name) : QLatin1String("HLTX"));
         EXPECT_EQ(cells.takeLast(), "N/A");  // "Last Update"
-        EXPECT_EQ(cells, QStringList(18, QString()));
+        EXPECT_EQ(cells, QStringList(18, "N/A"));
         EXPECT_EQ(added.cellFormat(2, 0).picture, "");  // no price: no trend, no alert
         EXPECT_TRUE(Stocks()[0].LastPrice.isEmpty());
     }

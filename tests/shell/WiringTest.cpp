@@ -422,6 +422,44 @@ TEST_F(WiringTest, GridPopupPerViewAndItsSimpleItems)
     EXPECT_EQ(popups.size(), 2);
 }
 
+// A right click acts on the row under the pointer, not on the row a left click made
+// current before: the row becomes current as the popup opens, and its items take it.
+TEST_F(WiringTest, ARightClickActsOnTheRowItWasMadeOn)
+{
+    frmMain& f = loaded();
+    const struct
+    {
+        const char* node;
+        int item;
+        int col;             // the column telling the rows apart
+        const char* other;   // the row a left click made current
+        const char* target;  // the row right-clicked
+        QString opened;      // the transaction window the item opens
+        QString asked;       // the question it asks
+    } cases[] = {
+        {"All", 7, 1, "S01 Corp", "S03 Corp", "", "Are you sure you want to remove  (S03 Corp)?"},
+        {"PortDetail", 6, 0, "S01", "S03", "Sell|Sell Share|S03", ""},
+        {"PortLog", 8, 0, "S01", "S03", "Edit|Edit Transection|S03", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        clickNode(QLatin1String(c.node));
+        const int other = gridRow(c.col, QLatin1String(c.other));
+        const int target = gridRow(c.col, QLatin1String(c.target));
+        ASSERT_GT(other, 0);
+        ASSERT_GT(target, 0);
+        gridClick(other, 1);
+        windows.transactions.clear();
+        test::dialogs().reset();
+        gridClick(target, 2, Qt::RightButton);
+        EXPECT_EQ(f.grid().Row(), target);
+        f.mnuEdit[c.item]->trigger();
+        EXPECT_EQ(windows.transactions, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        EXPECT_EQ(test::dialogs().shown.value(0).prompt, c.asked);
+    }
+    EXPECT_EQ(StockCount(), 5);  // the question was answered No
+}
+
 TEST_F(WiringTest, MainGridSortsCopiesAndDragsItsColumns)
 {
     frmMain& f = loaded();

@@ -52,7 +52,8 @@ protected:
         });
     }
 
-    void mnuEdit_Click(int index) { actions.mnuEdit_Click(index); }
+    // An item of the grid popup opened on the grid's current row.
+    void mnuEdit_Click(int index) { actions.mnuEdit_Click(index, grid().Row()); }
     void mnuTree_Click(int index) { actions.mnuTree_Click(index); }
 
     void savePortfolio()
@@ -293,11 +294,13 @@ TEST_F(PopupTest, DeleteTransactionAsksAndEmptiesTheRow)
     EXPECT_EQ(TransCount(), 1);
     EXPECT_EQ(gridRow(8, "2"), -1);  // the log is drawn again without it
 
-    // The total row holds no transaction: nothing is asked, nothing changes.
+    // The total row holds no transaction: nothing is asked, nothing changes, and the
+    // item says so.
     test::dialogs().reset();
     grid().setRow(grid().Rows() - 1);
     mnuEdit_Click(9);
-    EXPECT_TRUE(test::dialogs().shown.isEmpty());
+    EXPECT_EQ(shownBoxes(), QStringList{"msg|Delete Transection|There is no transaction where you right-clicked. "
+                                        "Right-click the row of the transaction you want to remove."});
     EXPECT_EQ(portfolioFile()[1].Symbol, "IBM");
 }
 
