@@ -37,7 +37,7 @@ constexpr pages::PageId kPlainKind{1001};  // no kind of the program has this nu
 pages::PageCatalogue plainCatalogue()
 {
     using namespace pages::rows;
-    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 34}, {"Paid", 34}});
+    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 34}, {"Paid", 34}}, zoom);
     symbolReport(v);
     report(v, "Made-up Tables", " Made-up Table.htm", "Made-up Table");
     pages::rows::summary(v, "S_MadeUpTable", 0, "Made-up Table", "Processing Made-up Table report, please wait..",

@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "market/MarketFill.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
 
@@ -35,8 +34,7 @@ void fillReports(int list, const ViewContext& ctx, FlexGrid& grid)
     auto lock = grid.updatesLocked();
     PrepareGrid(grid, 2, 4);
     // An empty cell takes no column; a row without cells is an empty grid row.
-    for (QStringView row : RowViews(section))
-        grid.AddItem(JoinedLine(row, true));
+    AddTableRows(grid, section, kSkipEmptyCells);
 
     AlignHeadingCells(grid, 0, 3, 3);
     BoldCell(grid, 1, 1, true);

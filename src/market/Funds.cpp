@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "market/MarketFill.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
 #include "retrieval/Downloaders.h"
@@ -23,8 +22,7 @@ void fillFunds(const ViewContext& ctx, const QString& title, FlexGrid& grid)
     const QString section = CutText(text, start, end - start);
 
     PrepareGrid(grid, 2, 5);
-    for (QStringView row : RowViews(section))
-        grid.AddItem(JoinedLine(row, false));
+    AddTableRows(grid, section, pages::kTdRows);
 
     SetColAlign(grid, {1, 1, 7, 7, 4});
     AlignHeadingCells(grid, 0, 4, 4);

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "market/MarketPages.h"
+#include "pages/PlainTables.h"
 
 #include <QString>
 
 class FlexGrid;
 
 // What the market views of the options summary, funds, broker reports, IPO pages
-// and splits calendars share beyond MarketPages: joined rows and link words.
+// and splits calendars share beyond MarketPages: their table cut and link words.
 namespace market {
 
-// The row's cells joined, each followed by a tab; with skipEmpty an empty cell
-// takes no column.
-QString JoinedLine(QStringView row, bool skipEmpty);
+// The cut of the broker-report and splits pages (AddTableRows): the "<td" cells as
+// pages::kTdRows reads them, an empty cell taking no column.
+inline constexpr pages::TableCut kSkipEmptyCells = [] {
+    pages::TableCut cut = pages::kTdRows;
+    cut.emptyCells = false;
+    return cut;
+}();
 // Every "&nbsp;", ",", "News", "BrokerReports", "Chart", "Compare" and tab
 // removed, in that order (the broker-report and splits pages).
 void RemoveLinkWords(QString& text);

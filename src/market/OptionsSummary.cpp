@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "market/MarketFill.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
 
@@ -35,8 +34,7 @@ void fillSummary(const SummaryTable& table, const ViewContext& ctx, FlexGrid& gr
     PrepareGrid(grid, 1, 5);
     // The first row after the anchor is the title row; every row block is a grid
     // row, one without cells an empty one.
-    for (QStringView row : RowViews(section))
-        grid.AddItem(JoinedLine(row, false));
+    AddTableRows(grid, section, pages::kTdRows);
     // A table without rows still shows its title row and headings.
     if (grid.Rows() < 2)
         grid.setRows(2);

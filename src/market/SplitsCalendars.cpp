@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "market/MarketFill.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/FlexGrid.h"
 
@@ -60,8 +59,7 @@ void fillCalendar(const Calendar& cal, const ViewContext& ctx, FlexGrid& grid)
 
     auto lock = grid.updatesLocked();
     PrepareGrid(grid, 2, 7);
-    for (QStringView row : RowViews(section))
-        grid.AddItem(JoinedLine(row, true));
+    AddTableRows(grid, section, kSkipEmptyCells);
 
     AlignHeadingCells(grid, 0, 6, 3);
     grid.setTextMatrix(1, 1, QLatin1String(cal.title));

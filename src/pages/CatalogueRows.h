@@ -198,11 +198,13 @@ inline void plainTable(View& v, const char* heading, std::initializer_list<Colum
     }
 }
 
-// A stock's sheet that is a plain table (sheet(code, zoomAware) with plainTable).
-inline View plainSheet(const char* code, const char* heading, std::initializer_list<Column> columns,
-                       bool zoomAware = zoom)
+// A stock's sheet that is a plain table (sheet(code, zooms) with plainTable). With zoom
+// it has the "Zoom" button and its zoom window takes the table's widths: a plain
+// table's widths are said once.
+inline View plainSheet(const char* code, const char* heading, std::initializer_list<Column> columns, bool zooms)
 {
-    View v = sheet(code, zoomAware);
+    View v = sheet(code, zooms);
+    v.zoomable = zooms;
     plainTable(v, heading, columns);
     return v;
 }

@@ -276,7 +276,7 @@ struct PlainTable
 {
     QString heading;      // the text the table follows, as it reads: "Buybacks & Repurchases"
     QStringList titles;   // one a column: the grid's headings, the report's and the box's
-    QVector<int> widths;  // of the grid's columns, percent of its width (together at most 98)
+    QVector<int> widths;  // of the grid's and the zoom window's columns, percent of its width (at most 98 in all)
     bool isEmpty() const { return titles.isEmpty(); }
 };
 

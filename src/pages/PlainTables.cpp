@@ -1,6 +1,5 @@
 #include "pages/PlainTables.h"
 
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
 #include "platform/RuntimeError.h"
 
@@ -9,18 +8,18 @@ namespace {
 // The cells of a table row, "<td" and "<th" alike, each up to the close of its own
 // kind, handed to fn (cell, whether it is a data cell -> false to stop) in order. Each
 // opens a cell only before a blank, ">" or "/" (a "<thead" opens none); a cell without
-// its close ends the walk.
+// its close ends the walk, or is error 5 when the rules say it fails.
 template <typename Fn>
-void scanPlainCells(QStringView row, Fn&& fn)
+void scanDataAndHeaderCells(QStringView row, const ScanRules& rules, Fn&& fn)
 {
     const auto opensCell = [&](qsizetype at) {
         const qsizetype after = at + 3;
         return after >= row.size() || row.at(after) == u'>' || row.at(after).isSpace() || row.at(after) == u'/';
     };
     const auto next = [&](QLatin1String open, qsizetype from) {
-        qsizetype at = IndexOfText(row, open, from, Qt::CaseInsensitive);
+        qsizetype at = IndexOfText(row, open, from, rules.cs);
         while (at >= 0 && !opensCell(at))
-            at = IndexOfText(row, open, at + 1, Qt::CaseInsensitive);
+            at = IndexOfText(row, open, at + 1, rules.cs);
         return at;
     };
     // The next cell of each kind, looked for again once the walk has passed it (-1:
@@ -36,17 +35,68 @@ void scanPlainCells(QStringView row, Fn&& fn)
             return;
         const bool data = th < 0 || (td >= 0 && td < th);
         const qsizetype begin = data ? td : th;
-        const qsizetype end =
-            IndexOfText(row, data ? QLatin1String("</td>") : QLatin1String("</th>"), begin, Qt::CaseInsensitive);
+        const qsizetype end = IndexOfText(row, data ? QLatin1String("</td>") : QLatin1String("</th>"), begin, rules.cs);
+        if (end < 0 && rules.unclosed == Unclosed::Fails)
+            throw RuntimeError::make(5);
         if (end < 0 || !fn(row.sliced(begin, end - begin), data))
             return;
         position = end;
     }
 }
 
+// The cell's text put at the end of line as the rule says; its length.
+qsizetype appendCell(QString& line, QStringView cell, pages::TableCut::Cell rule)
+{
+    switch (rule) {
+    case pages::TableCut::Cell::Cleaned: return AppendCleanedCell(line, cell);
+    case pages::TableCut::Cell::Trimmed: return AppendTrimmedCell(line, cell);
+    case pages::TableCut::Cell::Decoded: break;
+    }
+    QString text = DecodedCell(cell);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));  // a tab would end the grid's cell
+    line += text;
+    return text.size();
+}
+
 }  // namespace
 
 namespace pages {
+
+void ForEachTableRow(QStringView table, const TableCut& cut, const std::function<void(const QString& line)>& row)
+{
+    const ScanRules rules{cut.unclosed, Positions::Lenient, cut.tags};
+    const QLatin1String open("<tr");
+    const QLatin1String close("</tr>");
+    if (cut.unclosed == Unclosed::Fails)  // every row closed before the first is handed on
+        ScanElementsWith(table, open, close, rules, [](QStringView) { return true; });
+    QString line;  // each row is written into the same room
+    ScanElementsWith(table, open, close, rules, [&](QStringView tr) {
+        line.truncate(0);
+        bool anyData = false;
+        qsizetype cells = 0;
+        const auto take = [&](QStringView cell, bool data) {
+            anyData = anyData || data;
+            const bool room = cut.columns == 0 || cells < cut.columns;
+            if (room && (appendCell(line, cell, cut.cell) > 0 || cut.emptyCells)) {
+                line += QLatin1Char('\t');
+                ++cells;
+            }
+            // The cells past the last column are not read, once a data cell was seen.
+            return cut.columns == 0 || cells < cut.columns || !anyData;
+        };
+        if (cut.headerCells)
+            scanDataAndHeaderCells(tr, rules, take);
+        else
+            ScanElementsWith(tr, QLatin1String("<td"), QLatin1String("</td>"), rules,
+                             [&](QStringView cell) { return take(cell, true); });
+        if (!anyData && !cut.rowsWithoutData)
+            return true;
+        for (; cells < cut.columns; ++cells)
+            line += QLatin1Char('\t');
+        row(line);
+        return true;
+    });
+}
 
 QList<QStringList> PlainTableRows(QStringView page, const PlainTable& table)
 {
@@ -59,30 +109,14 @@ QList<QStringList> PlainTableRows(QStringView page, const PlainTable& table)
     if (end < 0)
         throw RuntimeError::make(5);
 
-    const qsizetype columns = table.titles.size();
-    const QStringView body = page.sliced(heading, end - heading);
-    const ScanRules rules{Unclosed::Stops, Positions::Lenient, Qt::CaseInsensitive};
+    TableCut cut;
+    cut.columns = table.titles.size();
     QList<QStringList> rows;
-    ScanElementsWith(body, QLatin1String("<tr"), QLatin1String("</tr>"), rules, [&](QStringView tr) {
-        // A row without a data cell (the page's own row of titles) gives none; the cells
-        // past the last column are not read, once a data cell was seen.
-        bool anyData = false;
-        QStringList cells;
-        scanPlainCells(tr, [&](QStringView cell, bool data) {
-            anyData = anyData || data;
-            if (cells.size() < columns) {
-                QString text = DecodedCell(cell);
-                text.replace(QLatin1Char('\t'), QLatin1Char(' '));  // a tab would end the grid's cell
-                cells << text;
-            }
-            return cells.size() < columns || !anyData;
-        });
-        if (!anyData)
-            return true;
-        while (cells.size() < columns)
-            cells << QString();
+    ForEachTableRow(page.sliced(heading, end - heading), cut, [&](const QString& line) {
+        // A decoded cell holds no tab: the line's tabs are the cells' ends.
+        QStringList cells = line.split(QLatin1Char('\t'));
+        cells.removeLast();
         rows << cells;
-        return true;
     });
     return rows;
 }

@@ -1,8 +1,8 @@
 #include "sheets/HistorySheets.h"
 
 #include "core/Utilities.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
+#include "pages/PlainTables.h"
 #include "platform/FlexGrid.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeError.h"
@@ -39,18 +39,6 @@ void withMessages(Fill fill, const QString& on5, const QString& on53)
             throw *m;
         throw;
     }
-}
-
-// One table row as a grid line: each cleaned cell followed by a tab ("" for a row
-// without cells).
-QString rowLine(QStringView row)
-{
-    QString line;
-    for (QStringView cell : CellViews(row)) {
-        AppendCleanedCell(line, cell);
-        line += QLatin1Char('\t');
-    }
-    return line;
 }
 
 // The title cell under the headings: bold on white.
@@ -97,11 +85,10 @@ void fillSplits(const ViewContext& ctx, FlexGrid& grid)
 
     auto lock = grid.updatesLocked();
     PrepareGrid(grid, 2, 6);
-    for (QStringView row : RowViews(section)) {
-        const QString line = rowLine(row);
-        if (!line.isEmpty())
-            grid.AddItem(line);  // cells beyond the sixth are dropped
-    }
+    // A row without cells gives no grid row; cells beyond the sixth are dropped.
+    pages::TableCut cut = pages::kTdRows;
+    cut.rowsWithoutData = false;
+    AddTableRows(grid, section, cut);
     alignHeadingsTop(grid, 6);
     writeTitle(grid, ctx.symbol + rt::CrLf + QStringLiteral("Splits History"));
     grid.setRowHeight(0, ctx.stdRowHeight);
@@ -250,9 +237,9 @@ void fillHistory(const HistoryMember& m, const ViewContext& ctx, FlexGrid& grid)
         grid.setRowHeight(0, ctx.stdRowHeight);
         grid.setRowHeight(1, ctx.stdRowHeight);
     }
-    // Every row block is a grid row, a block without cells an empty one.
-    for (QStringView row : RowViews(section))
-        grid.AddItem(rowLine(row));  // cells beyond the third are dropped
+    // Every row block is a grid row, a block without cells an empty one; cells beyond
+    // the third are dropped.
+    AddTableRows(grid, section, pages::kTdRows);
 
     if (m.brokerLook) {
         grid.setRowHeight(0, ctx.stdRowHeight);

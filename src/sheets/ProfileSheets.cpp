@@ -2,9 +2,10 @@
 
 #include "core/Misc.h"
 #include "core/Utilities.h"
-#include "pages/PageScan.h"
 #include "pages/PageText.h"
+#include "pages/PlainTables.h"
 #include "platform/FlexGrid.h"
+#include "views/GridCells.h"
 
 namespace {
 
@@ -97,15 +98,10 @@ void BuildShortInterest(const ViewContext& ctx, FlexGrid& grid)
     grid.setCols(4);
     grid.setBackColor(kWhite);
     grid.setGridLines(1);
-    QString line;  // each row is written into the same room; AddItem keeps a copy
-    for (QStringView row : RowViews(table)) {
-        line.truncate(0);
-        for (QStringView cell : CellViews(row)) {
-            AppendTrimmedCell(line, cell);
-            line += QLatin1Char('\t');
-        }
-        grid.AddItem(line);
-    }
+    // Each cell trimmed of white space of every kind; a row without cells is an empty row.
+    pages::TableCut cut = pages::kTdRows;
+    cut.cell = pages::TableCut::Cell::Trimmed;
+    AddTableRows(grid, table, cut);
     grid.setRowHeight(0, ctx.stdRowHeight);
     grid.setRowHeight(1, 2 * ctx.stdRowHeight);
     grid.setRow(0);

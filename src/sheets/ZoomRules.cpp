@@ -53,7 +53,10 @@ bool Zoom_FG(ViewRunner& runner)
 QVector<int> ZoomWidths(const pages::PageCatalogue& catalogue, const QString& viewCode)
 {
     const pages::View* view = catalogue.findViewFor(viewCode);
-    return view ? view->zoomWidths : QVector<int>();
+    if (!view)
+        return {};
+    // A plain table's zoom window takes the widths its row gives the table.
+    return view->zoomWidths.isEmpty() ? view->plain.widths : view->zoomWidths;
 }
 
 QVector<int> ScaledViewWidths(const QVector<int>& viewWidths, int drawnWidth, int gridWidth)

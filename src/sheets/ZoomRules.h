@@ -35,8 +35,8 @@ inline constexpr int kZoomEditMenuRaise = 700;  // twips above the "Edit" label
 bool Zoom_FG(ViewRunner& runner);
 
 // The zoom grid's column widths (per cent, column 0 first) for a window of view
-// code viewCode: the "F_" list for the fund tables, else the row's own; empty:
-// the widths the view set stay.
+// code viewCode: the "F_" list for the fund tables, else the row's own, a plain
+// table's the widths of its description; empty: the widths the view set stay.
 QVector<int> ZoomWidths(const pages::PageCatalogue& catalogue, const QString& viewCode);
 
 // The column widths of a view without a zoom list (the quotes, calls and puts) in a

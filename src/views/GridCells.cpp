@@ -1,5 +1,6 @@
 #include "views/GridCells.h"
 
+#include "pages/PlainTables.h"
 #include "platform/FlexGrid.h"
 
 void PrepareGrid(FlexGrid& grid, int rows, int cols, int backColor, int gridLines)
@@ -10,6 +11,11 @@ void PrepareGrid(FlexGrid& grid, int rows, int cols, int backColor, int gridLine
     grid.setCols(cols);
     grid.setBackColor(backColor);
     grid.setGridLines(gridLines);
+}
+
+void AddTableRows(FlexGrid& grid, QStringView table, const pages::TableCut& cut)
+{
+    pages::ForEachTableRow(table, cut, [&](const QString& line) { grid.AddItem(line); });
 }
 
 void MarkLink(FlexGrid& grid, int row, int col)

@@ -2,7 +2,12 @@
 
 #include "views/ViewContract.h"
 
+#include <QStringView>
+
 class FlexGrid;
+namespace pages {
+struct TableCut;
+}
 
 // The cell formats the drawn views share (the market lists and calendars, the
 // history sheets): the grid set-up, link cells, bold and white cells, alignments
@@ -17,6 +22,10 @@ inline constexpr int kPaleYellow = 0xE8FFFF;
 // Redraw off, cleared, the size, background and grid lines given (white and flat
 // lines unless said otherwise).
 void PrepareGrid(FlexGrid& grid, int rows, int cols, int backColor = kWhite, int gridLines = 1);
+
+// A grid row added for each row of table, cut as cut says (pages/PlainTables.h): the
+// row's line as AddItem takes it, so a cell past the grid's last column is dropped.
+void AddTableRows(FlexGrid& grid, QStringView table, const pages::TableCut& cut);
 
 // Blue, underlined: a link cell.
 void MarkLink(FlexGrid& grid, int row, int col);

@@ -1,13 +1,16 @@
-// The worked example of adding a page kind: a stock's made-up page of dated amounts,
-// with a tree node, an update box and its download, a view, an HTML report with its
-// menu item and a summary section. Each piece is written below as a newcomer writes
-// it, and says which file of the program it goes into. The program is then made with
-// the kind as app/Program makes it (the catalogue, the kinds joined with their
-// wiring, the report menus' port and the main window over them), and the kind is
-// driven through the program's own paths: an update pass against a page on loopback,
-// a click on its node, its report from the "Reports" menu and its section from the
-// summary chooser. Nothing else of the program needs to know it. A kind whose page is
-// one table after a heading needs none of these functions: PlainKindTest.cpp.
+// The smallest kind of the full road: a stock's made-up page of dated amounts, with a
+// tree node, an update box and its download, a view, an HTML report with its menu
+// item and a summary section, each function reading the page its own way. Each piece
+// says which file of the program it goes into. The program is then made with the kind
+// as app/Program makes it (the catalogue, the kinds joined with their wiring, the
+// report menus' port and the main window over them), and the kind is driven through
+// the program's own paths: an update pass against a page on loopback, a click on its
+// node, its report from the "Reports" menu and its section from the summary chooser;
+// a line left out, or one without the writer its row asks for, stops the assembly.
+// Nothing else of the program needs to know it. A kind whose page is one table after
+// a heading needs none of these functions (PlainKindTest.cpp); a kind with a shape of
+// its own cuts its table with the plain road's cutter and writes only its own rules
+// (MadeUpPaymentsTest.cpp, the worked example of this road).
 //
 // Its names are made up so that no kind of the program takes them; its numbers are
 // the catalogue's next free ones, so a kind added to the program moves them on.
@@ -180,11 +183,7 @@ std::vector<kinds::KindWiring> madeUpWiring()
 // The program's rows and the made-up one, made once (the parts hold pointers into it).
 const pages::PageCatalogue& madeUpCatalogue()
 {
-    static const pages::PageCatalogue catalogue = [] {
-        std::vector<pages::PageKind> rows = test::catalogue().rows();
-        rows.push_back(madeUpRow());
-        return pages::PageCatalogue(std::move(rows));
-    }();
+    static const pages::PageCatalogue catalogue = test::catalogueWithKind(madeUpRow());
     return catalogue;
 }
 

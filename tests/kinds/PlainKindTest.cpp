@@ -22,6 +22,7 @@
 #include "platform/TreeModel.h"
 #include "platform/TreeView.h"
 #include "reports/SummarySections.h"
+#include "sheets/ZoomRules.h"
 #include "views/ViewContract.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,13 @@ constexpr pages::PageId kMadeUpTable{1001};  // no kind of the program has this 
 
 // ---- src/pages/CatalogueStockPages.cpp: the row -----------------------------------
 // As a full kind's row, but its view is plainSheet(): the table after "Made-up
-// entries", in three columns.
+// entries", in three columns, zoomable (its zoom window takes the same widths).
 
 pages::PageKind madeUpTableRow(bool withReportAndSection = true)
 {
     using namespace pages::rows;
     const test::KindNumbers& n = test::kindNumbers();
-    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 34}, {"Paid", 34}});
+    pages::View v = plainSheet("MadeUpTable", "Made-up entries", {{"Date", 30}, {"Shares", 34}, {"Paid", 34}}, zoom);
     if (withReportAndSection) {
         symbolReport(v);
         report(v, "Made-up Tables", " Made-up Table.htm", "Made-up Table");
@@ -71,13 +72,8 @@ std::vector<kinds::KindWiring> madeUpTableWiring()
 
 const pages::PageCatalogue& catalogueWith(bool withReportAndSection)
 {
-    static const auto make = [](bool full) {
-        std::vector<pages::PageKind> rows = test::catalogue().rows();
-        rows.push_back(madeUpTableRow(full));
-        return pages::PageCatalogue(std::move(rows));
-    };
-    static const pages::PageCatalogue full = make(true);
-    static const pages::PageCatalogue bare = make(false);
+    static const pages::PageCatalogue full = test::catalogueWithKind(madeUpTableRow(true));
+    static const pages::PageCatalogue bare = test::catalogueWithKind(madeUpTableRow(false));
     return withReportAndSection ? full : bare;
 }
 
@@ -102,14 +98,7 @@ protected:
         site.setReply(QStringLiteral("/d/madeuptable"), tablePage());
     }
 
-    // The window, the kind's page fetched, its node clicked.
-    frmMain& shownKind()
-    {
-        frmMain& f = window();
-        updateTheKind(f);
-        emit f.TreeView1->NodeClick(QStringLiteral("MadeUpTable0"));
-        return f;
-    }
+    frmMain& shownKind() { return ProgramWithKind::shownKind(QStringLiteral("MadeUpTable0")); }
 };
 
 TEST_F(PlainKindTest, AnUpdatePassFetchesItsPageThroughItsBox)
@@ -144,6 +133,20 @@ TEST_F(PlainKindTest, ItsNodeShowsTheTableUnderItsTitles)
     const int widths[] = {30, 34, 34};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(double(grid.ColWidth(c)) / grid.Width(), widths[c] / 100.0, 0.01) << c;
+}
+
+TEST_F(PlainKindTest, ItsZoomWindowTakesTheWidthsOfItsRow)
+{
+    frmMain& f = shownKind();
+    EXPECT_EQ(ZoomWidths(kinds.catalogue(), QStringLiteral("MadeUpTable")), QVector<int>({30, 34, 34}));
+    Zoom* zoom = zoomOfTheView(f, QStringLiteral("MadeUpTable"));
+    ASSERT_NE(zoom, nullptr);
+    const FlexGrid& zoomed = zoom->grid();
+    ASSERT_EQ(zoomed.Rows(), f.grid().Rows());
+    EXPECT_EQ(zoomed.TextMatrix(1, 2), f.grid().TextMatrix(1, 2));
+    const int widths[] = {30, 34, 34};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(double(zoomed.ColWidth(c)) / zoomed.Width(), widths[c] / 100.0, 0.01) << c;
 }
 
 TEST_F(PlainKindTest, ItsReportIsWrittenFromTheReportsMenu)

@@ -19,9 +19,11 @@
 #include "platform/AppPath.h"
 #include "platform/FolderIndex.h"
 #include "platform/Sites.h"
+#include "platform/TreeView.h"
 #include "reports/Reports.h"
 #include "reports/SummaryOpt.h"
 #include "shell/MainWindowWiring.h"
+#include "sheets/Zoom.h"
 #include "shell/frmMain.h"
 #include "stockdata/ProgramState.h"
 #include "stockdata/Stocks.h"
@@ -52,6 +54,15 @@ inline const KindNumbers& kindNumbers()
 {
     static const KindNumbers numbers;
     return numbers;
+}
+
+// The program's rows with a kind's row added: the catalogue a kind's test makes once
+// (the program's parts hold pointers into it).
+inline pages::PageCatalogue catalogueWithKind(pages::PageKind row)
+{
+    std::vector<pages::PageKind> rows = catalogue().rows();
+    rows.push_back(std::move(row));
+    return pages::PageCatalogue(std::move(rows));
 }
 
 class ProgramWithKind : public IsolatedStore
@@ -110,6 +121,15 @@ protected:
         f.Picture1_Click(0);
     }
 
+    // The window, the kind's page fetched and the kind's tree node clicked.
+    frmMain& shownKind(const QString& node)
+    {
+        frmMain& f = window();
+        updateTheKind(f);
+        emit f.TreeView1->NodeClick(node);
+        return f;
+    }
+
     // The "HTML" item of the main window's "Reports" menu on the view on show: the
     // report's text, once the desktop was asked to open it at file (AppPath's Cache/Reports/
     // and file); "" when the menu did not offer it or nothing was opened there.
@@ -122,6 +142,17 @@ protected:
         const QString path = AppPath() + QStringLiteral("/Cache/Reports/") + file;
         EXPECT_EQ(test::shell().opened, QStringList{path});
         return test::shell().opened == QStringList{path} ? QString::fromLatin1(ReadBytes(path)) : QString();
+    }
+
+    // The toolbar's Zoom button on the view on show: the zoom window it opened for view
+    // code, nullptr when none.
+    Zoom* zoomOfTheView(frmMain& f, const QString& code)
+    {
+        f.Picture1_Click(3);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* zoom = dynamic_cast<Zoom*>(w); zoom && zoom->isVisible() && zoom->ViewCode == code)
+                return zoom;
+        return nullptr;
     }
 
     // The summary page of the stock on show, built from the main window's Summary label
