@@ -256,12 +256,29 @@ QString Reports::BuildCurrentPage()
             changeCell = QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=#000000>");
         }
         page += image;
+        // A stock no page has named yet goes by its symbol, as its row in the quotes view does.
+        const QString name = NameOrSymbol(r);
         const std::pair<const QString*, const QString*> cells[] = {
-            {&left, &r.CompanyName},   {&right, &r.LastPrice},      {&right, &r.Change},    {&changeCell, &r.PctChange},
-            {&right, &r.Volume},       {&right, &r.DayHigh},        {&right, &r.DayLow},    {&right, &r.Bid},
-            {&right, &r.Ask},          {&centre, &r.LastTradeSize}, {&right, &r.OpenPrice}, {&right, &r.PrevClose},
-            {&right, &r.YearHigh},     {&right, &r.YearLow},        {&centre, &r.EPS},      {&centre, &r.PERatio},
-            {&centre, &r.DivPerShare}, {&left, &r.Exchange},        {&left, &r.Industry},   {&centre, &r.LastTradeTime},
+            {&left, &name},
+            {&right, &r.LastPrice},
+            {&right, &r.Change},
+            {&changeCell, &r.PctChange},
+            {&right, &r.Volume},
+            {&right, &r.DayHigh},
+            {&right, &r.DayLow},
+            {&right, &r.Bid},
+            {&right, &r.Ask},
+            {&centre, &r.LastTradeSize},
+            {&right, &r.OpenPrice},
+            {&right, &r.PrevClose},
+            {&right, &r.YearHigh},
+            {&right, &r.YearLow},
+            {&centre, &r.EPS},
+            {&centre, &r.PERatio},
+            {&centre, &r.DivPerShare},
+            {&left, &r.Exchange},
+            {&left, &r.Industry},
+            {&centre, &r.LastTradeTime},
         };
         for (const auto& [opening, text] : cells)
             page += *opening + EscapeHtmlText(*text) + QStringLiteral("</font></td>\r\n");

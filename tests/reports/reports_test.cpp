@@ -645,7 +645,7 @@ TEST_F(ReportsTest, CurrentPricesOfAnEmptySet)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ReportsTest, CurrentPricesUpDownUnchangedAndEmptyChange)
+TEST_F(ReportsTest, CurrentPricesUpDownUnchangedEmptyChangeAndUnnamed)
 {
     Stocks()[0] = quote("0.00%");  // unchanged, first row: still one image and one change cell
     Stocks()[1] = quote("-1.5%");
@@ -653,7 +653,10 @@ TEST_F(ReportsTest, CurrentPricesUpDownUnchangedAndEmptyChange)
     Stocks()[3] = quote("");
     Stocks()[3].Symbol.clear();  // still a row
     Stocks()[3].CompanyName = QStringLiteral("A&B <x>");
-    StockCount() = 4;
+    Stocks()[4] = quote("+1%");  // just added: no page has named it yet
+    Stocks()[4].Symbol = QStringLiteral("NEWCO");
+    Stocks()[4].CompanyName.clear();
+    StockCount() = 5;
     reports.H_Current();
 
     const auto row = [](const char* image, const char* colour, const char* change, const char* name) {
@@ -681,7 +684,8 @@ TEST_F(ReportsTest, CurrentPricesUpDownUnchangedAndEmptyChange)
               currentHead() + row("&nbsp;", "#000000", "0.00%", "Co") +
                   row("<img src=\"../../dn.gif\">", "#ff0000", "-1.5%", "Co") +
                   row("<img src=\"../../up.gif\">", "#006600", "+2%", "Co") +
-                  row("<img src=\"../../up.gif\">", "#006600", "", "A&amp;B &lt;x&gt;") + QStringLiteral("</tr>\r\n") +
+                  row("<img src=\"../../up.gif\">", "#006600", "", "A&amp;B &lt;x&gt;") +
+                  row("<img src=\"../../up.gif\">", "#006600", "+1%", "NEWCO") + QStringLiteral("</tr>\r\n") +
                   footer());
 }
 
