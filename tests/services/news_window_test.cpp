@@ -2,8 +2,10 @@
 // the buttons' rules and the grid the article walk fills.
 #include "services/News.h"
 
+#include "DrivenClock.h"
 #include "IsolatedStore.h"
 #include "MimeEncodings.h"
+#include "NewsGroupServer.h"
 #include "PeakMemory.h"
 #include "ScriptedLineServer.h"
 
@@ -13,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "services/NewsText.h"
+#include "services/NewsTurns.h"
 #include "stockdata/ProgramState.h"
 
 #include <QClipboard>
@@ -24,10 +27,12 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -1150,6 +1155,131 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
             total += w.FGView->columnPixelWidth(col);
         EXPECT_LE(total, w.FGView->viewport()->width());
         EXPECT_GE(total, w.FGView->viewport()->width() - g.Cols());
+        w.cmdDisconnect_Click();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The article numbers of the grid's rows and of the article list's lines, in order.
+QStringList gridNumbers(News& w)
+{
+    QStringList numbers;
+    for (int r = w.FG().FixedRows() + 1; r < w.FG().Rows(); ++r)
+        numbers << w.FG().TextMatrix(r, 5);
+    return numbers;
+}
+
+QStringList listNumbers(const News& w)
+{
+    QStringList numbers;
+    for (int i = 0; i < w.List2->count(); ++i)
+        numbers << NntpSession::ArticleNumber(w.List2->item(i)->text());
+    return numbers;
+}
+
+QStringList numbersTo(int last)
+{
+    QStringList numbers;
+    for (int n = 1; n <= last; ++n)
+        numbers << QString::number(n);
+    return numbers;
+}
+
+// A group of 1,000 articles listed from its overview fills the grid and the article
+// list in turns of the event loop (the reader's clock moves on a tenth of a turn a row
+// here): rows show as they come, the status says how far the listing is, and it ends
+// with every article once, in order. Disconnect, Exit or another group in the middle
+// of it keeps the rows that came, in order, and a plain status; the reader then lists
+// the group whole again.
+TEST_F(NewsWindowTest, ABigGroupListsInTurnsAndStopsInTheMiddleCleanly)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "tw.test\r\ntw.again\r\n");
+    const QString listed = "Downloaded Header Number 1 to 1000: 1000 articles";
+    const struct
+    {
+        const char* name;
+        std::function<void(News&)> stop;  // in the middle, between two turns
+        QString status;                   // "@": the server's address
+        bool relist;                      // the stop opened another group
+    } cases[] = {
+        {"to the end", nullptr, listed, false},
+        {"Disconnect", [](News& w) { w.cmdDisconnect_Click(); }, "Disconnected From @", false},
+        {"Exit", [](News& w) { w.cmdclose_Click(); }, "Disconnected From @", false},
+        {"another group",
+         [](News& w) {
+             w.List1->setCurrentRow(1);
+             w.cmdListGroup_Click();
+         },
+         listed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::OverviewGroupServer peer;
+        peer.fill(1, 1000);
+        peer.pauseMs = 0;
+        test::DrivenClock clock;
+        News w(nullptr, clock);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QObject::connect(&w.session(), &NntpSession::headerRow, [&clock] { clock.advance(NewsTurns::TurnMs / 10); });
+        w.session().NewsServer = peer.address();
+        w.cmdConnect_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+        // Between the turns: what the window shows, and the stop once 100 rows are in.
+        QStringList shown;
+        qsizetype rowsAtStop = -1;
+        QTimer between;
+        between.setInterval(0);
+        QObject::connect(&between, &QTimer::timeout, [&] {
+            if (w.List2->count() > 0 && w.List2->count() < 1000 && w.FG().Rows() - 2 == w.List2->count())
+                shown << w.StatusBar1->text();
+            if (c.stop && rowsAtStop < 0 && w.List2->count() >= 100) {
+                rowsAtStop = w.List2->count();
+                c.stop(w);
+            }
+        });
+        between.start();
+        w.List1->setCurrentRow(0);
+        w.cmdListGroup_Click();
+        const QString status = QString(c.status).replace("@", peer.address());
+        ASSERT_TRUE(ScriptedLineServer::waitUntil(
+            [&] { return !w.session().walking() && (rowsAtStop >= 0 || !c.stop) && w.StatusBar1->text() == status; },
+            60000))
+            << w.StatusBar1->text().toStdString();
+        ScriptedLineServer::waitUntil([] { return false; }, 100);  // nothing more comes
+        between.stop();
+        // The listing came in many turns, and said how far it was.
+        EXPECT_GT(shown.size(), 10);
+        EXPECT_FALSE(
+            shown.filter(QRegularExpression("^Downloading Header Number 1 to 1000: [0-9]+ articles so far$")).isEmpty())
+            << shown.mid(0, 5).join(" | ").toStdString();
+        EXPECT_EQ(w.StatusBar1->text(), status);
+        EXPECT_FALSE(w.session().walking());
+        if (c.stop && !c.relist) {
+            EXPECT_EQ(w.List2->count(), rowsAtStop);
+            EXPECT_EQ(listNumbers(w), numbersTo(int(rowsAtStop)));
+            EXPECT_EQ(gridNumbers(w), numbersTo(int(rowsAtStop)));
+            EXPECT_FALSE(w.session().NewsConnected);
+            EXPECT_EQ(w.cmdConnect->isEnabled(), true);
+            if (!w.isVisible()) {  // Exit: shown again, the reader lists as ever
+                w.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            }
+            w.cmdConnect_Click();
+            ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+            w.List1->setCurrentRow(0);
+            w.cmdListGroup_Click();
+            ASSERT_TRUE(ScriptedLineServer::waitUntil(
+                [&] { return !w.session().walking() && w.StatusBar1->text() == listed; }, 60000))
+                << w.StatusBar1->text().toStdString();
+        }
+        EXPECT_EQ(listNumbers(w), numbersTo(1000));
+        EXPECT_EQ(gridNumbers(w), numbersTo(1000));
+        EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), QStringLiteral("Z\u00fcrich report 1000"));
+        EXPECT_EQ(w.List2->item(999)->text(), QStringLiteral("1000 - Subject: Z\u00fcrich report 1000"));
         w.cmdDisconnect_Click();
     }
 }
