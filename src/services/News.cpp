@@ -102,6 +102,9 @@ void addGroups(QListWidget* list, const QStringList& names, bool listed = false)
 // of an article at the cap is tens of megabytes of fresh memory, and taken at once its
 // page faults alone held the window for most of a second on a busy machine. The start
 // shows at once; shown() is called when the whole text is in.
+//
+// Ctrl+Home and Ctrl+End go to the text's start and end, as in any text box (the
+// box, being read only, takes only Home and End from the keyboard).
 class NewsBodyBox final : public QPlainTextEdit
 {
 public:
@@ -152,6 +155,22 @@ protected:
         auto* data = new QMimeData;
         data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
         return data;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool home = event->key() == Qt::Key_Home, end = event->key() == Qt::Key_End;
+        if ((home || end) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            QTextCursor cursor = textCursor();
+            cursor.movePosition(home ? QTextCursor::Start : QTextCursor::End);
+            setTextCursor(cursor);
+            verticalScrollBar()->triggerAction(home ? QAbstractSlider::SliderToMinimum
+                                                    : QAbstractSlider::SliderToMaximum);
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     }
 
     void resizeEvent(QResizeEvent* event) override

@@ -75,6 +75,23 @@ protected:
         };
     }
 
+    // The reader shown on its Messages tab with a long article whole in its body box:
+    // 5,000 numbered lines of 56 characters, then last.
+    void showLongArticle(News& w, const QString& last = QString())
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.lblNav_Click(1);
+        bool whole = false;
+        QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text +=
+                QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
+        w.showBody(text + last);
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
+    }
+
     // A window connected to the scripted server, ready for commands.
     void connectTo(News& w)
     {
@@ -1021,16 +1038,7 @@ TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
 TEST_F(NewsWindowTest, TheWheelMovesAnArticleByLines)
 {
     News w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.lblNav_Click(1);
-    bool whole = false;
-    QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
-    QString text;
-    for (int i = 0; i < 5000; ++i)
-        text += QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
-    w.showBody(text);
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
+    ASSERT_NO_FATAL_FAILURE(showLongArticle(w));
     QScrollBar* bar = w.Text2->verticalScrollBar();
     const auto top = [&w] { return w.Text2->cursorForPosition(QPoint(4, 4)).position(); };
     for (const int at : {bar->maximum(), bar->maximum() / 2}) {
@@ -1281,6 +1289,54 @@ TEST_F(NewsWindowTest, ABigGroupListsInTurnsAndStopsInTheMiddleCleanly)
         EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), QStringLiteral("Z\u00fcrich report 1000"));
         EXPECT_EQ(w.List2->item(999)->text(), QStringLiteral("1000 - Subject: Z\u00fcrich report 1000"));
         w.cmdDisconnect_Click();
+    }
+}
+
+// Ctrl+Home and Ctrl+End in the body go to the article's start and end, from wherever
+// the box stands, as in any text box.
+TEST_F(NewsWindowTest, CtrlHomeAndCtrlEndGoToTheStartAndEndOfTheArticle)
+{
+    News w;
+    ASSERT_NO_FATAL_FAILURE(showLongArticle(w, QStringLiteral("Ende.")));
+    w.Text2->setFocus();
+    QScrollBar* bar = w.Text2->verticalScrollBar();
+    const QRect room = w.Text2->viewport()->rect();
+    const auto lineAt = [&w](QPoint point) {
+        const QTextCursor cursor = w.Text2->cursorForPosition(point);
+        const QString block = cursor.block().text();
+        const int at = cursor.positionInBlock();
+        const qsizetype start = at == 0 ? 0 : block.lastIndexOf(QChar(QChar::LineSeparator), at - 1) + 1;
+        return block.mid(start, block.indexOf(QChar(QChar::LineSeparator), start) - start);
+    };
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        int from;             // where the box stands before: a part of the bar's range (-1: where it was)
+        QString top, bottom;  // the first and the last line shown ("": any)
+    } cases[] = {
+        {"Ctrl+End from the middle", Qt::Key_End, 2, "", "Ende."},
+        {"Ctrl+Home from the end", Qt::Key_Home, -1, "000000 Die Aktie steigt heute weiter, die Kurse auch.", ""},
+        {"Ctrl+End from the start", Qt::Key_End, -1, "", "Ende."},
+        {"Ctrl+Home from a third", Qt::Key_Home, 3, "000000 Die Aktie steigt heute weiter, die Kurse auch.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.from > 0) {
+            bar->setValue(bar->maximum() / c.from);
+            ScriptedLineServer::waitUntil([] { return false; }, 50);
+        }
+        QTest::keyClick(w.Text2, c.key, Qt::ControlModifier);
+        ScriptedLineServer::waitUntil([] { return false; }, 50);  // the paragraphs around laid out
+        EXPECT_EQ(bar->value(), c.key == Qt::Key_End ? bar->maximum() : bar->minimum());
+        if (!c.top.isEmpty()) {
+            EXPECT_EQ(lineAt(room.topLeft() + QPoint(4, 4)), c.top);
+        }
+        if (!c.bottom.isEmpty()) {
+            EXPECT_EQ(lineAt(room.bottomLeft() + QPoint(4, -8)), c.bottom);
+        }
+        EXPECT_EQ(w.Text2->textCursor().position(),
+                  c.key == Qt::Key_End ? w.Text2->document()->characterCount() - 1 : 0);
     }
 }
 
