@@ -265,6 +265,23 @@ private:
     qsizetype m_continued = 0, m_joined = 0;  // the first marks not set yet
 };
 
+// The article list. Every row added drops the list's layout until a timer of the event
+// loop lays it out again; while a group lists in turns, rows came between that timer and
+// every paint, and the list showed blank until the listing ended. Rows that came since
+// the last layout are laid out before the list paints.
+class ArticleList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        executeDelayedItemsLayout();
+        QListWidget::paintEvent(event);
+    }
+};
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
 {
     auto* b = new QPushButton(caption, parent);
@@ -334,7 +351,7 @@ News::News(QWidget* parent, SteadyClock& clock)
     Text2 = body;
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
-    List2 = new QListWidget(Frm[1]);
+    List2 = new ArticleList(Frm[1]);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(12, 20, kListW, kFrameH - 32);
     List2->setToolTip(QStringLiteral("Click On Header To View Message"));

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -1289,6 +1290,25 @@ TEST_F(NewsWindowTest, ABigGroupListsInTurnsAndStopsInTheMiddleCleanly)
         EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), QStringLiteral("Z\u00fcrich report 1000"));
         EXPECT_EQ(w.List2->item(999)->text(), QStringLiteral("1000 - Subject: Z\u00fcrich report 1000"));
         w.cmdDisconnect_Click();
+    }
+}
+
+// The article list draws the articles that came since it was last laid out: while a
+// group lists in turns, rows come between every two paints, and the list stayed blank
+// until the listing ended.
+TEST_F(NewsWindowTest, TheArticleListShowsArticlesAsTheyCome)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        for (int i = 0; i < 4; ++i)
+            emit w.session().articleAdded(QStringLiteral("%1 - Subject: Market note").arg(turn * 4 + i + 1));
+        const QImage painted = w.List2->viewport()->grab().toImage();
+        QCoreApplication::processEvents();  // the list's own layout, in the loop's time
+        EXPECT_EQ(painted, w.List2->viewport()->grab().toImage());
     }
 }
 
