@@ -40,10 +40,10 @@
 //   cmake --build build --target bench_news_article && build/bench_news_article
 //   (QT_QPA_PLATFORM=xcb DISPLAY=:NN for a real display; offscreen by default)
 #include "BenchMain.h"
-#include "FirstExpose.h"
-#include "LoopbackBench.h"
+#include "LoopbackNewsPeer.h"
 #include "MimeEncodings.h"
 #include "PeakMemory.h"
+#include "WindowRoad.h"
 
 #include "platform/AppPath.h"
 #include "platform/FlexGrid.h"
@@ -66,12 +66,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,10 +76,19 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
+
+using bench::Home;
+using bench::longest;
+using bench::median;
+using bench::note;
+using bench::nowMs;
+using bench::PaintWatch;
+using bench::settle;
+using bench::StallWatch;
+using bench::waitFor;
 
 constexpr int kKinds = 4;
 const char* const kKindNames[kKinds] = {"plain", "base64", "qp", "long"};
@@ -164,24 +169,8 @@ NewsText::Mime mimeOf(const Article& a)
     return NewsText::Mime::Of(header);
 }
 
-// The CPU time of this thread, the program's one (the server's threads are not
-// counted), in ms.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double nowMs()
-{
-    return double(benchNowNs()) / 1e6;
-}
-
-// A news server on 127.0.0.1 in a thread of its own (its work is the same for every
-// client), one thread per connection: group alt.bench holds article 7, whose header
-// and body it was given. It notes when the last byte of each BODY reply went to the
-// system.
+// The news server: group alt.bench holds article 7, whose header and body it was
+// given. It notes when the last byte of each reply went to the system.
 class NewsPeer
 {
 public:
@@ -190,191 +179,31 @@ public:
           m_body("222 7 <a@bench.test> body\r\n" + wireBody)
     {}
 
-    // Its connections end with their clients', which end before it.
-    ~NewsPeer()
-    {
-        while (m_serving > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_listener.port()); }
-    int port() const { return m_listener.port(); }
+    QString address() const { return m_server.address(); }
+    int port() const { return m_server.port(); }
     const QByteArray& bodyReply() const { return m_body; }
-    // When the last byte of the latest BODY reply was handed to the system, in ms of
-    // the monotonic clock.
-    double lastByteMs() const { return double(m_lastByteNs.load()) / 1e6; }
+    // When the last byte of the latest reply (a BODY's on the road) was handed to the
+    // system, in ms of the monotonic clock.
+    double lastByteMs() const { return m_server.lastByteMs(); }
 
 private:
-    static bool sendAll(int fd, const QByteArray& bytes)
+    QByteArray answer(const QByteArray& line) const
     {
-        qsizetype sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += n;
-        }
-        return true;
-    }
-
-    void serve(int fd)
-    {
-        ++m_serving;
-        sendAll(fd, "200 bench news server ready\r\n");
-        QByteArray pending;
-        char buffer[4096];
-        bool open = true;
-        while (open) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            pending.append(buffer, n);
-            qsizetype end;
-            while (open && (end = pending.indexOf('\n')) >= 0) {
-                const QByteArray line = pending.left(end).trimmed();
-                pending.remove(0, end + 1);
-                if (line == "MODE READER")
-                    open = sendAll(fd, "201 reader\r\n");
-                else if (line.startsWith("GROUP "))
-                    open = sendAll(fd, "211 1 7 7 alt.bench\r\n");
-                else if (line == "STAT 7")
-                    open = sendAll(fd, "223 7 <a@bench.test> ok\r\n");
-                else if (line == "NEXT")
-                    open = sendAll(fd, "421 no next article\r\n");
-                else if (line == "HEAD")
-                    open = sendAll(fd, m_head);
-                else if (line == "BODY 7") {
-                    open = sendAll(fd, m_body);
-                    m_lastByteNs = benchNowNs();
-                } else if (line == "QUIT") {
-                    sendAll(fd, "205 bye\r\n");
-                    open = false;
-                } else
-                    open = sendAll(fd, "500 what?\r\n");
-            }
-        }
-        ::close(fd);
-        --m_serving;
+        if (line.startsWith("GROUP "))
+            return "211 1 7 7 alt.bench\r\n";
+        if (line == "STAT 7")
+            return "223 7 <a@bench.test> ok\r\n";
+        if (line == "NEXT")
+            return "421 no next article\r\n";
+        if (line == "HEAD")
+            return m_head;
+        if (line == "BODY 7")
+            return m_body;
+        return "500 what?\r\n";
     }
 
     QByteArray m_head, m_body;
-    std::atomic<long long> m_lastByteNs{0};
-    std::atomic<int> m_serving{0};
-    LoopbackListener m_listener{[this](int fd) { serve(fd); }, 16};  // last: it serves from the start
-};
-
-// The figures of one name over the passes.
-std::map<std::string, std::vector<double>> g_figures;
-
-void note(const std::string& name, double value)
-{
-    g_figures[name].push_back(value);
-}
-
-double median(const std::string& name)
-{
-    auto it = g_figures.find(name);
-    if (it == g_figures.end() || it->second.empty())
-        return -1;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double longest(const std::string& name)
-{
-    auto it = g_figures.find(name);
-    return it == g_figures.end() || it->second.empty() ? -1 : *std::max_element(it->second.begin(), it->second.end());
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-// A program folder and settings of its own, for the time of a window.
-struct Home
-{
-    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/tw-bench-XXXXXX")};
-
-    Home()
-    {
-        SetAppPath(dir.path() + QStringLiteral("/app"));
-        QDir().mkpath(AppPath());
-        RegistryStore::setFilePath(dir.path() + QStringLiteral("/Tradewright5.ini"));
-    }
-};
-
-// The longest time the event loop went without serving a timer of 1 ms, from start()
-// to stop().
-class StallWatch : public QObject
-{
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_last = nowMs();
-        m_timer.start();
-    }
-    double stop()
-    {
-        tick();
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        const double now = nowMs();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    double m_last = 0, m_longest = 0;
-};
-
-// Notes the first paint of a widget after arm().
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    void arm() { m_at = -1, m_armed = true; }
-    double paintedAt() const { return m_at; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (m_armed && event->type() == QEvent::Paint) {
-            m_armed = false;
-            m_at = nowMs();
-        }
-        return false;
-    }
-
-private:
-    bool m_armed = false;
-    double m_at = -1;
+    bench::LoopbackNewsPeer m_server{[this](const QByteArray& line) { return answer(line); }};  // last
 };
 
 // A shown reader window, connected to the server through its socket, that has listed
@@ -384,15 +213,8 @@ class Road
 public:
     explicit Road(NewsPeer& peer) : m_peer(peer), m_painted(m_window.Text2->viewport())
     {
-        m_window.resize(1024, 700);
-        m_window.show();
-        (void)QTest::qWaitForWindowExposed(&m_window);
+        m_ok = bench::ShowConnected(m_window, peer.address());
         NntpSession& s = m_window.session();
-        s.setSilenceMs(1 << 30);
-        s.setCommandLimitMs(1 << 30);
-        s.NewsServer = peer.address();
-        m_window.cmdConnect_Click();
-        m_ok = waitFor([&s] { return s.isReady(); });
         s.Group(QStringLiteral("alt.bench"));
         m_ok = m_ok && waitFor([&] { return !s.walking() && m_window.FG().Rows() == 3; });
         m_window.lblNav_Click(1);
@@ -419,14 +241,14 @@ public:
         m_painted.arm();
         Pass p;
         StallWatch stalls;
-        const double cpu = cpuMs(), start = nowMs();
+        const double cpu = bench::threadCpuMs(), start = nowMs();
         stalls.start();
         m_window.FG().setRow(2);
         m_window.FG_Click();
         p.whole = waitFor([this] { return m_shownAt >= 0 && m_painted.paintedAt() >= m_shownAt; });
         const double end = nowMs();
         p.stall = stalls.stop();
-        p.cpu = cpuMs() - cpu;
+        p.cpu = bench::threadCpuMs() - cpu;
         p.wall = end - start;
         p.afterLast = end - m_peer.lastByteMs();
         p.received = m_receivedAt - start;
@@ -530,14 +352,14 @@ void BM_Read(benchmark::State& state)
     for (auto _ : state) {
         got.clear();
         got.reserve(expected);
-        const double cpu = cpuMs(), start = nowMs();
+        const double cpu = bench::threadCpuMs(), start = nowMs();
         socket.write("BODY 7\r\n");
         if (!waitFor([&] { return got.size() >= expected; })) {
             state.SkipWithError("the reply did not come whole");
             return;
         }
         note("read/" + name, nowMs() - start);
-        note("read-cpu/" + name, cpuMs() - cpu);
+        note("read-cpu/" + name, bench::threadCpuMs() - cpu);
     }
 }
 
@@ -562,12 +384,12 @@ void BM_Lines(benchmark::State& state)
     const std::string name = kKindNames[kind];
     for (auto _ : state) {
         shown = 0;
-        const double cpu = cpuMs(), start = nowMs();
+        const double cpu = bench::threadCpuMs(), start = nowMs();
         s.Body(QStringLiteral("7"));
         for (qsizetype at = 0; at < reply.size(); at += 64 * 1024)
             s.handleData(reply.mid(at, 64 * 1024));
         note("lines/" + name, nowMs() - start);
-        note("lines-cpu/" + name, cpuMs() - cpu);
+        note("lines-cpu/" + name, bench::threadCpuMs() - cpu);
     }
     if (shown != k.decoded.size())
         state.SkipWithError("the session did not read the article whole");
@@ -579,10 +401,10 @@ void BM_Decode(benchmark::State& state)
     const Kind& k = kindOf(kind);
     const std::string name = kKindNames[kind];
     for (auto _ : state) {
-        const double cpu = cpuMs(), start = nowMs();
+        const double cpu = bench::threadCpuMs(), start = nowMs();
         benchmark::DoNotOptimize(NewsText::Body(k.a.body, k.mime));
         note("decode/" + name, nowMs() - start);
-        note("decode-cpu/" + name, cpuMs() - cpu);
+        note("decode-cpu/" + name, bench::threadCpuMs() - cpu);
     }
 }
 
@@ -592,10 +414,10 @@ void BM_BoxText(benchmark::State& state)
     const Kind& k = kindOf(kind);
     const std::string name = kKindNames[kind];
     for (auto _ : state) {
-        const double cpu = cpuMs(), start = nowMs();
+        const double cpu = bench::threadCpuMs(), start = nowMs();
         benchmark::DoNotOptimize(NewsText::BoxBlocks(k.decoded));
         note("boxtext/" + name, nowMs() - start);
-        note("boxtext-cpu/" + name, cpuMs() - cpu);
+        note("boxtext-cpu/" + name, bench::threadCpuMs() - cpu);
     }
 }
 

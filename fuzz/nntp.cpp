@@ -1,9 +1,10 @@
 // The news client's reply handler: the input chooses the commands awaited (the
 // greeting first or not, a group list, a group walk, a body) and where the server's
-// bytes are cut into arrivals. However the bytes are cut, the handler announces the
-// same groups, articles, grid rows, bodies and status texts and sends the same
-// commands as when they come in one piece, and it holds no more of an unfinished line
-// than the cap allows. The walk lists no more headers than the group has numbers (nor
+// bytes are cut into arrivals. However the bytes are cut, and when they are read in
+// turns of the event loop a line a turn, the handler announces the same groups,
+// articles, grid rows, bodies and status texts and sends the same commands as when
+// they come in one piece, and it holds no more of an unfinished line than the cap
+// allows. The walk lists no more headers than the group has numbers (nor
 // than its cap), and once it has ended its "Downloading Header Number" is not the last
 // status.
 //
@@ -11,10 +12,12 @@
 
 #include "FuzzSupport.h"
 
+#include "services/NewsTurns.h"
 #include "services/NntpSession.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -63,6 +66,18 @@ void prime(NntpSession& s, int mode, const QString& argument)
         s.Body(argument);
 }
 
+// A clock that moves on a turn's time whenever it is read: a session on it reads a
+// line a turn.
+class HastyClock final : public SteadyClock
+{
+public:
+    qint64 nowMs() const override { return m_now += NewsTurns::TurnMs; }
+    SteadyTimer* makeTimer(QObject* parent) override { return SteadyClock::machine().makeTimer(parent); }
+
+private:
+    mutable qint64 m_now = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -99,8 +114,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cut.NewsConnected)
         cut.handleData(stream.mid(at));
 
-    if (stream.size() <= NntpSession::MaxLineBytes)
+    // The same pieces as the socket brings them, read in turns.
+    HastyClock clock;
+    NntpSession turned(nullptr, clock);
+    Record inTurns;
+    inTurns.attach(turned);
+    prime(turned, mode, argument);
+    at = 0;
+    for (std::size_t piece : pieces) {
+        if (!turned.NewsConnected)
+            break;
+        turned.arrive(stream.mid(at, static_cast<qsizetype>(piece)));
+        at += static_cast<qsizetype>(piece);
+    }
+    if (turned.NewsConnected)
+        turned.arrive(stream.mid(at));
+    while (turned.reading())
+        QCoreApplication::processEvents();
+
+    if (stream.size() <= NntpSession::MaxLineBytes) {
         fuzz::check(got.events == expected.events, "the handler does not depend on how the bytes were cut");
+        fuzz::check(inTurns.events == expected.events, "the handler does not depend on the turns it reads in");
+    }
     fuzz::check(cut.NewsBuffer == whole.NewsBuffer || stream.size() > NntpSession::MaxLineBytes,
                 "the same unfinished line is held");
 

@@ -503,6 +503,15 @@ void FlexGrid::RemoveItem(int row)
     clampCursor();
 }
 
+void FlexGrid::ReserveRows(int rows)
+{
+    rows = std::min(rows, MaxRows);
+    if (rows <= Rows())
+        return;
+    m_rowInfo.reserve(rows);
+    m_cells.reserve(at(rows, 0));
+}
+
 void FlexGrid::Clear()
 {
     if (!m_cells.isDetached()) {

@@ -182,6 +182,12 @@ public:
     // the row is inserted there instead (FixedRows..Rows).
     void AddItem(const QString& text, int index = -1);
     void RemoveItem(int row);
+    // Room for this many rows (up to MaxRows) of the columns there are, taken now and
+    // filled as rows come: a grid AddItem grows row by row to a count known beforehand
+    // then copies its cells into no fresh memory on the way (at each doubling the whole
+    // store was copied, 16 MB in one go at 87,000 rows of six columns). Changes nothing
+    // shown.
+    void ReserveRows(int rows);
     // A number the program keeps with a row (0 for a new row): it moves with the
     // row when rows are sorted, inserted or removed. Clear keeps it.
     int RowData(int row) const;

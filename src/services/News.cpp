@@ -10,6 +10,7 @@
 #include "platform/FlexGridView.h"
 #include "platform/WindowPlacement.h"
 #include "services/NewsText.h"
+#include "services/NewsTurns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -97,24 +98,27 @@ void addGroups(QListWidget* list, const QStringList& names, bool listed = false)
 // paragraphs a break made and those that hold joined lines are marked, so what is
 // copied, and the text read back, is the text as decoded.
 //
-// A long text goes in by pieces, one a turn of the event loop: the box's copy of an
-// article at the cap is tens of megabytes of fresh memory, and taken at once its page
-// faults alone held the window for most of a second on a busy machine. The start
+// A long text goes in by pieces, in turns of the event loop (NewsTurns): the box's copy
+// of an article at the cap is tens of megabytes of fresh memory, and taken at once its
+// page faults alone held the window for most of a second on a busy machine. The start
 // shows at once; shown() is called when the whole text is in.
+//
+// Ctrl+Home and Ctrl+End go to the text's start and end, as in any text box (the
+// box, being read only, takes only Home and End from the keyboard).
 class NewsBodyBox final : public QPlainTextEdit
 {
 public:
-    // The characters that go in a turn.
-    static constexpr qsizetype PieceChars = 512 * 1024;
+    // The most characters a piece holds.
+    static constexpr qsizetype PieceChars = 64 * 1024;
 
-    explicit NewsBodyBox(QWidget* parent) : QPlainTextEdit(parent), m_next(new QTimer(this)), m_around(new QTimer(this))
+    NewsBodyBox(QWidget* parent, SteadyClock& clock)
+        : QPlainTextEdit(parent),
+          m_pieces(new NewsTurns([this] { return putPiece(); }, this, clock)),
+          m_around(new QTimer(this))
     {
         document()->setUndoRedoEnabled(false);  // read only: a copy of every piece would be kept
-        for (QTimer* timer : {m_next, m_around}) {
-            timer->setSingleShot(true);
-            timer->setInterval(0);
-        }
-        QObject::connect(m_next, &QTimer::timeout, m_next, [this] { putPiece(); });
+        m_around->setSingleShot(true);
+        m_around->setInterval(0);
         QObject::connect(m_around, &QTimer::timeout, m_around, [this] { layOutAround(); });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, m_around, [this] { m_around->start(); });
     }
@@ -125,14 +129,15 @@ public:
     {
         clearBody();
         m_box = NewsText::BoxBlocks(text);
-        putPiece();
+        if (putPiece())
+            m_pieces->later();
     }
 
     // Empties the box, and the pieces of a text still going in stay out (clear() alone
     // would leave them coming).
     void clearBody()
     {
-        m_next->stop();
+        m_pieces->stop();
         m_box = {};
         m_at = 0;
         m_continued = m_joined = 0;
@@ -150,6 +155,22 @@ protected:
         auto* data = new QMimeData;
         data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
         return data;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool home = event->key() == Qt::Key_Home, end = event->key() == Qt::Key_End;
+        if ((home || end) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            QTextCursor cursor = textCursor();
+            cursor.movePosition(home ? QTextCursor::Start : QTextCursor::End);
+            setTextCursor(cursor);
+            verticalScrollBar()->triggerAction(home ? QAbstractSlider::SliderToMinimum
+                                                    : QAbstractSlider::SliderToMaximum);
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -179,8 +200,8 @@ private:
     }
 
     // The next piece, ended at a paragraph's end where there is one in it, and the
-    // marks of the paragraphs it completed.
-    void putPiece()
+    // marks of the paragraphs it completed; false once the whole text is in.
+    bool putPiece()
     {
         const QString& text = m_box.text;
         qsizetype end = text.size();
@@ -204,14 +225,13 @@ private:
         };
         mark(m_box.continued, m_continued, kContinued);
         mark(m_box.joined, m_joined, kJoined);
-        if (m_at < text.size()) {
-            m_next->start();
-            return;
-        }
+        if (m_at < text.size())
+            return true;
         m_box = {};
         m_around->start();
         if (shown)
             shown();
+        return false;
     }
 
     static bool has(const QTextBlock& block, int flag) { return block.userState() >= 0 && (block.userState() & flag); }
@@ -238,11 +258,28 @@ private:
         return text;
     }
 
-    QTimer* m_next;
+    NewsTurns* m_pieces;
     QTimer* m_around;
     NewsText::BoxParagraphs m_box;            // the text going in
     qsizetype m_at = 0;                       // in it, the first character not in yet
     qsizetype m_continued = 0, m_joined = 0;  // the first marks not set yet
+};
+
+// The article list. Every row added drops the list's layout until a timer of the event
+// loop lays it out again; while a group lists in turns, rows came between that timer and
+// every paint, and the list showed blank until the listing ended. Rows that came since
+// the last layout are laid out before the list paints.
+class ArticleList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        executeDelayedItemsLayout();
+        QListWidget::paintEvent(event);
+    }
 };
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QRect& r)
@@ -255,8 +292,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 }  // namespace
 
-News::News(QWidget* parent)
+News::News(QWidget* parent, SteadyClock& clock)
     : QWidget(parent, Qt::Window),
+      m_session(nullptr, clock),
       m_grid(new FlexGrid(this)),
       m_resize(std::make_unique<clsFormResize>()),
       m_refit(new QTimer(this))
@@ -308,15 +346,19 @@ News::News(QWidget* parent)
     Split->setCursor(Qt::SizeVerCursor);
     Split->setAutoFillBackground(true);
     Split->installEventFilter(this);
-    auto* body = new NewsBodyBox(Frm[1]);
+    auto* body = new NewsBodyBox(Frm[1], clock);
     body->shown = [this] { emit bodyShown(); };
     Text2 = body;
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
-    List2 = new QListWidget(Frm[1]);
+    List2 = new ArticleList(Frm[1]);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(12, 20, kListW, kFrameH - 32);
     List2->setToolTip(QStringLiteral("Click On Header To View Message"));
+    // One line of one font each, as the groups: a list of a hundred thousand articles
+    // is laid out without measuring every line (measuring them, a listing laid all its
+    // lines out anew at every turn: 22 to 50 s for 100,000 articles).
+    List2->setUniformItemSizes(true);
 
     // Options.
     auto* prompt = new QLabel(QStringLiteral("Enter News Server Name:"), Frm[2]);
@@ -359,11 +401,15 @@ News::News(QWidget* parent)
     connect(FGView, &FlexGridView::DblClick, this, &News::FG_DblClick);
 
     connect(&m_session, &NntpSession::statusChanged, this, &News::status);
+    connect(&m_session, &NntpSession::listingProgress, this, &News::status);
     connect(&m_session, &NntpSession::groupsAdded, this, &News::serverGroups);
-    // A group opened: its articles replace those of the group before.
+    // A group opened: its articles replace those of the group before, the grid's room
+    // for them taken at once.
     connect(&m_session, &NntpSession::articlesCleared, this, [this] {
         clearArticles();
         m_articlesServer = m_session.NewsServer;
+        const qint64 count = std::clamp<qint64>(m_session.GroupCount.toLongLong(), 0, m_session.maxGroupArticles());
+        m_grid->ReserveRows(m_grid->Rows() + int(count));
     });
     connect(&m_session, &NntpSession::linesCounted, this, &News::fillLines);
     m_refit->setSingleShot(true);

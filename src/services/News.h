@@ -29,7 +29,9 @@ class News : public QWidget
     Q_OBJECT
 
 public:
-    explicit News(QWidget* parent = nullptr);
+    // The clock the turns of its long work are timed by (reading a server's replies,
+    // setting an article's text).
+    explicit News(QWidget* parent = nullptr, SteadyClock& clock = SteadyClock::machine());
     ~News() override;
 
     static News& Instance();

@@ -7,12 +7,14 @@
 #include "platform/ServerText.h"
 #include "platform/Sites.h"
 #include "platform/Socket.h"
+#include "services/NewsTurns.h"
 
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -100,8 +102,10 @@ qint64 replyNumber(const QByteArray& line, bool* ok)
 
 }  // namespace
 
-NntpSession::NntpSession(QObject* parent) : QObject(parent), m_socket(new Socket(this))
+NntpSession::NntpSession(QObject* parent, SteadyClock& clock)
+    : QObject(parent), m_socket(new Socket(this)), m_reading(new NewsTurns([this] { return readStep(); }, this, clock))
 {
+    m_reading->paused = [this] { readingPaused(); };
     connect(m_socket, &Socket::Connected, this, &NntpSession::Winsock1_Connect);
     connect(m_socket, &Socket::DataArrival, this, &NntpSession::Winsock1_DataArrival);
     connect(m_socket, &Socket::Closed, this, &NntpSession::Winsock1_Close);
@@ -109,7 +113,10 @@ NntpSession::NntpSession(QObject* parent) : QObject(parent), m_socket(new Socket
     m_silence = new QTimer(this);
     m_silence->setSingleShot(true);
     connect(m_silence, &QTimer::timeout, this, [this] {
-        if (!m_awaiting.isEmpty())
+        // Bytes still to read are no silence of the server's.
+        if (!m_arrived.isEmpty() && !m_awaiting.isEmpty())
+            m_silence->start(m_silenceMs);
+        else if (!m_awaiting.isEmpty())
             stopCommand(QStringLiteral("The news server sent nothing for ") +
                         QString::number(double(m_silenceMs) / 1000.0) + QStringLiteral(" seconds"));
     });
@@ -225,6 +232,10 @@ void NntpSession::resetReplies()
     m_held.clear();
     m_inBlock = false;
     m_blockIgnored = false;
+    m_reading->stop();
+    m_arrived.clear();
+    m_arrivedAt = 0;
+    m_afterReading = nullptr;
     NewsBuffer.clear();
     m_header.clear();
     m_headerBytes = 0;
@@ -266,12 +277,7 @@ void NntpSession::stopCommand(const QString& reason)
         headerDone(false);
     else if (m_inBlock && kind == kBody)
         bodyDone(m_awaiting.first());
-    if (!m_pendingGroups.isEmpty()) {
-        QStringList groups;
-        groups.swap(m_pendingGroups);
-        emit groupsAdded(groups);
-    }
-    ++m_stops;
+    passGroups();
     m_socket->Close();
     resetReplies();
     NewsState = kNone;
@@ -388,7 +394,7 @@ void NntpSession::Winsock1_DataArrival(qint64)
     QByteArray data;
     m_socket->GetData(data);
     m_lowSpeed->received(data.size());
-    handleData(data);
+    arrive(data);
     if (m_awaiting.isEmpty())
         m_silence->stop();
     else if (NewsConnected)
@@ -397,6 +403,10 @@ void NntpSession::Winsock1_DataArrival(qint64)
 
 void NntpSession::Winsock1_Close()
 {
+    if (!m_arrived.isEmpty()) {
+        m_afterReading = [this] { Winsock1_Close(); };
+        return;
+    }
     m_socket->Close();
     emit statusChanged(QStringLiteral("Disconnected From ") + NewsServer);
     NewsConnected = false;
@@ -406,6 +416,10 @@ void NntpSession::Winsock1_Close()
 
 void NntpSession::Winsock1_Error(int number, const QString& description)
 {
+    if (!m_arrived.isEmpty()) {
+        m_afterReading = [this, number, description] { Winsock1_Error(number, description); };
+        return;
+    }
     m_socket->Close();
     const bool wasConnected = NewsConnected;
     NewsConnected = false;
@@ -419,22 +433,56 @@ void NntpSession::Winsock1_Error(int number, const QString& description)
 
 void NntpSession::handleData(const QByteArray& data)
 {
-    const QString tooLong = QStringLiteral("A line from the news server is longer than ") + sizeText(MaxLineBytes);
-    const int stops = m_stops;
-    qsizetype from = 0;
-    while (from < data.size() && stops == m_stops) {
+    if (!data.isEmpty())
+        m_arrived << data;
+    while (readStep()) {}
+}
+
+void NntpSession::arrive(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return;
+    m_arrived << data;
+    // Read now, unless a turn of reading is due anyway: two in a row would hold the
+    // loop twice as long.
+    if (!m_reading->pending())
+        m_reading->run();
+}
+
+bool NntpSession::readStep()
+{
+    if (readLine())
+        return true;
+    // All that arrived is read: the groups it named go to the list at once, and what
+    // came after it is told.
+    passGroups();
+    watchReplies();
+    if (m_afterReading) {
+        const std::function<void()> after = std::exchange(m_afterReading, nullptr);
+        after();
+    }
+    return false;
+}
+
+bool NntpSession::readLine()
+{
+    while (!m_arrived.isEmpty()) {
+        const QByteArray data = m_arrived.first();
+        const qsizetype from = m_arrivedAt;
         const qsizetype end = data.indexOf('\n', from);
         // The line's length so far, without a CR that may be the one before its LF.
         const qsizetype stop = end < 0 ? data.size() : end;
         const char last = stop > from ? data[stop - 1] : (NewsBuffer.isEmpty() ? '\0' : NewsBuffer.back());
         const qsizetype length = NewsBuffer.size() + (stop - from) - (last == '\r' ? 1 : 0);
         if (length > MaxLineBytes) {
-            stopCommand(tooLong);
-            break;
+            stopCommand(QStringLiteral("A line from the news server is longer than ") + sizeText(MaxLineBytes));
+            return false;
         }
         if (end < 0) {
             NewsBuffer.append(data.constData() + from, data.size() - from);
-            break;
+            m_arrived.removeFirst();
+            m_arrivedAt = 0;
+            continue;
         }
         QByteArray line;
         if (NewsBuffer.isEmpty()) {
@@ -443,18 +491,38 @@ void NntpSession::handleData(const QByteArray& data)
             line.swap(NewsBuffer);
             line.append(data.constData() + from, end - from);
         }
-        from = end + 1;
+        m_arrivedAt = end + 1;
+        if (m_arrivedAt == data.size()) {
+            m_arrived.removeFirst();
+            m_arrivedAt = 0;
+        }
         if (line.endsWith('\r'))
             line.chop(1);
         handleLine(std::move(line));
+        return !m_arrived.isEmpty();
     }
-    if (!m_pendingGroups.isEmpty()) {
-        QStringList groups;
-        groups.swap(m_pendingGroups);
-        emit groupsAdded(groups);
-    }
-    if (stops == m_stops)
-        watchReplies();
+    return false;
+}
+
+// A turn of reading ended with lines left: the groups listed so far go to the list, and
+// the status says how far the walk has come.
+void NntpSession::readingPaused()
+{
+    passGroups();
+    if (m_walking)
+        emit listingProgress(
+            QStringLiteral("Downloading Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast +
+            QStringLiteral(": ") + QString::number(m_walkListed) +
+            (m_walkListed == 1 ? QStringLiteral(" article so far") : QStringLiteral(" articles so far")));
+}
+
+void NntpSession::passGroups()
+{
+    if (m_pendingGroups.isEmpty())
+        return;
+    QStringList groups;
+    groups.swap(m_pendingGroups);
+    emit groupsAdded(groups);
 }
 
 void NntpSession::handleLine(QByteArray line)
@@ -471,11 +539,7 @@ void NntpSession::handleLine(QByteArray line)
             if (kind == kList) {
                 if (NewsState == kList)
                     NewsState = kNone;
-                if (!m_pendingGroups.isEmpty()) {
-                    QStringList groups;
-                    groups.swap(m_pendingGroups);
-                    emit groupsAdded(groups);
-                }
+                passGroups();
                 emit statusChanged(QStringLiteral("List Download"));
                 emit beep();
                 emit listEnded();

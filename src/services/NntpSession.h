@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LowSpeed.h"
+#include "platform/SteadyClock.h"
 #include "services/NewsText.h"
 
 #include <QByteArray>
@@ -10,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class NewsTurns;
 class QTimer;
 class Socket;
 
@@ -50,6 +54,12 @@ class Socket;
 // Lines of a multi-line block that begin with ".." lose their first dot. No command
 // line carries a CR, LF or NUL of its argument: a group name or article number is cut
 // at its first line break.
+//
+// What the socket brings is read in turns of the event loop (NewsTurns): a turn reads
+// lines while its time lasts and the next goes on, so an overview of a hundred
+// thousand lines never holds the window; between two turns the walk says how far it
+// has listed (listingProgress). The peer's close or a socket error is told once the
+// lines that came before it are read.
 //
 // Article text is read by NewsText: bodies by the Content-Type and
 // Content-Transfer-Encoding of the article's header, header values in their charset
@@ -95,7 +105,8 @@ public:
     static constexpr int DefaultCommandLimitMs = 10 * 60 * 1000;
     static constexpr LowSpeedLimit DefaultLowSpeed{10, 60000};
 
-    explicit NntpSession(QObject* parent = nullptr);
+    // The clock the turns of reading are timed by.
+    explicit NntpSession(QObject* parent = nullptr, SteadyClock& clock = SteadyClock::machine());
     ~NntpSession() override;
 
     // The server in use: "host" or "host:port" (119 by default).
@@ -131,9 +142,14 @@ public:
     // An article walk is under way.
     bool walking() const { return m_walking; }
 
-    // The reply handler: the bytes of one arrival (public so tests and the benchmark
-    // feed replies without a socket).
+    // The reply handler: the bytes of one arrival, read whole at once (public so tests
+    // and the benchmark feed replies without a socket).
     void handleData(const QByteArray& data);
+    // The bytes of one arrival as the socket brings them: read in turns of the event
+    // loop, the first now when none is due.
+    void arrive(const QByteArray& data);
+    // Bytes that arrived are still to be read, in the turns to come.
+    bool reading() const { return !m_arrived.isEmpty(); }
     // As a connection does: the next reply is the server's greeting (for replies fed
     // by hand).
     void awaitGreeting();
@@ -168,6 +184,9 @@ signals:
     void groupsAdded(const QStringList& names);
     void articlesCleared();
     void articleAdded(const QString& line);
+    // How far the walk has listed, as a status text ("Downloading Header Number 1 to
+    // 100000: 45000 articles so far"), between the turns a long reply is read in.
+    void listingProgress(const QString& text);
     // A grid row: "", Subject, Date, From, Lines, article number.
     void headerRow(const QStringList& cells);
     // The Lines cell of a listed article whose header had no Lines field, as the
@@ -203,6 +222,14 @@ private:
     bool holding() const;
     // A command may be sent, or held until the connection under way is up.
     bool mayAsk(Waiting waiting) const;
+    // The next line of what arrived, read; false when no whole line is left (what is
+    // left is the unfinished last line, kept in NewsBuffer).
+    bool readLine();
+    // A step of the reading: a line, and at the end of what arrived what follows it.
+    bool readStep();
+    void readingPaused();
+    // The group names read since they last went to the list, to it now.
+    void passGroups();
     void handleLine(QByteArray line);
     void handleStatus(const Awaited& awaited, const QByteArray& line);
     void handleWalkReply(const Awaited& awaited, const QByteArray& line);
@@ -229,6 +256,13 @@ private:
     QString serverHost() const;
 
     Socket* m_socket;
+    // What arrived and is not read yet, in the socket's pieces, and where the reading
+    // stands in the first.
+    QList<QByteArray> m_arrived;
+    qsizetype m_arrivedAt = 0;
+    NewsTurns* m_reading;
+    // The peer's close or a socket error, told once what came before it is read.
+    std::function<void()> m_afterReading;
     // The replies still to come, oldest first: "Welcome" (the greeting), then the
     // commands sent in their order. Replies come back in the order of the commands.
     QList<Awaited> m_awaiting;
@@ -283,7 +317,6 @@ private:
     int m_commandLimitMs = DefaultCommandLimitMs;
     qsizetype m_maxGroupListBytes = MaxGroupListBytes;
     qsizetype m_maxGroupArticles = MaxGroupArticles;
-    int m_stops = 0;  // counts stopped commands: an arrival is not read past a stop
 };
 
 // The reader window's rules that need no window.

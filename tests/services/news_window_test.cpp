@@ -2,8 +2,10 @@
 // the buttons' rules and the grid the article walk fills.
 #include "services/News.h"
 
+#include "DrivenClock.h"
 #include "IsolatedStore.h"
 #include "MimeEncodings.h"
+#include "NewsGroupServer.h"
 #include "PeakMemory.h"
 #include "ScriptedLineServer.h"
 
@@ -13,21 +15,25 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "services/NewsText.h"
+#include "services/NewsTurns.h"
 #include "stockdata/ProgramState.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -68,6 +74,23 @@ protected:
                 return {"201 reader mode, no posting\r\n"};
             return script ? script(line) : Pieces{};
         };
+    }
+
+    // The reader shown on its Messages tab with a long article whole in its body box:
+    // 5,000 numbered lines of 56 characters, then last.
+    void showLongArticle(News& w, const QString& last = QString())
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.lblNav_Click(1);
+        bool whole = false;
+        QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text +=
+                QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
+        w.showBody(text + last);
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
     }
 
     // A window connected to the scripted server, ready for commands.
@@ -1016,16 +1039,7 @@ TEST_F(NewsWindowTest, AnArticleOfManyShortLinesKeepsItsLines)
 TEST_F(NewsWindowTest, TheWheelMovesAnArticleByLines)
 {
     News w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.lblNav_Click(1);
-    bool whole = false;
-    QObject::connect(&w, &News::bodyShown, [&whole] { whole = true; });
-    QString text;
-    for (int i = 0; i < 5000; ++i)
-        text += QStringLiteral("%1 Die Aktie steigt heute weiter, die Kurse auch.\r\n").arg(i, 6, 10, QLatin1Char('0'));
-    w.showBody(text);
-    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return whole; }));
+    ASSERT_NO_FATAL_FAILURE(showLongArticle(w));
     QScrollBar* bar = w.Text2->verticalScrollBar();
     const auto top = [&w] { return w.Text2->cursorForPosition(QPoint(4, 4)).position(); };
     for (const int at : {bar->maximum(), bar->maximum() / 2}) {
@@ -1151,6 +1165,198 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
         EXPECT_LE(total, w.FGView->viewport()->width());
         EXPECT_GE(total, w.FGView->viewport()->width() - g.Cols());
         w.cmdDisconnect_Click();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The article numbers of the grid's rows and of the article list's lines, in order.
+QStringList gridNumbers(News& w)
+{
+    QStringList numbers;
+    for (int r = w.FG().FixedRows() + 1; r < w.FG().Rows(); ++r)
+        numbers << w.FG().TextMatrix(r, 5);
+    return numbers;
+}
+
+QStringList listNumbers(const News& w)
+{
+    QStringList numbers;
+    for (int i = 0; i < w.List2->count(); ++i)
+        numbers << NntpSession::ArticleNumber(w.List2->item(i)->text());
+    return numbers;
+}
+
+QStringList numbersTo(int last)
+{
+    QStringList numbers;
+    for (int n = 1; n <= last; ++n)
+        numbers << QString::number(n);
+    return numbers;
+}
+
+// A group of 1,000 articles listed from its overview fills the grid and the article
+// list in turns of the event loop (the reader's clock moves on a tenth of a turn a row
+// here): rows show as they come, the status says how far the listing is, and it ends
+// with every article once, in order. Disconnect, Exit or another group in the middle
+// of it keeps the rows that came, in order, and a plain status; the reader then lists
+// the group whole again.
+TEST_F(NewsWindowTest, ABigGroupListsInTurnsAndStopsInTheMiddleCleanly)
+{
+    WriteFileAtomic(AppPath() + "/Server.lst", "tw.test\r\ntw.again\r\n");
+    const QString listed = "Downloaded Header Number 1 to 1000: 1000 articles";
+    const struct
+    {
+        const char* name;
+        std::function<void(News&)> stop;  // in the middle, between two turns
+        QString status;                   // "@": the server's address
+        bool relist;                      // the stop opened another group
+    } cases[] = {
+        {"to the end", nullptr, listed, false},
+        {"Disconnect", [](News& w) { w.cmdDisconnect_Click(); }, "Disconnected From @", false},
+        {"Exit", [](News& w) { w.cmdclose_Click(); }, "Disconnected From @", false},
+        {"another group",
+         [](News& w) {
+             w.List1->setCurrentRow(1);
+             w.cmdListGroup_Click();
+         },
+         listed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::OverviewGroupServer peer;
+        peer.fill(1, 1000);
+        peer.pauseMs = 0;
+        test::DrivenClock clock;
+        News w(nullptr, clock);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QObject::connect(&w.session(), &NntpSession::headerRow, [&clock] { clock.advance(NewsTurns::TurnMs / 10); });
+        w.session().NewsServer = peer.address();
+        w.cmdConnect_Click();
+        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+        // Between the turns: what the window shows, and the stop once 100 rows are in.
+        QStringList shown;
+        qsizetype rowsAtStop = -1;
+        QTimer between;
+        between.setInterval(0);
+        QObject::connect(&between, &QTimer::timeout, [&] {
+            if (w.List2->count() > 0 && w.List2->count() < 1000 && w.FG().Rows() - 2 == w.List2->count())
+                shown << w.StatusBar1->text();
+            if (c.stop && rowsAtStop < 0 && w.List2->count() >= 100) {
+                rowsAtStop = w.List2->count();
+                c.stop(w);
+            }
+        });
+        between.start();
+        w.List1->setCurrentRow(0);
+        w.cmdListGroup_Click();
+        const QString status = QString(c.status).replace("@", peer.address());
+        ASSERT_TRUE(ScriptedLineServer::waitUntil(
+            [&] { return !w.session().walking() && (rowsAtStop >= 0 || !c.stop) && w.StatusBar1->text() == status; },
+            60000))
+            << w.StatusBar1->text().toStdString();
+        ScriptedLineServer::waitUntil([] { return false; }, 100);  // nothing more comes
+        between.stop();
+        // The listing came in many turns, and said how far it was.
+        EXPECT_GT(shown.size(), 10);
+        EXPECT_FALSE(
+            shown.filter(QRegularExpression("^Downloading Header Number 1 to 1000: [0-9]+ articles so far$")).isEmpty())
+            << shown.mid(0, 5).join(" | ").toStdString();
+        EXPECT_EQ(w.StatusBar1->text(), status);
+        EXPECT_FALSE(w.session().walking());
+        if (c.stop && !c.relist) {
+            EXPECT_EQ(w.List2->count(), rowsAtStop);
+            EXPECT_EQ(listNumbers(w), numbersTo(int(rowsAtStop)));
+            EXPECT_EQ(gridNumbers(w), numbersTo(int(rowsAtStop)));
+            EXPECT_FALSE(w.session().NewsConnected);
+            EXPECT_EQ(w.cmdConnect->isEnabled(), true);
+            if (!w.isVisible()) {  // Exit: shown again, the reader lists as ever
+                w.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            }
+            w.cmdConnect_Click();
+            ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return w.session().isReady(); }));
+            w.List1->setCurrentRow(0);
+            w.cmdListGroup_Click();
+            ASSERT_TRUE(ScriptedLineServer::waitUntil(
+                [&] { return !w.session().walking() && w.StatusBar1->text() == listed; }, 60000))
+                << w.StatusBar1->text().toStdString();
+        }
+        EXPECT_EQ(listNumbers(w), numbersTo(1000));
+        EXPECT_EQ(gridNumbers(w), numbersTo(1000));
+        EXPECT_EQ(w.FG().TextMatrix(w.FG().Rows() - 1, 1), QStringLiteral("Z\u00fcrich report 1000"));
+        EXPECT_EQ(w.List2->item(999)->text(), QStringLiteral("1000 - Subject: Z\u00fcrich report 1000"));
+        w.cmdDisconnect_Click();
+    }
+}
+
+// The article list draws the articles that came since it was last laid out: while a
+// group lists in turns, rows come between every two paints, and the list stayed blank
+// until the listing ended.
+TEST_F(NewsWindowTest, TheArticleListShowsArticlesAsTheyCome)
+{
+    News w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.lblNav_Click(1);
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        for (int i = 0; i < 4; ++i)
+            emit w.session().articleAdded(QStringLiteral("%1 - Subject: Market note").arg(turn * 4 + i + 1));
+        const QImage painted = w.List2->viewport()->grab().toImage();
+        QCoreApplication::processEvents();  // the list's own layout, in the loop's time
+        EXPECT_EQ(painted, w.List2->viewport()->grab().toImage());
+    }
+}
+
+// Ctrl+Home and Ctrl+End in the body go to the article's start and end, from wherever
+// the box stands, as in any text box.
+TEST_F(NewsWindowTest, CtrlHomeAndCtrlEndGoToTheStartAndEndOfTheArticle)
+{
+    News w;
+    ASSERT_NO_FATAL_FAILURE(showLongArticle(w, QStringLiteral("Ende.")));
+    w.Text2->setFocus();
+    QScrollBar* bar = w.Text2->verticalScrollBar();
+    const QRect room = w.Text2->viewport()->rect();
+    const auto lineAt = [&w](QPoint point) {
+        const QTextCursor cursor = w.Text2->cursorForPosition(point);
+        const QString block = cursor.block().text();
+        const int at = cursor.positionInBlock();
+        const qsizetype start = at == 0 ? 0 : block.lastIndexOf(QChar(QChar::LineSeparator), at - 1) + 1;
+        return block.mid(start, block.indexOf(QChar(QChar::LineSeparator), start) - start);
+    };
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        int from;             // where the box stands before: a part of the bar's range (-1: where it was)
+        QString top, bottom;  // the first and the last line shown ("": any)
+    } cases[] = {
+        {"Ctrl+End from the middle", Qt::Key_End, 2, "", "Ende."},
+        {"Ctrl+Home from the end", Qt::Key_Home, -1, "000000 Die Aktie steigt heute weiter, die Kurse auch.", ""},
+        {"Ctrl+End from the start", Qt::Key_End, -1, "", "Ende."},
+        {"Ctrl+Home from a third", Qt::Key_Home, 3, "000000 Die Aktie steigt heute weiter, die Kurse auch.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.from > 0) {
+            bar->setValue(bar->maximum() / c.from);
+            ScriptedLineServer::waitUntil([] { return false; }, 50);
+        }
+        QTest::keyClick(w.Text2, c.key, Qt::ControlModifier);
+        ScriptedLineServer::waitUntil([] { return false; }, 50);  // the paragraphs around laid out
+        EXPECT_EQ(bar->value(), c.key == Qt::Key_End ? bar->maximum() : bar->minimum());
+        if (!c.top.isEmpty()) {
+            EXPECT_EQ(lineAt(room.topLeft() + QPoint(4, 4)), c.top);
+        }
+        if (!c.bottom.isEmpty()) {
+            EXPECT_EQ(lineAt(room.bottomLeft() + QPoint(4, -8)), c.bottom);
+        }
+        EXPECT_EQ(w.Text2->textCursor().position(),
+                  c.key == Qt::Key_End ? w.Text2->document()->characterCount() - 1 : 0);
     }
 }
 
