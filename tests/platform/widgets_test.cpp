@@ -423,6 +423,70 @@ TEST(Widgets, AFitOverManyRowsGivesTheWidthsOfItsCellsMeasuredOneByOne)
         EXPECT_EQ(grid.ColWidth(c), expected[c]) << "column " << c;
 }
 
+// A cell's width is the shaper's in every font, whether the fit adds up the advances of
+// its characters or shapes it: figures, names with pairs a font may kern or join, texts
+// beyond ASCII, several lines; plain and bold; in a larger font, one spaced out, one
+// without kerning. Each is asked twice (the second time the font knows its characters).
+TEST(Widgets, ACellsWidthIsTheShapersWhetherSummedOrShaped)
+{
+    QString everyCharacter;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        everyCharacter += QChar(c);
+    QString backwards = everyCharacter;
+    std::reverse(backwards.begin(), backwards.end());
+    const QStringList texts = {"118.35 x 100",
+                               "1,062.30 x 12,500",
+                               "+1.5%",
+                               "-0.7%",
+                               "27 1/2",
+                               "4:01pm",
+                               "N/A",
+                               "12,345,678",
+                               "AVATAR Toy WAVE",
+                               "office affluent",
+                               "Jürgen Müller",
+                               "Tools",
+                               "12.5\r\nAWAY",
+                               "  ",
+                               everyCharacter,
+                               backwards};
+    const QFont base = FlexGrid().TextFont();
+    QFont large = base;
+    large.setPixelSize(23);
+    QFont spaced = base;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    QFont unkerned = base;
+    unkerned.setKerning(false);
+    const struct
+    {
+        const char* what;
+        QFont font;
+    } fonts[] = {{"the application's", base}, {"large", large}, {"spaced", spaced}, {"unkerned", unkerned}};
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(int(texts.size()) + 1);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        grid.setTextMatrix(r, 0, texts[r - 1]);
+        grid.setTextMatrix(r, 1, texts[r - 1]);
+        grid.setRow(r);
+        grid.setCol(1);
+        grid.setCellFontBold(true);
+    }
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.what);
+        grid.setTextFont(f.font);
+        for (int col = 0; col < 2; ++col) {
+            QFont font = f.font;
+            font.setBold(col == 1);
+            const QFontMetrics shaper(font);
+            for (int round = 0; round < 2; ++round)
+                for (int r = 1; r < grid.Rows(); ++r)
+                    EXPECT_EQ(grid.TextWidth(r, col), FlexGrid::TextWidthIn(shaper, texts[r - 1]))
+                        << texts[r - 1].toStdString() << (col == 1 ? " bold" : "");
+        }
+    }
+}
+
 // A whole grid handed to a shown view takes its sizes in one pass; every view of
 // the control (the body and the three frozen bands) has each row's height and
 // each column's width, hidden ones (0) included, and rows placed one under another.
