@@ -868,8 +868,10 @@ QVector<FlexGrid::Widest> FlexGrid::widestContents(int firstCol, int lastCol, Ru
                 continue;
             const int width = contentWidth(c.text, formatOf(c), widths);
             w.all = std::max(w.all, width);
-            if (row < m_fixedRows)
+            if (row < m_fixedRows) {
+                w.headings = std::max(w.headings, width);
                 continue;
+            }
             w.data = std::max(w.data, width);
             if (width > w.figures && BeginsWithFigure(c.text))
                 w.figures = width;
@@ -900,19 +902,22 @@ void FlexGrid::FitColsToData(int firstCol, int lastCol)
 {
     const QVector<Widest> widest = widestContents(firstCol, lastCol, RunOns::Apart);
     const qsizetype n = widest.size();
-    QVector<int> figures(n), names(n), floors(n);
-    QVector<bool> givers(n);
+    QVector<int> figures(n), names(n), headings(n), floors(n);
+    QVector<bool> givers(n), numbers(n);
     for (qsizetype i = 0; i < n; ++i) {
         const int col = firstCol + int(i);
         const bool fixed = col < m_fixedCols;
         figures[i] = std::min(widest[i].figures, figureRoom(col));
         names[i] = fixed ? 0 : widest[i].data;
+        headings[i] = fixed ? 0 : widest[i].headings;
         floors[i] = widest[i].all;
         // A column without any content may be one a later step fills: it keeps its share.
         givers[i] = !fixed && widest[i].all > 0;
+        numbers[i] = givers[i] && widest[i].figures > 0;
     }
     shareRoom(firstCol, figures, floors, givers, true);
     shareRoom(firstCol, names, floors, givers, false);
+    shareRoom(firstCol, headings, floors, numbers, false);
 }
 
 bool FlexGrid::FiguresFit(int row) const

@@ -273,10 +273,10 @@ TEST(Widgets, AFitWithinTheColumnsTakesTheRoomFromColumnsWithRoomToSpare)
 // A fit to the data: a column too narrow for a figure of its rows widens to it, taking
 // the room first from the columns wider than their contents (their headings included);
 // then a name takes what room is left to spare, and never more, so names never widen the
-// grid. A heading asks for nothing, a title running on over the empty cells beside it
-// neither, a fixed column of pictures gives nothing, a hidden column stays hidden; and a
-// figure wider than the whole grid gets the room beside the fixed column within the
-// view's edges (frame and scroll bar), no more.
+// grid. A heading shown whole asks for nothing, a title running on over the empty cells
+// beside it neither, a fixed column of pictures gives nothing, a hidden column stays
+// hidden; and a figure wider than the whole grid gets the room beside the fixed column
+// within the view's edges (frame and scroll bar), no more.
 TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
 {
     FlexGrid grid;
@@ -483,6 +483,77 @@ TEST(Widgets, ACellsWidthIsTheShapersWhetherSummedOrShaped)
                 for (int r = 1; r < grid.Rows(); ++r)
                     EXPECT_EQ(grid.TextWidth(r, col), FlexGrid::TextWidthIn(shaper, texts[r - 1]))
                         << texts[r - 1].toStdString() << (col == 1 ? " bold" : "");
+        }
+    }
+}
+
+// A heading cut beside columns of figures with room to spare takes what it lacks from
+// them, as a name does, as far as their room goes; where they have none it stays cut,
+// and a column of names keeps its room for names. Figures come first and show whole.
+TEST(Widgets, AFitToTheDataGivesHeadingsTheRoomTheFiguresLeave)
+{
+    FlexGrid grid;
+    grid.setCols(6);
+    grid.setRows(2);
+    const QStringList headers = {"", "Dividend Per Share", "Volume", "Exchange", "Bid", "Industry"};
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setTextMatrix(0, c, headers[c]);
+    grid.AddItem(QStringLiteral("\t0.40\t1,000\tNYSE\t118.35 x 100\tTools"));
+    const auto widest = [&grid](int c) { return std::max(grid.ContentWidth(0, c), grid.ContentWidth(2, c)); };
+    const int dividend = widest(1), volume = widest(2), exchange = widest(3), bid = widest(4), industry = widest(5);
+    ASSERT_GT(dividend, grid.ContentWidth(2, 1));
+    ASSERT_GT(exchange, grid.ContentWidth(2, 3));
+    ASSERT_EQ(bid, grid.ContentWidth(2, 4));
+    // Columns 1 and 3 as wide as their figure and name: their headings lack the rest.
+    const int dividendShare = grid.ContentWidth(2, 1), exchangeShare = grid.ContentWidth(2, 3);
+    const int lack = dividend - dividendShare + exchange - exchangeShare;
+    struct Case
+    {
+        const char* what;
+        int spare;      // of the column of figures 2, beyond its contents
+        int bidLack;    // what the figure of column 4 lacks
+        int nameSpare;  // of the column of names 5, beyond its contents
+        bool wholeHeadings;
+    };
+    const Case cases[] = {
+        {"room for both headings", lack, 0, 0, true},
+        {"more room than they need", 3 * lack, 0, lack, true},
+        {"room for part of them", lack / 2, 0, lack, false},
+        {"no room", 0, 0, 0, false},
+        {"room beside names only", 0, 0, 2 * lack, false},
+        {"room for the figure first", lack, bid / 3, 0, false},
+        {"room for the figure and the headings", lack + bid / 3, bid / 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setColWidth(0, 300);
+        grid.setColWidth(1, dividendShare);
+        grid.setColWidth(2, volume + c.spare);
+        grid.setColWidth(3, exchangeShare);
+        grid.setColWidth(4, bid - c.bidLack);
+        grid.setColWidth(5, industry + c.nameSpare);
+        int before = 0;
+        for (int col = 0; col < grid.Cols(); ++col)
+            before += grid.ColWidth(col);
+        grid.setWidth(100000);
+
+        grid.FitColsToData(0, grid.Cols() - 1);
+        int after = 0;
+        for (int col = 0; col < grid.Cols(); ++col)
+            after += grid.ColWidth(col);
+        EXPECT_EQ(grid.ColWidth(4), bid);  // the figure whole
+        EXPECT_GE(grid.ColWidth(2), volume);
+        EXPECT_EQ(grid.ColWidth(5), industry + c.nameSpare);
+        EXPECT_NEAR(after, before, 2);
+        if (c.wholeHeadings) {
+            EXPECT_GE(grid.ColWidth(1), dividend);
+            EXPECT_GE(grid.ColWidth(3), exchange);
+        } else {
+            EXPECT_LT(grid.ColWidth(1) + grid.ColWidth(3), dividend + exchange);
+        }
+        if (c.spare == 0) {
+            EXPECT_EQ(grid.ColWidth(1), dividendShare);
+            EXPECT_EQ(grid.ColWidth(3), exchangeShare);
         }
     }
 }
