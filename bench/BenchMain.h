@@ -6,6 +6,7 @@
 #include "platform/EventDispatcher.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,10 @@ inline int runWidgetBenchmarks(int argc, char** argv, benchmark::BenchmarkReport
     TuneAllocator();  // as the program's main() does, and its dispatcher below
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder Qt makes one in the temporary folder and leaves it there.
+    const QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     PlainEventDispatcher dispatcher;
     QApplication app(argc, argv);
     dispatcher.chosen();

@@ -92,13 +92,21 @@ StockRec quoted(int i)
     return r;
 }
 
+// The fixture's program folder, removed when the process ends (the fixture itself is
+// never deleted).
+QString programFolder()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
 // A program folder with a full set in memory and 99 purchases in Portfolio.dat.
 class Fixture
 {
 public:
     Fixture()
     {
-        SetAppPath(m_dir.path());
+        SetAppPath(programFolder());
         ResetProgramState();
         mdlRegistry::CreateNewKey(mdlRegistry::HKEY_CURRENT_USER, QString::fromLatin1(Settings::ProductKey));
         Settings::SaveSetting(QString::fromLatin1(Settings::Fractions), QStringLiteral("1"));
@@ -121,9 +129,6 @@ public:
     ViewRunner views{host, test::programKinds().views()};
     ViewRunner* current = &views;
 #endif
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // Made once and kept to the end: its widgets must not outlive the application.

@@ -2,6 +2,7 @@
 
 #include "platform/Allocator.h"
 #include "platform/CellText.h"
+#include "platform/FontAdvances.h"
 #include "platform/Runtime.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -705,12 +707,35 @@ void FlexGrid::setColWidth(int col, int twips)
 
 namespace {
 
-// Text widths in a grid's text font, plain or bold, for as many cells as asked: the
-// font's metrics are made once for each weight, and each distinct text is shaped once
-// (a column of a long page repeats few texts, and shaping was most of a fit). The
-// advance of a text in a font is all that is measured, so the widths are those of the
-// same texts measured one by one. The texts kept are capped; past the cap the others
-// are measured each time.
+// Pixels the widest line of text takes (displayText's lines), each line
+// text[from, from + length) measured by advance(text, from, length).
+template <typename Advance>
+int widestLine(const QString& text, Advance advance)
+{
+    const QString shown = FlexGrid::displayText(text);
+    int widest = 0;
+    for (qsizetype from = 0;;) {
+        const qsizetype end = shown.indexOf(QLatin1Char('\n'), from);
+        widest = std::max(widest, advance(shown, from, (end < 0 ? shown.size() : end) - from));
+        if (end < 0)
+            return widest;
+        from = end + 1;
+    }
+}
+
+// Twips a column needs for a text whose widest line takes `pixels`: the margins and the
+// grid line besides.
+int lineTwips(int pixels)
+{
+    return (pixels + 2 * FlexGrid::CellTextMargin + 1) * FlexGrid::TwipsPerPixel;
+}
+
+// Text widths in a grid's text font, plain or bold, for as many cells as asked, each
+// the width QFontMetrics gives. A line the shaper would only add up (FontAdvances: the
+// figures, most names) is summed from its characters' advances, known for the font
+// once met; any other text is shaped, each distinct one once (a column of a long page
+// repeats few texts). The texts kept are capped; past the cap the others are shaped
+// each time.
 class TextWidths
 {
 public:
@@ -726,10 +751,25 @@ public:
     {
         if (text.isEmpty() || !m_fonts)
             return 0;
+        FontAdvances& advances = fontAdvances(bold);
+        // Most texts are one line whose advances add up; one on several lines may be
+        // summed line by line.
+        if (const int sum = advances.summed(text, 0, text.size()); sum >= 0)
+            return lineTwips(sum);
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+            bool summed = true;
+            const int pixels = widestLine(text, [&](const QString& shown, qsizetype from, qsizetype length) {
+                const int sum = summed ? advances.summed(shown, from, length) : -1;
+                summed = sum >= 0;
+                return sum;
+            });
+            if (summed)
+                return lineTwips(pixels);
+        }
         QHash<QString, int>& known = m_known[bold];
         if (const auto found = known.constFind(text); found != known.cend())
             return found.value();
-        const int width = measured(text, bold);
+        const int width = FlexGrid::TextWidthIn(advances.shaper(), text);
         if (known.size() < kKeptTexts)
             known.insert(text, width);
         return width;
@@ -738,20 +778,20 @@ public:
 private:
     static constexpr qsizetype kKeptTexts = 4096;
 
-    int measured(const QString& text, bool bold)
+    FontAdvances& fontAdvances(bool bold)
     {
-        std::optional<QFontMetrics>& metrics = m_metrics[bold];
-        if (!metrics) {
+        std::shared_ptr<FontAdvances>& advances = m_advances[bold];
+        if (!advances) {
             QFont font = m_font;
             font.setBold(bold);
-            metrics.emplace(font);
+            advances = FontAdvances::of(font);
         }
-        return FlexGrid::TextWidthIn(*metrics, text);
+        return *advances;
     }
 
     bool m_fonts;
     QFont m_font;
-    std::optional<QFontMetrics> m_metrics[2];  // plain, bold
+    std::shared_ptr<FontAdvances> m_advances[2];  // plain, bold
     QHash<QString, int> m_known[2];
 };
 
@@ -771,12 +811,9 @@ int FlexGrid::TextWidthIn(const QFontMetrics& metrics, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    // A text on several lines needs its widest line.
-    const QString shown = displayText(text);
-    int widest = 0;
-    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-    return (widest + 2 * CellTextMargin + 1) * TwipsPerPixel;
+    return lineTwips(widestLine(text, [&](const QString& shown, qsizetype from, qsizetype length) {
+        return metrics.horizontalAdvance(from == 0 && length == shown.size() ? shown : shown.mid(from, length));
+    }));
 }
 
 int FlexGrid::TextWidth(int row, int col) const
@@ -840,11 +877,13 @@ QVector<FlexGrid::Widest> FlexGrid::widestContents(int firstCol, int lastCol, Ru
                 continue;
             const int width = contentWidth(c.text, formatOf(c), widths);
             w.all = std::max(w.all, width);
-            if (row < m_fixedRows)
+            if (row < m_fixedRows) {
+                w.headings = std::max(w.headings, width);
                 continue;
+            }
             w.data = std::max(w.data, width);
-            if (BeginsWithFigure(c.text))
-                w.figures = std::max(w.figures, width);
+            if (width > w.figures && BeginsWithFigure(c.text))
+                w.figures = width;
         }
     }
     return widest;
@@ -872,19 +911,22 @@ void FlexGrid::FitColsToData(int firstCol, int lastCol)
 {
     const QVector<Widest> widest = widestContents(firstCol, lastCol, RunOns::Apart);
     const qsizetype n = widest.size();
-    QVector<int> figures(n), names(n), floors(n);
-    QVector<bool> givers(n);
+    QVector<int> figures(n), names(n), headings(n), floors(n);
+    QVector<bool> givers(n), numbers(n);
     for (qsizetype i = 0; i < n; ++i) {
         const int col = firstCol + int(i);
         const bool fixed = col < m_fixedCols;
         figures[i] = std::min(widest[i].figures, figureRoom(col));
         names[i] = fixed ? 0 : widest[i].data;
+        headings[i] = fixed ? 0 : widest[i].headings;
         floors[i] = widest[i].all;
         // A column without any content may be one a later step fills: it keeps its share.
         givers[i] = !fixed && widest[i].all > 0;
+        numbers[i] = givers[i] && widest[i].figures > 0;
     }
     shareRoom(firstCol, figures, floors, givers, true);
     shareRoom(firstCol, names, floors, givers, false);
+    shareRoom(firstCol, headings, floors, numbers, false);
 }
 
 bool FlexGrid::FiguresFit(int row) const

@@ -324,16 +324,19 @@ public:
     // to the room it has beyond its content and never more: the range keeps its width
     // where its columns have the room to spare, and grows by what they lack.
     void FitColsToTextWithin(int firstCol, int lastCol);
-    // Makes every figure of columns firstCol..lastCol readable and lets their names have
-    // the room the others have to spare. Measured are the shown rows below the fixed ones:
-    // - a column too narrow for a figure (a text that begins with one, BeginsWithFigure)
-    //   widens to it, taking what it lacks from the other columns of the range that are
-    //   wider than their contents, as FitColsToTextWithin does, and adding the rest, but
-    //   never past the room beside the fixed columns: only a figure wider than the whole
-    //   grid keeps its "#" marks;
-    // - then a column too narrow for another text (a name) takes what it lacks from the
-    //   room the others have beyond their contents, as far as that room goes: names
-    //   never widen the range.
+    // Makes every figure of columns firstCol..lastCol readable and lets their names and
+    // headings have the room the others have to spare. Measured are the shown rows:
+    // - a column too narrow for a figure (a text below the fixed rows that begins with
+    //   one, BeginsWithFigure) widens to it, taking what it lacks from the other columns
+    //   of the range that are wider than their contents, as FitColsToTextWithin does, and
+    //   adding the rest, but never past the room beside the fixed columns: only a figure
+    //   wider than the whole grid keeps its "#" marks;
+    // - then a column too narrow for another text below the fixed rows (a name) takes
+    //   what it lacks from the room the others have beyond their contents, as far as that
+    //   room goes: names never widen the range;
+    // - then a column too narrow for its heading (a text of the fixed rows) takes what it
+    //   lacks, in the same way, from the room the columns of figures have left beyond
+    //   their contents: a heading is cut only where they have none to give.
     // A column gives only what it has beyond every content it shows, its headings
     // included; a fixed column gives none and takes only for figures; a text that runs
     // on over the empty cells beside it (runsOn) asks for no room and keeps none; a
@@ -468,12 +471,14 @@ private:
     int formatIndex(const CellFormat& format);
     void cellChanged(int row, int col);
     // Twips the widest contents of each shown column of firstCol..lastCol take (0 for a
-    // hidden column), in the shown rows: of all of them, and of the rows below the fixed
-    // ones, of their figures and of all their texts. Apart from run-on texts: a cell
-    // whose text runs on over the cells beside it (runsOn) is left out.
+    // hidden column), in the shown rows: of all of them, of the fixed rows (headings),
+    // and of the rows below them, of their figures and of all their texts. Apart from
+    // run-on texts: a cell whose text runs on over the cells beside it (runsOn) is left
+    // out.
     struct Widest
     {
         int all = 0;
+        int headings = 0;
         int figures = 0;
         int data = 0;
     };

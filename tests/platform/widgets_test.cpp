@@ -273,10 +273,10 @@ TEST(Widgets, AFitWithinTheColumnsTakesTheRoomFromColumnsWithRoomToSpare)
 // A fit to the data: a column too narrow for a figure of its rows widens to it, taking
 // the room first from the columns wider than their contents (their headings included);
 // then a name takes what room is left to spare, and never more, so names never widen the
-// grid. A heading asks for nothing, a title running on over the empty cells beside it
-// neither, a fixed column of pictures gives nothing, a hidden column stays hidden; and a
-// figure wider than the whole grid gets the room beside the fixed column within the
-// view's edges (frame and scroll bar), no more.
+// grid. A heading shown whole asks for nothing, a title running on over the empty cells
+// beside it neither, a fixed column of pictures gives nothing, a hidden column stays
+// hidden; and a figure wider than the whole grid gets the room beside the fixed column
+// within the view's edges (frame and scroll bar), no more.
 TEST(Widgets, AFitToTheDataShowsEveryFigureAndGivesNamesTheRoomToSpare)
 {
     FlexGrid grid;
@@ -421,6 +421,141 @@ TEST(Widgets, AFitOverManyRowsGivesTheWidthsOfItsCellsMeasuredOneByOne)
     grid.FitColsToText(0, 2);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(grid.ColWidth(c), expected[c]) << "column " << c;
+}
+
+// A cell's width is the shaper's in every font, whether the fit adds up the advances of
+// its characters or shapes it: figures, names with pairs a font may kern or join, texts
+// beyond ASCII, several lines; plain and bold; in a larger font, one spaced out, one
+// without kerning. Each is asked twice (the second time the font knows its characters).
+TEST(Widgets, ACellsWidthIsTheShapersWhetherSummedOrShaped)
+{
+    QString everyCharacter;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        everyCharacter += QChar(c);
+    QString backwards = everyCharacter;
+    std::reverse(backwards.begin(), backwards.end());
+    const QStringList texts = {"118.35 x 100",
+                               "1,062.30 x 12,500",
+                               "+1.5%",
+                               "-0.7%",
+                               "27 1/2",
+                               "4:01pm",
+                               "N/A",
+                               "12,345,678",
+                               "AVATAR Toy WAVE",
+                               "office affluent",
+                               "Jürgen Müller",
+                               "Tools",
+                               "12.5\r\nAWAY",
+                               "  ",
+                               everyCharacter,
+                               backwards};
+    const QFont base = FlexGrid().TextFont();
+    QFont large = base;
+    large.setPixelSize(23);
+    QFont spaced = base;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    QFont unkerned = base;
+    unkerned.setKerning(false);
+    const struct
+    {
+        const char* what;
+        QFont font;
+    } fonts[] = {{"the application's", base}, {"large", large}, {"spaced", spaced}, {"unkerned", unkerned}};
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(int(texts.size()) + 1);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        grid.setTextMatrix(r, 0, texts[r - 1]);
+        grid.setTextMatrix(r, 1, texts[r - 1]);
+        grid.setRow(r);
+        grid.setCol(1);
+        grid.setCellFontBold(true);
+    }
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.what);
+        grid.setTextFont(f.font);
+        for (int col = 0; col < 2; ++col) {
+            QFont font = f.font;
+            font.setBold(col == 1);
+            const QFontMetrics shaper(font);
+            for (int round = 0; round < 2; ++round)
+                for (int r = 1; r < grid.Rows(); ++r)
+                    EXPECT_EQ(grid.TextWidth(r, col), FlexGrid::TextWidthIn(shaper, texts[r - 1]))
+                        << texts[r - 1].toStdString() << (col == 1 ? " bold" : "");
+        }
+    }
+}
+
+// A heading cut beside columns of figures with room to spare takes what it lacks from
+// them, as a name does, as far as their room goes; where they have none it stays cut,
+// and a column of names keeps its room for names. Figures come first and show whole.
+TEST(Widgets, AFitToTheDataGivesHeadingsTheRoomTheFiguresLeave)
+{
+    FlexGrid grid;
+    grid.setCols(6);
+    grid.setRows(2);
+    const QStringList headers = {"", "Dividend Per Share", "Volume", "Exchange", "Bid", "Industry"};
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setTextMatrix(0, c, headers[c]);
+    grid.AddItem(QStringLiteral("\t0.40\t1,000\tNYSE\t118.35 x 100\tTools"));
+    const auto widest = [&grid](int c) { return std::max(grid.ContentWidth(0, c), grid.ContentWidth(2, c)); };
+    const int dividend = widest(1), volume = widest(2), exchange = widest(3), bid = widest(4), industry = widest(5);
+    ASSERT_GT(dividend, grid.ContentWidth(2, 1));
+    ASSERT_GT(exchange, grid.ContentWidth(2, 3));
+    ASSERT_EQ(bid, grid.ContentWidth(2, 4));
+    // Columns 1 and 3 as wide as their figure and name: their headings lack the rest.
+    const int dividendShare = grid.ContentWidth(2, 1), exchangeShare = grid.ContentWidth(2, 3);
+    const int lack = dividend - dividendShare + exchange - exchangeShare;
+    struct Case
+    {
+        const char* what;
+        int spare;      // of the column of figures 2, beyond its contents
+        int bidLack;    // what the figure of column 4 lacks
+        int nameSpare;  // of the column of names 5, beyond its contents
+        bool wholeHeadings;
+    };
+    const Case cases[] = {
+        {"room for both headings", lack, 0, 0, true},
+        {"more room than they need", 3 * lack, 0, lack, true},
+        {"room for part of them", lack / 2, 0, lack, false},
+        {"no room", 0, 0, 0, false},
+        {"room beside names only", 0, 0, 2 * lack, false},
+        {"room for the figure first", lack, bid / 3, 0, false},
+        {"room for the figure and the headings", lack + bid / 3, bid / 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setColWidth(0, 300);
+        grid.setColWidth(1, dividendShare);
+        grid.setColWidth(2, volume + c.spare);
+        grid.setColWidth(3, exchangeShare);
+        grid.setColWidth(4, bid - c.bidLack);
+        grid.setColWidth(5, industry + c.nameSpare);
+        int before = 0;
+        for (int col = 0; col < grid.Cols(); ++col)
+            before += grid.ColWidth(col);
+        grid.setWidth(100000);
+
+        grid.FitColsToData(0, grid.Cols() - 1);
+        int after = 0;
+        for (int col = 0; col < grid.Cols(); ++col)
+            after += grid.ColWidth(col);
+        EXPECT_EQ(grid.ColWidth(4), bid);  // the figure whole
+        EXPECT_GE(grid.ColWidth(2), volume);
+        EXPECT_EQ(grid.ColWidth(5), industry + c.nameSpare);
+        EXPECT_NEAR(after, before, 2);
+        if (c.wholeHeadings) {
+            EXPECT_GE(grid.ColWidth(1), dividend);
+            EXPECT_GE(grid.ColWidth(3), exchange);
+        } else {
+            EXPECT_LT(grid.ColWidth(1) + grid.ColWidth(3), dividend + exchange);
+        }
+        if (c.spare == 0) {
+            EXPECT_EQ(grid.ColWidth(1), dividendShare);
+            EXPECT_EQ(grid.ColWidth(3), exchangeShare);
+        }
+    }
 }
 
 // A whole grid handed to a shown view takes its sizes in one pass; every view of

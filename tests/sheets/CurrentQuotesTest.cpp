@@ -2,6 +2,7 @@
 #include "SheetsFixture.h"
 #include "TestViews.h"
 
+#include "platform/CellText.h"
 #include "platform/Runtime.h"
 #include "sheets/ViewEntries.h"
 #include "sheets/ViewRunner.h"
@@ -164,6 +165,28 @@ TEST_F(CurrentQuotes, EveryBidAndAskShowsWholeAndNamesTakeTheRoomToSpare)
     Stocks()[1].Bid = "1,062.30 x 12,500";
     views.redrawStockIfShown(QStringLiteral("Current"), 1);
     EXPECT_LE(advance(grid(), Stocks()[1].Bid), room(grid(), "Bid"));
+}
+
+// At the main window's widths on screens of 1024 x 768 and 1440 x 900 the columns of
+// figures have room to spare: every heading shows whole ("Dividend Per Sharev" in its
+// 10 % share, "Exchange"), and every figure still does.
+TEST_F(CurrentQuotes, EveryHeadingShowsWholeWhereTheFiguresLeaveRoom)
+{
+    setStocks({quoted("International Business Machines"), quoted("Acme Widgets")});
+    for (const int width : {12450, 17520}) {
+        SCOPED_TRACE(width);
+        grid().setWidth(width);
+        FG_Current(views);
+        const FlexGrid& g = grid();
+        for (int c = 1; c < g.Cols(); ++c) {
+            EXPECT_GE(g.ColWidth(c), g.ContentWidth(0, c)) << g.TextMatrix(0, c).toStdString();
+            for (int r = 2; r < g.Rows(); ++r) {
+                if (BeginsWithFigure(g.TextMatrix(r, c))) {
+                    EXPECT_GE(g.ColWidth(c), g.ContentWidth(r, c)) << g.TextMatrix(r, c).toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CurrentQuotes, SetRowKShowsInGridRowKPlusTwoAndStocksWithoutQuotesToo)
@@ -347,6 +370,7 @@ TEST_F(CurrentQuotes, DraggedColumnSurvivesRedrawAndRestart)
     setStocks({quoted("Acme Widgets"), quoted("Bolt Works")});
     FG_Current(views);
     FlexGrid& g = grid();
+    const int volumeWidth = g.ColWidth(columnOf(g, "Volume"));
 
     // The user drags "Volume" onto the second data column.
     DragCol() = columnOf(g, "Volume");
@@ -363,7 +387,7 @@ TEST_F(CurrentQuotes, DraggedColumnSurvivesRedrawAndRestart)
     EXPECT_EQ(g.TextMatrix(2, 2), "12345678");
     EXPECT_EQ(g.TextMatrix(0, 3), "Last Sale");
     EXPECT_EQ(g.TextMatrix(2, 3), "10.50");
-    EXPECT_EQ(g.ColWidth(2), 1400);
+    EXPECT_EQ(g.ColWidth(2), volumeWidth);
     EXPECT_EQ(g.ColAlignment(2), FlexGrid::flexAlignRightCenter);
 
     // Quitting and starting again: the layout comes back from LayOut.dat.
