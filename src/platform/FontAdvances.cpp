@@ -49,6 +49,19 @@ FontAdvances::Pair FontAdvances::measuredPair(unsigned left, unsigned right)
     return m_pairs[left * kCount + right] = sums ? Pair::Summed : Pair::Shaped;
 }
 
+int FontAdvances::looseSum(const QString& text)
+{
+    qint64 sum = 0;
+    for (const QChar ch : text) {
+        const unsigned c = unsigned(ch.unicode()) - kFirst;
+        if (c >= unsigned(kCount))
+            return -1;
+        const qint32 advance = m_advances[c];
+        sum += advance >= 0 ? advance : measuredAdvance(c);
+    }
+    return int((sum + 32) >> 6);
+}
+
 int FontAdvances::summed(const QString& text, qsizetype from, qsizetype length)
 {
     const QChar* chars = text.constData() + from;

@@ -33,6 +33,11 @@ public:
     // Pixels the line text[from, from + length) takes, as the shaper gives them, where
     // it would only add up its characters' advances; -1 where it would not.
     int summed(const QString& text, qsizetype from, qsizetype length);
+    // Pixels the characters of text take each on its own, added up: the shaper's width
+    // but for what kerning takes off or adds between neighbours (a few pixels at most),
+    // for choosing the widest of many texts before the few are shaped; -1 where text
+    // holds a character other than printable ASCII.
+    int looseSum(const QString& text);
     // The font's metrics, for a text that is not summed.
     const QFontMetrics& shaper() const { return m_shaper; }
 

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/FontAdvances.h"
 #include "platform/WindowPlacement.h"
 #include "services/NewsText.h"
 #include "services/NewsTurns.h"
@@ -710,8 +711,7 @@ void News::ResetGrid()
     for (int c = 4; c <= 5; ++c)
         g.setColAlignment(c, FlexGrid::flexAlignCenterCenter);
     g.setRowHeight(1, 0);
-    for (QStringList& texts : m_longest)
-        texts.clear();
+    m_widest = {};
     fitColumns();
 }
 
@@ -789,20 +789,28 @@ void News::fillLines(const QString& article, const QString& lines)
         }
 }
 
-// The widest text of a column is among its longest by characters: those are kept and
-// measured, not every row of a big group.
+// The widest text of a column is kept to be shaped when the columns are fitted, not
+// every row of a big group. Among texts of plain ASCII (a date, most names) it is among
+// the widest by their characters' own advances (kerning moves a text by a pixel or two,
+// and a day's or a month's name by more than that); among the others, among the longest
+// by characters.
 void News::offerText(int col, const QString& text)
 {
+    const QFont& font = FGView->font();
+    if (!m_advances || m_advances->font() != font)
+        m_advances = FontAdvances::of(font);
+    const int pixels = m_advances->looseSum(text);
+    QList<Candidate>& kept = m_widest[std::size_t(col)][pixels >= 0 ? 0 : 1];
+    const Candidate offered{text, pixels >= 0 ? pixels : int(text.size())};
     constexpr qsizetype kKept = 8;
-    QStringList& texts = m_longest[std::size_t(col)];
-    if (texts.size() < kKept) {
-        texts << text;
+    if (kept.size() < kKept) {
+        kept << offered;
         return;
     }
-    const auto shortest = std::min_element(texts.begin(), texts.end(),
-                                           [](const QString& a, const QString& b) { return a.size() < b.size(); });
-    if (text.size() > shortest->size())
-        *shortest = text;
+    const auto least = std::min_element(kept.begin(), kept.end(),
+                                        [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    if (offered.key > least->key)
+        *least = offered;
 }
 
 // The columns share the room the grid shows its cells in (it changes with the window,
@@ -817,12 +825,13 @@ void News::fitColumns()
     QList<int> need(g.Cols(), 0);
     const QFontMetrics metrics(FGView->font());
     for (int c = 1; c <= 4 && c < g.Cols(); ++c) {
-        const QStringList& texts = m_longest[std::size_t(c)];
-        if (texts.isEmpty())
+        const auto& kept = m_widest[std::size_t(c)];
+        if (kept[0].isEmpty() && kept[1].isEmpty())
             continue;
         int widest = g.TextWidth(0, c);
-        for (const QString& text : texts)
-            widest = std::max(widest, FlexGrid::TextWidthIn(metrics, text));
+        for (const QList<Candidate>& candidates : kept)
+            for (const Candidate& candidate : candidates)
+                widest = std::max(widest, FlexGrid::TextWidthIn(metrics, candidate.text));
         need[c] = widest;
     }
     QList<int> widths = NewsReader::ColumnWidths(room, need);

@@ -9,6 +9,7 @@
 
 class FlexGrid;
 class FlexGridView;
+class FontAdvances;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -141,7 +142,15 @@ private:
     // new server.
     bool m_reconnect = false;
     int m_sortAsc = 0;  // the last header-click sort of the articles: 1 ascending, 2 descending
-    // The longest texts of each column's articles, the widest among them.
-    std::array<QStringList, 6> m_longest;
+    // The widest text of each column's articles is among these few, shaped when the
+    // columns are fitted: the widest by their characters' own advances of the texts of
+    // plain ASCII (a date, most names), and the longest by characters of the others.
+    struct Candidate
+    {
+        QString text;
+        int key = 0;  // pixels of the characters' own advances, or the count of characters
+    };
+    std::array<std::array<QList<Candidate>, 2>, 6> m_widest;  // [column][ASCII, other]
+    std::shared_ptr<FontAdvances> m_advances;                 // of the grid's font
     QTimer* m_refit = nullptr;  // the columns fitted once articles stop coming for a moment
 };

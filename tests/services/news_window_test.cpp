@@ -1109,10 +1109,16 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
         const char* from;
         const char* date;
         bool subjectWhole;
+        int articles = 6;
+        const char* lastDate = nullptr;  // the last article's, when it differs
     } cases[] = {
         {"maximised on a wide screen", QSize(1440, 860), "Ann Example <ann%1@tw.test>",
          "Sat, 12 Dec 2026 11:01:5%1 -0000", true},
         {"as it opens", QSize(), "J\u00fcrg B <jb%1@tw.test>", "Sun, 13 Dec 2026 08:03:4%1 +0100", false},
+        // Every date as long in characters, the widest last, after more than the reader
+        // keeps of a column's longest texts.
+        {"a wider date after eleven as long", QSize(1440, 860), "Ann Example <ann%1@tw.test>",
+         "Fri, 11 Dec 2026 11:11:1%1 -0000", false, 12, "Wed, 16 Dec 2026 11:11:11 -0000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1120,16 +1126,21 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
         int current = 0;
         server.answer = [&](const QString& line) -> Pieces {
             if (line == "GROUP alt.test")
-                return {"211 6 1 6 alt.test\r\n"};
+                return {"211 " + QByteArray::number(c.articles) + " 1 " + QByteArray::number(c.articles) +
+                        " alt.test\r\n"};
             if (line == "STAT 1" || line == "NEXT") {
-                if (++current > 6)
+                if (++current > c.articles)
                     return {"421 none\r\n"};
                 return {"223 " + QByteArray::number(current) + " <x> ok\r\n"};
             }
-            if (line == "HEAD")
+            if (line == "HEAD") {
+                const QByteArray date = current == c.articles && c.lastDate
+                                            ? QByteArray(c.lastDate)
+                                            : QByteArray(c.date).replace("%1", QByteArray::number(current % 10));
                 return {"221 " + QByteArray::number(current) + " <x> head\r\nSubject: " + subject(current) +
-                        "\r\nFrom: " + QString::fromUtf8(c.from).arg(current).toUtf8() + "\r\nDate: " +
-                        QByteArray(c.date).replace("%1", QByteArray::number(current)) + "\r\nLines: 1234\r\n.\r\n"};
+                        "\r\nFrom: " + QString::fromUtf8(c.from).arg(current).toUtf8() + "\r\nDate: " + date +
+                        "\r\nLines: 1234\r\n.\r\n"};
+            }
             return {"500 What?\r\n"};
         };
         News w;
@@ -1141,7 +1152,8 @@ TEST_F(NewsWindowTest, AWideReaderShowsTheDateWhole)
         connectTo(w);
         w.session().Group("alt.test");
         w.lblNav_Click(1);
-        ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == 8; }));
+        ASSERT_TRUE(
+            ScriptedLineServer::waitUntil([&] { return !w.session().walking() && w.FG().Rows() == c.articles + 2; }));
         FlexGrid& g = w.FG();
         const auto widest = [&g](int col) {
             int width = 0;
