@@ -226,7 +226,9 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
     PassScope pass(*this);
     const QString tag = QStringLiteral("Transports_DownloadFile");
     m_lastTag = tag;
-    beginRequest(FileName, scratch, figures);
+    // A fetch asked for while this one waits (and refused as busy) leaves this one's
+    // request as it was.
+    Request outer = std::exchange(m_request, {FileName, scratch, figures, std::nullopt});
     m_lastFailureKey.clear();
     const SocketOutcome admitted = admit(url.host(), portOf(url), &url);
     if (admitted == SocketOutcome::None) {
@@ -278,7 +280,7 @@ void Transports::DownloadFile(QString FileName, const QString& URL, const QStrin
         noteSkipped(address, tag);
         leftAsItWas(hostPort(url.host().toLower(), portOf(url)));
     }
-    beginRequest(QString());
+    m_request = std::move(outer);
     QCoreApplication::processEvents();
 }
 
@@ -589,7 +591,6 @@ QString Transports::endPass()
     if (m_passDepth == 0 || --m_passDepth > 0)
         return QString();
     m_failedHosts.clear();
-    writeLog();
     QStringList said;
     // How many pages this pass left as they were, and whose, first (a narrow panel cuts
     // the end of its text): a site that has moved must not go on showing yesterday's
@@ -621,14 +622,20 @@ QString Transports::endPass()
     if (!text.isEmpty())
         m_port.setStatusText(text);
     showFailures();
+    // Last: writing the log lets events run, and a pass begun among them starts afresh.
+    writeLog();
     return text;
 }
 
 void Transports::writeLog()
 {
     // One line for each failure, however many requests met it or were not sent for it.
-    for (const QString& key : std::as_const(m_loggedOrder)) {
-        const Logged& l = m_logged[key];
+    // The lines are taken out first: writing one lets events run, and a pass begun among
+    // them starts its own.
+    const QStringList order = std::exchange(m_loggedOrder, {});
+    const QHash<QString, Logged> logged = std::exchange(m_logged, {});
+    for (const QString& key : order) {
+        const Logged& l = logged[key];
         QString requests = l.first;
         if (l.count > 1)
             requests = QStringLiteral("%1 requests (the first: %2)").arg(QString::number(l.count), l.first);
@@ -636,8 +643,6 @@ void Transports::writeLog()
             requests = QStringLiteral("1 request (") + l.first + u')';
         LogError(l.verb + requests + l.why, float(l.number), QStringLiteral("Tradewright"), l.tag, false);
     }
-    m_logged.clear();
-    m_loggedOrder.clear();
 }
 
 void Transports::logOnce(const QString& key, const QString& address, const QString& tag, const Logged& line)
@@ -690,17 +695,14 @@ void Transports::showFailures()
 
 void Transports::beginRequest(const QString& file, bool scratch, bool figuresStay)
 {
-    m_requestFile = file;
-    m_scratchPage = scratch;
-    m_figuresStay = figuresStay;
-    m_hadPage.reset();
+    m_request = {file, scratch, figuresStay, std::nullopt};
 }
 
 bool Transports::requestHadPage()
 {
-    if (!m_hadPage)
-        m_hadPage = m_figuresStay || (!m_scratchPage && FileExists(m_requestFile));
-    return *m_hadPage;
+    if (!m_request.hadPage)
+        m_request.hadPage = m_request.figuresStay || (!m_request.scratch && FileExists(m_request.file));
+    return *m_request.hadPage;
 }
 
 void Transports::leftAsItWas(const QString& whose)

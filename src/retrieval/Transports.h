@@ -390,11 +390,15 @@ private:
     QHash<QString, HostFailure> m_failedHosts;  // by "host:port"
     QString m_lastFailureKey;                   // the failure the last request met or was skipped for
     HostFailure m_lastFailure;
-    QString m_lastTag;                // the log tag of the last request
-    QString m_requestFile;            // the current request's file
-    bool m_scratchPage = false;       // it is a scratch page (scratchNextPage)
-    bool m_figuresStay = false;       // and what it fills stays on screen
-    std::optional<bool> m_hadPage;    // requestHadPage(), once worked out
+    QString m_lastTag;  // the log tag of the last request
+    struct Request
+    {
+        QString file;                 // the current request's file
+        bool scratch = false;         // it is a scratch page (scratchNextPage)
+        bool figuresStay = false;     // and what it fills stays on screen
+        std::optional<bool> hadPage;  // requestHadPage(), once worked out
+    };
+    Request m_request;
     QHash<QString, Told> m_told;      // the lines of the pass's box, by host (or proxy) key
     QStringList m_toldOrder;          // their keys, in order
     QHash<QString, Logged> m_logged;  // the pass's lines of the log, by failure

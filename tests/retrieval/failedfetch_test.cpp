@@ -14,6 +14,7 @@
 #include "retrieval/CacheFiles.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cerrno>
 #include <functional>
@@ -759,6 +760,26 @@ TEST_F(FailedFetchTest, ManyPagesThatFailAlikeAreOneLineOfTheLogWithTheirCount)
         EXPECT_EQ(written.count(QStringLiteral("Where: Transports_DownloadFile")), c.lines.size());
         EXPECT_LT(written.size(), 1024 * c.lines.size());
     }
+}
+
+// A fetch asked for while another waits on its server (refused, as one page is fetched
+// at a time) leaves the waiting one's request as it was: that page's failure still
+// counts as kept from before.
+TEST_F(FailedFetchTest, AFetchRefusedWhileAnotherWaitsLeavesTheOthersCountAlone)
+{
+    freshCase();
+    server->setRoute(QStringLiteral("/slow"), {Server::Behaviour::Slow, Server::httpReply("gone", 404), 16, 50});
+    writeCache(QStringLiteral("slow.Sh"), page(1500));
+    bool asked = false;
+    QTimer::singleShot(100, [&] {
+        asked = true;
+        transports->DownloadFile(cachePath(QStringLiteral("other.Sh")), origin() + QStringLiteral("/other"), "T");
+    });
+    transports->DownloadFile(cachePath(QStringLiteral("slow.Sh")), origin() + QStringLiteral("/slow"), "T");
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(port.statusTexts.isEmpty());
+    EXPECT_TRUE(port.statusTexts.last().startsWith(QStringLiteral("Pages kept from before: 1, not fetched: 1 (")))
+        << port.statusTexts.last().toStdString();
 }
 
 }  // namespace
