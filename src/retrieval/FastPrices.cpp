@@ -53,11 +53,20 @@ bool setQuotesShown()
     return false;
 }
 
-// Both price updates name the stocks they found no quote for, at the end of the pass.
-void noteNoQuote(Transports& transports, const QStringList& symbols)
+// Both price updates name the stocks they found no quote for, at the end of the pass:
+// those whose figures stay on screen apart from those that have none yet (a stock just
+// added), of which nothing is said to stay.
+void noteNoQuote(Transports& transports, const QList<int>& rows)
 {
-    if (!symbols.isEmpty())
-        transports.notePass(NoQuoteText(symbols));
+    QStringList stay;
+    QStringList none;
+    for (const int row : rows)
+        if (row >= 0 && row <= kLastStockRow)
+            (quoteShown(row) ? stay : none) << Stocks()[std::size_t(row)].Symbol;
+    if (!stay.isEmpty())
+        transports.notePass(NoQuoteText(stay));
+    if (!none.isEmpty())
+        transports.notePass(NoQuoteText(none, false));
 }
 
 }  // namespace
@@ -145,11 +154,7 @@ void UpdateRun::UpdateFastPrices()
                 // longer belong to the rows and are not loaded.
                 if (m_transports.lastDownloadWritten() && FileLength(path) >= kFastReplyMinBytes &&
                     FastPricesAddress() == address) {
-                    QStringList noQuote;
-                    for (const int row : m_quotes.LoadQuotesCsv())
-                        if (row >= 0 && row <= kLastStockRow)
-                            noQuote << Stocks()[std::size_t(row)].Symbol;
-                    noteNoQuote(m_transports, noQuote);
+                    noteNoQuote(m_transports, m_quotes.LoadQuotesCsv());
                     DoEvents();
                     SaveStocks();
                     emit pricesChanged();
@@ -194,28 +199,30 @@ void UpdateRun::UpdateCurrentPrices()
         // gets nothing written, and no other row is touched.
         const std::optional<std::int16_t> row = LookupSymbol(CurrentSymbol());
         if (row && !updateCurrentPriceRow(*row, true, site))
-            noteNoQuote(m_transports, {CurrentSymbol()});
+            noteNoQuote(m_transports, {int(*row)});
         return;
     }
     const int last = std::min<int>(StockCount(), kLastStockRow);
-    QStringList noQuote;
+    QList<int> noQuote;
     for (int row = 0; row <= last; ++row) {
         if (rs.StopFlag)
             break;
         if (!updateCurrentPriceRow(row, false, site))
-            noQuote << Stocks()[std::size_t(row)].Symbol;
+            noQuote << row;
         DoEvents();
     }
     noteNoQuote(m_transports, noQuote);
 }
 
-QString NoQuoteText(const QStringList& symbols)
+QString NoQuoteText(const QStringList& symbols, bool figuresStay)
 {
     // A long list is cut: the status panel is one line.
     constexpr int kNamed = 10;
     QString named = symbols.mid(0, kNamed).join(QStringLiteral(", "));
     if (symbols.size() > kNamed)
         named += QStringLiteral(" and %1 more").arg(symbols.size() - kNamed);
+    if (!figuresStay)
+        return QStringLiteral("No quote for ") + named;
     return QStringLiteral("No quote for %1: %2 figures from before stay")
         .arg(named, symbols.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
 }

@@ -186,8 +186,9 @@ QString RunEndText(bool stopped, int fetched);
 
 // What the status panel says at the end of an update (the full one or Fast Update)
 // about the symbols it had no quote for: "No quote for HALT, XYZ: their figures from
-// before stay" (at most ten named, then how many more).
-QString NoQuoteText(const QStringList& symbols);
+// before stay" (at most ten named, then how many more); of stocks that have no figures
+// yet, only "No quote for NEWCO".
+QString NoQuoteText(const QStringList& symbols, bool figuresStay = true);
 
 // The quote service's address for the current set: the symbols of rows 0 upward
 // (to StockCount at most, up to the first empty one) in lower case, joined by ",";

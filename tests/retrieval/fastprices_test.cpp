@@ -369,6 +369,7 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         bool oneStock;
         QString status;  // what the status panel says at the end
         bool fast = false;
+        QStringList unpriced = {};  // just added: no figures yet
     };
     const Case cases[] = {
         {"one of three", {"IBM", "HLTX", "MSFT"}, {"HLTX"}, false, "No quote for HLTX: its figures from before stay"},
@@ -392,6 +393,15 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
          "No quote for HLTX, XYZ: their figures from before stay",
          true},
         {"fast, every stock quoted", {"IBM", "MSFT"}, {}, false, "Update done: 1 page fetched", true},
+        // A stock just added has no figures that could stay.
+        {"just added", {"IBM", "QRYM"}, {"QRYM"}, false, "No quote for QRYM", false, {"QRYM"}},
+        {"fast, one with figures and one just added",
+         {"HLTX", "IBM", "QRYM"},
+         {"HLTX", "QRYM"},
+         false,
+         "No quote for HLTX: its figures from before stay; No quote for QRYM",
+         true,
+         {"QRYM"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,11 +410,13 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         QByteArray csv;
         for (int row = 0; row < c.set.size(); ++row) {
             StockRec& rec = Stocks()[std::size_t(row)];
-            rec.CompanyName = c.set[row] + QStringLiteral(" Corp");
-            rec.LastPrice = QStringLiteral("27.90");
-            rec.Change = QStringLiteral("-0.45");
-            rec.PctChange = QStringLiteral("-1.59%");
-            rec.TargetLow = 30;
+            if (!c.unpriced.contains(c.set[row])) {
+                rec.CompanyName = c.set[row] + QStringLiteral(" Corp");
+                rec.LastPrice = QStringLiteral("27.90");
+                rec.Change = QStringLiteral("-0.45");
+                rec.PctChange = QStringLiteral("-1.59%");
+                rec.TargetLow = 30;
+            }
             const bool halted = c.halted.contains(c.set[row]);
             server->setReply(QStringLiteral("/q?s=%1&d=t").arg(c.set[row].toLower()),
                              fixture(halted ? "sheets/quote_page_na.htm" : "sheets/quote_page.htm"));
@@ -427,7 +439,9 @@ TEST_F(FastPricesTest, StocksWithoutAQuoteKeepTheirFiguresAndAreNamed)
         for (int row = 0; row < c.set.size(); ++row) {
             SCOPED_TRACE(c.set[row].toStdString());
             const StockRec& rec = Stocks()[std::size_t(row)];
-            if (c.halted.contains(c.set[row])) {
+            if (c.unpriced.contains(c.set[row])) {
+                EXPECT_TRUE(rec.LastPrice.isEmpty());
+            } else if (c.halted.contains(c.set[row])) {
                 EXPECT_EQ(rec, before[std::size_t(row)]);
             } else if (!c.oneStock || row == c.set.size() - 1) {
                 EXPECT_EQ(rec.LastPrice, "84.50");
