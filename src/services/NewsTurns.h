@@ -32,6 +32,8 @@ public:
     void stop();
     // Work is left for a later turn.
     bool pending() const;
+    // A turn is under way (a step let the loop run).
+    bool inTurn() const { return m_inTurn; }
 
     // Called at the end of a turn that left work for the next.
     std::function<void()> paused;

@@ -235,6 +235,7 @@ void NntpSession::resetReplies()
     m_reading->stop();
     m_arrived.clear();
     m_arrivedAt = 0;
+    m_arrivedBytes = 0;
     m_afterReading = nullptr;
     NewsBuffer.clear();
     m_header.clear();
@@ -433,8 +434,10 @@ void NntpSession::Winsock1_Error(int number, const QString& description)
 
 void NntpSession::handleData(const QByteArray& data)
 {
-    if (!data.isEmpty())
+    if (!data.isEmpty()) {
         m_arrived << data;
+        m_arrivedBytes += data.size();
+    }
     while (readStep()) {}
 }
 
@@ -443,9 +446,16 @@ void NntpSession::arrive(const QByteArray& data)
     if (data.isEmpty())
         return;
     m_arrived << data;
+    m_arrivedBytes += data.size();
+    // A server that sends faster than the turns read does not fill the memory: past a
+    // few megabytes unread, each arrival is read as it comes (a piece of the socket's at
+    // a time), and the limits of a line, an overview and an article stop the reply in
+    // time. (Not within a turn, whose step let the loop run: the turn reads on.)
+    constexpr qsizetype kMostUnread = 4 * 1024 * 1024;
+    while (!m_reading->inTurn() && m_arrivedBytes - m_arrivedAt > kMostUnread && readStep()) {}
     // Read now, unless a turn of reading is due anyway: two in a row would hold the
     // loop twice as long.
-    if (!m_reading->pending())
+    if (!m_arrived.isEmpty() && !m_reading->pending())
         m_reading->run();
 }
 
@@ -481,6 +491,7 @@ bool NntpSession::readLine()
         if (end < 0) {
             NewsBuffer.append(data.constData() + from, data.size() - from);
             m_arrived.removeFirst();
+            m_arrivedBytes -= data.size();
             m_arrivedAt = 0;
             continue;
         }
@@ -494,6 +505,7 @@ bool NntpSession::readLine()
         m_arrivedAt = end + 1;
         if (m_arrivedAt == data.size()) {
             m_arrived.removeFirst();
+            m_arrivedBytes -= data.size();
             m_arrivedAt = 0;
         }
         if (line.endsWith('\r'))

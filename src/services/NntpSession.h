@@ -150,6 +150,8 @@ public:
     void arrive(const QByteArray& data);
     // Bytes that arrived are still to be read, in the turns to come.
     bool reading() const { return !m_arrived.isEmpty(); }
+    // How many.
+    qsizetype unreadBytes() const { return m_arrivedBytes - m_arrivedAt; }
     // As a connection does: the next reply is the server's greeting (for replies fed
     // by hand).
     void awaitGreeting();
@@ -260,6 +262,7 @@ private:
     // stands in the first.
     QList<QByteArray> m_arrived;
     qsizetype m_arrivedAt = 0;
+    qsizetype m_arrivedBytes = 0;  // the pieces' bytes, together
     NewsTurns* m_reading;
     // The peer's close or a socket error, told once what came before it is read.
     std::function<void()> m_afterReading;

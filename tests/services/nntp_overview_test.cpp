@@ -484,4 +484,41 @@ TEST(NntpOverviewTest, ALongOverviewIsReadInTurnsOfTheEventLoop)
         ASSERT_GT(pausedAt[i], pausedAt[i - 1]) << "the loop did not run between pauses " << i;
 }
 
+// A server that sends its overview faster than the turns read it (here a reply of 5 MB
+// arriving in pieces while each turn lists four rows) does not fill the memory: what is
+// left unread stays within a few megabytes, and the listing is the whole of it.
+TEST(NntpOverviewTest, AnOverviewFasterThanTheTurnsKeepsLittleUnread)
+{
+    OverviewGroupServer peer;
+    peer.fill(1, 10000);
+    for (auto& article : peer.articles)
+        article.subject += ' ' + QByteArray(500, 's');
+    test::DrivenClock clock;
+    OverviewListing l(clock);
+    QObject::connect(&l.s, &NntpSession::headerRow, [&] { clock.advance(NewsTurns::TurnMs / 4); });
+    l.s.NewsServer = QStringLiteral("news.test");
+    l.s.NewsConnected = true;
+    l.s.Group(QStringLiteral("tw.test"));
+    qsizetype mostUnread = 0;
+    qsizetype poured = 0;
+    for (qsizetype answered = 0; answered < l.commands.size(); ++answered) {
+        const QByteArray reply = peer.reply(l.commands[answered]).join();
+        if (!l.commands[answered].startsWith("OVER ")) {
+            l.s.handleData(reply);
+            continue;
+        }
+        constexpr qsizetype kPiece = 64 * 1024;
+        for (qsizetype at = 0; at < reply.size(); at += kPiece) {
+            l.s.arrive(reply.mid(at, kPiece));
+            mostUnread = std::max(mostUnread, l.s.unreadBytes());
+        }
+        poured += reply.size();
+    }
+    EXPECT_GT(poured, qsizetype(5) << 20);
+    EXPECT_LE(mostUnread, (qsizetype(4) << 20) + 64 * 1024);
+    ASSERT_TRUE(ScriptedLineServer::waitUntil([&] { return !l.s.walking(); }, 60000));
+    EXPECT_EQ(l.rows.size(), 10000);
+    EXPECT_EQ(l.statuses.last(), "Downloaded Header Number 1 to 10000: 10000 articles");
+}
+
 }  // namespace
