@@ -389,7 +389,7 @@ TEST_F(ErrorLogTest, KillsDuringLongEntriesLeaveEveryEntryReadableOnItsOwn)
         SetAppPath(QString::fromLocal8Bit(folder));
         std::fputs("logging\n", stdout);
         std::fflush(stdout);
-        QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+        QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
         for (;;)
             LogError(QStringLiteral("The server said: ") + QString(random.bounded(1024, 60 * 1024), u'r'), 5,
                      QStringLiteral("Tradewright"), QStringLiteral("Transports_SocketFetch"), false);
