@@ -36,14 +36,15 @@ qint64 FontAdvances::shaped64(const QString& text) const
     return std::llround(m_metrics.horizontalAdvance(text) * 64);
 }
 
-qint32 FontAdvances::measuredAdvance(unsigned index)
+qint32 FontAdvances::advance(unsigned index)
 {
-    return m_advances[index] = qint32(shaped64(QString(QChar(char16_t(kFirst + index)))));
+    if (m_advances[index] < 0)
+        m_advances[index] = qint32(shaped64(QString(QChar(char16_t(kFirst + index)))));
+    return m_advances[index];
 }
 
 FontAdvances::Pair FontAdvances::measuredPair(unsigned left, unsigned right)
 {
-    const auto advance = [this](unsigned c) { return m_advances[c] >= 0 ? m_advances[c] : measuredAdvance(c); };
     const QChar pair[] = {QChar(char16_t(kFirst + left)), QChar(char16_t(kFirst + right))};
     const bool sums = shaped64(QString(pair, 2)) == qint64(advance(left)) + advance(right);
     return m_pairs[left * kCount + right] = sums ? Pair::Summed : Pair::Shaped;
@@ -56,8 +57,7 @@ int FontAdvances::looseSum(const QString& text)
         const unsigned c = unsigned(ch.unicode()) - kFirst;
         if (c >= unsigned(kCount))
             return -1;
-        const qint32 advance = m_advances[c];
-        sum += advance >= 0 ? advance : measuredAdvance(c);
+        sum += advance(c);
     }
     return int((sum + 32) >> 6);
 }
@@ -70,8 +70,7 @@ int FontAdvances::summed(const QString& text, qsizetype from, qsizetype length)
         const unsigned c = unsigned(chars[i].unicode()) - kFirst;
         if (c >= unsigned(kCount))
             return -1;
-        const qint32 advance = m_advances[c];
-        sum += advance >= 0 ? advance : measuredAdvance(c);
+        sum += advance(c);
         if (i == 0)
             continue;
         const unsigned left = unsigned(chars[i - 1].unicode()) - kFirst;

@@ -50,8 +50,8 @@ private:
     // The shaper's width of text, in 64ths of a pixel.
     qint64 shaped64(const QString& text) const;
     // The advance of character kFirst + index, and whether characters kFirst + left and
-    // kFirst + right side by side take their two advances, asked of the shaper and kept.
-    qint32 measuredAdvance(unsigned index);
+    // kFirst + right side by side take their two advances, asked of the shaper once and kept.
+    qint32 advance(unsigned index);
     Pair measuredPair(unsigned left, unsigned right);
 
     QFont m_font;
