@@ -120,7 +120,11 @@ bool Open(const QString& target)
         desktop.refused(target);
         return false;
     }
-    return desktop.open(target.trimmed());
+    const QString trimmed = target.trimmed();
+    if (desktop.open(trimmed))
+        return true;
+    desktop.notOpened(trimmed);
+    return false;
 }
 
 bool DesktopOpening::open(const QString& target)

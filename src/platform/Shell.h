@@ -17,6 +17,9 @@ public:
     virtual bool open(const QString& target) = 0;
     // Told of an address that was not opened.
     virtual void refused(const QString& target) = 0;
+    // Told of an address open() could not hand to any program (no browser or mail
+    // program on this computer).
+    virtual void notOpened(const QString& target) { Q_UNUSED(target); }
 };
 
 // Opens through QDesktopServices. What a refusal does is the subclass's choice: the
@@ -29,7 +32,8 @@ public:
 
 bool IsAllowed(const QString& target);
 // true when the address was handed to the desktop of the bound seams
-// (platform/Seams.h); a refused one goes to its refused().
+// (platform/Seams.h); a refused one goes to its refused(), one no program took to its
+// notOpened().
 bool Open(const QString& target);
 
 }  // namespace Shell

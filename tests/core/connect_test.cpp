@@ -229,6 +229,36 @@ TEST_F(ConnectTest, DialReadsOnlyATextDefaultEntry)
     EXPECT_EQ(probe.dialed, QStringList{"Office ISP"});
 }
 
+// An address no program on this computer takes (no browser set up): Open says so, the
+// log keeps it and a box that does not wait tells the user, instead of nothing at all.
+TEST(ShellRefusalLogging, AnAddressNoProgramTookIsToldAndLogged)
+{
+    struct NoProgram final : Shell::Backend
+    {
+        QStringList notOpenedTargets;
+        bool open(const QString&) override { return false; }
+        void refused(const QString&) override {}
+        void notOpened(const QString& target) override { notOpenedTargets << target; }
+    } none;
+    {
+        test::WithShell scoped(none);
+        EXPECT_FALSE(Shell::Open(QStringLiteral(" http://127.0.0.1/q?s=IBM ")));
+        EXPECT_EQ(none.notOpenedTargets, QStringList{"http://127.0.0.1/q?s=IBM"});
+    }
+
+    test::dialogs().reset();
+    const QString log = AppPath() + QStringLiteral("/ErrorLog.txt");
+    const qint64 before = FileLength(log);
+    DesktopShell().notOpened(QStringLiteral("http://127.0.0.1/q?s=IBM\r\n"));
+    const QByteArray text = ReadBytes(log).mid(qMax<qint64>(0, before));
+    EXPECT_TRUE(text.contains("Could not open \"http://127.0.0.1/q?s=IBM??\": no program on this computer took it"))
+        << text.constData();
+    ASSERT_EQ(test::dialogs().shown.size(), 1);
+    EXPECT_EQ(test::dialogs().shown[0].prompt,
+              "No program on this computer opened\nhttp://127.0.0.1/q?s=IBM??\nSet up a "
+              "default web browser (or mail program), then try again.");
+}
+
 TEST(ShellRefusalLogging, RefusedAddressesAreLoggedNeverOpened)
 {
     test::shell().reset();
